@@ -1,0 +1,76 @@
+#include "KR_MessageBox.h"
+
+#include <QMutex>
+
+namespace
+{
+QMutex& handlerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+KR_MessageBox::Handler& handler()
+{
+    static KR_MessageBox::Handler instance;
+    return instance;
+}
+} // namespace
+
+QMessageBox::StandardButton KR_MessageBox::func_Show(Kind pKind, QWidget* pParent, const QString& pTitle,
+                                                     const QString& pText, QMessageBox::StandardButtons pButtons,
+                                                     QMessageBox::StandardButton pDefault)
+{
+    Handler current;
+    {
+        QMutexLocker locker(&handlerMutex());
+        current = handler();
+    }
+    if (current)
+        return current(pKind, pTitle, pText, pButtons);
+
+    switch (pKind) {
+    case INFORMATION: return QMessageBox::information(pParent, pTitle, pText, pButtons, pDefault);
+    case WARNING: return QMessageBox::warning(pParent, pTitle, pText, pButtons, pDefault);
+    case CRITICAL: return QMessageBox::critical(pParent, pTitle, pText, pButtons, pDefault);
+    case QUESTION: return QMessageBox::question(pParent, pTitle, pText, pButtons, pDefault);
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButton KR_MessageBox::func_Information(QWidget* pParent, const QString& pTitle,
+                                                            const QString& pText)
+{
+    return func_Show(INFORMATION, pParent, pTitle, pText);
+}
+
+QMessageBox::StandardButton KR_MessageBox::func_Warning(QWidget* pParent, const QString& pTitle,
+                                                        const QString& pText)
+{
+    return func_Show(WARNING, pParent, pTitle, pText);
+}
+
+QMessageBox::StandardButton KR_MessageBox::func_Critical(QWidget* pParent, const QString& pTitle,
+                                                         const QString& pText)
+{
+    return func_Show(CRITICAL, pParent, pTitle, pText);
+}
+
+QMessageBox::StandardButton KR_MessageBox::func_Question(QWidget* pParent, const QString& pTitle,
+                                                         const QString& pText, QMessageBox::StandardButtons pButtons,
+                                                         QMessageBox::StandardButton pDefault)
+{
+    return func_Show(QUESTION, pParent, pTitle, pText, pButtons, pDefault);
+}
+
+void KR_MessageBox::func_SetHandler(Handler pHandler)
+{
+    QMutexLocker locker(&handlerMutex());
+    handler() = std::move(pHandler);
+}
+
+bool KR_MessageBox::func_HasHandler()
+{
+    QMutexLocker locker(&handlerMutex());
+    return static_cast<bool>(handler());
+}

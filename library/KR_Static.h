@@ -1,0 +1,84 @@
+#ifndef KR_STATIC_H
+#define KR_STATIC_H
+
+#include "KR_Library_global.h"
+#include "KR_Static_NS.h"
+
+#include <QFile>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+// Major, minor and patch; 0.0.0 is an unknown version.
+struct KR_LIBRARY_EXPORT VersionTriple
+{
+    quint8 major = 0;
+    quint8 minor = 0;
+    quint8 patch = 0;
+
+    bool operator==(const VersionTriple& pOther) const
+    {
+        return major == pOther.major && minor == pOther.minor && patch == pOther.patch;
+    }
+    bool operator!=(const VersionTriple& pOther) const { return !(*this == pOther); }
+};
+
+// "%1.%2.%3" in plain decimal, or "Invalid" for 0.0.0.
+KR_LIBRARY_EXPORT QString func_VersionToString(const VersionTriple& pVersion);
+// Trimmed text split at "."; exactly three parts give the low 8 bits of each
+// (an unreadable part gives 0); any other count gives 0.0.0.
+KR_LIBRARY_EXPORT VersionTriple func_VersionFromString(const QString& pText);
+
+// Process-wide statics shared by every deliverable.
+namespace KR_Static
+{
+extern KR_LIBRARY_EXPORT KR_Static_NS::AppType var_AppType;
+extern KR_LIBRARY_EXPORT VersionTriple var_AppVersion;
+extern KR_LIBRARY_EXPORT VersionTriple var_QtVersion;
+
+extern KR_LIBRARY_EXPORT QString var_Path_App;
+extern KR_LIBRARY_EXPORT QString var_Path_Modules;
+extern KR_LIBRARY_EXPORT QString var_Path_AppData;
+extern KR_LIBRARY_EXPORT QString var_Path_SettingsRoot;
+extern KR_LIBRARY_EXPORT QString var_Path_Settings;
+extern KR_LIBRARY_EXPORT QString var_Path_Logs;
+
+// The run's log file; deleted by the library when the process exits.
+extern KR_LIBRARY_EXPORT std::unique_ptr<QFile> var_LogFile;
+
+extern KR_LIBRARY_EXPORT QMap<QString, QSettings*> var_Settings;
+extern KR_LIBRARY_EXPORT QMap<QString, QVariant> var_SqlSettings;
+
+// PLC command registrations, written from the server's connection threads;
+// hold var_Mutex_PLCs while touching either map.
+extern KR_LIBRARY_EXPORT QMap<int, QMap<QString, int>> var_Map_CMDs;
+extern KR_LIBRARY_EXPORT QMap<QString, QList<int>> var_Map_PLCs;
+extern KR_LIBRARY_EXPORT QMutex var_Mutex_PLCs;
+
+extern KR_LIBRARY_EXPORT QString var_UserPersonalName;
+extern KR_LIBRARY_EXPORT bool var_ConnectionAccepted;
+
+// Sets host, port, database, user and password; does not open.
+KR_LIBRARY_EXPORT void func_SetMySQLDatabase(QSqlDatabase& pDatabase, const QString& pHost, int pPort,
+                                             const QString& pDatabaseName, const QString& pUser,
+                                             const QString& pPassword);
+// Closes and removes every registered database connection.
+KR_LIBRARY_EXPORT void func_RemoveSqlConnections();
+// Schedules every settings store for deletion; the map keeps its keys.
+KR_LIBRARY_EXPORT void func_RemoveSettings();
+
+// The message handler of every program: one line per message into var_LogFile.
+KR_LIBRARY_EXPORT void func_MessageHandler(QtMsgType pType, const QMessageLogContext& pContext,
+                                           const QString& pMessage);
+// The line func_MessageHandler writes, without the line end.
+KR_LIBRARY_EXPORT QString func_FormatLogLine(QtMsgType pType, const char* pCategory, const QString& pMessage,
+                                             const QDateTime& pTime);
+} // namespace KR_Static
+
+#endif // KR_STATIC_H

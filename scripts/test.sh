@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test against a MariaDB of the build's own.
+#
+#   scripts/test.sh              the normal build (build/)
+#   scripts/test.sh --sanitize   the ASan+UBSan build (build-asan/)
+#   extra arguments after "--" go to ctest (for example: -- -R Wire)
+#
+# KR_TEST_SKIP_DB=1 runs without the database: the tests that need it skip
+# and say so. Without it, a test that cannot reach the database fails.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build"
+cmake_args=()
+ctest_args=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --sanitize) build="$root/build-asan"; cmake_args+=(-DKR_SANITIZE=ON) ;;
+        --) shift; ctest_args=("$@"); break ;;
+        *) echo "unknown option: $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$build" "${cmake_args[@]}"
+
+export KR_DB_DIR="$build/test-db"
+export KR_DB_PORT="${KR_TEST_DB_PORT_BASE:-3408}"
+export KR_DB_NAME=korvane
+if [ "${KR_TEST_SKIP_DB:-0}" != "1" ]; then
+    "$root/scripts/db.sh" stop >/dev/null 2>&1 || true
+    rm -rf "$KR_DB_DIR"
+    "$root/scripts/db.sh" start
+    trap '"$root/scripts/db.sh" stop' EXIT
+    "$root/scripts/db.sh" demo > "$build/test-db.load.log"
+    eval "$("$root/scripts/db.sh" env)"
+fi
+
+if [ "${#cmake_args[@]}" -gt 0 ]; then
+    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" --timeout 600 "${ctest_args[@]}"
