@@ -31,14 +31,14 @@ enum UserType
 Q_ENUM_NS(UserType)
 
 // Receiver mask of a frame. A single connection is addressed as
-// descriptor * 32 + SINGLE_CONNECTION.
+// descriptor * 32 + DR_SOCKET.
 enum DataReceiver
 {
-    NOT_IDENTIFIED = 1,
-    CLIENTS = 2,
-    TERMINALS = 4,
-    PLCS = 8,
-    SINGLE_CONNECTION = 16
+    DR_UNIDENTIFIED = 1,
+    DR_CLIENT = 2,
+    DR_TERMINAL = 4,
+    DR_PLC = 8,
+    DR_SOCKET = 16
 };
 Q_DECLARE_FLAGS(DataReceivers, DataReceiver)
 Q_FLAG_NS(DataReceivers)

@@ -89,8 +89,8 @@ private slots:
 
     void receiverMaskAddressesADescriptor()
     {
-        const KR_Static_NS::DataReceivers mask = KR_Static_NS::DataReceivers::fromInt(7 * 32 + int(KR_Static_NS::SINGLE_CONNECTION));
-        QVERIFY(mask.testFlag(KR_Static_NS::SINGLE_CONNECTION));
+        const KR_Static_NS::DataReceivers mask = KR_Static_NS::DataReceivers::fromInt(7 * 32 + int(KR_Static_NS::DR_SOCKET));
+        QVERIFY(mask.testFlag(KR_Static_NS::DR_SOCKET));
         QCOMPARE(int(mask) >> 5, 7);
     }
 
