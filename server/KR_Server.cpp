@@ -26,7 +26,7 @@ const QString var_DefaultDatabaseUser = QStringLiteral("krserver");
 
 KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
 {
-    return KR_Static_NS::DataReceivers::fromInt(pDescriptor * 32 + KR_Static_NS::DR_SOCKET);
+    return KR_Static_NS::DataReceivers::fromInt(pDescriptor * 32 + int(KR_Static_NS::DR_SOCKET));
 }
 
 QString func_Descriptor5(int pDescriptor)
