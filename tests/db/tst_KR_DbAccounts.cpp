@@ -75,6 +75,13 @@ private slots:
         row("line: holidays", "kr_line",
             {QStringLiteral("CALL %1.proc_Holiday_SetHoliday_Approved('1001', '2030-01-02')").arg(s)}, false);
         row("cnc: layers", "kr_cnc", {QStringLiteral("SELECT * FROM %1.view_machining_layers").arg(s)}, true);
+        row("cnc: scanner", "kr_cnc",
+            {QStringLiteral("CALL %1.proc_Scanner_OrderInfo('100240', 'A', 'Chloe Machine')").arg(s),
+             QStringLiteral("SELECT * FROM tmpTable_OrderInfoData")}, true);
+        row("office: order info", "kr_office",
+            {QStringLiteral("CALL %1.proc_OrderInfo(CURDATE(), '100240', NULL)").arg(s),
+             QStringLiteral("SELECT * FROM tmpTable_Orders")}, true);
+        row("office: slab check", "kr_office", {QStringLiteral("SELECT %1.func_CheckSlabID('X_1')").arg(s)}, true);
         row("cnc: manifests", "kr_cnc", {QStringLiteral("SELECT * FROM %1.view_manifest_summary").arg(s)}, false);
         row("info: tap holes", "kr_info", {QStringLiteral("SELECT * FROM %1.view_tapholediameters").arg(s)}, true);
     }
