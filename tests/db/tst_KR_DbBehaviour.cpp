@@ -372,6 +372,12 @@ private slots:
         QCOMPARE(rows("SELECT part, rework FROM %1.`tmp_Table_Summary` WHERE `order` = '100231'"), QStringList{"B|1"});
         QVERIFY(run("CALL %1.proc_Feeder_ProgramInfo(:program_id);", {"QZWHT20_0001"}));
         QCOMPARE(rows("SELECT part, rework FROM %1.`tmp_Table_Summary` WHERE part = 'B'"), QStringList{"B|0"});
+        // The summary reset brings the stored counters of waiting programs in line.
+        QVERIFY(run("CALL %1.proc_Manifest_Reset();"));
+        QCOMPARE(rows("SELECT reworks, manifests, latest_manifest FROM cutting_programs WHERE reference = 'QZWHT20_0002'"),
+                 QStringList{QStringLiteral("1|%1,%2|%2").arg(QDate::currentDate().addDays(-1).toString(Qt::ISODate),
+                                                             QDate::currentDate().toString(Qt::ISODate))});
+        QCOMPARE(value("SELECT reworks FROM cutting_programs WHERE reference = 'QZWHT20_0001'").toInt(), 0);
     }
 
     // An order saved from the order screen: parts added, changed and removed in one go.
