@@ -107,6 +107,32 @@ private slots:
         db.close();
     }
 
+    // Storage passwords among the module settings reach the server only.
+    void settingPasswordsOnlyForTheServer_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("seen");
+        QTest::newRow("server") << "krserver" << true;
+        QTest::newRow("office") << "kr_office" << false;
+        QTest::newRow("line") << "kr_line" << false;
+        QTest::newRow("cnc") << "kr_cnc" << false;
+    }
+    void settingPasswordsOnlyForTheServer()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, seen);
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1.view_module_settings WHERE `KEY` %2 '%/Password'")
+                                .arg(KR_TestDb::schema());
+        const int secrets = KR_DbTest::scalar(var_Admin, sql.arg(QStringLiteral("LIKE"))).toInt();
+        QVERIFY(secrets > 0);
+        QString error;
+        QSqlDatabase db = KR_DbTest::openAs(QStringLiteral("tst_accounts_secret"), account, password(account), &error);
+        QVERIFY2(db.isOpen(), qPrintable(error));
+        QCOMPARE(KR_DbTest::scalar(db, sql.arg(QStringLiteral("LIKE"))).toInt(), seen ? secrets : 0);
+        QVERIFY(KR_DbTest::scalar(db, sql.arg(QStringLiteral("NOT LIKE"))).toInt() > 100);
+        db.close();
+    }
+
     void wrongPasswordRefused()
     {
         QString error;
