@@ -52,6 +52,7 @@ cmd_start() {
         --pid-file="$pidf" --log-error="$logf" --user="$(id -un)" --skip-name-resolve \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --max-connections=1000 \
+        --transaction-isolation=READ-COMMITTED \
         --event-scheduler=ON >/dev/null 2>&1 &
     for _ in $(seq 1 300); do
         if running; then break; fi

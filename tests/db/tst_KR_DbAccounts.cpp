@@ -75,6 +75,13 @@ private slots:
         row("line: holidays", "kr_line",
             {QStringLiteral("CALL %1.proc_Holiday_SetHoliday_Approved('1001', '2030-01-02')").arg(s)}, false);
         row("cnc: layers", "kr_cnc", {QStringLiteral("SELECT * FROM %1.view_machining_layers").arg(s)}, true);
+        row("cnc: scanner", "kr_cnc",
+            {QStringLiteral("CALL %1.proc_Scanner_OrderInfo('100240', 'A', 'Chloe Machine')").arg(s),
+             QStringLiteral("SELECT * FROM tmpTable_OrderInfoData")}, true);
+        row("office: order info", "kr_office",
+            {QStringLiteral("CALL %1.proc_OrderInfo(CURDATE(), '100240', NULL)").arg(s),
+             QStringLiteral("SELECT * FROM tmpTable_Orders")}, true);
+        row("office: slab check", "kr_office", {QStringLiteral("SELECT %1.func_CheckSlabID('X_1')").arg(s)}, true);
         row("cnc: manifests", "kr_cnc", {QStringLiteral("SELECT * FROM %1.view_manifest_summary").arg(s)}, false);
         row("info: tap holes", "kr_info", {QStringLiteral("SELECT * FROM %1.view_tapholediameters").arg(s)}, true);
     }
@@ -97,6 +104,32 @@ private slots:
             if (!allowed)
                 QVERIFY2(query.lastError().nativeErrorCode() != QLatin1String("1644"), "refused by a procedure, not by rights");
         }
+        db.close();
+    }
+
+    // Storage passwords among the module settings reach the server only.
+    void settingPasswordsOnlyForTheServer_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("seen");
+        QTest::newRow("server") << "krserver" << true;
+        QTest::newRow("office") << "kr_office" << false;
+        QTest::newRow("line") << "kr_line" << false;
+        QTest::newRow("cnc") << "kr_cnc" << false;
+    }
+    void settingPasswordsOnlyForTheServer()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, seen);
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1.view_module_settings WHERE `KEY` %2 '%/Password'")
+                                .arg(KR_TestDb::schema());
+        const int secrets = KR_DbTest::scalar(var_Admin, sql.arg(QStringLiteral("LIKE"))).toInt();
+        QVERIFY(secrets > 0);
+        QString error;
+        QSqlDatabase db = KR_DbTest::openAs(QStringLiteral("tst_accounts_secret"), account, password(account), &error);
+        QVERIFY2(db.isOpen(), qPrintable(error));
+        QCOMPARE(KR_DbTest::scalar(db, sql.arg(QStringLiteral("LIKE"))).toInt(), seen ? secrets : 0);
+        QVERIFY(KR_DbTest::scalar(db, sql.arg(QStringLiteral("NOT LIKE"))).toInt() > 100);
         db.close();
     }
 

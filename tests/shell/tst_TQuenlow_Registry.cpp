@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 // The lookup registry and the module's small helpers.
 class tst_TQuenlow_Registry : public QObject
@@ -85,6 +86,30 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(old.isNull());
         QCOMPARE(TQuenlow_NS::func_GetSqlModel(7), model);
+    }
+
+    // The registry map is changed and read from several threads at once.
+    void registryFromManyThreads()
+    {
+        QList<QThread*> threads;
+        for (int t = 0; t < 6; ++t) {
+            threads << QThread::create([t]() {
+                for (int i = 0; i < 3000; ++i) {
+                    TQuenlow_NS::func_SetSqlModel(t * 100 + i % 7, nullptr);
+                    TQuenlow_NS::func_GetSqlModel(i % 9);
+                    TQuenlow_NS::func_IsUpstand(QStringLiteral("Upstand"));
+                    if (i % 500 == 0)
+                        TQuenlow_NS::func_ClearSqlModels();
+                }
+            });
+            threads.last()->start();
+        }
+        for (QThread* thread : threads) {
+            QVERIFY(thread->wait(30000));
+            delete thread;
+        }
+        TQuenlow_NS::func_ClearSqlModels();
+        QVERIFY(TQuenlow_NS::var_SqlModels.isEmpty());
     }
 
     void partTypeLookups_data()

@@ -1,3 +1,4 @@
+#include "KR_TestFiles.h"
 #include "KR_Csv.h"
 #include "KR_CsvModel.h"
 
@@ -7,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+
+using namespace KR_TestFiles;
 
 namespace
 {
@@ -46,40 +47,8 @@ QStringList render(const QList<QList<QVariant>>& pRows)
     return lines;
 }
 
-bool writeFile(const QString& pPath, const QByteArray& pData)
-{
-    QFile file(pPath);
-    return file.open(QIODevice::WriteOnly) && file.write(pData) == pData.size();
-}
 
-QByteArray readFile(const QString& pPath)
-{
-    QFile file(pPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
-// Caps the size of files this process may write while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t pBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &var_Saved);
-        var_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = var_Saved;
-        limit.rlim_cur = pBytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &var_Saved);
-        std::signal(SIGXFSZ, var_OldHandler);
-    }
-
-private:
-    rlimit var_Saved {};
-    void (*var_OldHandler)(int) = nullptr;
-};
 } // namespace
 
 class tst_KR_Csv : public QObject

@@ -1,3 +1,4 @@
+#include "KR_TestFiles.h"
 #include "KR_FileBase.h"
 
 #include <QDir>
@@ -7,62 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+
+using namespace KR_TestFiles;
 
 namespace
 {
-// Builds a tree under pRoot: "a/b/" is a folder, "a/f.txt" a file holding its own name,
-// "l->x" a symbolic link named l pointing to x (relative to the link's folder).
-bool makeTree(const QString& pRoot, const QStringList& pEntries)
-{
-    QDir root(pRoot);
-    for (const QString& entry : pEntries) {
-        if (entry.contains(QLatin1String("->"))) {
-            const QString link = entry.section(QLatin1String("->"), 0, 0);
-            const QString target = entry.section(QLatin1String("->"), 1);
-            if (!root.mkpath(QFileInfo(link).path()) || !QFile::link(target, root.filePath(link)))
-                return false;
-        } else if (entry.endsWith(QLatin1Char('/'))) {
-            if (!root.mkpath(entry))
-                return false;
-        } else {
-            if (!root.mkpath(QFileInfo(entry).path()))
-                return false;
-            QFile file(root.filePath(entry));
-            if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) != entry.toUtf8().size())
-                return false;
-        }
-    }
-    return true;
-}
 
-// Every entry below pRoot, hidden ones included, relative and sorted; folders end with "/".
-QStringList listTree(const QString& pRoot)
-{
-    QStringList entries;
-    QDirIterator it(pRoot, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    const QDir root(pRoot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        QString relative = root.relativeFilePath(info.filePath());
-        if (info.isSymLink())
-            relative += QLatin1String("@");
-        else if (info.isDir())
-            relative += QLatin1Char('/');
-        entries.append(relative);
-    }
-    entries.sort();
-    return entries;
-}
 
-QByteArray readFile(const QString& pPath)
-{
-    QFile file(pPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QStringList relative(const QString& pRoot, const QList<QString>& pPaths)
 {
@@ -80,27 +32,6 @@ QList<QString> absolute(const QString& pRoot, const QStringList& pPaths)
     return list;
 }
 
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t pBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &var_Saved);
-        var_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = var_Saved;
-        limit.rlim_cur = pBytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &var_Saved);
-        std::signal(SIGXFSZ, var_OldHandler);
-    }
-
-private:
-    rlimit var_Saved {};
-    void (*var_OldHandler)(int) = nullptr;
-};
 
 class Worker : public KR_FileBase
 {

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace
 {
@@ -321,6 +322,30 @@ private slots:
         QVERIFY(watch.isNull());
         QCOMPARE(KR_SocketModuleBase::func_TakeFtpFile(40)->fileName(), QStringLiteral("b"));
         QVERIFY(!KR_SocketModuleBase::func_HasFtpEntry(40));
+    }
+
+    // Connection threads change the shared file map at the same time.
+    void fileMapFromManyThreads()
+    {
+        QList<QThread*> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads << QThread::create([t]() {
+                for (int i = 0; i < 2000; ++i) {
+                    const int descriptor = 1000 + t * 10 + i % 10;
+                    KR_SocketModuleBase::func_EnsureFtpEntry(descriptor);
+                    KR_SocketModuleBase::func_SetFtpFile(descriptor, QSharedPointer<QFile>::create(QString()));
+                    KR_SocketModuleBase::func_GetFtpFile(descriptor);
+                    KR_SocketModuleBase::func_TakeFtpFile(descriptor);
+                }
+            });
+            threads.last()->start();
+        }
+        for (QThread* thread : threads) {
+            QVERIFY(thread->wait(30000));
+            delete thread;
+        }
+        for (int descriptor = 1000; descriptor < 1080; ++descriptor)
+            QVERIFY(!KR_SocketModuleBase::func_HasFtpEntry(descriptor));
     }
 
     void descriptorOfAConnectedUser_data()

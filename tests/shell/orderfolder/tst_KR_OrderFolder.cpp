@@ -1,3 +1,4 @@
+#include "KR_TestFiles.h"
 #include "KR_OrderFolder.h"
 #include "KR_Static.h"
 
@@ -10,57 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
+
+using namespace KR_TestFiles;
 
 namespace
 {
-// "a/b/" a folder, "a/f" a file holding its own name, "l->x" a symbolic link.
-bool makeTree(const QString& pRoot, const QStringList& pEntries)
-{
-    QDir root(pRoot);
-    for (const QString& entry : pEntries) {
-        if (entry.contains(QLatin1String("->"))) {
-            const QString link = entry.section(QLatin1String("->"), 0, 0);
-            if (!root.mkpath(QFileInfo(link).path())
-                || !QFile::link(entry.section(QLatin1String("->"), 1), root.filePath(link)))
-                return false;
-        } else if (entry.endsWith(QLatin1Char('/'))) {
-            if (!root.mkpath(entry))
-                return false;
-        } else {
-            if (!root.mkpath(QFileInfo(entry).path()))
-                return false;
-            QFile file(root.filePath(entry));
-            if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) != entry.toUtf8().size())
-                return false;
-        }
-    }
-    return true;
-}
 
-// Entries below pRoot (hidden ones too), relative, sorted, folders ending in "/".
-QStringList listTree(const QString& pRoot)
-{
-    QStringList entries;
-    if (!QFileInfo(pRoot).isDir())
-        return entries;
-    QDirIterator it(pRoot, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    const QDir root(pRoot);
-    while (it.hasNext()) {
-        it.next();
-        QString relative = root.relativeFilePath(it.filePath());
-        if (it.fileInfo().isSymLink())
-            relative += QLatin1Char('@');
-        else if (it.fileInfo().isDir())
-            relative += QLatin1Char('/');
-        entries.append(relative);
-    }
-    entries.sort();
-    return entries;
-}
 
 // A listing with every file's content, to see that nothing changed.
 QStringList snapshot(const QString& pRoot)
@@ -76,27 +33,6 @@ QStringList snapshot(const QString& pRoot)
     return result;
 }
 
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t pBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &var_Saved);
-        var_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = var_Saved;
-        limit.rlim_cur = pBytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &var_Saved);
-        std::signal(SIGXFSZ, var_OldHandler);
-    }
-
-private:
-    rlimit var_Saved {};
-    void (*var_OldHandler)(int) = nullptr;
-};
 
 const QString kPrefix = QStringLiteral("TovikQuenlow/");
 } // namespace
