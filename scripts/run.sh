@@ -32,6 +32,6 @@ User=$(ini_text "${KR_DB_SERVER_USER:-krserver}")
 Password=$(ini_text "${KR_DB_SERVER_PASSWORD-GrevTask!Mo_Depot&7153x}")
 INI
 [ -f "$settings/Korvane.ini" ] || printf '[GENERAL]\n' > "$settings/Korvane.ini"
-[ -f "$settings/demo/Module_Settings_TovikQuenlow.ini" ] || printf '[GENERAL]\n' > "$settings/demo/Module_Settings_TovikQuenlow.ini"
+[ -f "$settings/demo/Module_Settings_TovikQuenlow.ini" ] || "$root/scripts/demo-network.sh" "$local_dir/network" "$settings/demo/Module_Settings_TovikQuenlow.ini"
 echo "Server instance demo on 127.0.0.1:5410; log in $local_dir/appdata/logs/KR_Client_demo. Ctrl-C stops it."
 KORVANE_REGISTRY="$local_dir/Korvane_Registry.ini" "$root/build/bin/KR_Server_Cli" --instance demo
