@@ -90,6 +90,8 @@ void KR_ServerTcpSocket::func_StopTimer()
 void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
 {
     if (pCommand >= 1000) {
+        if (!var_Authorized)
+            return; // dropped: it neither reaches a module nor keeps the peer alive
         func_StopTimer();
         const QList<SocketModuleRecord> modules = var_SocketModules;
         for (const SocketModuleRecord& record : modules) {

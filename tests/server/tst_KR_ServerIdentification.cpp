@@ -70,6 +70,10 @@ private slots:
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_allowed_ips VALUES ('typeless', '%')")));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules VALUES ('typeless', %1, 1, 'TovikQuenlow', %2)")
                                     .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
+        QVERIFY(var_Schema.addUser(QStringLiteral("badmod"), QStringLiteral("CLIENT"), var_Instance, QString(),
+                                   QStringLiteral("pw"), false));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules VALUES ('badmod', %1, 1, 'NoSuchModule', %2)")
+                                    .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
         // A user the person lookup does not know.
         QVERIFY(var_Schema.exec(QStringLiteral(
             "CREATE OR REPLACE PROCEDURE proc_get_user_by_name(IN p_user VARCHAR(64)) READS SQL DATA "
@@ -274,6 +278,23 @@ private slots:
         QVERIFY(again);
         QVERIFY(text.match(QString::fromUtf8(again->data)).hasMatch());
         QVERIFY(first.waitClosed());
+    }
+
+    // A per-connection module that does not load: the peer is refused with
+    // the module's error instead of waiting, and the failure is logged.
+    void socketModuleFails()
+    {
+        const int logAt = var_Run.log().size();
+        TestPeer peer;
+        const auto answer = peer.login(var_Run.port, var_Instance, QStringLiteral("badmod"));
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 1);
+        QVERIFY2(answer->data.contains("NoSuchModule"), answer->data.constData());
+        QVERIFY(peer.waitClosed());
+        LogLine line;
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^\\tModule 'NoSuchModule' Error: .+")), &line));
+        QCOMPARE(line.tag, QStringLiteral("CRT"));
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - badmod"))));
     }
 
     // The database goes away: identification answers with the driver's text;

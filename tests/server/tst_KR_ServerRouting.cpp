@@ -105,6 +105,8 @@ private slots:
         timer.start();
         TestPeer silent;
         QVERIFY(silent.connectTo(var_Run.port));
+        TestPeer chatty; // module commands before acceptance do not keep it
+        QVERIFY(chatty.connectTo(var_Run.port));
         auto client = login(QStringLiteral("cc"));
         auto terminal = login(QStringLiteral("tc"));
         QVERIFY(client && terminal);
@@ -114,10 +116,13 @@ private slots:
         pinging.start();
         while (pinging.elapsed() < var_TerminalTimeOut + 600) {
             QVERIFY(terminal->send(6));
+            if (chatty.isConnected())
+                chatty.send(1027, "x");
             QTest::qWait(200);
             QVERIFY(terminal->isConnected());
         }
         QVERIFY(silent.waitClosed(var_DefaultTimeOut + 3000));
+        QVERIFY(chatty.waitClosed(3000));
         QVERIFY(timer.elapsed() >= var_DefaultTimeOut - 100);
 
         // Then it falls silent and is closed.

@@ -218,17 +218,26 @@ private slots:
         QCOMPARE(other.waitFinished(), 0);
     }
 
-    // Two SIGINTs start one shutdown; with no connection and no module the
-    // stages follow each other directly.
-    void twoSignalsOneShutdown()
+    void shutdownSignals_data()
     {
+        QTest::addColumn<QList<int>>("sent");
+        QTest::newRow("two SIGINTs") << QList<int>{SIGINT, SIGINT};
+        QTest::newRow("SIGTERM") << QList<int>{SIGTERM};
+        QTest::newRow("SIGABRT from another process") << QList<int>{SIGABRT};
+        QTest::newRow("SIGILL from another process") << QList<int>{SIGILL};
+    }
+    // Each signal starts one orderly shutdown; with no connection and no
+    // module the stages follow each other directly.
+    void shutdownSignals()
+    {
+        QFETCH(QList<int>, sent);
         KR_REQUIRE_DB();
         ServerRun run;
         prepare(run);
         QVERIFY(run.start());
         QVERIFY(run.waitListening() > 0);
-        run.signal(SIGINT);
-        run.signal(SIGINT);
+        for (int number : std::as_const(sent))
+            run.signal(number);
         QCOMPARE(run.waitFinished(), 0);
         const QStringList texts = run.logTexts();
         QCOMPARE(texts.count(QStringLiteral("Server stopped to be listenning.")), 1);
