@@ -53,6 +53,9 @@ void KR_ServerTcpSocket::func_Start()
         timer->start();
     }
     var_TcpSocket->setSocketDescriptor(var_SocketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite);
+    // Frames are small and answered at once: no waiting for the peer's
+    // delayed acknowledgement of the frame before (Nagle).
+    var_TcpSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     emit signal_DefaultData(func_Descriptor(), var_TcpSocket->peerAddress(), var_TcpSocket->peerPort());
     slot_SendSocketData(CMDs::APP_IDENTITY, QByteArray(), func_SocketMask(func_Descriptor()));
 }

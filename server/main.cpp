@@ -82,6 +82,10 @@ int main(int argc, char** argv)
     qRegisterMetaType<CMDs::AppCMD>("CMDs::AppCMD");
 
     func_RaiseDescriptorLimit();
+    // Qt's own event loop rather than GLib's: with a thread per connection it
+    // wakes a connection's thread faster and keeps less memory per thread.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));

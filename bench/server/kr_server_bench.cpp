@@ -73,6 +73,9 @@ public:
     {
         connect(&var_Socket, &QTcpSocket::readyRead, this, &BenchPeer::slot_Read);
         connect(&var_Socket, &QTcpSocket::disconnected, this, [this] { var_Closed = true; });
+        // As the server does: small frames go out at once.
+        connect(&var_Socket, &QTcpSocket::connected, this,
+                [this] { var_Socket.setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     }
 
     void func_Connect(quint16 pPort)
@@ -382,11 +385,12 @@ int main(int argc, char** argv)
     QStringList sampleTexts;
     for (qint64 sample : std::as_const(samples))
         sampleTexts << QString::number(sample);
-    func_Print(QStringLiteral("load phase %1 s: %2 relays answered of %3 sent, round trip median %4 ms, p99 %5 ms, max %6 ms; "
-                              "%7 frames received")
+    func_Print(QStringLiteral("load phase %1 s: %2 relays answered of %3 sent, round trip median %4 ms, p90 %5 ms, "
+                              "p99 %6 ms, max %7 ms; %8 frames received")
                    .arg(seconds).arg(roundTrips.size()).arg(sequence)
-                   .arg(func_Percentile(roundTrips, 0.5), 0, 'f', 2).arg(func_Percentile(roundTrips, 0.99), 0, 'f', 2)
-                   .arg(func_Percentile(roundTrips, 1.0), 0, 'f', 2).arg(frames));
+                   .arg(func_Percentile(roundTrips, 0.5), 0, 'f', 2).arg(func_Percentile(roundTrips, 0.9), 0, 'f', 2)
+                   .arg(func_Percentile(roundTrips, 0.99), 0, 'f', 2).arg(func_Percentile(roundTrips, 1.0), 0, 'f', 2)
+                   .arg(frames));
     func_Print(QStringLiteral("RSS samples (KiB, every 5 s): %1; growth over the load phase %2 KiB")
                    .arg(sampleTexts.join(QStringLiteral(" ")))
                    .arg(samples.size() > 1 ? samples.last() - samples.at(1) : 0));
