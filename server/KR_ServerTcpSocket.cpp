@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace
 {
 KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
@@ -52,7 +54,13 @@ void KR_ServerTcpSocket::func_Start()
         var_Timer = timer;
         timer->start();
     }
-    var_TcpSocket->setSocketDescriptor(var_SocketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite);
+    if (!var_TcpSocket->setSocketDescriptor(var_SocketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
+        // The connection is gone before it could be served: report it closed.
+        ::close(static_cast<int>(var_SocketDescriptor));
+        emit signal_SocketStateChanged(QAbstractSocket::UnconnectedState, func_Descriptor());
+        slot_Stop();
+        return;
+    }
     // Frames are small and answered at once: no waiting for the peer's
     // delayed acknowledgement of the frame before (Nagle).
     var_TcpSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

@@ -80,6 +80,7 @@ int main(int argc, char** argv)
     qRegisterMetaType<QList<int>>("QList<int>");
     qRegisterMetaType<QAbstractSocket::SocketState>("QAbstractSocket::SocketState");
     qRegisterMetaType<CMDs::AppCMD>("CMDs::AppCMD");
+    qRegisterMetaType<CMDs::AppCMD>("KR_TcpSocket::AppCMD");
 
     func_RaiseDescriptorLimit();
     // Qt's own event loop rather than GLib's: with a thread per connection it

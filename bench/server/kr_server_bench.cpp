@@ -240,8 +240,11 @@ int main(int argc, char** argv)
     const int seconds = parser.value(QStringLiteral("seconds")).toInt();
     const int relaysPerSecond = parser.value(QStringLiteral("relays-per-second")).toInt();
 
-    qputenv("KR_SOURCE_DIR", KR_BENCH_SOURCE_DIR);
-    qputenv("KR_BIN_DIR", KR_BENCH_BIN_DIR);
+    // The server of this build, unless KR_BIN_DIR names another (a sanitizer build).
+    if (!qEnvironmentVariableIsSet("KR_SOURCE_DIR"))
+        qputenv("KR_SOURCE_DIR", KR_BENCH_SOURCE_DIR);
+    if (!qEnvironmentVariableIsSet("KR_BIN_DIR"))
+        qputenv("KR_BIN_DIR", KR_BENCH_BIN_DIR);
     if (KR_TestDb::user().isEmpty()) {
         func_Print(QStringLiteral("Set the KR_TEST_DB_* variables (eval \"$(scripts/db.sh env)\")."));
         return 2;
