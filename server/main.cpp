@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace
@@ -69,6 +70,16 @@ void func_RaiseDescriptorLimit()
     }
 }
 
+// Hundreds of connection threads spread over a few malloc arenas: with one
+// arena per thread and core the heap keeps growing by fragmentation.
+void func_LimitMallocArenas()
+{
+#ifdef M_ARENA_MAX
+    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, 4);
+#endif
+}
+
 // Runs in the main thread (the signal pipe's notifier), never in the handler.
 void func_SignalHandler(int)
 {
@@ -83,6 +94,7 @@ int main(int argc, char** argv)
     qRegisterMetaType<CMDs::AppCMD>("KR_TcpSocket::AppCMD");
 
     func_RaiseDescriptorLimit();
+    func_LimitMallocArenas();
     // Qt's own event loop rather than GLib's: with a thread per connection it
     // wakes a connection's thread faster and keeps less memory per thread.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))

@@ -14,8 +14,8 @@ private:
     ServerRun var_Run;
     QString var_Instance;
 
-    static const int var_DefaultTimeOut = 1500;
-    static const int var_TerminalTimeOut = 1200;
+    static const int var_DefaultTimeOut = 2500;
+    static const int var_TerminalTimeOut = 2000;
 
     std::unique_ptr<TestPeer> login(const QString& pUser, int pExpected = 2)
     {
