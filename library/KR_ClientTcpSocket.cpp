@@ -1,0 +1,173 @@
+#include "KR_ClientTcpSocket.h"
+
+#include "KR_Static.h"
+
+#include <limits>
+
+KR_ClientTcpSocket::KR_ClientTcpSocket(const QString& pInstance, const QString& pUser)
+    : KR_TcpSocket(QStringLiteral("%1|%2").arg(pInstance, pUser), CLIENT_SIDE), var_ConnectTimer(new QTimer(this))
+{
+}
+
+void KR_ClientTcpSocket::func_Start()
+{
+    slot_OpenSocket(false);
+}
+
+void KR_ClientTcpSocket::func_Stop()
+{
+}
+
+void KR_ClientTcpSocket::func_OpenConnection()
+{
+    var_ConnectTimer->setSingleShot(true);
+    var_ConnectTimer->setTimerType(Qt::CoarseTimer);
+    connect(var_ConnectTimer, &QTimer::timeout, this, &KR_ClientTcpSocket::slot_ConnectAttempt,
+            Qt::UniqueConnection);
+    var_ConnectTimer->start(100);
+}
+
+void KR_ClientTcpSocket::slot_ConnectAttempt()
+{
+    var_ConnectTimer->stop();
+    const QSharedPointer<QTcpSocket> socket = var_TcpSocket;
+    if (!socket)
+        return;
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->abort();
+    socket->connectToHost(var_ServerAddress, var_ServerPort, QIODevice::ReadWrite);
+    // Blocks this socket's own thread, never the program's.
+    socket->waitForConnected(1000);
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        var_ConnectTimer->start(1000);
+        return;
+    }
+    disconnect(var_ConnectTimer, &QTimer::timeout, nullptr, nullptr);
+}
+
+void KR_ClientTcpSocket::func_DropPingTimer()
+{
+    if (!var_Timer)
+        return;
+    var_Timer->disconnect();
+    var_Timer->stop();
+    var_Timer->deleteLater();
+    var_Timer = nullptr;
+}
+
+void KR_ClientTcpSocket::func_SocketStateChanged(QAbstractSocket::SocketState pSocketState)
+{
+    if (pSocketState == QAbstractSocket::ConnectedState) {
+        if (var_TcpSocket)
+            var_SocketDescriptor = var_TcpSocket->socketDescriptor();
+        func_DropPingTimer();
+        // A later disconnection reopens the connection.
+        connect(this, &KR_TcpSocket::signal_OpenSocket, this, &KR_TcpSocket::slot_OpenSocket, Qt::UniqueConnection);
+        return;
+    }
+    if (pSocketState != QAbstractSocket::UnconnectedState)
+        return;
+
+    var_Receivers = KR_Static_NS::DR_UNIDENTIFIED;
+    // A file cut off by the lost connection is not glued to the next one.
+    var_FtpSize = 0;
+    var_FtpFileName.clear();
+    var_FtpData.clear();
+    // Closed during identification: the server refused us; stay away.
+    if (var_SocketStatus == UNAUTHORIZED)
+        return;
+    var_SocketStatus = UNDEFINED;
+    emit signal_OpenSocket(true);
+}
+
+void KR_ClientTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
+{
+    switch (pCommand) {
+    case APP_IDENTITY: {
+        // Built field by field, so that a "%" in a name stays as it is.
+        const QByteArray answer = var_Name.toLocal8Bit() + QByteArrayLiteral("|%2|%3|")
+                                  + func_VersionToString(KR_Static::var_AppVersion).toLocal8Bit();
+        var_SocketStatus = UNAUTHORIZED;
+        slot_SendSocketData(APP_IDENTITY, answer);
+        return;
+    }
+    case APP_IDENTITY_ACCEPTED: {
+        const QList<QByteArray> fields = pData.split('|');
+        int interval = 0;
+        if (fields.size() == 7) {
+            bool ok = false;
+            const uint value = fields.at(6).toUInt(&ok, 10);
+            if (ok && value <= uint(std::numeric_limits<int>::max()))
+                interval = int(value);
+        }
+        var_SocketStatus = AUTHORIZED;
+        var_Receivers = KR_Static_NS::DR_CLIENT;
+        emit signal_SocketData(pCommand, pData, func_Sender());
+
+        func_DropPingTimer();
+        if ((var_UserType == KR_Static_NS::CLIENT || var_UserType == KR_Static_NS::TERMINAL) && interval != 0) {
+            auto* timer = new QTimer();
+            timer->setTimerType(Qt::PreciseTimer);
+            timer->setInterval(interval);
+            connect(timer, &QTimer::timeout, this, [this]() { slot_SendSocketData(APP_PING, QByteArray()); });
+            var_Timer = timer;
+        }
+        slot_SendSocketData(APP_PING, QByteArray());
+        if (var_Timer)
+            var_Timer->start();
+        return;
+    }
+    default:
+        emit signal_SocketData(pCommand, pData, func_Sender());
+        return;
+    }
+}
+
+bool KR_ClientTcpSocket::func_SetFtpMode(const QByteArray& pData)
+{
+    const QList<QByteArray> fields = pData.split('|');
+    var_FtpFileName = QString::fromLocal8Bit(fields.first().trimmed());
+    bool ok = false;
+    const int size = fields.last().toInt(&ok, 10);
+    var_FtpSize = ok && size > 0 ? size : 0;
+    var_FtpData.clear();
+
+    if (var_FtpSize > 0)
+        func_SetRawMode(true);
+    slot_SendSocketData(APP_FTP_REQUEST, pData);
+    if (var_FtpSize > 0)
+        return true;
+    // An empty file is complete at once; the frames behind it go on.
+    func_FinishFile();
+    return false;
+}
+
+void KR_ClientTcpSocket::func_FinishFile()
+{
+    const QString name = var_FtpFileName;
+    const QByteArray data = var_FtpData;
+    var_FtpSize = 0;
+    var_FtpFileName.clear();
+    var_FtpData.clear();
+    emit signal_FTP_ReceivedFile(name, data);
+}
+
+void KR_ClientTcpSocket::slot_ReadyReadData_FTP()
+{
+    const QSharedPointer<QTcpSocket> socket = var_TcpSocket;
+    if (!socket || socket->bytesAvailable() <= 0)
+        return;
+    const QByteArray bytes = socket->readAll();
+    const qsizetype missing = qMax(qsizetype(0), qsizetype(var_FtpSize) - var_FtpData.size());
+    if (bytes.size() < missing) {
+        var_FtpData.append(bytes);
+        return;
+    }
+    // Exactly the announced bytes belong to the file; what follows is frames.
+    var_FtpData.append(bytes.constData(), missing);
+    func_SetRawMode(false);
+    func_FinishFile();
+    if (bytes.size() > missing && !func_ReadFrames(bytes.constData() + missing, bytes.size() - missing))
+        return;
+    func_AnalyzeData();
+}

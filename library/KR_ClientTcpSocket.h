@@ -1,0 +1,63 @@
+#ifndef KR_CLIENTTCPSOCKET_H
+#define KR_CLIENTTCPSOCKET_H
+
+#include "KR_Library_global.h"
+#include "KR_TcpSocket.h"
+
+#include <QHostAddress>
+#include <QTimer>
+
+// Client end of the wire: connects and reconnects, answers the identity
+// request, pings after the acceptance and receives files in raw mode.
+class KR_LIBRARY_EXPORT KR_ClientTcpSocket : public KR_TcpSocket
+{
+    Q_OBJECT
+
+public:
+    enum SocketStatus
+    {
+        UNDEFINED = 0,
+        UNAUTHORIZED = 1,
+        AUTHORIZED = 2
+    };
+    Q_ENUM(SocketStatus)
+
+    KR_ClientTcpSocket(const QString& pInstance, const QString& pUser);
+
+    SocketStatus func_SocketStatus() const { return var_SocketStatus; }
+    // The ping timer, when one runs (for tests and diagnostics).
+    const QTimer* func_PingTimer() const { return var_Timer.data(); }
+
+    // Written by the program before it starts the socket's thread.
+    QHostAddress var_ServerAddress;
+    quint16 var_ServerPort = 0;
+
+public slots:
+    void slot_ReadyReadData_FTP() override;
+
+signals:
+    void signal_FTP_ReceivedFile(QString pFileName, QByteArray pData);
+
+protected:
+    void func_Start() override;
+    void func_Stop() override;
+    void func_SocketStateChanged(QAbstractSocket::SocketState pSocketState) override;
+    void func_ExecuteCommand(int pCommand, QByteArray& pData) override;
+    void func_OpenConnection() override;
+    bool func_SetFtpMode(const QByteArray& pData) override;
+
+private slots:
+    void slot_ConnectAttempt();
+
+private:
+    void func_DropPingTimer();
+    void func_FinishFile();
+
+    SocketStatus var_SocketStatus = UNDEFINED;
+    QTimer* var_ConnectTimer;
+    int var_FtpSize = 0;
+    QString var_FtpFileName;
+    QByteArray var_FtpData;
+};
+
+#endif // KR_CLIENTTCPSOCKET_H

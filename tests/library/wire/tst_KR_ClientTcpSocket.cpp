@@ -1,0 +1,391 @@
+#include "KR_ClientTcpSocket.h"
+#include "KR_Static.h"
+#include "KR_WirePeer.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace
+{
+// Collects, in the test's thread, what the client socket tells its program.
+class Recorder : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList var_Events;
+    KR_Frames var_Data;
+    QList<QPair<QString, QByteArray>> var_Files;
+    QList<int> var_States;
+    QList<int> var_Errors;
+
+public slots:
+    void slot_Data(int pCommand, QByteArray pData, int)
+    {
+        var_Events << QStringLiteral("data %1").arg(pCommand);
+        var_Data.append({pCommand, pData});
+    }
+    void slot_File(QString pFileName, QByteArray pData)
+    {
+        var_Events << QStringLiteral("file ") + pFileName;
+        var_Files.append({pFileName, pData});
+    }
+    void slot_State(QAbstractSocket::SocketState pState, int) { var_States << int(pState); }
+    void slot_Error(int pError, int) { var_Errors << pError; }
+};
+
+// The socket in a thread of its own, wired as the GUI programs wire it.
+class ClientRun
+{
+public:
+    ClientRun(quint16 pPort, const QString& pInstance = QStringLiteral("I1"), const QString& pUser = QStringLiteral("U1"))
+    {
+        var_Client = new KR_ClientTcpSocket(pInstance, pUser);
+        var_Client->var_ServerAddress = QHostAddress(QHostAddress::LocalHost);
+        var_Client->var_ServerPort = pPort;
+        var_Thread = KR_ThreadBase::func_CreateStartThread(var_Client);
+        QObject::connect(var_Client, &KR_TcpSocket::signal_SocketData, &var_Recorder, &Recorder::slot_Data);
+        QObject::connect(var_Client, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &var_Recorder, &Recorder::slot_File);
+        QObject::connect(var_Client, &KR_TcpSocket::signal_SocketStateChanged, &var_Recorder, &Recorder::slot_State);
+        QObject::connect(var_Client, &KR_TcpSocket::signal_SocketError, &var_Recorder, &Recorder::slot_Error);
+        var_Client->moveToThread(var_Thread);
+        var_Thread->start();
+    }
+    ~ClientRun()
+    {
+        if (!var_Thread)
+            return;
+        QMetaObject::invokeMethod(var_Client, "slot_CloseTcpSocket", Qt::QueuedConnection, Q_ARG(int, -1));
+        QDeadlineTimer deadline(5000);
+        while (var_Thread && !deadline.hasExpired())
+            QTest::qWait(5);
+    }
+
+    void func_Send(int pCommand, const QByteArray& pData)
+    {
+        KR_ClientTcpSocket* client = var_Client;
+        QMetaObject::invokeMethod(var_Client, [client, pCommand, pData]() { client->slot_SendSocketData(pCommand, pData); },
+                                  Qt::QueuedConnection);
+    }
+
+    // Reads a value in the socket's own thread.
+    template <typename F>
+    auto func_Read(F pRead)
+    {
+        decltype(pRead()) value{};
+        QMetaObject::invokeMethod(var_Client, [&]() { value = pRead(); }, Qt::BlockingQueuedConnection);
+        return value;
+    }
+    int func_Status()
+    {
+        return func_Read([this]() { return int(var_Client->func_SocketStatus()); });
+    }
+    int func_PingInterval()
+    {
+        return func_Read([this]() { return var_Client->func_PingTimer() ? var_Client->func_PingTimer()->interval() : 0; });
+    }
+
+    KR_ClientTcpSocket* var_Client;
+    QPointer<QThread> var_Thread;
+    Recorder var_Recorder;
+};
+
+const QByteArray var_Acceptance = "Person|127.0.0.1|3306|user|pwd|TovikQuenlow,db|";
+} // namespace
+
+class tst_KR_ClientTcpSocket : public QObject
+{
+    Q_OBJECT
+
+    QTcpServer var_Server;
+    std::vector<std::unique_ptr<QTcpSocket>> var_Sockets;
+
+    KR_WirePeer func_Accept(int pTimeout = 5000)
+    {
+        QTcpSocket* socket = func_WaitConnection(var_Server, pTimeout);
+        if (socket) {
+            socket->setParent(nullptr);
+            var_Sockets.emplace_back(socket);
+        }
+        return KR_WirePeer(socket);
+    }
+
+    // Identity request and answer, then the acceptance with the ping interval.
+    static bool func_Login(KR_WirePeer& pPeer, const QByteArray& pInterval)
+    {
+        pPeer.func_Write("#0#;");
+        if (!pPeer.func_WaitFrame(CMDs::APP_IDENTITY))
+            return false;
+        pPeer.func_Write("#2#" + var_Acceptance + pInterval + ";");
+        return pPeer.func_WaitFrame(CMDs::APP_PING);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(var_Server.listen(QHostAddress::LocalHost)); }
+    void cleanup()
+    {
+        var_Sockets.clear();
+        while (var_Server.hasPendingConnections())
+            delete var_Server.nextPendingConnection();
+        KR_Static::var_AppVersion = VersionTriple();
+    }
+
+    void identity_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("version 1.2.3") << 1 << "I1" << "U1" << QByteArray("I1|U1|%2|%3|1.2.3");
+        QTest::newRow("version 0.0.0") << 0 << "I1" << "U1" << QByteArray("I1|U1|%2|%3|Invalid");
+        QTest::newRow("percent signs in names stay") << 1 << "I%4" << "U%1" << QByteArray("I%4|U%1|%2|%3|1.2.3");
+        QTest::newRow("non-ASCII names as UTF-8") << 1 << QString::fromUtf8("Säge") << "U1"
+                                                  << QByteArray("S\xc3\xa4ge|U1|%2|%3|1.2.3");
+    }
+    void identity()
+    {
+        QFETCH(int, major);
+        QFETCH(QString, instance);
+        QFETCH(QString, user);
+        QFETCH(QByteArray, answer);
+        if (major) {
+            KR_Static::var_AppVersion.major = 1;
+            KR_Static::var_AppVersion.minor = 2;
+            KR_Static::var_AppVersion.patch = 3;
+        }
+        ClientRun run(var_Server.serverPort(), instance, user);
+        KR_WirePeer peer = func_Accept();
+        QVERIFY(peer.func_Socket());
+        QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::UNDEFINED));
+        peer.func_Write("#0#;#1001#marker;");
+        QByteArray data;
+        QVERIFY(peer.func_WaitFrame(CMDs::APP_IDENTITY, &data));
+        QCOMPARE(data, answer);
+        QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::UNAUTHORIZED));
+        // The program sees the marker but never the identity request.
+        QTRY_COMPARE(run.var_Recorder.var_Data.size(), 1);
+        QCOMPARE(run.var_Recorder.var_Data.first(), qMakePair(1001, QByteArray("marker")));
+    }
+
+    // Field 6 of a seven-field acceptance is the ping interval; one ping goes
+    // out at once in every case.
+    void acceptance_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("interval");
+        const QByteArray a = var_Acceptance;
+        QTest::newRow("seven fields, 60000") << a + "60000" << 60000;
+        QTest::newRow("seven fields, 0") << a + "0" << 0;
+        QTest::newRow("six fields") << QByteArray("Person|127.0.0.1|3306|user|pwd|60000") << 0;
+        QTest::newRow("eight fields") << a + "60000|1" << 0;
+        QTest::newRow("interval not a number") << a + "soon" << 0;
+        QTest::newRow("interval negative") << a + "-5" << 0;
+    }
+    void acceptance()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, interval);
+        ClientRun run(var_Server.serverPort());
+        KR_WirePeer peer = func_Accept();
+        QVERIFY(peer.func_Socket());
+        peer.func_Write("#0#;");
+        QVERIFY(peer.func_WaitFrame(CMDs::APP_IDENTITY));
+        peer.func_Write("#2#" + data + ";");
+        QVERIFY(peer.func_WaitFrame(CMDs::APP_PING));
+        QTRY_COMPARE(run.var_Recorder.var_Data.size(), 1);
+        QCOMPARE(run.var_Recorder.var_Data.first(), qMakePair(2, data));
+        QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::AUTHORIZED));
+        QCOMPARE(run.func_Read([&run]() { return run.var_Client->func_Receivers(); }), int(KR_Static_NS::DR_CLIENT));
+        QCOMPARE(run.func_PingInterval(), interval);
+        QTest::qWait(100);
+        peer.func_Pump();
+        QCOMPARE(peer.var_Frames.count(qMakePair(int(CMDs::APP_PING), QByteArray())), 1);
+    }
+
+    // The ping timer counts from the last frame written: while the program
+    // writes more often than the interval no ping goes out.
+    void pingsOnlyWhenIdle()
+    {
+        ClientRun run(var_Server.serverPort());
+        KR_WirePeer peer = func_Accept();
+        QVERIFY(peer.func_Socket());
+        QVERIFY(func_Login(peer, "600"));
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 1500) {
+            run.func_Send(1040, "busy");
+            QTest::qWait(100);
+        }
+        run.func_Send(1040, "last");
+        QByteArray data;
+        do {
+            QVERIFY(peer.func_WaitFrame(1040, &data));
+        } while (data != "last");
+        const qsizetype lastBusy = peer.var_Frames.size();
+        QCOMPARE(peer.var_Frames.count(qMakePair(int(CMDs::APP_PING), QByteArray())), 1);
+        // Idle: the pings come back.
+        QVERIFY(peer.func_WaitFrame(CMDs::APP_PING, nullptr, 3000));
+        QVERIFY(peer.var_Frames.size() > lastBusy);
+    }
+
+    // A lost connection of an accepted client is reopened after about 100 ms
+    // and identified anew; an unfinished frame of the old connection does not
+    // spoil the new one.
+    void reconnectAfterDrop_data()
+    {
+        QTest::addColumn<QByteArray>("unfinished");
+        QTest::newRow("between frames") << QByteArray();
+        QTest::newRow("inside a frame") << QByteArray("#1025#ab");
+    }
+    void reconnectAfterDrop()
+    {
+        QFETCH(QByteArray, unfinished);
+        ClientRun run(var_Server.serverPort());
+        KR_WirePeer peer = func_Accept();
+        QVERIFY(peer.func_Socket());
+        QVERIFY(func_Login(peer, "0"));
+        if (!unfinished.isEmpty()) {
+            peer.func_Write(unfinished);
+            QTest::qWait(100);
+        }
+        QElapsedTimer lost;
+        peer.func_Socket()->abort();
+        lost.start();
+        KR_WirePeer again = func_Accept(3000);
+        QVERIFY(again.func_Socket());
+        const qint64 elapsed = lost.elapsed();
+        QVERIFY2(elapsed >= 80 && elapsed < 900, qPrintable(QString::number(elapsed)));
+        const QList<int> states{QAbstractSocket::ConnectedState, QAbstractSocket::UnconnectedState,
+                                QAbstractSocket::ConnectedState};
+        QTRY_COMPARE(run.var_Recorder.var_States, states);
+        QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::UNDEFINED));
+        QVERIFY(func_Login(again, "0"));
+        QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::AUTHORIZED));
+    }
+
+    // A refusal followed by the server's close leaves the client away.
+    void noReconnectAfterRefusal_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("identification failed") << int(CMDs::APP_IDENTITY_FAILED);
+        QTest::newRow("version failed") << int(CMDs::APP_VERSION_FAILED);
+    }
+    void noReconnectAfterRefusal()
+    {
+        QFETCH(int, command);
+        ClientRun run(var_Server.serverPort());
+        KR_WirePeer peer = func_Accept();
+        QVERIFY(peer.func_Socket());
+        peer.func_Write("#0#;");
+        QVERIFY(peer.func_WaitFrame(CMDs::APP_IDENTITY));
+        peer.func_Write("#" + QByteArray::number(command) + "#Identification fail.;");
+        peer.func_Socket()->disconnectFromHost();
+        QTRY_COMPARE(run.var_Recorder.var_Data.size(), 1);
+        QCOMPARE(run.var_Recorder.var_Data.first(), qMakePair(command, QByteArray("Identification fail.")));
+        QTRY_COMPARE(run.var_Recorder.var_States.size(), 2);
+        QTest::qWait(1500);
+        QVERIFY(!var_Server.hasPendingConnections());
+        QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::UNAUTHORIZED));
+    }
+
+    // A server that is not there yet is tried again every second, and a
+    // refused connection is not reported as an error.
+    void connectsWhenTheServerComesUp()
+    {
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+        }
+        ClientRun run(port);
+        QTest::qWait(1300);
+        QTcpServer late;
+        QVERIFY(late.listen(QHostAddress::LocalHost, port));
+        QElapsedTimer up;
+        up.start();
+        QVERIFY(func_WaitConnection(late, 3000));
+        QVERIFY2(up.elapsed() < 1500, qPrintable(QString::number(up.elapsed())));
+        QTRY_COMPARE(run.var_Recorder.var_States, QList<int>{QAbstractSocket::ConnectedState});
+        QVERIFY(run.var_Recorder.var_Errors.isEmpty());
+    }
+
+    // Raw mode keeps exactly the announced bytes; frames queued behind the
+    // announcement and bytes behind the file are analysed afterwards.
+    void fileTransfer_data()
+    {
+        QTest::addColumn<QByteArray>("announcement");
+        QTest::addColumn<QList<QByteArray>>("reads");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<KR_Frames>("after");
+
+        QByteArray content;
+        for (int i = 0; content.size() < 1000; ++i)
+            content += "#6#;|\n" + QByteArray::number(i);
+        content.truncate(1000);
+
+        QTest::newRow("1000 bytes in 600 and 400, frames queued behind")
+            << QByteArray("#9#plan.pgm|1000;#1030#after;") << QList<QByteArray>{content.left(600), content.mid(600)}
+            << "plan.pgm" << 1000 << KR_Frames{{1030, "after"}};
+        QList<QByteArray> tenReads;
+        for (int i = 0; i < 10; ++i)
+            tenReads << content.mid(i * 100, 100);
+        QTest::newRow("1000 bytes in ten reads") << QByteArray("#9#plan.pgm|1000;") << tenReads << "plan.pgm" << 1000
+                                                 << KR_Frames();
+        QTest::newRow("frames right behind the file in the same read")
+            << QByteArray("#9#plan.pgm|1000;")
+            << QList<QByteArray>{content.left(300), content.mid(300) + "#1031#next;#1032#x", QByteArray("y;")}
+            << "plan.pgm" << 1000 << KR_Frames{{1031, "next"}, {1032, "xy"}};
+        QTest::newRow("empty file completes at once")
+            << QByteArray("#9#empty.txt|0;#1030#after;") << QList<QByteArray>() << "empty.txt" << 0
+            << KR_Frames{{1030, "after"}};
+        QTest::newRow("size not a number completes at once")
+            << QByteArray("#9# name.txt |abc;#1030#after;") << QList<QByteArray>() << "name.txt" << 0
+            << KR_Frames{{1030, "after"}};
+    }
+    void fileTransfer()
+    {
+        QFETCH(QByteArray, announcement);
+        QFETCH(QList<QByteArray>, reads);
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFETCH(KR_Frames, after);
+
+        ClientRun run(var_Server.serverPort());
+        KR_WirePeer peer = func_Accept();
+        QVERIFY(peer.func_Socket());
+        peer.func_Write(announcement);
+        QByteArray request;
+        QVERIFY(peer.func_WaitFrame(CMDs::APP_FTP_REQUEST, &request));
+        QCOMPARE(request, announcement.mid(3, announcement.indexOf(';') - 3).trimmed());
+
+        QByteArray sent;
+        for (qsizetype i = 0; i < reads.size(); ++i) {
+            QTest::qWait(100);
+            // Nothing before the file is complete, not even the queued frames.
+            if (sent.size() < size)
+                QVERIFY(run.var_Recorder.var_Events.isEmpty());
+            peer.func_Write(reads.at(i));
+            sent += reads.at(i);
+        }
+        QTRY_COMPARE(run.var_Recorder.var_Data.size(), after.size());
+        QTRY_COMPARE(run.var_Recorder.var_Files.size(), 1);
+        QCOMPARE(run.var_Recorder.var_Files.first().first, name);
+        QCOMPARE(run.var_Recorder.var_Files.first().second.size(), size);
+        QCOMPARE(run.var_Recorder.var_Files.first().second, sent.left(size));
+        QCOMPARE(run.var_Recorder.var_Data, after);
+        QCOMPARE(run.var_Recorder.var_Events.first(), QStringLiteral("file ") + name);
+
+        // Frame mode is back.
+        peer.func_Write("#1039#back;");
+        QTRY_COMPARE(run.var_Recorder.var_Data.size(), after.size() + 1);
+        QCOMPARE(run.var_Recorder.var_Data.last(), qMakePair(1039, QByteArray("back")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_ClientTcpSocket)
+#include "tst_KR_ClientTcpSocket.moc"
