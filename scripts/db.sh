@@ -5,13 +5,20 @@
 #   scripts/db.sh stop      stop it
 #   scripts/db.sh status    say whether it runs
 #   scripts/db.sh migrate   apply the new files of db/migrations to the schema
-#   scripts/db.sh demo      migrate, then load db/demo once
+#   scripts/db.sh demo      migrate, load db/demo once, then accounts
+#   scripts/db.sh accounts  create or update the database accounts and their rights
 #   scripts/db.sh client    open the command-line client on the schema
 #   scripts/db.sh env       print the KR_TEST_DB_* variables for the tests
 #
 # Settings (environment): KR_DB_DIR (default .local/mariadb), KR_DB_PORT
 # (default 3407), KR_DB_NAME (default korvane). It never touches a system-wide
 # server: its own data folder, socket, port and pid file.
+# Accounts: KR_DB_SERVER_USER / KR_DB_SERVER_PASSWORD (the server's own
+# account, as in its ini "MYSQL_SERVER/User" and "MYSQL_SERVER/Password";
+# default the demo values), KR_DB_ACCOUNT_HOST (default %), and
+# KR_DB_PASSWORD_<ACCOUNT> (upper case, e.g. KR_DB_PASSWORD_KR_OFFICE) to set
+# a program account's password (default: the one stored in mysql_accounts).
+# Passwords are never printed.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -97,7 +104,114 @@ apply_folder() {
 }
 
 cmd_migrate() { running || cmd_start; apply_folder "$root/db/migrations" migration; }
-cmd_demo() { cmd_migrate; apply_folder "$root/db/demo" demo; }
+cmd_demo() { cmd_migrate; apply_folder "$root/db/demo" demo; cmd_accounts; }
+
+# Rights per account kind: routines to EXECUTE and views to SELECT (only
+# those that exist are granted), plus table rights where a program writes a
+# table directly.
+rights_server_routines="proc_get_instance_interface proc_get_instance_modules proc_get_user_modules
+    proc_get_user_by_name func_GetUserType_By_Name proc_Reset_SlabsStock proc_Manifest_Reset
+    proc_ManifestAutoUpdate proc_ManifestAutoUpdate_Reset proc_Manifest_AddOrder proc_Manifest_RemoveOrder
+    proc_Manifest_ResetAllReworks proc_Manifest_SetAsRework proc_ManifestActivity_Add_Project
+    proc_ManifestActivity_Add_Nesting proc_ManifestActivity_RemoveUser proc_Nesting_CancelSlab
+    proc_Feeder_RemoveOldPrograms proc_Feeder_ProgramInfo proc_Feeder_ChangeLocation"
+rights_server_views="view_server_settings view_module_settings view_slabs_stock view_orders
+    view_nestedslabs_feeder_pgm view_nestedslabs_backup view_nestedslabs_standing view_nestedslabs_feeder"
+rights_server_tables="slabs:SELECT,UPDATE cutting_programs:INSERT manifest_activity:DROP"
+rights_common_views="view_module_settings view_slabs_stock view_part_types"
+rights_office_routines="proc_Holiday_BankHolidays proc_Holiday_StaffData proc_Holiday_SetHoliday_Working
+    proc_Holiday_SetHoliday_Planning proc_Holiday_SetHoliday_Approved proc_Statistic_ProgramInfo
+    proc_Feeder_Standing_ProgramInfo proc_Feeder_ChangeLocation proc_Feeder_ChangeStatus proc_Feeder_ChangeLine
+    proc_OrderInfo proc_Order_AddPart proc_Order_SaveErrors proc_Order_Suspend proc_Manifest_RemovePart
+    proc_Manifest_SetAsRework proc_Statistic_Order proc_Statistic_Manifest proc_Statistic_SlabsArea
+    proc_UpstandStrips_FullList func_GetOrderData_MinixColour proc_Nesting_AssignSlab
+    proc_Nesting_AddPartDetails proc_Nesting_AssignSlab_Stock proc_Nesting_AddPartDetails_Stock
+    proc_Nesting_AddSlabData func_CheckSlabID"
+rights_office_views="view_machining_layers view_tapholediameters view_orders_errors view_parts_errors
+    view_holiday_staff view_nestedslabs view_nestedslabs_feeder view_nestedslabs_standing view_manifest_summary
+    view_manifest_activity view_stockproduction view_orders"
+rights_office_tables="materials:SELECT,INSERT,UPDATE,DELETE slabs:SELECT,INSERT,UPDATE,DELETE
+    colours:SELECT,INSERT,UPDATE,DELETE cutting_programs:INSERT,UPDATE"
+rights_line_routines="proc_Statistic_ProgramInfo proc_Scanner_OrderInfo"
+rights_line_views=""
+rights_cnc_routines="proc_Scanner_OrderInfo"
+rights_cnc_views="view_machining_layers view_tapholediameters"
+rights_info_routines="proc_Scanner_OrderInfo proc_Statistic_ProgramInfo"
+rights_info_views="view_machining_layers view_tapholediameters"
+
+sql_quote() { local v="${1//\\/\\\\}"; printf "'%s'" "${v//\'/\'\'}"; }
+
+# Prints the statements that give one account its rights (existing objects only).
+grant_sql() {
+    local account="$1" routines="$2" views="$3" tables="$4" existing kind obj item
+    existing="$(client -N -B -e "SELECT CONCAT(ROUTINE_TYPE, ' ', ROUTINE_NAME) FROM information_schema.ROUTINES
+                                  WHERE ROUTINE_SCHEMA = $(sql_quote "$name")
+                                 UNION ALL SELECT CONCAT('VIEW ', TABLE_NAME) FROM information_schema.VIEWS
+                                  WHERE TABLE_SCHEMA = $(sql_quote "$name")")"
+    echo "REVOKE ALL PRIVILEGES, GRANT OPTION FROM $account;"
+    for obj in $routines; do
+        kind="$(printf '%s\n' "$existing" | awk -v n="$obj" '$2 == n && ($1 == "PROCEDURE" || $1 == "FUNCTION") { print $1; exit }')"
+        if [ -n "$kind" ]; then echo "GRANT EXECUTE ON $kind \`$name\`.\`$obj\` TO $account;"; fi
+    done
+    for obj in $views; do
+        if printf '%s\n' "$existing" | grep -qx "VIEW $obj"; then echo "GRANT SELECT ON \`$name\`.\`$obj\` TO $account;"; fi
+    done
+    for item in $tables; do
+        echo "GRANT ${item#*:} ON \`$name\`.\`${item%%:*}\` TO $account;"
+    done
+}
+
+# Creates the account if needed and sets its password from @kr_pwd (set by the
+# caller inside the same client run, so the password stays off command lines).
+account_sql() {
+    local user="$1" host="$2"
+    cat <<SQL
+SET @kr_user = $(sql_quote "$user"), @kr_host = $(sql_quote "$host");
+SET @kr_sql = CONCAT('CREATE USER IF NOT EXISTS ', QUOTE(@kr_user), '@', QUOTE(@kr_host), ' IDENTIFIED BY ', QUOTE(@kr_pwd));
+PREPARE kr_stmt FROM @kr_sql; EXECUTE kr_stmt; DEALLOCATE PREPARE kr_stmt;
+SET @kr_sql = CONCAT('ALTER USER ', QUOTE(@kr_user), '@', QUOTE(@kr_host), ' IDENTIFIED BY ', QUOTE(@kr_pwd));
+PREPARE kr_stmt FROM @kr_sql; EXECUTE kr_stmt; DEALLOCATE PREPARE kr_stmt;
+SET @kr_pwd = NULL, @kr_sql = NULL;
+SQL
+}
+
+cmd_accounts() {
+    running || cmd_start
+    local host="${KR_DB_ACCOUNT_HOST:-%}"
+    local server_user="${KR_DB_SERVER_USER:-krserver}"
+    local server_pass="${KR_DB_SERVER_PASSWORD-GrevTask!Mo_Depot&7153x}"
+    local account user profile var pass routines views tables
+    account="$(sql_quote "$server_user")@$(sql_quote "$host")"
+    {
+        echo "SET @kr_pwd = $(sql_quote "$server_pass");"
+        account_sql "$server_user" "$host"
+        grant_sql "$account" "$rights_server_routines" "$rights_server_views" "$rights_server_tables"
+    } | client || { echo "The server account could not be set up." >&2; exit 1; }
+    echo "account $server_user (server)"
+
+    while IFS=$'\t' read -r user profile; do
+        [ -n "$user" ] || continue
+        var="KR_DB_PASSWORD_$(printf '%s' "$user" | tr '[:lower:]' '[:upper:]' | tr -c 'A-Z0-9\n' '_')"
+        pass="${!var-}"
+        account="$(sql_quote "$user")@$(sql_quote "$host")"
+        case "$profile" in
+            OFFICE) routines="$rights_office_routines"; views="$rights_common_views $rights_office_views"; tables="$rights_office_tables" ;;
+            LINE) routines="$rights_line_routines"; views="$rights_common_views $rights_line_views"; tables="" ;;
+            CNC) routines="$rights_cnc_routines"; views="$rights_common_views $rights_cnc_views"; tables="" ;;
+            INFO) routines="$rights_info_routines"; views="$rights_common_views $rights_info_views"; tables="" ;;
+            *) continue ;;
+        esac
+        {
+            if [ -n "${!var+x}" ]; then
+                echo "UPDATE \`$name\`.mysql_accounts SET pwd = $(sql_quote "$pass") WHERE mysql_user = $(sql_quote "$user");"
+            fi
+            echo "SET @kr_pwd = (SELECT pwd FROM \`$name\`.mysql_accounts WHERE mysql_user = $(sql_quote "$user"));"
+            account_sql "$user" "$host"
+            grant_sql "$account" "$routines" "$views" "$tables"
+        } | client || { echo "The account $user could not be set up." >&2; exit 1; }
+        echo "account $user (${profile,,})"
+    done < <(client -N -B -e "SELECT mysql_user, profile FROM \`$name\`.mysql_accounts ORDER BY mysql_user" 2>/dev/null || true)
+}
 
 cmd_env() {
     cat <<ENV
@@ -116,7 +230,8 @@ case "${1:-}" in
     status) cmd_status ;;
     migrate) cmd_migrate ;;
     demo) cmd_demo ;;
+    accounts) cmd_accounts ;;
     client) shift; client --database="$name" "$@" ;;
     env) cmd_env ;;
-    *) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

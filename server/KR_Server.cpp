@@ -1,0 +1,768 @@
+#include "KR_Server.h"
+
+#include "KR_TcpServer.h"
+
+#include "KR_FrameText.h"
+#include "KR_Logging.h"
+#include "KR_ModuleBase.h"
+#include "KR_ModuleLoader.h"
+#include "KR_ServerModuleBase.h"
+#include "KR_Static.h"
+#include "KR_TcpSocket.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace
+{
+const QString var_DefaultConnection = QStringLiteral("MySQL_Default");
+const QString var_SettingsConnection = QStringLiteral("MySQL_Settings");
+const QString var_DefaultDatabaseUser = QStringLiteral("krserver");
+
+KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
+{
+    return KR_Static_NS::DataReceivers::fromInt(pDescriptor * 32 + KR_Static_NS::DR_SOCKET);
+}
+
+QString func_Descriptor5(int pDescriptor)
+{
+    return QStringLiteral("%1").arg(pDescriptor, 5, 10, QLatin1Char('0'));
+}
+
+uint func_SqlSettingUInt(const QString& pKey)
+{
+    return KR_Static::var_SqlSettings.value(pKey).toUInt();
+}
+
+uint func_PingInterval(int pUserType)
+{
+    switch (pUserType) {
+    case KR_Static_NS::CLIENT: return func_SqlSettingUInt(QStringLiteral("Server/CLIENT/PingTimeOut"));
+    case KR_Static_NS::TERMINAL: return func_SqlSettingUInt(QStringLiteral("Server/TERMINAL/PingTimeOut"));
+    case KR_Static_NS::PLC: return func_SqlSettingUInt(QStringLiteral("Server/PLC/PingTimeOut"));
+    default: return 0;
+    }
+}
+} // namespace
+
+KR_Server::KR_Server(QObject* pParent, QString pInstance) : QObject(pParent)
+{
+    setObjectName(pInstance);
+}
+
+KR_Server::~KR_Server()
+{
+    var_Modules.clear();
+    var_Clients.clear();
+    var_TcpServer.reset();
+    var_Database.clear();
+}
+
+// ---------------------------------------------------------------- validation
+
+bool KR_Server::func_ValidateServer()
+{
+    qCInfo(logInfo).noquote() << QStringLiteral("Server validation:");
+    QString error;
+    bool validated = false;
+    if (!func_ReadInitFiles(error)) {
+        qCCritical(logCritical).noquote() << QStringLiteral("\t[FAILED] - Init file. Details: %1").arg(error);
+    } else {
+        qCInfo(logInfo).noquote() << QStringLiteral("\t[  OK  ] - Init file.");
+        if (!func_SetMySQLConnection(error)) {
+            qCCritical(logCritical).noquote()
+                << QStringLiteral("\t[FAILED] - MySQL server connection. Details: %1").arg(error);
+        } else {
+            const QSqlDatabase database = QSqlDatabase::database(var_DefaultConnection, false);
+            qCInfo(logInfo).noquote()
+                << QStringLiteral("\t[  OK  ] - MySQL server connection. %1:%2")
+                       .arg(database.hostName(), QString::number(database.port()));
+            if (!func_ReadServerSettings(error)) {
+                qCCritical(logCritical).noquote() << QStringLiteral("\t[FAILED] - Server settings. Details: %1").arg(error);
+            } else {
+                qCInfo(logInfo).noquote() << QStringLiteral("\t[  OK  ] - Server settings.");
+                validated = true;
+            }
+        }
+    }
+    qCInfo(logInfo).noquote() << QStringLiteral("\t-------------------------------------");
+    if (!validated) {
+        qCCritical(logCritical).noquote() << QStringLiteral("\tServer validation failed.");
+        return false;
+    }
+    qCInfo(logInfo).noquote() << QStringLiteral("\tServer has been validated successfully.");
+    func_LoadModules();
+    return true;
+}
+
+bool KR_Server::func_ReadInitFiles(QString& pError)
+{
+    pError.clear();
+    const QString serverFile = QStringLiteral("KR_Server_Settings.ini");
+    const QString commonFile = QStringLiteral("Korvane.ini");
+    const QString serverPath = KR_Static::var_Path_Settings + QLatin1Char('/') + serverFile;
+    const QString commonPath = KR_Static::var_Path_SettingsRoot + QLatin1Char('/') + commonFile;
+    if (!QFileInfo(serverPath).isFile()) {
+        pError = QStringLiteral("The '%1' file doesn't exist.").arg(serverFile);
+        return false;
+    }
+    if (!QFileInfo(commonPath).isFile()) {
+        pError = QStringLiteral("The '%1' file doesn't exist.").arg(commonFile);
+        return false;
+    }
+    KR_Static::var_Settings.insert(QStringLiteral("Default"), new QSettings(serverPath, QSettings::IniFormat, this));
+    KR_Static::var_Settings.insert(QStringLiteral("Korvane"), new QSettings(commonPath, QSettings::IniFormat, this));
+    return true;
+}
+
+bool KR_Server::func_SetMySQLConnection(QString& pError)
+{
+    pError.clear();
+    QSettings* settings = KR_Static::var_Settings.value(QStringLiteral("Default"));
+    const QString host = settings->value(QStringLiteral("MYSQL_SERVER/IP")).toString();
+    const int port = settings->value(QStringLiteral("MYSQL_SERVER/Port")).toInt();
+    var_Database = settings->value(QStringLiteral("MYSQL_SERVER/Database")).toString();
+    // The server's own account comes from the settings, never from the code.
+    const QString user = settings->value(QStringLiteral("MYSQL_SERVER/User"), var_DefaultDatabaseUser).toString();
+    const QString password = settings->value(QStringLiteral("MYSQL_SERVER/Password")).toString();
+
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), var_DefaultConnection);
+        KR_Static::func_SetMySQLDatabase(database, host, port, var_Database, user, password);
+        if (!database.open()) {
+            pError = database.lastError().text();
+            return false;
+        }
+        database.close();
+    }
+    {
+        QSqlDatabase clone =
+            QSqlDatabase::cloneDatabase(QSqlDatabase::database(var_DefaultConnection, false), var_SettingsConnection);
+        if (!clone.open()) {
+            pError = clone.lastError().text();
+            return false;
+        }
+        clone.close();
+    }
+    return true;
+}
+
+bool KR_Server::func_ExecBound(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues)
+{
+    if (pValues.isEmpty())
+        return pQuery.exec(pStatement);
+    if (!pStatement.startsWith(QLatin1String("CALL"), Qt::CaseInsensitive)) {
+        if (!pQuery.prepare(pStatement))
+            return false;
+        for (const QString& value : pValues)
+            pQuery.addBindValue(value);
+        return pQuery.exec();
+    }
+    // The driver returns no rows for a prepared CALL: the values are bound
+    // into session variables, which the CALL then names in place of "?".
+    QStringList names;
+    QString setText = QStringLiteral("SET ");
+    for (int i = 0; i < pValues.size(); ++i) {
+        names << QStringLiteral("@kr_value_%1").arg(i);
+        setText += (i ? QStringLiteral(", ") : QString()) + names.last() + QStringLiteral(" = ?");
+    }
+    if (!pQuery.prepare(setText))
+        return false;
+    for (const QString& value : pValues)
+        pQuery.addBindValue(value);
+    if (!pQuery.exec())
+        return false;
+    QString callText;
+    int next = 0;
+    for (const QChar character : pStatement) {
+        if (character == QLatin1Char('?') && next < names.size())
+            callText += names.at(next++);
+        else
+            callText += character;
+    }
+    return pQuery.exec(callText);
+}
+
+bool KR_Server::func_ReadServerSettings(QString& pError)
+{
+    pError.clear();
+    QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
+    const QString instance = objectName();
+
+    // The listening interface.
+    if (!database.open()) {
+        pError = database.lastError().text();
+        return false;
+    }
+    {
+        QSqlQuery query(database);
+        if (!func_ExecBound(query, QStringLiteral("CALL %1.proc_get_instance_interface(?)").arg(var_Database), {instance})) {
+            pError = query.lastError().text();
+            query.clear();
+            database.close();
+            return false;
+        }
+        int rows = 0;
+        while (query.next()) {
+            ++rows;
+            KR_Static::var_SqlSettings.insert(QStringLiteral("Listen/IP"), query.value(QStringLiteral("ip")));
+            KR_Static::var_SqlSettings.insert(QStringLiteral("Listen/Port"), query.value(QStringLiteral("port")));
+        }
+        if (rows == 0) {
+            pError = QStringLiteral("Wrong the instance name. {%1}").arg(instance);
+            query.clear();
+            database.close();
+            return false;
+        }
+    }
+    database.close();
+
+    // The instance's server modules.
+    if (!database.open()) {
+        pError = database.lastError().text();
+        return false;
+    }
+    {
+        QSqlQuery query(database);
+        if (!func_ExecBound(query, QStringLiteral("CALL %1.proc_get_instance_modules(?)").arg(var_Database), {instance})) {
+            pError = query.lastError().text();
+            query.clear();
+            database.close();
+            return false;
+        }
+        while (query.next()) {
+            ModuleRecord record;
+            record.var_Name = query.value(QStringLiteral("name")).toString();
+            record.var_Database = query.value(QStringLiteral("database")).toString();
+            var_Modules.append(record);
+        }
+    }
+    database.close();
+
+    // The server settings.
+    if (!database.open()) {
+        pError = database.lastError().text();
+        return false;
+    }
+    {
+        QSqlQuery query(database);
+        if (!query.exec(QStringLiteral("SELECT * FROM %1.view_server_settings").arg(var_Database))) {
+            pError = query.lastError().text();
+            query.clear();
+            database.close();
+            return false;
+        }
+        while (query.next()) {
+            KR_Static::var_SqlSettings.insert(
+                QStringLiteral("Server/") + query.value(QStringLiteral("KEY")).toString(), query.value(QStringLiteral("VALUE")));
+        }
+    }
+    database.close();
+    return true;
+}
+
+bool KR_Server::func_StartListening()
+{
+    const QString addressText = KR_Static::var_SqlSettings.value(QStringLiteral("Listen/IP")).toString().trimmed().toLower();
+    const quint16 port = static_cast<quint16>(KR_Static::var_SqlSettings.value(QStringLiteral("Listen/Port")).toUInt());
+
+    QHostAddress address(QHostAddress::Any);
+    if (!addressText.isEmpty() && addressText != QLatin1String("%") && addressText != QLatin1String("any")) {
+        if (!address.setAddress(addressText)) {
+            qCCritical(logCritical).noquote() << QStringLiteral("IP address (%1) is not valid.").arg(addressText);
+            return false;
+        }
+    }
+
+    var_TcpServer = QSharedPointer<KR_TcpServer>(new KR_TcpServer(this), &QObject::deleteLater);
+    connect(var_TcpServer.data(), &KR_TcpServer::signal_NewConnection, this, &KR_Server::slot_NewConnection);
+
+    if (!var_TcpServer->listen(address, port)) {
+        qCCritical(logCritical).noquote() << var_TcpServer->errorString();
+        var_TcpServer->close();
+        return false;
+    }
+    qCInfo(logInfo).noquote() << QStringLiteral("Server is listenning. Interface: %1:%2. Version: %3. Qt Version: %4")
+                                     .arg(var_TcpServer->serverAddress().toString())
+                                     .arg(var_TcpServer->serverPort())
+                                     .arg(func_VersionToString(KR_Static::var_AppVersion),
+                                          func_VersionToString(KR_Static::var_QtVersion));
+    qCInfo(logInfo).noquote() << QString(54, QLatin1Char('='));
+    return true;
+}
+
+// ------------------------------------------------------------ connections
+
+void KR_Server::func_RegisterSocket(int pSocketDescriptor, QObject* pSocket)
+{
+    var_ClientSockets.insert(pSocketDescriptor, pSocket);
+}
+
+bool KR_Server::func_IsCurrentSocket(int pDescriptor) const
+{
+    const QObject* socket = sender();
+    if (!socket || !var_ClientSockets.contains(pDescriptor))
+        return true;
+    return var_ClientSockets.value(pDescriptor) == socket;
+}
+
+bool KR_Server::func_HasConnectionSockets() const
+{
+    return receivers(SIGNAL(signal_CloseTcpSocket(int))) > 0;
+}
+
+void KR_Server::slot_NewConnection(int pSocketDescriptor)
+{
+    // A record still here belongs to a connection whose descriptor the
+    // system has already given to this new one: that connection is gone.
+    const auto existing = var_Clients.constFind(pSocketDescriptor);
+    if (existing != var_Clients.constEnd()) {
+        qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
+                                         .arg(QStringLiteral("Closed").rightJustified(8),
+                                              func_ClientDescription(pSocketDescriptor));
+        ClientRecord old = existing.value();
+        var_Clients.remove(pSocketDescriptor);
+        emit signal_DisconnectedUser(old.var_PersonalName, old.var_ServerUserName, old.var_UserType);
+    }
+    var_Clients.insert(pSocketDescriptor, ClientRecord());
+}
+
+void KR_Server::slot_SocketDefault(int pSocketDescriptor, QHostAddress pPeerAddress, ushort pPort)
+{
+    if (!func_IsCurrentSocket(pSocketDescriptor))
+        return;
+    bool isIPv4 = false;
+    const quint32 ipv4 = pPeerAddress.toIPv4Address(&isIPv4);
+    ClientRecord& record = var_Clients[pSocketDescriptor];
+    record.var_PeerAddress = isIPv4 ? QHostAddress(ipv4) : QHostAddress(QHostAddress::AnyIPv4);
+    record.var_PeerPort = pPort;
+}
+
+void KR_Server::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketState, int pSender)
+{
+    if (pSocketState != QAbstractSocket::UnconnectedState)
+        return;
+    if (!func_IsCurrentSocket(pSender)) {
+        // An earlier connection of a reused descriptor: stop only that one.
+        QMetaObject::invokeMethod(sender(), "slot_CloseTcpSocket", Qt::QueuedConnection, Q_ARG(int, pSender));
+        return;
+    }
+    if (!var_Clients.contains(pSender))
+        return;
+    qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
+                                     .arg(QStringLiteral("Closed").rightJustified(8), func_ClientDescription(pSender));
+    emit signal_CloseTcpSocket(pSender);
+    ClientRecord record = var_Clients.value(pSender);
+    emit signal_DisconnectedUser(record.var_PersonalName, record.var_ServerUserName, record.var_UserType);
+    var_Clients.remove(pSender);
+    var_ClientSockets.remove(pSender);
+}
+
+void KR_Server::slot_SocketError(int, int)
+{
+}
+
+QString KR_Server::func_ClientDescription(int pDescriptor) const
+{
+    const auto it = var_Clients.constFind(pDescriptor);
+    if (it == var_Clients.constEnd())
+        return QString();
+    const ClientRecord& record = it.value();
+
+    QString peer = record.var_PeerAddress.toString();
+    const QStringList parts = peer.split(QLatin1Char('.'));
+    if (parts.size() == 4) {
+        peer = QStringLiteral("%1.%2.%3.%4")
+                   .arg(parts.at(0).rightJustified(3, QLatin1Char(' ')), parts.at(1).rightJustified(3, QLatin1Char('0')),
+                        parts.at(2).rightJustified(3, QLatin1Char('0')), parts.at(3).rightJustified(3, QLatin1Char('0')));
+    }
+    return QStringLiteral("(%1) %2 - %3 - %4 - %5; %6:%7; v%8")
+        .arg(func_Descriptor5(pDescriptor),
+             KR_Static_NS::func_GetEnumKey_UserType(record.var_UserType).leftJustified(10, QLatin1Char('.')),
+             record.var_ServerUserName.leftJustified(20, QLatin1Char('.')),
+             record.var_PersonalName.leftJustified(30, QLatin1Char('.')),
+             record.var_ClientName.leftJustified(5, QLatin1Char('.')), peer, QString::number(record.var_PeerPort),
+             func_VersionToString(record.var_Version));
+}
+
+// ---------------------------------------------------------- identification
+
+void KR_Server::func_Refuse(int pSender, int pCommand, const QString& pText, bool pWarning)
+{
+    if (pWarning)
+        qCWarning(logWarning).noquote() << pText;
+    else
+        qCCritical(logCritical).noquote() << pText;
+    emit signal_SendSocketData(pCommand, KR_FrameText::func_SafeField(pText).toLocal8Bit(), func_SocketMask(pSender));
+    emit signal_CloseTcpSocket(pSender);
+}
+
+void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
+{
+    const QList<QByteArray> fields = pData.split('|');
+    if (fields.size() < 4) {
+        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, QStringLiteral("Identification fail. (Wrong Data)"));
+        return;
+    }
+
+    const QString clientName = QString::fromLocal8Bit(fields.at(0));
+    const QString serverUserName = QString::fromLocal8Bit(fields.at(1));
+    const QString localText = QString::fromLocal8Bit(fields.at(2));
+    const QHostAddress localAddress(localText.section(QLatin1Char(':'), 0, 0));
+    const quint16 localPort = static_cast<quint16>(localText.section(QLatin1Char(':'), -1).toUInt());
+    const VersionTriple version =
+        fields.size() > 4 ? func_VersionFromString(QString::fromLocal8Bit(fields.at(4))) : VersionTriple();
+
+    if (!var_Clients.contains(pSender)) {
+        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, QStringLiteral("Not in client model"));
+        return;
+    }
+    {
+        ClientRecord& record = var_Clients[pSender];
+        record.var_ClientName = clientName;
+        record.var_LocalAddress = localAddress;
+        record.var_LocalPort = localPort;
+        record.var_Version = version;
+    }
+
+    if (version == VersionTriple()) {
+        func_Refuse(pSender, CMDs::APP_VERSION_FAILED, QStringLiteral("Version Check Failed. (Unknown Version)"));
+        return;
+    }
+    if (version.major != KR_Static::var_AppVersion.major) {
+        func_Refuse(pSender, CMDs::APP_VERSION_FAILED,
+                    QStringLiteral("Version Check Failed. Server version %1 : Client version %2")
+                        .arg(func_VersionToString(KR_Static::var_AppVersion), func_VersionToString(version)));
+        return;
+    }
+
+    for (auto it = var_Clients.cbegin(); it != var_Clients.cend(); ++it) {
+        if (it.value().var_ServerUserName == serverUserName) {
+            var_Clients[pSender].var_ServerUserName = serverUserName;
+            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED,
+                        QStringLiteral("Identification fail. (The user (%1) %2 already connected))")
+                            .arg(func_Descriptor5(pSender), serverUserName),
+                        true);
+            return;
+        }
+    }
+    var_Clients[pSender].var_ServerUserName = serverUserName;
+
+    QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
+    const QString notAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
+
+    // The user's modules; refusals of the procedure come as raised errors.
+    QStringList moduleItems;
+    if (!database.open()) {
+        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, database.lastError().text());
+        return;
+    }
+    {
+        QSqlQuery query(database);
+        const bool executed =
+            func_ExecBound(query, QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)").arg(var_Database),
+                           {clientName, serverUserName, var_Clients.value(pSender).var_PeerAddress.toString()});
+        if (!executed) {
+            const QSqlError error = query.lastError();
+            QString text = error.text();
+            if (error.nativeErrorCode() == QLatin1String("1644")) {
+                const QString databaseText = error.databaseText();
+                if (databaseText == QLatin1String("MyError_1"))
+                    text = QStringLiteral("The user [%1] not in accepted clients list").arg(serverUserName);
+                else if (databaseText == QLatin1String("MyError_2"))
+                    text = QStringLiteral("The instance [%1] not in database").arg(clientName);
+                else if (databaseText == QLatin1String("MyError_3"))
+                    text = QStringLiteral("The user [%1] not allowed in the instance [%2]").arg(serverUserName, clientName);
+                else if (databaseText == QLatin1String("MyError_4"))
+                    text = QStringLiteral("Empty user's in instance modules list");
+                else
+                    text = QStringLiteral("[%1] - Unknown error.").arg(databaseText);
+            }
+            query.clear();
+            database.close();
+            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, text);
+            return;
+        }
+        while (query.next()) {
+            moduleItems << query.value(QStringLiteral("module")).toString() + QLatin1Char(',')
+                               + query.value(QStringLiteral("database")).toString();
+        }
+    }
+    database.close();
+    if (moduleItems.isEmpty()) {
+        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, notAccepted);
+        return;
+    }
+
+    // The person and the database account handed to the user.
+    QStringList connectionData(8);
+    connectionData[2] = QString::number(database.port());
+    connectionData[5] = moduleItems.join(QLatin1Char('%'));
+    if (!database.open()) {
+        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, database.lastError().text());
+        return;
+    }
+    int personRows = 0;
+    {
+        QSqlQuery query(database);
+        if (!func_ExecBound(query, QStringLiteral("CALL %1.proc_get_user_by_name(?)").arg(var_Database), {serverUserName})) {
+            const QString text = query.lastError().text();
+            query.clear();
+            database.close();
+            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, text);
+            return;
+        }
+        while (query.next()) {
+            // The first row fills the answer, as placeholders filled once would.
+            if (personRows++ == 0) {
+                connectionData[0] = query.value(QStringLiteral("person_name")).toString();
+                connectionData[1] = query.value(QStringLiteral("mysql_ip")).toString();
+                connectionData[3] = query.value(QStringLiteral("mysql_user")).toString();
+                connectionData[4] = query.value(QStringLiteral("pwd")).toString();
+            }
+            var_Clients[pSender].var_PersonalName = query.value(QStringLiteral("person_name")).toString();
+        }
+    }
+    database.close();
+    if (personRows == 0) {
+        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, notAccepted);
+        return;
+    }
+
+    // The user type.
+    int userType = -1;
+    if (!database.open()) {
+        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, database.lastError().text());
+        return;
+    }
+    {
+        QSqlQuery query(database);
+        if (!func_ExecBound(query, QStringLiteral("SELECT %1.func_GetUserType_By_Name(?)").arg(var_Database),
+                            {serverUserName})) {
+            const QString text = query.lastError().text();
+            query.clear();
+            database.close();
+            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, text);
+            return;
+        }
+        while (query.next())
+            userType = KR_Static_NS::func_GetEnumValue_UserType(query.value(0).toString());
+    }
+    database.close();
+    var_Clients[pSender].var_UserType = userType;
+
+    connectionData[6] = QString::number(func_PingInterval(userType));
+    connectionData[7] = QString::number(userType);
+
+    qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
+                                     .arg(QStringLiteral("Accepted").leftJustified(8), func_ClientDescription(pSender));
+
+    emit signal_SendSocketData(CMDs::APP_IDENTITY_ACCEPTED, connectionData.join(QLatin1Char('|')).toUtf8(),
+                               func_SocketMask(pSender));
+    QString personalName = var_Clients.value(pSender).var_PersonalName;
+    QString serverUser = serverUserName;
+    emit signal_ConnectedUser(personalName, serverUser, userType);
+}
+
+// ------------------------------------------------------------ module hosting
+
+void KR_Server::func_LoadModules()
+{
+    int index = -1;
+    for (int i = 0; i < var_Modules.size(); ++i) {
+        if (!var_Modules.at(i).var_Module) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0) {
+        func_StartListening();
+        return;
+    }
+
+    const QString name = var_Modules.at(index).var_Name;
+    const QString databaseName = var_Modules.at(index).var_Database;
+    QString error;
+    KR_ServerModuleBase* module = func_LoadLibModule(name, error, databaseName);
+    if (!module) {
+        qCCritical(logCritical).noquote() << QStringLiteral("\tModule '%1' Error: %2").arg(name, error);
+        return;
+    }
+    var_Modules[index].var_Module = QSharedPointer<KR_ServerModuleBase>(module, &QObject::deleteLater);
+
+    connect(this, &KR_Server::signal_UnloadModule, module, &KR_ModuleBase::slot_UnloadModule);
+    connect(module, &KR_ModuleBase::signal_ModuleLoaded, this, &KR_Server::slot_ModuleLoaded);
+    connect(module, &KR_ModuleBase::signal_ModuleUnloaded, this, &KR_Server::slot_ModuleUnloaded);
+
+    if (!module->func_LoadModule(nullptr)) {
+        qCCritical(logCritical).noquote() << QStringLiteral("\tModule %1 Error: %2").arg(name, module->func_GetLastError());
+        var_Modules[index].var_Module.reset();
+        return;
+    }
+    const QPointer<KR_ServerModuleBase> guard(module);
+    const bool loaded = module->func_LoadData();
+    // A false result counts as a failed load, unless the module has already
+    // reported (from inside func_LoadData) and so is no longer connected.
+    if (!loaded && guard && disconnect(module, &KR_ModuleBase::signal_ModuleLoaded, this, &KR_Server::slot_ModuleLoaded)) {
+        qCCritical(logCritical).noquote() << QStringLiteral("\tModule %1 Error: %2").arg(name, module->func_GetLastError());
+        for (ModuleRecord& record : var_Modules) {
+            if (record.var_Module == module)
+                record.var_Module.reset();
+        }
+    }
+}
+
+KR_ServerModuleBase* KR_Server::func_LoadLibModule(QString pName, QString& pError, QString pDatabase)
+{
+    pError.clear();
+    auto* module = KR_ModuleLoader::func_CreateModuleAs<KR_ServerModuleBase>(pName, pError, this,
+                                                                            KR_Static_NS::CONSOLE_SERVER, QString(),
+                                                                            pDatabase);
+    if (!module)
+        return nullptr;
+    module->var_Map_Clients = &var_Clients;
+    connect(module, qOverload<int, QByteArray, KR_Static_NS::DataReceivers>(&KR_ModuleBase::signal_SendSocketData), this,
+            &KR_Server::signal_SendSocketData);
+    connect(this, &KR_Server::signal_ConnectedUser, module, &KR_ServerModuleBase::slot_ConnectedUser);
+    connect(this, &KR_Server::signal_DisconnectedUser, module, &KR_ServerModuleBase::slot_DisconnectedUser);
+    return module;
+}
+
+void KR_Server::slot_ModuleLoaded(bool pReturn)
+{
+    auto* module = qobject_cast<KR_ServerModuleBase*>(sender());
+    if (!module)
+        return;
+    disconnect(module, &KR_ModuleBase::signal_ModuleLoaded, this, &KR_Server::slot_ModuleLoaded);
+    int index = -1;
+    for (int i = 0; i < var_Modules.size(); ++i) {
+        if (var_Modules.at(i).var_Module == module) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0)
+        return;
+    const QString name = var_Modules.at(index).var_Name;
+    if (pReturn) {
+        qCInfo(logInfo).noquote() << QStringLiteral("Module '%1' has been loaded.").arg(name);
+        func_LoadModules();
+        return;
+    }
+    qCCritical(logCritical).noquote() << QStringLiteral("\tModule '%1' Error: %2").arg(name, module->func_GetLastError());
+    var_Modules[index].var_Module.reset();
+}
+
+void KR_Server::slot_SocketData(int pCommand, QByteArray pData, int pSender)
+{
+    if (!func_IsCurrentSocket(pSender))
+        return; // from an earlier connection of a reused descriptor
+    if (pCommand >= 1000) {
+        const auto record = var_Clients.constFind(pSender);
+        QString person = record != var_Clients.constEnd() ? record.value().var_PersonalName : QString();
+        const QList<ModuleRecord> modules = var_Modules;
+        for (const ModuleRecord& module : modules) {
+            if (module.var_Module)
+                module.var_Module->func_ExecuteModuleCommand(pCommand, pData, pSender, person);
+        }
+        return;
+    }
+    switch (pCommand) {
+    case CMDs::APP_IDENTITY: func_IdentifyClient(pSender, pData); break;
+    case CMDs::APP_RELAY: func_Relay(pData, pSender); break;
+    default: break;
+    }
+}
+
+void KR_Server::func_Relay(const QByteArray& pData, int pSender)
+{
+    const QList<QByteArray> fields = pData.split('|');
+    bool ok = false;
+    int command = fields.first().trimmed().toInt(&ok);
+    if (!ok)
+        command = 0;
+    const QByteArray payload = fields.last();
+    const auto record = var_Clients.constFind(pSender);
+    if (record == var_Clients.constEnd())
+        return;
+    KR_Static_NS::DataReceivers receivers;
+    switch (record.value().var_UserType) {
+    case KR_Static_NS::CLIENT: receivers = KR_Static_NS::DR_CLIENT; break;
+    case KR_Static_NS::PLC: receivers = KR_Static_NS::DR_PLC; break;
+    case KR_Static_NS::TERMINAL: receivers = KR_Static_NS::DR_TERMINAL; break;
+    default: break;
+    }
+    emit signal_SendSocketData(command, payload, receivers);
+}
+
+// ------------------------------------------------------------------ shutdown
+
+void KR_Server::slot_UtilizeServer_Begin()
+{
+    if (var_ShuttingDown)
+        return;
+    var_ShuttingDown = true;
+    if (var_TcpServer && var_TcpServer->isListening())
+        var_TcpServer->close();
+    qCInfo(logInfo).noquote() << QString(54, QLatin1Char('='));
+    qCInfo(logInfo).noquote() << QStringLiteral("Server stopped to be listenning.");
+    qCInfo(logInfo).noquote() << QStringLiteral("Closing connections:");
+    connect(this, &KR_Server::signal_EmptyClientsList, this, &KR_Server::slot_UtilizeServer_UnloadModules);
+    if (func_HasConnectionSockets())
+        emit signal_CloseTcpSocket(-1);
+    else
+        emit signal_EmptyClientsList();
+}
+
+void KR_Server::slot_ClosedTcpSocketThread()
+{
+    if (!func_HasConnectionSockets())
+        emit signal_EmptyClientsList();
+}
+
+void KR_Server::slot_UtilizeServer_UnloadModules()
+{
+    disconnect(this, &KR_Server::signal_EmptyClientsList, nullptr, nullptr);
+    qCInfo(logInfo).noquote() << QStringLiteral("All connections have been closed.");
+    qCInfo(logInfo).noquote() << QStringLiteral("Unloading Modules:");
+    connect(this, &KR_Server::signal_EmptyModulesList, this, &KR_Server::slot_UtilizeServer_End);
+    for (int i = var_Modules.size() - 1; i >= 0; --i) {
+        if (var_Modules.at(i).var_Module) {
+            emit signal_UnloadModule(var_Modules.at(i).var_Name);
+            return;
+        }
+    }
+    emit signal_EmptyModulesList();
+}
+
+void KR_Server::slot_ModuleUnloaded(QString pModuleName)
+{
+    for (int i = 0; i < var_Modules.size(); ++i) {
+        if (var_Modules.at(i).var_Name == pModuleName) {
+            var_Modules.removeAt(i);
+            qCInfo(logInfo).noquote() << QStringLiteral("<=> Module '%1' has been unloaded.").arg(pModuleName);
+            break;
+        }
+    }
+    for (int i = var_Modules.size() - 1; i >= 0; --i) {
+        if (var_Modules.at(i).var_Module) {
+            emit signal_UnloadModule(var_Modules.at(i).var_Name);
+            return;
+        }
+    }
+    emit signal_EmptyModulesList();
+}
+
+void KR_Server::slot_UtilizeServer_End()
+{
+    disconnect(this, &KR_Server::signal_EmptyModulesList, nullptr, nullptr);
+    qCInfo(logInfo).noquote() << QStringLiteral("All modules have been unloaded.");
+    KR_Static::func_RemoveSqlConnections();
+    KR_Static::func_RemoveSettings();
+    emit signal_ServerIsClosed();
+}

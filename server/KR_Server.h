@@ -1,0 +1,97 @@
+#ifndef KR_SERVER_H
+#define KR_SERVER_H
+
+#include "KR_ClientRecord.h"
+#include "ModuleRecord.h"
+
+#include "KR_Static_NS.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
+
+class KR_TcpServer;
+class KR_ServerModuleBase;
+class QSqlDatabase;
+class QSqlQuery;
+
+// The server's core: validation, identification, module hosting, routing and
+// the orderly shutdown. Lives in the main thread.
+class KR_Server : public QObject
+{
+    Q_OBJECT
+
+public:
+    KR_Server(QObject* pParent, QString pInstance);
+    ~KR_Server() override;
+
+    bool func_ValidateServer();
+    bool func_ReadInitFiles(QString& pError);
+    bool func_SetMySQLConnection(QString& pError);
+    bool func_ReadServerSettings(QString& pError);
+    bool func_StartListening();
+
+    void func_LoadModules();
+    KR_ServerModuleBase* func_LoadLibModule(QString pName, QString& pError, QString pDatabase);
+
+    void func_IdentifyClient(int pSender, QByteArray pData);
+    QString func_ClientDescription(int pDescriptor) const;
+
+    // Called by the listener for each new connection socket, so that frames
+    // and state changes of a reused descriptor are told apart.
+    void func_RegisterSocket(int pSocketDescriptor, QObject* pSocket);
+
+signals:
+    void signal_CloseTcpSocket(int pSocketThread = -1);
+    void signal_SendSocketData(int pCommand, QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
+    void signal_ServerIsClosed();
+    void signal_ConnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType);
+    void signal_DisconnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType);
+    void signal_EmptyClientsList();
+    void signal_EmptyModulesList();
+    void signal_UnloadModule(QString pModuleName);
+
+public slots:
+    void slot_UtilizeServer_Begin();
+    void slot_UtilizeServer_UnloadModules();
+    void slot_UtilizeServer_End();
+    void slot_ClosedTcpSocketThread();
+
+    void slot_NewConnection(int pSocketDescriptor);
+    void slot_SocketDefault(int pSocketDescriptor, QHostAddress pPeerAddress, ushort pPort);
+    void slot_SocketStateChanged(QAbstractSocket::SocketState pSocketState, int pSender);
+
+    void slot_SocketData(int pCommand, QByteArray pData, int pSender);
+    void slot_SocketError(int pSocketError, int pSender);
+
+private slots:
+    void slot_ModuleLoaded(bool pReturn);
+    void slot_ModuleUnloaded(QString pModuleName);
+
+private:
+    // Refuses an identification: logs, answers and closes the connection.
+    void func_Refuse(int pSender, int pCommand, const QString& pText, bool pWarning = false);
+    // True when the frame's sender is the connection the record belongs to.
+    bool func_IsCurrentSocket(int pDescriptor) const;
+    bool func_HasConnectionSockets() const;
+    void func_Relay(const QByteArray& pData, int pSender);
+    // Runs a statement whose values are bound; the result rows stay in pQuery.
+    static bool func_ExecBound(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues);
+
+    QString var_Database;
+    QSharedPointer<KR_TcpServer> var_TcpServer;
+    QMap<int, ClientRecord> var_Clients;
+    QList<ModuleRecord> var_Modules;
+
+    // The socket object behind each descriptor in var_Clients.
+    QMap<int, QPointer<QObject>> var_ClientSockets;
+    bool var_ShuttingDown = false;
+};
+
+#endif // KR_SERVER_H

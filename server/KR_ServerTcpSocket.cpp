@@ -1,0 +1,332 @@
+#include "KR_ServerTcpSocket.h"
+
+#include "KR_FrameText.h"
+#include "KR_Logging.h"
+#include "KR_ModuleBase.h"
+#include "KR_ModuleLoader.h"
+#include "KR_SocketModuleBase.h"
+#include "KR_Static.h"
+
+#include <QFile>
+#include <QMutexLocker>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace
+{
+KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
+{
+    return KR_Static_NS::DataReceivers::fromInt(pDescriptor * 32 + KR_Static_NS::DR_SOCKET);
+}
+
+uint func_SqlSettingUInt(const QString& pKey)
+{
+    return KR_Static::var_SqlSettings.value(pKey).toUInt();
+}
+} // namespace
+
+KR_ServerTcpSocket::KR_ServerTcpSocket(QString pName, qintptr pSocketDescriptor)
+    : KR_TcpSocket(pName, KR_TcpSocket::SERVER_SIDE)
+{
+    var_SocketDescriptor = pSocketDescriptor;
+}
+
+KR_ServerTcpSocket::~KR_ServerTcpSocket()
+{
+    if (var_Timer) {
+        var_Timer->stop();
+        var_Timer->deleteLater();
+    }
+    func_UnloadSocketModules();
+}
+
+void KR_ServerTcpSocket::func_Start()
+{
+    const uint timeOut = func_SqlSettingUInt(QStringLiteral("Server/DEFAULT/SocketTimeOut"));
+    if (timeOut != 0) {
+        auto* timer = new QTimer();
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setInterval(static_cast<int>(qMin<uint>(timeOut, INT_MAX)));
+        const int descriptor = func_Descriptor();
+        connect(timer, &QTimer::timeout, this, [this, descriptor] { slot_CloseTcpSocket(descriptor); });
+        var_Timer = timer;
+        timer->start();
+    }
+    var_TcpSocket->setSocketDescriptor(var_SocketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite);
+    emit signal_DefaultData(func_Descriptor(), var_TcpSocket->peerAddress(), var_TcpSocket->peerPort());
+    slot_SendSocketData(CMDs::APP_IDENTITY, QByteArray(), func_SocketMask(func_Descriptor()));
+}
+
+void KR_ServerTcpSocket::func_Stop()
+{
+    func_UnloadSocketModules();
+}
+
+void KR_ServerTcpSocket::func_SocketStateChanged(QAbstractSocket::SocketState)
+{
+}
+
+void KR_ServerTcpSocket::func_OpenConnection()
+{
+}
+
+bool KR_ServerTcpSocket::func_SetFtpMode(const QByteArray&)
+{
+    return true;
+}
+
+void KR_ServerTcpSocket::func_RestartTimer()
+{
+    if (var_Timer)
+        var_Timer->start();
+}
+
+void KR_ServerTcpSocket::func_StopTimer()
+{
+    if (var_Timer)
+        var_Timer->stop();
+}
+
+void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
+{
+    if (pCommand >= 1000) {
+        func_StopTimer();
+        const QList<SocketModuleRecord> modules = var_SocketModules;
+        for (const SocketModuleRecord& record : modules) {
+            if (!record.var_Module)
+                continue;
+            KR_SocketModuleBase* module = record.var_Module.data();
+            switch (module->func_ExecuteCommand(pCommand, pData, -1)) {
+            case KR_ModuleBase::TO_CLIENT_SERVER:
+                func_SendAnswersToClient(module);
+                func_SendAnswersToServer(module);
+                break;
+            case KR_ModuleBase::TO_SERVER_CLIENT:
+                func_SendAnswersToServer(module);
+                func_SendAnswersToClient(module);
+                break;
+            case KR_ModuleBase::TO_SERVER: func_SendAnswersToServer(module); break;
+            case KR_ModuleBase::TO_CLIENT: func_SendAnswersToClient(module); break;
+            default: break;
+            }
+        }
+        func_RestartTimer();
+        return;
+    }
+
+    switch (pCommand) {
+    case CMDs::APP_IDENTITY: {
+        // Fill in the two address fields; the names before them stay as sent.
+        const auto addressText = [](const QHostAddress& pAddress, quint16 pPort) {
+            bool ok = false;
+            const quint32 ipv4 = pAddress.toIPv4Address(&ok);
+            return QStringLiteral("%1:%2").arg(ok ? ipv4 : 0).arg(pPort).toLocal8Bit();
+        };
+        QList<QByteArray> fields = pData.split('|');
+        const QByteArray local = addressText(var_TcpSocket ? var_TcpSocket->localAddress() : QHostAddress(),
+                                             var_TcpSocket ? var_TcpSocket->localPort() : 0);
+        const QByteArray peer = addressText(var_TcpSocket ? var_TcpSocket->peerAddress() : QHostAddress(),
+                                            var_TcpSocket ? var_TcpSocket->peerPort() : 0);
+        for (int i = 2; i < fields.size(); ++i)
+            fields[i].replace("%2", local).replace("%3", peer);
+        pData = fields.join('|');
+        var_Name = QString::fromLocal8Bit(pData);
+        var_ServerUserName = fields.size() > 1 ? QString::fromLocal8Bit(fields.at(1)).trimmed() : QString();
+        emit signal_SocketData(CMDs::APP_IDENTITY, pData, func_Descriptor());
+        break;
+    }
+    case CMDs::APP_PING: func_RestartTimer(); break;
+    case CMDs::APP_PLC_COMMANDS:
+        if (!var_Authorized)
+            break; // only an accepted peer registers commands
+        func_StopTimer();
+        func_RegisterPlcCommands(pData);
+        if (var_TcpSocket)
+            var_TcpSocket->write(QStringLiteral("#%1#;").arg(CMDs::APP_IDENTITY_ACCEPTED).toLatin1());
+        func_RestartTimer();
+        break;
+    case CMDs::APP_FTP_REQUEST: {
+        func_StopTimer();
+        const QSharedPointer<QFile> file = KR_SocketModuleBase::func_GetFtpFile(func_Descriptor());
+        if (file && file->isOpen() && var_TcpSocket) {
+            file->seek(0);
+            var_TcpSocket->write(file->readAll());
+        }
+        [[fallthrough]];
+    }
+    case CMDs::APP_FTP_DONE: {
+        const QSharedPointer<QFile> file = KR_SocketModuleBase::func_TakeFtpFile(func_Descriptor());
+        if (file)
+            file->close();
+        func_RestartTimer();
+        break;
+    }
+    case CMDs::APP_RELAY:
+        if (!var_Authorized)
+            break; // relays only from accepted connections
+        emit signal_SocketData(pCommand, pData, func_Descriptor());
+        break;
+    default: emit signal_SocketData(pCommand, pData, func_Descriptor()); break;
+    }
+}
+
+void KR_ServerTcpSocket::func_RegisterPlcCommands(const QByteArray& pData)
+{
+    QList<int> commands;
+    const QList<QByteArray> items = pData.split('|');
+    for (const QByteArray& item : items) {
+        const QList<QByteArray> parts = item.trimmed().split('$');
+        int command = -1;
+        if (parts.size() == 1 || parts.size() == 2) {
+            bool ok = false;
+            command = parts.first().trimmed().toInt(&ok);
+            if (!ok)
+                command = 0;
+        }
+        commands << command;
+    }
+    QMutexLocker locker(&KR_Static::var_Mutex_PLCs);
+    for (int command : std::as_const(commands)) {
+        auto entry = KR_Static::var_Map_CMDs.find(command);
+        if (entry != KR_Static::var_Map_CMDs.end())
+            entry.value().insert(var_ServerUserName, func_Descriptor());
+        QList<int>& list = KR_Static::var_Map_PLCs[var_ServerUserName];
+        if (!list.contains(command))
+            list.append(command);
+    }
+}
+
+void KR_ServerTcpSocket::func_SendAnswersToClient(KR_SocketModuleBase* pModule)
+{
+    const QMap<int, QByteArray> answers = pModule->var_Map_ModuleAnswer.value(1);
+    for (auto it = answers.cbegin(); it != answers.cend(); ++it)
+        slot_SendSocketData(it.key(), it.value(), func_SocketMask(func_Descriptor()));
+}
+
+void KR_ServerTcpSocket::func_SendAnswersToServer(KR_SocketModuleBase* pModule)
+{
+    const QMap<int, QByteArray> answers = pModule->var_Map_ModuleAnswer.value(0);
+    for (auto it = answers.cbegin(); it != answers.cend(); ++it)
+        emit signal_SocketData(it.key(), it.value(), func_Descriptor());
+}
+
+bool KR_ServerTcpSocket::func_BeforeSendData(int pCommand, QByteArray& pData)
+{
+    if (pCommand >= 1000)
+        return var_Authorized;
+    if (pCommand != CMDs::APP_IDENTITY_ACCEPTED)
+        return true;
+
+    const QList<QByteArray> fields = pData.split('|');
+    const QString personalName = QString::fromUtf8(fields.value(0)).trimmed();
+    const QList<QByteArray> items = fields.size() > 5 ? fields.at(5).split('%') : QList<QByteArray>();
+
+    QString moduleName;
+    QString error;
+    if (!func_LoadAcceptedModules(personalName, items, moduleName, error)) {
+        func_RefuseAfterModuleFailure(moduleName, error);
+        return false;
+    }
+
+    var_PersonalName = personalName;
+    var_Authorized = true;
+
+    const uint clientTimeOut = func_SqlSettingUInt(QStringLiteral("Server/CLIENT/SocketTimeOut"));
+    const uint terminalTimeOut = func_SqlSettingUInt(QStringLiteral("Server/TERMINAL/SocketTimeOut"));
+    const uint plcTimeOut = func_SqlSettingUInt(QStringLiteral("Server/PLC/SocketTimeOut"));
+    uint timeOut = 0;
+    switch (var_UserType) {
+    case KR_Static_NS::CLIENT: timeOut = clientTimeOut; break;
+    case KR_Static_NS::TERMINAL: timeOut = terminalTimeOut; break;
+    case KR_Static_NS::PLC: timeOut = plcTimeOut; break;
+    default: break;
+    }
+    if (var_Timer)
+        var_Timer->stop();
+    if (timeOut != 0) {
+        if (!var_Timer) {
+            auto* timer = new QTimer();
+            timer->setTimerType(Qt::PreciseTimer);
+            const int descriptor = func_Descriptor();
+            connect(timer, &QTimer::timeout, this, [this, descriptor] { slot_CloseTcpSocket(descriptor); });
+            var_Timer = timer;
+        }
+        var_Timer->setInterval(static_cast<int>(qMin<uint>(timeOut, INT_MAX)));
+        var_Timer->start();
+    } else if (var_Timer) {
+        var_Timer->disconnect();
+        var_Timer->deleteLater();
+        var_Timer = nullptr;
+    }
+    return true;
+}
+
+bool KR_ServerTcpSocket::func_LoadAcceptedModules(const QString& pPersonalName, const QList<QByteArray>& pItems,
+                                                  QString& pModuleName, QString& pError)
+{
+    for (const QByteArray& item : pItems) {
+        const QList<QByteArray> parts = item.split(',');
+        const QString name = QString::fromLocal8Bit(parts.first());
+        pModuleName = name;
+        const QString database = QString::fromLocal8Bit(parts.last());
+        KR_SocketModuleBase* module = func_LoadSocketModule(name, &pError);
+        if (!module)
+            return false;
+        SocketModuleRecord record;
+        record.var_Name = name;
+        record.var_Database = database;
+        record.var_Module = QSharedPointer<KR_SocketModuleBase>(module, &QObject::deleteLater);
+        if (!module->func_LoadModule(nullptr)) {
+            pError = module->func_GetLastError();
+            return false;
+        }
+        module->func_SetUserPersonalName(pPersonalName);
+        module->func_SetUserType(static_cast<KR_Static_NS::UserType>(var_UserType));
+        var_SocketModules.append(record);
+    }
+    for (const SocketModuleRecord& record : std::as_const(var_SocketModules)) {
+        pModuleName = record.var_Name;
+        if (!record.var_Module->func_LoadData()) {
+            pError = record.var_Module->func_GetLastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+void KR_ServerTcpSocket::func_RefuseAfterModuleFailure(const QString& pModuleName, const QString& pError)
+{
+    // The peer learns why, and the connection closes instead of waiting.
+    qCCritical(logCritical).noquote() << QStringLiteral("\tModule '%1' Error: %2").arg(pModuleName, pError);
+    slot_SendSocketData(CMDs::APP_IDENTITY_FAILED, KR_FrameText::func_SafeField(pError).toLocal8Bit(),
+                        func_SocketMask(func_Descriptor()));
+    const int descriptor = func_Descriptor();
+    QMetaObject::invokeMethod(this, [this, descriptor] { slot_CloseTcpSocket(descriptor); }, Qt::QueuedConnection);
+}
+
+KR_SocketModuleBase* KR_ServerTcpSocket::func_LoadSocketModule(QString pName, QString* pError)
+{
+    QString error;
+    auto* module = KR_ModuleLoader::func_CreateModuleAs<KR_SocketModuleBase>(pName, error, this,
+                                                                            KR_Static_NS::CONSOLE_SOCKET, QString(),
+                                                                            QString());
+    if (!module) {
+        if (pError)
+            *pError = error;
+        return nullptr;
+    }
+    module->func_SetSocketDescricptor(func_Descriptor());
+    return module;
+}
+
+void KR_ServerTcpSocket::func_UnloadSocketModules()
+{
+    for (int i = var_SocketModules.size() - 1; i >= 0; --i) {
+        SocketModuleRecord& record = var_SocketModules[i];
+        if (!record.var_Module)
+            continue;
+        record.var_Module->slot_UnloadModule(record.var_Name);
+        record.var_Module.reset();
+    }
+    var_SocketModules.clear();
+}

@@ -1,0 +1,142 @@
+#include "KR_Server.h"
+#include "KR_SignalPipe.h"
+
+#include "CMDs.h"
+#include "KR_InstanceGuard.h"
+#include "KR_Logging.h"
+#include "KR_Registry.h"
+#include "KR_Static.h"
+
+#include <QAbstractSocket>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+
+namespace
+{
+const int var_BannerWidth = 74;
+
+QCommandLineOption func_InstanceOption()
+{
+    return QCommandLineOption(QStringList{QStringLiteral("i"), QStringLiteral("instance")},
+                              QStringLiteral("Executes the KR_Server instance with the given name."),
+                              QStringLiteral("name"));
+}
+
+// Console text before the message handler is installed.
+void func_Console(const QString& pText)
+{
+    std::fprintf(stderr, "%s\n", pText.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+} // namespace
+
+void func_SetupCommandLine(QCommandLineParser& pParser, QCoreApplication* pApplication)
+{
+    pParser.setApplicationDescription(QStringLiteral("Description: Main server of the system."));
+    pParser.addHelpOption();
+    pParser.addVersionOption();
+    pParser.addOption(func_InstanceOption());
+    pParser.process(*pApplication);
+}
+
+void func_CheckCommandLine(QCommandLineParser& pParser)
+{
+    if (pParser.optionNames().isEmpty()) {
+        func_Console(QStringLiteral("Error: Must specify an argument."));
+        pParser.showHelp(1);
+    }
+    if (pParser.value(QStringLiteral("i")).isEmpty()) {
+        func_Console(QStringLiteral("Error: Invalid format argument. Must be an instance name"));
+        pParser.showHelp(1);
+    }
+}
+
+// Runs in the main thread (the signal pipe's notifier), never in the handler.
+void func_SignalHandler(int)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("A"));
+}
+
+int main(int argc, char** argv)
+{
+    qRegisterMetaType<QList<int>>("QList<int>");
+    qRegisterMetaType<QAbstractSocket::SocketState>("QAbstractSocket::SocketState");
+    qRegisterMetaType<CMDs::AppCMD>("CMDs::AppCMD");
+
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));
+
+    const QString appFolder = QCoreApplication::applicationDirPath();
+    for (const char* folder : {"/styles/", "/platforms/", "/sqldrivers/", "/modules/"})
+        QCoreApplication::addLibraryPath(appFolder + QLatin1String(folder));
+
+    KR_Static::var_AppType = KR_Static_NS::CONSOLE_SERVER;
+    KR_Static::var_Path_App = appFolder;
+    KR_Static::var_Path_Modules = QDir::fromNativeSeparators(QStringLiteral("%1/modules").arg(appFolder));
+
+    {
+        const KR_Registry registry;
+        KR_Static::var_AppVersion = func_VersionFromString(registry.func_Value(QStringLiteral("Version")).toString());
+        KR_Static::var_QtVersion = func_VersionFromString(registry.func_Value(QStringLiteral("Qt Version")).toString());
+        QCoreApplication::setApplicationVersion(func_VersionToString(KR_Static::var_AppVersion));
+        const QString appData =
+            QDir::fromNativeSeparators(registry.func_Value(QStringLiteral("AppDataPath")).toString().trimmed());
+        if (!appData.isEmpty() && QFileInfo::exists(appData))
+            KR_Static::var_Path_AppData = appData;
+    }
+    KR_Static::var_Path_SettingsRoot = KR_Static::var_Path_AppData + QStringLiteral("/settings");
+
+    QCommandLineParser parser;
+    func_SetupCommandLine(parser, &application);
+    func_CheckCommandLine(parser);
+    const QString instance = parser.value(QStringLiteral("i"));
+
+    KR_InstanceGuard guard(QStringLiteral("KR_Server_%1_Sema").arg(instance),
+                           QStringLiteral("KR_Server_%1_Memory").arg(instance));
+    if (!guard.func_Acquire()) {
+        func_Console(QStringLiteral("The application '%1' already is running").arg(QCoreApplication::applicationName()));
+        return 1;
+    }
+
+    // Built in one step each: the instance name is not read as a template.
+    KR_Static::var_Path_Settings = KR_Static::var_Path_SettingsRoot + QLatin1Char('/') + instance;
+    KR_Static::var_Path_Logs = KR_Static::var_Path_AppData + QStringLiteral("/logs/KR_Client_") + instance;
+    const QString logName = QStringLiteral("ServerLog_") + instance + QLatin1Char('_')
+                            + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"))
+                            + QStringLiteral(".txt");
+    QDir().mkpath(KR_Static::var_Path_Logs);
+    KR_Static::var_LogFile = std::make_unique<QFile>(KR_Static::var_Path_Logs + QLatin1Char('/') + logName);
+    KR_Static::var_LogFile->open(QIODevice::Append | QIODevice::Text);
+
+    qInstallMessageHandler(&KR_Static::func_MessageHandler);
+
+    qCInfo(logInfo).noquote() << QString(var_BannerWidth, QLatin1Char('='));
+    qCInfo(logInfo).noquote() << QStringLiteral("= START SESSION ").leftJustified(var_BannerWidth, QLatin1Char('='));
+    qCInfo(logInfo).noquote() << QString(var_BannerWidth, QLatin1Char('~'));
+
+    KR_Server server(&application, instance);
+    QObject::connect(&application, &QCoreApplication::organizationNameChanged, &server,
+                     &KR_Server::slot_UtilizeServer_Begin);
+
+    KR_SignalPipe signalPipe;
+    QObject::connect(&signalPipe, &KR_SignalPipe::signal_Received, &application, &func_SignalHandler);
+    signalPipe.func_Install({SIGINT, SIGILL, SIGTERM, SIGABRT});
+
+    QObject::connect(&server, &KR_Server::signal_ServerIsClosed, &application, [] {
+        qCInfo(logInfo).noquote() << QString(var_BannerWidth, QLatin1Char('~'));
+        qCInfo(logInfo).noquote() << QStringLiteral("= END SESSION ").leftJustified(var_BannerWidth, QLatin1Char('='));
+        qCInfo(logInfo).noquote() << QString(var_BannerWidth, QLatin1Char('='));
+        QCoreApplication::exit(0);
+    });
+
+    if (!server.func_ValidateServer())
+        return 1;
+    return application.exec();
+}

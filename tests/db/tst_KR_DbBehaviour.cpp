@@ -1,0 +1,389 @@
+#include "KR_DbTestUtil.h"
+
+#include <QSqlError>
+#include <QTest>
+
+// What the procedures do: temporary tables replaced on every call, work
+// inside the caller's transaction, identification, reservations, imports,
+// slab cancelling and the feeder. Every test rolls its changes back.
+class tst_KR_DbBehaviour : public QObject
+{
+    Q_OBJECT
+
+    QSqlDatabase var_Db;
+
+    QString qualified(QString pSql) const { return pSql.replace(QStringLiteral("%1"), KR_TestDb::schema()); }
+
+    bool run(const QString& pSql, const QVariantList& pBinds = {})
+    {
+        QSqlQuery query(var_Db);
+        if (KR_DbTest::exec(query, qualified(pSql), pBinds))
+            return true;
+        qWarning("%s: %s", qPrintable(pSql), qPrintable(query.lastError().text()));
+        return false;
+    }
+
+    // Runs a statement that is expected to fail, quietly.
+    bool fails(const QString& pSql, const QVariantList& pBinds = {})
+    {
+        QSqlQuery query(var_Db);
+        return !KR_DbTest::exec(query, qualified(pSql), pBinds);
+    }
+
+    QVariant value(const QString& pSql, const QVariantList& pBinds = {})
+    {
+        return KR_DbTest::scalar(var_Db, qualified(pSql), pBinds);
+    }
+
+    // The rows of a statement, each row's values joined by "|".
+    QStringList rows(const QString& pSql, const QVariantList& pBinds = {})
+    {
+        QSqlQuery query(var_Db);
+        QStringList result;
+        if (!KR_DbTest::exec(query, qualified(pSql), pBinds)) {
+            qWarning("%s: %s", qPrintable(pSql), qPrintable(query.lastError().text()));
+            return {QStringLiteral("<failed>")};
+        }
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i).toString();
+            result << values.join(QLatin1Char('|'));
+        }
+        return result;
+    }
+
+    // Rows of a CALL that returns them (run as plain text, as the server does).
+    QStringList callRows(const QString& pSql)
+    {
+        QSqlQuery query(var_Db);
+        QStringList result;
+        if (!query.exec(qualified(pSql)))
+            return {query.lastError().databaseText()};
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i).toString();
+            result << values.join(QLatin1Char('|'));
+        }
+        while (query.nextResult()) {
+        }
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        var_Db = KR_TestDb::open(QStringLiteral("tst_behaviour"), KR_TestDb::schema(), &error);
+        QVERIFY2(var_Db.isOpen(), qPrintable(error));
+    }
+
+    void init() { QVERIFY(var_Db.transaction()); }
+    void cleanup() { QVERIFY(var_Db.rollback()); }
+
+    // A second call on the same connection replaces the table with its own rows,
+    // also when another procedure made a table of that name with other columns.
+    void temporaryTablesReplaced_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QVariantList>("firstBinds");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QVariantList>("secondBinds");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QStringList>("expected");
+
+        const int year = QDate::currentDate().year();
+        QTest::newRow("bank holidays") << "CALL %1.proc_Holiday_BankHolidays(:start,:end);"
+                                       << QVariantList{QDate(year - 1, 1, 1), QDate(year + 1, 12, 31)}
+                                       << "CALL %1.proc_Holiday_BankHolidays(:start,:end);"
+                                       << QVariantList{QDate(year, 12, 1), QDate(year, 12, 31)}
+                                       << "SELECT name FROM tmpTable_BankHolidays;"
+                                       << QStringList{"Christmas Day", "Boxing Day"};
+        QTest::newRow("staff data") << "CALL %1.proc_Holiday_StaffData(:payrole,:start,:end);"
+                                    << QVariantList{"1002", QDate(year - 1, 10, 1), QDate(year + 1, 9, 30)}
+                                    << "CALL %1.proc_Holiday_StaffData(:payrole,:start,:end);"
+                                    << QVariantList{"1003", QDate(year - 1, 10, 1), QDate(year + 1, 9, 30)}
+                                    << "SELECT max_hdays, extra_hdays FROM %1.tmpTable_Staff;" << QStringList{"28|0"};
+        QTest::newRow("program info") << "CALL %1.proc_Feeder_ProgramInfo(:program_id);" << QVariantList{"QZWHT20_0002"}
+                                      << "CALL %1.proc_Statistic_ProgramInfo(:program_id);" << QVariantList{"QZGRY20_0001"}
+                                      << "SELECT `order`, part, path_full FROM %1.`tmp_Table_Summary`;"
+                                      << QStringList{"100240|B|POLISH,CNC,JET,FINISH"};
+        QTest::newRow("summary of another shape")
+            << "CALL %1.proc_Feeder_ProgramInfo(:program_id);" << QVariantList{"QZWHT20_0002"}
+            << "CALL %1.proc_Feeder_Standing_ProgramInfo(:prg_name);" << QVariantList{"QZCAL30_0001"}
+            << "SELECT * FROM %1.`tmp_Table_Summary`;"
+            << QStringList{QDate::currentDate().toString(Qt::ISODate) + "|100241|0"};
+        QTest::newRow("cancelled parts") << "CALL %1.proc_Nesting_CancelSlab(:slab_id);" << QVariantList{"QZCAL30_0001"}
+                                         << "CALL %1.proc_Nesting_CancelSlab(:slab_id);" << QVariantList{"QZCAL20_0001"}
+                                         << "SELECT `order`, part FROM %1.`tmp_CancelledSlabParts`;"
+                                         << QStringList{"100241|S1", "100241|U1"};
+    }
+
+    void temporaryTablesReplaced()
+    {
+        QFETCH(QString, first);
+        QFETCH(QVariantList, firstBinds);
+        QFETCH(QString, second);
+        QFETCH(QVariantList, secondBinds);
+        QFETCH(QString, select);
+        QFETCH(QStringList, expected);
+        // The slab of the second cancel is on the feeder: put it back first.
+        QVERIFY(run("UPDATE cutting_programs SET location = 0 WHERE reference = 'QZCAL20_0001'"));
+        QVERIFY(run(first, firstBinds));
+        QVERIFY(!rows(select).isEmpty());
+        QVERIFY(run(second, secondBinds));
+        QCOMPARE(rows(select), expected);
+    }
+
+    // The peer address must match one of the user's patterns.
+    void identificationByAddress_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("modules");
+        QTest::newRow("any") << "%" << "10.1.2.3" << 1;
+        QTest::newRow("network") << "192.168.1.%" << "192.168.1.17" << 1;
+        QTest::newRow("other network") << "192.168.1.%" << "192.168.2.17" << 0;
+        QTest::newRow("no address") << "192.168.1.%" << "0.0.0.0" << 0;
+    }
+
+    void identificationByAddress()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, address);
+        QFETCH(int, modules);
+        QVERIFY(run("UPDATE user_allowed_ips SET ip_pattern = ? WHERE user_name = 'office'", {pattern}));
+        const QStringList found =
+            callRows(QStringLiteral("CALL %1.proc_get_user_modules('demo','office','%2')").arg("%1", address));
+        QCOMPARE(found.size(), modules);
+        if (modules)
+            QCOMPARE(found.first(), QStringLiteral("TovikQuenlow|") + KR_TestDb::schema());
+    }
+
+    // The server may bind its values through session variables and still read the rows.
+    void identificationWithBoundValues()
+    {
+        QVERIFY(run("SET @kr_user = ?", {QStringLiteral("office' OR '1'='1")}));
+        QCOMPARE(callRows("CALL %1.proc_get_user_by_name(@kr_user)"), QStringList());
+        QVERIFY(run("SET @kr_user = ?", {QStringLiteral("office")}));
+        QCOMPARE(callRows("CALL %1.proc_get_user_by_name(@kr_user)"),
+                 QStringList{"Olivia Office|127.0.0.1|kr_office|Office!Demo_2024"});
+        QCOMPARE(callRows("CALL %1.proc_get_user_by_name('plc1')"), QStringList{"Saw PLC 1|||"});
+    }
+
+    // A failed step rolls back everything the caller's transaction did, also
+    // what procedures with transactions of their own did inside it.
+    void failedStepLeavesNothing()
+    {
+        QVERIFY(var_Db.rollback());
+        QVERIFY(var_Db.transaction());
+        const QDate day(2031, 3, 3);
+        QVERIFY(run("CALL %1.proc_ManifestAutoUpdate_Reset(:reset_manifest,:reset_reworks,:manifest,:timestamp)",
+                    {true, false, day, QDateTime::currentDateTimeUtc()}));
+        QVERIFY(run("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)",
+                    {day, "700001", "KITCHEN", "ARCTIC WHITE", "PLANNED"}));
+        QVERIFY(run("CALL %1.proc_Nesting_CancelSlab(:slab_id);", {"QZCAL30_0001"}));
+        QVERIFY(run("CALL %1.proc_ManifestAutoUpdate(:manifests,:reworks);", {true, true}));
+        QVERIFY(run("CALL %1.proc_ManifestActivity_Add_Nesting(:manifest,:order,:part,:user,:status);",
+                    {QDate::currentDate(), "100240", "A", "Olivia Office", true}));
+        // A value too long for its column: not a refusal, the caller rolls back.
+        QVERIFY(fails("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)",
+                     {day, QString(100, QLatin1Char('9')), "KITCHEN", "", "PLANNED"}));
+        QVERIFY(var_Db.rollback());
+        QVERIFY(var_Db.transaction());
+        QCOMPARE(value("SELECT COUNT(*) FROM orders WHERE manifest = ?", {day}).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM manifests WHERE manifest = ?", {day}).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM manifest_activity").toInt(), 0);
+        QCOMPARE(rows("SELECT reference FROM %1.view_nestedslabs_standing;"), QStringList{"QZCAL30_0001"});
+        QCOMPARE(value("SELECT COUNT(*) FROM nested_parts WHERE slab_ref = 'QZCAL30_0001'").toInt(), 1);
+    }
+
+    // A CSV manifest: orders the file lists are added or updated, the others
+    // removed; the summary shows them REMOVED.
+    void manifestImport()
+    {
+        const QDate today = QDate::currentDate();
+        QVERIFY(run("CALL %1.proc_ManifestAutoUpdate_Reset(:reset_manifest,:reset_reworks,:manifest,:timestamp)",
+                    {true, false, today, QDateTime::currentDateTimeUtc()}));
+        QStringList stored = rows("SELECT `order` FROM %1.view_orders WHERE `manifest`=:date", {today});
+        QCOMPARE(stored, (QStringList{"100240", "100241", "100242"}));
+        for (const QString& order : {QStringLiteral("100240"), QStringLiteral("100244")}) {
+            QVERIFY(run("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)",
+                        {today, order, "KITCHEN", "NERO BLACK", "released"}));
+            stored.removeAll(order);
+        }
+        for (const QString& order : stored)
+            QVERIFY(run("CALL %1.proc_Manifest_RemoveOrder(:date,:order)", {today, order}));
+        QCOMPARE(rows("SELECT `order` FROM %1.view_orders WHERE `manifest`=:date", {today}),
+                 (QStringList{"100240", "100244"}));
+        QCOMPARE(rows("SELECT DISTINCT `order`, order_status, minix_colours FROM %1.view_manifest_summary "
+                      "WHERE manifest = ? ORDER BY `order`",
+                      {today}),
+                 (QStringList{"100240|RELEASED|NERO BLACK", "100241|REMOVED|CALACATTA GOLD",
+                              "100242|REMOVED|SAHARA BEIGE", "100243|REMOVED|NERO BLACK", "100244|RELEASED|NERO BLACK"}));
+        // A removed order comes back when a later file lists it again.
+        QVERIFY(run("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)",
+                    {today, "100243", "KITCHEN", "NERO BLACK", ""}));
+        QCOMPARE(value("SELECT order_status FROM view_manifest_summary WHERE `order` = '100243'").toString(),
+                 QStringLiteral("PLANNED"));
+    }
+
+    // Every rework file replaces all marks; refused lines change nothing.
+    void reworkImport()
+    {
+        QVERIFY(run("CALL %1.proc_Manifest_ResetAllReworks()"));
+        QVERIFY(run("CALL %1.proc_Manifest_SetAsRework(:date,:order,:part)",
+                    {QDate::currentDate(), "100240", "u1"}));
+        QVERIFY(fails("CALL %1.proc_Manifest_SetAsRework(:date,:order,:part)", {QDate::currentDate(), "100241", "B"}));
+        QCOMPARE(rows("SELECT `order`, part FROM view_manifest_summary WHERE part_status = 'REWORK'"),
+                 QStringList{"100240|U1"});
+        QCOMPARE(rows("SELECT part_status FROM view_manifest_summary WHERE `order` = '100231' AND part = 'B'"),
+                 QStringList{"ACTIVE"});
+    }
+
+    // The order system's staging rows are applied once, when newer than the last import.
+    void automaticUpdate()
+    {
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        QVERIFY(run("CALL %1.proc_ManifestAutoUpdate(:manifests,:reworks);", {true, true}));
+        QCOMPARE(rows("SELECT `order` FROM view_orders WHERE manifest = ?", {tomorrow}),
+                 (QStringList{"100250", "100251"}));
+
+        QVERIFY(run("DELETE FROM minix_orders WHERE `order` = '100251'"));
+        QVERIFY(run("INSERT INTO minix_orders (manifest, `order`, type, colours, status, updated_at) "
+                    "VALUES (?, '100252', 'KITCHEN', 'NERO BLACK', 'Not in IFS', UTC_TIMESTAMP() + INTERVAL 1 SECOND)",
+                    {tomorrow}));
+        QVERIFY(run("INSERT INTO minix_reworks (manifest, `order`, part, updated_at) "
+                    "VALUES (CURDATE(), '100240', 'A', UTC_TIMESTAMP() + INTERVAL 1 SECOND)"));
+        QVERIFY(run("CALL %1.proc_ManifestAutoUpdate(:manifests,:reworks);", {true, false}));
+        QCOMPARE(rows("SELECT DISTINCT `order`, order_status FROM view_manifest_summary WHERE manifest = ? ORDER BY `order`",
+                      {tomorrow}),
+                 (QStringList{"100250|PLANNED", "100251|REMOVED", "100252|NOT_IN_IFS"}));
+        QCOMPARE(rows("SELECT `order`, part FROM view_manifest_summary WHERE part_status = 'REWORK'"),
+                 QStringList{"100231|B"});
+
+        QVERIFY(run("CALL %1.proc_ManifestAutoUpdate(:manifests,:reworks);", {false, true}));
+        QCOMPARE(rows("SELECT `order`, part FROM view_manifest_summary WHERE part_status = 'REWORK'"),
+                 QStringList{"100240|A"});
+        // A later CSV import makes older staging rows stale.
+        QVERIFY(run("CALL %1.proc_ManifestAutoUpdate_Reset(:reset_manifest,:reset_reworks,:manifest,:timestamp)",
+                    {false, true, QVariant(), QDateTime::currentDateTimeUtc().addSecs(60)}));
+        QVERIFY(run("CALL %1.proc_Manifest_ResetAllReworks()"));
+        QVERIFY(run("CALL %1.proc_ManifestAutoUpdate(:manifests,:reworks);", {true, true}));
+        QCOMPARE(value("SELECT COUNT(*) FROM reworks").toInt(), 0);
+    }
+
+    // Reserve, refuse another user, release; a closed connection releases all.
+    void reservations()
+    {
+        const QDate today = QDate::currentDate();
+        const QString project = QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(:manifest,:order,:user,:status);");
+        const QString nesting =
+            QStringLiteral("CALL %1.proc_ManifestActivity_Add_Nesting(:manifest,:order,:part,:user,:status);");
+        QVERIFY(run(project, {today, "100240", "Anna", true}));
+        QVERIFY(fails(project, {today, "100240", "Tom", true}));
+        QVERIFY(run(nesting, {today, "100241", "s1", "Tom", true}));
+        QVERIFY(run(nesting, {today, "100241", "U1", "Tom", true}));
+        QVERIFY(fails(nesting, {today, "100240", "A", "Tom", true}));
+        QCOMPARE(rows("SELECT `order`, part, user, job FROM %1.view_manifest_activity;"),
+                 (QStringList{"100240||Anna|PROJECT", "100241|S1|Tom|NESTING", "100241|U1|Tom|NESTING"}));
+        QVERIFY(run(nesting, {today, "100241", "U1", "Tom", false}));
+        QVERIFY(run(project, {today, "100240", "Anna", false}));
+        QCOMPARE(rows("SELECT `order`, part, user FROM %1.view_manifest_activity;"), QStringList{"100241|S1|Tom"});
+        QVERIFY(run("CALL %1.proc_ManifestActivity_RemoveUser(:user);", {"Tom"}));
+        QCOMPARE(value("SELECT COUNT(*) FROM manifest_activity").toInt(), 0);
+        // An order the database does not know yet can be reserved (a new order).
+        QVERIFY(run(project, {QVariant(QMetaType(QMetaType::QDate)), "NEW-1", "Anna", true}));
+        QCOMPARE(rows("SELECT manifest IS NULL, `order` FROM manifest_activity"), QStringList{"1|NEW-1"});
+    }
+
+    // Cancelling frees the parts, drops the program from the standing list and
+    // from the reserved stock, and keeps its name taken.
+    void slabCancelling()
+    {
+        QCOMPARE(value("SELECT reserved_qty FROM view_slabs_stock WHERE sku = 'QZCAL30'").toInt(), 1);
+        QVERIFY(run("CALL %1.proc_Nesting_CancelSlab(:slab_id);", {" QZCAL30_0001 "}));
+        QCOMPARE(rows("SELECT `date`, `order`, part FROM %1.`tmp_CancelledSlabParts`;"),
+                 QStringList{QDate::currentDate().toString(Qt::ISODate) + "|100241|A"});
+        QCOMPARE(rows("SELECT reference FROM %1.view_nestedslabs_standing;"), QStringList());
+        QCOMPARE(value("SELECT reserved_qty FROM view_slabs_stock WHERE sku = 'QZCAL30'").toInt(), 0);
+        QCOMPARE(value("SELECT slab FROM view_manifest_summary WHERE `order` = '100241' AND part = 'A'").toString(),
+                 QString());
+        QCOMPARE(value("SELECT COUNT(*) FROM cancelled_slab_parts WHERE slab_ref = 'QZCAL30_0001'").toInt(), 1);
+        QVERIFY(fails("INSERT INTO cutting_programs (reference) VALUES ('QZCAL30_0001')"));
+    }
+
+    // Moves between standing, feeder and line, and the views that list them.
+    void feederMoves()
+    {
+        const QString move = QStringLiteral("CALL %1.proc_Feeder_ChangeLocation(:program,:new_location,:old_location);");
+        QVERIFY(run(move, {"QZCAL30_0001", 1, 0}));
+        QVERIFY(run("CALL %1.proc_Feeder_ChangeLine(:program,:new_lineid);", {"QZCAL30_0001", 3}));
+        QVERIFY(run("CALL %1.proc_Feeder_ChangeStatus(:program,:new_status);", {"QZCAL30_0001", "RELEASED"}));
+        QCOMPARE(rows("SELECT line_id, status FROM %1.view_nestedslabs_feeder WHERE reference = 'QZCAL30_0001'"),
+                 QStringList{"3|RELEASED"});
+        QVERIFY(run(move, {"QZCAL30_0001", 2, 1}));
+        QCOMPARE(rows("SELECT reference, line_id FROM view_nestedslabs_backup ORDER BY reference"),
+                 (QStringList{"QZCAL30_0001|3", "QZWHT20_0001|1"}));
+        QCOMPARE(value("SELECT reserved_qty FROM view_slabs_stock WHERE sku = 'QZCAL30'").toInt(), 0);
+        QVERIFY(run(move, {"QZCAL30_0001", 1, 2}));
+        QVERIFY(run(move, {"QZCAL30_0001", 0, 1}));
+        QCOMPARE(rows("SELECT location, line_id FROM cutting_programs WHERE reference = 'QZCAL30_0001'"),
+                 QStringList{"0|0"});
+        QCOMPARE(value("SELECT COUNT(*) FROM program_moves WHERE reference = 'QZCAL30_0001'").toInt(), 4);
+
+        // A program taken back from a line that the database no longer holds.
+        QVERIFY(run("INSERT INTO %1.cutting_programs(`reference`,`location`,`line_id`,`priority`,`reworks`,"
+                    "`removed_parts`,`manifests`,`latest_manifest`,`content`) VALUES (:reference, :location, :line_id, "
+                    ":priority, :reworks, :removed_parts, :manifests, :l_manifest, :content);",
+                    {"CSBLK12_0007", 1, "2", 2, 0, 0u, "2024-01-02", QDate(2024, 1, 2), QByteArray("N10 M30\n")}));
+        QCOMPARE(rows("SELECT reference, line_id, status, manifests FROM view_nestedslabs_feeder WHERE reference LIKE 'CS%'"),
+                 QStringList{"CSBLK12_0007|2|BLOCKED|2024-01-02"});
+        QCOMPARE(value("SELECT reserved_qty FROM view_slabs_stock WHERE sku = 'CSBLK12'").toInt(), 1);
+    }
+
+    // The rework parts of a program: a marked part nested again after its first slab.
+    void programReworks()
+    {
+        QCOMPARE(value("SELECT reworks FROM view_nestedslabs_feeder WHERE reference = 'QZWHT20_0002'").toInt(), 0);
+        QVERIFY(run("INSERT INTO nested_parts (part_id, slab_ref, strip_set, created_at) "
+                    "SELECT p.id, 'QZWHT20_0002', -1, UTC_TIMESTAMP() FROM order_parts p JOIN orders o ON o.id = p.order_id "
+                    "WHERE o.`order` = '100231' AND p.part = 'B'"));
+        QCOMPARE(value("SELECT reworks FROM view_nestedslabs_feeder WHERE reference = 'QZWHT20_0002'").toInt(), 1);
+        QVERIFY(run("CALL %1.proc_Feeder_ProgramInfo(:program_id);", {"QZWHT20_0002"}));
+        QCOMPARE(rows("SELECT part, rework FROM %1.`tmp_Table_Summary` WHERE `order` = '100231'"), QStringList{"B|1"});
+        QVERIFY(run("CALL %1.proc_Feeder_ProgramInfo(:program_id);", {"QZWHT20_0001"}));
+        QCOMPARE(rows("SELECT part, rework FROM %1.`tmp_Table_Summary` WHERE part = 'B'"), QStringList{"B|0"});
+    }
+
+    void holidays()
+    {
+        const QDate day(2030, 6, 3);
+        QVERIFY(run("CALL %1.proc_Holiday_SetHoliday_Planning(:payrole,:date);", {"1003", day}));
+        QVERIFY(run("CALL %1.proc_Holiday_SetHoliday_Approved(:payrole,:date);", {"1003", day.addDays(1)}));
+        QVERIFY(run("CALL %1.proc_Holiday_StaffData(:payrole,:start,:end);", {"1003", day, day.addDays(6)}));
+        QCOMPARE(rows("SELECT * FROM %1.tmpTable_Data;"),
+                 (QStringList{"2030-06-03|PLANNED", "2030-06-04|APPROVED"}));
+        QVERIFY(run("CALL %1.proc_Holiday_SetHoliday_Approved(:payrole,:date);", {"1003", day}));
+        QVERIFY(run("CALL %1.proc_Holiday_SetHoliday_Working(:payrole,:date);", {"1003", day.addDays(1)}));
+        QVERIFY(run("CALL %1.proc_Holiday_StaffData(:payrole,:start,:end);", {"1003", day, day.addDays(6)}));
+        QCOMPARE(rows("SELECT * FROM %1.tmpTable_Data;"), QStringList{"2030-06-03|APPROVED"});
+        QVERIFY(fails("CALL %1.proc_Holiday_SetHoliday_Planning(:payrole,:date);", {"9999", day}));
+    }
+
+    void stockResetAndOldPrograms()
+    {
+        QVERIFY(run("UPDATE slabs SET stock = 0, reserved = 0"));
+        QVERIFY(run("CALL %1.proc_Reset_SlabsStock()"));
+        QCOMPARE(rows("SELECT stock, reserved FROM slabs WHERE sku = 'QZWHT20'"), QStringList{"16|1"});
+        QVERIFY(run("UPDATE cutting_programs SET moved_at = UTC_TIMESTAMP() - INTERVAL 40 DAY WHERE reference = 'QZWHT20_0001'"));
+        QVERIFY(run("CALL %1.proc_Feeder_RemoveOldPrograms(:date);", {QDate::currentDate()}));
+        QCOMPARE(value("SELECT COUNT(*) FROM cutting_programs WHERE location = 2").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM cutting_programs").toInt(), 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_DbBehaviour)
+#include "tst_KR_DbBehaviour.moc"

@@ -1,0 +1,207 @@
+#include "KR_DbTestUtil.h"
+
+#include <QSqlError>
+#include <QTest>
+
+// Every object the programs call exists and gives the columns, with the
+// kinds, that its callers read. Each row runs in a transaction that is
+// rolled back.
+class tst_KR_DbObjects : public QObject
+{
+    Q_OBJECT
+
+    QSqlDatabase var_Db;
+
+    QString qualified(QString pSql) const { return pSql.replace(QStringLiteral("%1"), KR_TestDb::schema()); }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        var_Db = KR_TestDb::open(QStringLiteral("tst_objects"), KR_TestDb::schema(), &error);
+        QVERIFY2(var_Db.isOpen(), qPrintable(error));
+    }
+
+    void columns_data()
+    {
+        QTest::addColumn<QString>("call");        // CALL filling temporary tables, or empty
+        QTest::addColumn<QVariantList>("binds");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QStringList>("fields");  // "name:kind"
+        QTest::addColumn<bool>("positional");     // the callers read by position
+
+        const QVariantList none;
+        const QString summaryProgram = QStringLiteral(
+            "manifest:date order:text part:text ifs:text sku:text type:text lenght:double width:double thick:double "
+            "is_upstand:int strip_set:int rework:int removed_qty:int ab_details:text bc_details:text cd_details:text "
+            "ad_details:text zone:text labels:text zpl_objects:text path_full:text");
+        const QString slabsInfo = QStringLiteral("lenght:double width:double thick:double labels:text");
+        auto row = [](const char* pName, const QString& pCall, const QVariantList& pBinds, const QString& pSelect,
+                      const QString& pFields, bool pPositional = false) {
+            QTest::newRow(pName) << pCall << pBinds << pSelect << pFields.split(QLatin1Char(' ')) << pPositional;
+        };
+
+        // server start-up and identification (rows straight from the CALL)
+        row("proc_get_instance_interface", QString(), none, QStringLiteral("CALL %1.proc_get_instance_interface('demo')"),
+            QStringLiteral("ip:text port:int"));
+        row("proc_get_instance_modules", QString(), none, QStringLiteral("CALL %1.proc_get_instance_modules('demo')"),
+            QStringLiteral("name:text database:text"));
+        row("proc_get_user_modules", QString(), none,
+            QStringLiteral("CALL %1.proc_get_user_modules('demo','office','127.0.0.1')"),
+            QStringLiteral("module:text database:text"));
+        row("proc_get_user_by_name", QString(), none, QStringLiteral("CALL %1.proc_get_user_by_name('office')"),
+            QStringLiteral("person_name:text mysql_ip:text mysql_user:text pwd:text"));
+        row("view_server_settings", QString(), none, QStringLiteral("SELECT * FROM %1.view_server_settings"),
+            QStringLiteral("KEY:text VALUE:text"));
+
+        // lookup views
+        row("view_module_settings", QString(), none, QStringLiteral("SELECT * FROM %1.view_module_settings"),
+            QStringLiteral("KEY:text VALUE:text"));
+        row("view_slabs_stock", QString(), none, QStringLiteral("SELECT * FROM %1.view_slabs_stock"),
+            QStringLiteral("sku:text material:text colour:text code:text template:text lenght:double width:double "
+                           "thickness:double stock_1_qty:int stock_2_qty:int reserved_qty:int total_qty:int sorting:int"));
+        row("view_part_types", QString(), none, QStringLiteral("SELECT * FROM %1.view_part_types"),
+            QStringLiteral("NAME:text IS_UPSTAND:int IS_STANDARD_UPSTAND:int S_MINI_MAXI_UPSTAND:int"), true);
+        row("view_machining_layers", QString(), none, QStringLiteral("SELECT * FROM %1.view_machining_layers"),
+            QStringLiteral("NAME:text SAW:int POLISH:int WATER:int CNC:int GROOVES:int SINK_POLISH:int SINK_INSET:int "
+                           "SINK_BELFAST:int HOB:int TAPHOLE:int POWER_SOCKET:int RECESS:int ZPL_CUTTS:int UPS_PLISH:int"),
+            true);
+        row("view_tapholediameters", QString(), none, QStringLiteral("SELECT * FROM %1.view_tapholediameters"),
+            QStringLiteral("DIAMETER:double"), true);
+        row("view_orders_errors", QString(), none, QStringLiteral("SELECT * FROM %1.view_orders_errors"),
+            QStringLiteral("ID:int NAME:text DESCRIPTION:text"), true);
+        row("view_parts_errors", QString(), none, QStringLiteral("SELECT * FROM %1.view_parts_errors"),
+            QStringLiteral("ID:int NAME:text DESCRIPTION:text"), true);
+        row("view_holiday_staff", QString(), none, QStringLiteral("SELECT * FROM %1.view_holiday_staff"),
+            QStringLiteral("name:text surname:text payrole:text max_holidays:int"));
+        row("view_orders", QString(), none, QStringLiteral("SELECT `order` FROM %1.view_orders WHERE `manifest`=CURDATE()"),
+            QStringLiteral("order:text"));
+        row("view_stockproduction", QString(), none, QStringLiteral("SELECT * FROM %1.`view_stockproduction`;"),
+            QStringLiteral("group:text part:text ifs:text part_number:text sku:text lenght:double width:double thick:double"));
+
+        // programs, feeder and lines
+        row("view_nestedslabs_feeder", QString(), none, QStringLiteral("SELECT * FROM %1.view_nestedslabs_feeder"),
+            QStringLiteral("reference:text line_id:text status:text priority:int reworks:int manifests:text"));
+        row("view_nestedslabs_standing", QString(), none,
+            QStringLiteral("SELECT `reference` FROM %1.view_nestedslabs_standing;"), QStringLiteral("reference:text"));
+        row("view_nestedslabs_backup", QString(), none,
+            QStringLiteral("SELECT `reference` FROM %1.`view_nestedslabs_backup` WHERE `reference` IN ('QZWHT20_0001');"),
+            QStringLiteral("reference:text"));
+        row("view_nestedslabs_feeder_pgm", QString(), none,
+            QStringLiteral("SELECT * FROM %1.`view_nestedslabs_feeder_pgm` WHERE `reference` IN ('QZWHT20_0002');"),
+            QStringLiteral("reference:text content:bytes reworks:int"));
+        row("view_nestedslabs", QString(), none,
+            QStringLiteral("SELECT `reference` FROM %1.`view_nestedslabs` WHERE `reference` LIKE '%QZ%';"),
+            QStringLiteral("reference:text"));
+
+        // manifests and the journal
+        row("view_manifest_summary", QString(), none, QStringLiteral("SELECT * FROM %1.view_manifest_summary;"),
+            QStringLiteral("manifest:date order:text part:text sku:text type:text is_order:int lenght:double width:double "
+                           "thick:double minix_colours:text slab:text order_status:text part_status:text "
+                           "suspend_status:text suspend_user:text suspend_details:text suspend_time:datetime"));
+        row("view_manifest_activity",
+            QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(:manifest,:order,:user,:status);"),
+            {QDate::currentDate(), QStringLiteral("100250"), QStringLiteral("Tester"), true},
+            QStringLiteral("SELECT * FROM %1.view_manifest_activity;"),
+            QStringLiteral("manifest:date order:text part:text user:text job:text time:datetime"));
+
+        // procedures filling temporary tables
+        const QVariantList year = {QDate(2026, 1, 1), QDate(2026, 12, 31)};
+        row("proc_Holiday_BankHolidays", QStringLiteral("CALL %1.proc_Holiday_BankHolidays(:start,:end);"), year,
+            QStringLiteral("SELECT * FROM tmpTable_BankHolidays;"), QStringLiteral("date:date name:text"));
+        const QVariantList staff = {QStringLiteral("1001"), QDate(2025, 10, 1), QDate(2027, 9, 30)};
+        row("proc_Holiday_StaffData/tmpTable_Staff", QStringLiteral("CALL %1.proc_Holiday_StaffData(:payrole,:start,:end);"),
+            staff, QStringLiteral("SELECT * FROM %1.tmpTable_Staff;"), QStringLiteral("max_hdays:int extra_hdays:int"));
+        row("proc_Holiday_StaffData/tmpTable_Data", QStringLiteral("CALL %1.proc_Holiday_StaffData(:payrole,:start,:end);"),
+            staff, QStringLiteral("SELECT * FROM %1.tmpTable_Data;"), QStringLiteral("date:date status:text"));
+        const QVariantList program = {QStringLiteral("QZWHT20_0002")};
+        row("proc_Feeder_ProgramInfo/tmpTable_SlabsInfo", QStringLiteral("CALL %1.proc_Feeder_ProgramInfo(:program_id);"),
+            program, QStringLiteral("SELECT * FROM %1.`tmpTable_SlabsInfo`;"), slabsInfo);
+        row("proc_Feeder_ProgramInfo/tmp_Table_Summary", QStringLiteral("CALL %1.proc_Feeder_ProgramInfo(:program_id);"),
+            program, QStringLiteral("SELECT * FROM %1.`tmp_Table_Summary`;"), summaryProgram);
+        row("proc_Statistic_ProgramInfo/tmpTable_SlabsInfo",
+            QStringLiteral("CALL %1.proc_Statistic_ProgramInfo(:program_id);"), program,
+            QStringLiteral("SELECT * FROM %1.`tmpTable_SlabsInfo`;"), slabsInfo);
+        row("proc_Statistic_ProgramInfo/tmp_Table_Summary",
+            QStringLiteral("CALL %1.proc_Statistic_ProgramInfo(:program_id);"), program,
+            QStringLiteral("SELECT * FROM %1.`tmp_Table_Summary`;"), summaryProgram);
+        row("proc_Feeder_Standing_ProgramInfo", QStringLiteral("CALL %1.proc_Feeder_Standing_ProgramInfo(:prg_name);"),
+            {QStringLiteral("QZCAL30_0001")}, QStringLiteral("SELECT * FROM %1.`tmp_Table_Summary`;"),
+            QStringLiteral("manifest:date order:text reworks:int"));
+        row("proc_Nesting_CancelSlab", QStringLiteral("CALL %1.proc_Nesting_CancelSlab(:slab_id);"),
+            {QStringLiteral("QZCAL30_0001")}, QStringLiteral("SELECT * FROM %1.`tmp_CancelledSlabParts`;"),
+            QStringLiteral("date:date order:text part:text"));
+    }
+
+    void columns()
+    {
+        QFETCH(QString, call);
+        QFETCH(QVariantList, binds);
+        QFETCH(QString, select);
+        QFETCH(QStringList, fields);
+        QFETCH(bool, positional);
+
+        QVERIFY(var_Db.transaction());
+        QSqlQuery query(var_Db);
+        if (!call.isEmpty()) {
+            QVERIFY2(KR_DbTest::exec(query, qualified(call), binds), qPrintable(query.lastError().text()));
+            QVERIFY2(!query.isSelect(), "a CALLed procedure must not return a result set");
+        }
+        // Plain statements as the callers run them: QMYSQL returns no rows
+        // from a prepared CALL.
+        QSqlQuery result(var_Db);
+        QVERIFY2(result.exec(qualified(select)), qPrintable(result.lastError().text()));
+        QVERIFY2(result.next(), "the demo data gives at least one row");
+        const QStringList actual = KR_DbTest::describe(result.record());
+        if (positional)
+            QCOMPARE(actual.mid(0, fields.size()), fields);
+        for (const QString& field : fields)
+            QVERIFY2(actual.contains(field), qPrintable(field + QStringLiteral(" not in ") + actual.join(' ')));
+        // A CALL's rows come with a status result; take it before the next statement.
+        while (result.nextResult()) {
+        }
+        result.finish();
+        query.finish();
+        QVERIFY(var_Db.rollback());
+    }
+
+    // The user type comes as the exact key text of the enum, NULL when unknown.
+    void userType_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QVariant>("type");
+        QTest::newRow("client") << "office" << QVariant(QStringLiteral("CLIENT"));
+        QTest::newRow("terminal") << "cnc1" << QVariant(QStringLiteral("TERMINAL"));
+        QTest::newRow("plc") << "plc1" << QVariant(QStringLiteral("PLC"));
+        QTest::newRow("unknown") << "nobody" << QVariant();
+    }
+
+    void userType()
+    {
+        QFETCH(QString, user);
+        QFETCH(QVariant, type);
+        QSqlQuery query(var_Db);
+        QVERIFY(KR_DbTest::exec(query, qualified(QStringLiteral("SELECT %1.func_GetUserType_By_Name(?)")), {user}));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).isNull(), !type.isValid());
+        if (type.isValid())
+            QCOMPARE(query.value(0).toString(), type.toString());
+    }
+
+    // Every key the server reads is seeded.
+    void serverSettingKeys()
+    {
+        const QStringList keys = {"DEFAULT/SocketTimeOut", "CLIENT/SocketTimeOut", "TERMINAL/SocketTimeOut",
+                                  "PLC/SocketTimeOut",     "CLIENT/PingTimeOut",   "TERMINAL/PingTimeOut",
+                                  "PLC/PingTimeOut"};
+        for (const QString& key : keys) {
+            const QVariant value = KR_DbTest::scalar(
+                var_Db, qualified(QStringLiteral("SELECT `VALUE` FROM %1.view_server_settings WHERE `KEY` = ?")), {key});
+            QVERIFY2(value.toUInt() > 0, qPrintable(key));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_DbObjects)
+#include "tst_KR_DbObjects.moc"

@@ -1,0 +1,143 @@
+#include "KR_DbTestUtil.h"
+
+#include <QSqlError>
+#include <QTest>
+
+// Every refusal of a procedure reaches the client as native error 1644 with
+// its exact "MyError_<n>" text. Each row runs in a rolled-back transaction.
+class tst_KR_DbRefusals : public QObject
+{
+    Q_OBJECT
+
+    QSqlDatabase var_Db;
+
+    QString qualified(QString pSql) const { return pSql.replace(QStringLiteral("%1"), KR_TestDb::schema()); }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        var_Db = KR_TestDb::open(QStringLiteral("tst_refusals"), KR_TestDb::schema(), &error);
+        QVERIFY2(var_Db.isOpen(), qPrintable(error));
+    }
+
+    void refusal_data()
+    {
+        QTest::addColumn<QStringList>("setup");   // statements run first, in the same transaction
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QVariantList>("binds");
+        QTest::addColumn<QString>("text");
+
+        const QDate today = QDate::currentDate();
+        const QDate yesterday = today.addDays(-1);
+        const QDate tomorrow = today.addDays(1);
+        const QString userModules = QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)");
+        const QString rework = QStringLiteral("CALL %1.proc_Manifest_SetAsRework(:date,:order,:part)");
+        const QString project = QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(:manifest,:order,:user,:status);");
+        const QString nesting =
+            QStringLiteral("CALL %1.proc_ManifestActivity_Add_Nesting(:manifest,:order,:part,:user,:status);");
+        const QString cancel = QStringLiteral("CALL %1.proc_Nesting_CancelSlab(:slab_id);");
+        const QString location = QStringLiteral("CALL %1.proc_Feeder_ChangeLocation(:program,:new_location,:old_location);");
+        const QString me = QStringLiteral("Olivia Office");
+        const QString other = QStringLiteral("Tom Other");
+        const QString otherProject = QStringLiteral(
+            "INSERT INTO manifest_activity (job, manifest, `order`, part, user) VALUES ('PROJECT', CURDATE(), '100240', '', 'Tom Other')");
+        auto row = [](const char* pName, const QStringList& pSetup, const QString& pCall, const QVariantList& pBinds,
+                      const char* pText) { QTest::newRow(pName) << pSetup << pCall << pBinds << QString::fromLatin1(pText); };
+
+        // identification
+        row("user unknown", {}, userModules, {"demo", "nobody", "127.0.0.1"}, "MyError_1");
+        row("user refused", {"UPDATE users SET accepted = 0 WHERE user_name = 'line1'"}, userModules,
+            {"demo", "line1", "127.0.0.1"}, "MyError_1");
+        row("instance unknown", {}, userModules, {"nowhere", "office", "127.0.0.1"}, "MyError_2");
+        row("user not in instance", {"INSERT INTO instances (name) VALUES ('other')"}, userModules,
+            {"other", "office", "127.0.0.1"}, "MyError_3");
+        row("user without modules", {"DELETE FROM user_modules WHERE user_name = 'line1'"}, userModules,
+            {"demo", "line1", "127.0.0.1"}, "MyError_4");
+
+        // manifests and reworks
+        row("add order without order", {}, QStringLiteral("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)"),
+            {today, "  ", "KITCHEN", "", "PLANNED"}, "MyError_1");
+        row("rework order not in manifest", {}, rework, {tomorrow, "100231", "A"}, "MyError_1");
+        row("rework part not in order", {}, rework, {yesterday, "100231", "Z9"}, "MyError_2");
+        row("rework part not nested", {}, rework, {tomorrow, "100250", "A"}, "MyError_3");
+        row("rework part removed",
+            {"UPDATE order_parts p JOIN orders o ON o.id = p.order_id SET p.removed = 1 WHERE o.`order` = '100231' AND p.part = 'A'"},
+            rework, {yesterday, "100231", "a"}, "MyError_4");
+
+        // order reservations
+        row("project already mine",
+            {"INSERT INTO manifest_activity (job, manifest, `order`, part, user) VALUES ('PROJECT', CURDATE(), '100240', '', 'Olivia Office')"},
+            project, {today, "100240", me, true}, "MyError_1");
+        row("project in use", {otherProject}, project, {today, "100240", me, true}, "MyError_2");
+        row("project in nesting by another",
+            {"INSERT INTO manifest_activity (job, manifest, `order`, part, user) VALUES ('NESTING', CURDATE(), '100240', 'A', 'Tom Other')"},
+            project, {today, "100240", me, true}, "MyError_2");
+        row("project release not reserved", {}, project, {tomorrow, "100250", me, false}, "MyError_3");
+        row("project release of another", {otherProject}, project, {today, "100240", me, false}, "MyError_2");
+        row("project unknown status", {"UPDATE orders SET status = 'ON_HOLD' WHERE `order` = '100250'"}, project,
+            {tomorrow, "100250", me, true}, "MyError_4");
+        row("project removed", {}, project, {today, "100243", me, true}, "MyError_5");
+        row("project dispatched", {}, project, {yesterday, "100232", me, true}, "MyError_6");
+        row("project produced", {}, project, {yesterday, "100233", me, true}, "MyError_7");
+
+        // nesting reservations
+        row("nesting already mine",
+            {"INSERT INTO manifest_activity (job, manifest, `order`, part, user) VALUES ('NESTING', CURDATE(), '100240', 'A', 'Olivia Office')"},
+            nesting, {today, "100240", "A", me, true}, "MyError_0");
+        row("nesting order not in manifest", {}, nesting, {tomorrow, "100240", "A", me, true}, "MyError_1");
+        row("nesting part not in order", {}, nesting, {today, "100240", "Z9", me, true}, "MyError_2");
+        row("nesting part by another",
+            {"INSERT INTO manifest_activity (job, manifest, `order`, part, user) VALUES ('NESTING', CURDATE(), '100240', 'A', 'Tom Other')"},
+            nesting, {today, "100240", "A", me, true}, "MyError_3");
+        row("nesting order edited by another", {otherProject}, nesting, {today, "100240", "B", me, true}, "MyError_4");
+        row("nesting order removed", {}, nesting, {today, "100243", "A", me, true}, "MyError_5");
+        row("nesting order dispatched", {}, nesting, {yesterday, "100232", "A", me, true}, "MyError_6");
+        row("nesting order produced", {}, nesting, {yesterday, "100233", "A", me, true}, "MyError_7");
+        row("nesting part removed",
+            {"UPDATE order_parts p JOIN orders o ON o.id = p.order_id SET p.removed = 1 WHERE o.`order` = '100250' AND p.part = 'A'"},
+            nesting, {tomorrow, "100250", "A", me, true}, "MyError_8");
+
+        // slab cancelling and the feeder
+        row("cancel unknown slab", {}, cancel, {"QZWHT20_9999"}, "MyError_1");
+        row("cancel not nested pseudo slab", {}, cancel, {"NOT NESTED"}, "MyError_1");
+        row("cancel twice", {"CALL proc_Nesting_CancelSlab('QZCAL30_0001')"}, cancel, {"QZCAL30_0001"}, "MyError_2");
+        row("cancel feeder slab", {}, cancel, {"QZWHT20_0002"}, "MyError_3");
+        row("cancel line slab", {}, cancel, {"QZWHT20_0001"}, "MyError_3");
+        row("location unknown program", {}, location, {"QZWHT20_9999", 2, 1}, "MyError_1");
+        row("location not at old", {}, location, {"QZWHT20_0002", 2, 0}, "MyError_2");
+        row("location unknown", {}, location, {"QZWHT20_0002", 5, 1}, "MyError_3");
+        row("status unknown program", {}, QStringLiteral("CALL %1.proc_Feeder_ChangeStatus(:program,:new_status);"),
+            {"QZWHT20_9999", "RELEASED"}, "MyError_1");
+        row("status unknown", {}, QStringLiteral("CALL %1.proc_Feeder_ChangeStatus(:program,:new_status);"),
+            {"QZWHT20_0002", "PAUSED"}, "MyError_2");
+        row("line unknown program", {}, QStringLiteral("CALL %1.proc_Feeder_ChangeLine(:program,:new_lineid);"),
+            {"QZWHT20_9999", 2}, "MyError_1");
+    }
+
+    void refusal()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, call);
+        QFETCH(QVariantList, binds);
+        QFETCH(QString, text);
+
+        QVERIFY(var_Db.transaction());
+        for (const QString& statement : setup) {
+            QSqlQuery query(var_Db);
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+        QSqlQuery query(var_Db);
+        const bool done = KR_DbTest::exec(query, qualified(call), binds);
+        const QSqlError error = query.lastError();
+        query.finish();
+        QVERIFY(var_Db.rollback());
+        QVERIFY2(!done, "the call was accepted");
+        QCOMPARE(error.nativeErrorCode(), QStringLiteral("1644"));
+        QCOMPARE(error.databaseText(), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_DbRefusals)
+#include "tst_KR_DbRefusals.moc"

@@ -1,0 +1,105 @@
+#ifndef KR_DBPROXY_H
+#define KR_DBPROXY_H
+
+// A TCP forwarder to the test database, in a thread of its own, that a test
+// can take away and bring back to see the server recover.
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+class KR_DbProxyWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    KR_DbProxyWorker(QString pHost, int pPort) : var_Host(std::move(pHost)), var_Port(pPort) {}
+
+public slots:
+    bool slot_Listen(quint16 pPort)
+    {
+        if (!var_Listener) {
+            var_Listener = new QTcpServer(this);
+            connect(var_Listener, &QTcpServer::newConnection, this, &KR_DbProxyWorker::slot_Accept);
+        }
+        return var_Listener->listen(QHostAddress::LocalHost, pPort);
+    }
+    quint16 slot_Port() const { return var_Listener ? var_Listener->serverPort() : 0; }
+    void slot_Stop()
+    {
+        if (var_Listener)
+            var_Listener->close();
+        const auto sockets = var_Sockets;
+        for (const QPointer<QTcpSocket>& socket : sockets) {
+            if (socket)
+                socket->abort();
+        }
+        var_Sockets.clear();
+    }
+
+private slots:
+    void slot_Accept()
+    {
+        while (QTcpSocket* inner = var_Listener->nextPendingConnection()) {
+            auto* outer = new QTcpSocket(this);
+            inner->setParent(this);
+            var_Sockets << inner << outer;
+            connect(inner, &QTcpSocket::readyRead, outer, [inner, outer] { outer->write(inner->readAll()); });
+            connect(outer, &QTcpSocket::readyRead, inner, [inner, outer] { inner->write(outer->readAll()); });
+            connect(inner, &QTcpSocket::disconnected, outer, &QTcpSocket::disconnectFromHost);
+            connect(outer, &QTcpSocket::disconnected, inner, &QTcpSocket::disconnectFromHost);
+            connect(inner, &QTcpSocket::disconnected, inner, &QObject::deleteLater);
+            connect(outer, &QTcpSocket::disconnected, outer, &QObject::deleteLater);
+            connect(outer, &QTcpSocket::connected, inner, [inner, outer] { outer->write(inner->readAll()); });
+            outer->connectToHost(var_Host, static_cast<quint16>(var_Port));
+        }
+    }
+
+private:
+    QString var_Host;
+    int var_Port;
+    QTcpServer* var_Listener = nullptr;
+    QList<QPointer<QTcpSocket>> var_Sockets;
+};
+
+class KR_DbProxy
+{
+public:
+    KR_DbProxy(const QString& pHost, int pPort) : var_Worker(new KR_DbProxyWorker(pHost, pPort))
+    {
+        var_Worker->moveToThread(&var_Thread);
+        QObject::connect(&var_Thread, &QThread::finished, var_Worker, &QObject::deleteLater);
+        var_Thread.start();
+    }
+    ~KR_DbProxy()
+    {
+        stop();
+        var_Thread.quit();
+        var_Thread.wait();
+    }
+
+    bool listen(quint16 pPort = 0)
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(var_Worker, "slot_Listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
+                                  Q_ARG(quint16, pPort));
+        return ok;
+    }
+    quint16 port()
+    {
+        quint16 port = 0;
+        QMetaObject::invokeMethod(var_Worker, "slot_Port", Qt::BlockingQueuedConnection, Q_RETURN_ARG(quint16, port));
+        return port;
+    }
+    void stop() { QMetaObject::invokeMethod(var_Worker, "slot_Stop", Qt::BlockingQueuedConnection); }
+
+private:
+    QThread var_Thread;
+    KR_DbProxyWorker* var_Worker;
+};
+
+#endif // KR_DBPROXY_H

@@ -1,0 +1,322 @@
+#include "KR_DbProxy.h"
+#include "KR_ServerTestKit.h"
+
+using namespace KR_ServerTestKit;
+
+// Identification of clients, terminals and PLCs by a running server.
+class tst_KR_ServerIdentification : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestSchema var_Schema;
+    ServerRun var_Run;
+    QString var_Instance;
+    const QString var_NotAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
+
+    // The log lines written since pFrom (an index into the log).
+    QStringList logSince(int pFrom) const { return var_Run.logTexts().mid(pFrom); }
+
+    bool waitLogSince(int pFrom, const QRegularExpression& pPattern, LogLine* pLine = nullptr, int pTimeout = 10000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            const QList<LogLine> lines = var_Run.log().mid(pFrom);
+            for (const LogLine& line : lines) {
+                if (pPattern.match(line.text).hasMatch()) {
+                    if (pLine)
+                        *pLine = line;
+                    return true;
+                }
+            }
+            QThread::msleep(20);
+        } while (timer.elapsed() < pTimeout);
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krsrv_ident_")), &error), qPrintable(error));
+        var_Instance = uniqueName(QStringLiteral("id"));
+        const QString other = uniqueName(QStringLiteral("other"));
+        QVERIFY(var_Schema.addInstance(var_Instance));
+        QVERIFY(var_Schema.addInstance(other));
+        QVERIFY(var_Schema.setServerSetting(QStringLiteral("CLIENT/PingTimeOut"), QStringLiteral("20000")));
+        QVERIFY(var_Schema.setServerSetting(QStringLiteral("TERMINAL/PingTimeOut"), QStringLiteral("30000")));
+        QVERIFY(var_Schema.setServerSetting(QStringLiteral("PLC/PingTimeOut"), QStringLiteral("40000")));
+
+        QVERIFY(var_Schema.addUser(QStringLiteral("c1"), QStringLiteral("CLIENT"), var_Instance, QString(),
+                                   QStringLiteral("Secret-c1-Pass")));
+        QVERIFY(var_Schema.addUser(QStringLiteral("c2"), QStringLiteral("CLIENT"), var_Instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("c3"), QStringLiteral("CLIENT"), var_Instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("t1"), QStringLiteral("TERMINAL"), var_Instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("p1"), QStringLiteral("PLC"), var_Instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("nomods"), QStringLiteral("CLIENT"), var_Instance, QString(),
+                                   QStringLiteral("pw"), false));
+        QVERIFY(var_Schema.addUser(QStringLiteral("outsider"), QStringLiteral("CLIENT"), other));
+        QVERIFY(var_Schema.addUser(QStringLiteral("ipblocked"), QStringLiteral("CLIENT"), var_Instance, QString(),
+                                   QStringLiteral("pw"), true, QStringLiteral("10.%")));
+        QVERIFY(var_Schema.addUser(QStringLiteral("ghost"), QStringLiteral("CLIENT"), var_Instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("Unknown"), QStringLiteral("CLIENT"), var_Instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("pct"), QStringLiteral("CLIENT"), var_Instance,
+                                   QStringLiteral("Ann %6 %0 %2"), QStringLiteral("p%6w%7%5")));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO users (user_name, person_name, user_type, accepted, mysql_ip, mysql_user) "
+                                               "VALUES ('typeless', 'No Type', NULL, 1, '127.0.0.9', 'acc_c2')")));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances VALUES ('typeless', %1)").arg(sqlText(var_Instance))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_allowed_ips VALUES ('typeless', '%')")));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules VALUES ('typeless', %1, 1, 'TovikQuenlow', %2)")
+                                    .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
+        // A user the person lookup does not know.
+        QVERIFY(var_Schema.exec(QStringLiteral(
+            "CREATE OR REPLACE PROCEDURE proc_get_user_by_name(IN p_user VARCHAR(64)) READS SQL DATA "
+            "SELECT u.person_name, u.mysql_ip, COALESCE(a.mysql_user, '') AS mysql_user, COALESCE(a.pwd, '') AS pwd "
+            "FROM users u LEFT JOIN mysql_accounts a ON a.mysql_user = u.mysql_user "
+            "WHERE u.user_name = p_user AND u.accepted = 1 AND u.user_name <> 'ghost'")));
+
+        var_Run.instance = var_Instance;
+        var_Run.database = var_Schema.name();
+        var_Run.writeFiles();
+        QVERIFY(var_Run.start());
+        QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!var_Run.isRunning())
+            return;
+        var_Run.signal(SIGTERM);
+        QCOMPARE(var_Run.waitFinished(), 0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("level");
+        const QString I = QStringLiteral("$I");
+        QTest::newRow("three fields") << I + "|c1|%2" << 1 << "Identification fail\\. \\(Wrong Data\\)" << "CRT";
+        QTest::newRow("four fields: unknown version") << I + "|c1|%2|%3" << 12
+                                                      << "Version Check Failed\\. \\(Unknown Version\\)" << "CRT";
+        QTest::newRow("version of two numbers") << I + "|c1|%2|%3|3.1" << 12
+                                                << "Version Check Failed\\. \\(Unknown Version\\)" << "CRT";
+        QTest::newRow("other major number")
+            << I + "|c1|%2|%3|2.9.9" << 12 << "Version Check Failed\\. Server version 3\\.1\\.0 : Client version 2\\.9\\.9"
+            << "CRT";
+        QTest::newRow("unknown user") << I + "|nobody|%2|%3|3.0.9" << 1
+                                      << "The user \\[nobody\\] not in accepted clients list" << "CRT";
+        QTest::newRow("unknown instance") << "nowhere|c1|%2|%3|3.0.9" << 1
+                                          << "The instance \\[nowhere\\] not in database" << "CRT";
+        QTest::newRow("user not in the instance") << I + "|outsider|%2|%3|3.0.9" << 1
+                                                  << "The user \\[outsider\\] not allowed in the instance \\[$I\\]" << "CRT";
+        QTest::newRow("user without modules") << I + "|nomods|%2|%3|3.0.9" << 1 << "Empty user's in instance modules list"
+                                              << "CRT";
+        QTest::newRow("address not accepted") << I + "|ipblocked|%2|%3|3.0.9" << 1
+                                              << QRegularExpression::escape(var_NotAccepted) << "CRT";
+        QTest::newRow("no person row") << I + "|ghost|%2|%3|3.0.9" << 1 << QRegularExpression::escape(var_NotAccepted)
+                                       << "CRT";
+        QTest::newRow("user named Unknown") << I + "|Unknown|%2|%3|3.0.9" << 1
+                                            << "Identification fail\\. \\(The user \\(\\d{5}\\) Unknown already connected\\)\\)"
+                                            << "WRN";
+        QTest::newRow("quotes stay values") << I + "|x' OR 'a'='a|%2|%3|3.0.9" << 1
+                                            << "The user \\[x' OR 'a'='a\\] not in accepted clients list" << "CRT";
+    }
+    // Every refusal reaches the peer with its text, is logged at its level,
+    // and the server closes the connection.
+    void refusals()
+    {
+        QFETCH(QString, identity);
+        QFETCH(int, command);
+        QFETCH(QString, text);
+        QFETCH(QString, level);
+        identity.replace(QStringLiteral("$I"), var_Instance);
+        text.replace(QStringLiteral("$I"), var_Instance);
+
+        const int logAt = var_Run.log().size();
+        TestPeer peer;
+        QVERIFY(peer.connectTo(var_Run.port));
+        const auto greeting = peer.next();
+        QVERIFY(greeting);
+        QCOMPARE(greeting->command, 0);
+        QVERIFY(greeting->data.isEmpty());
+        QVERIFY(peer.send(0, identity.toUtf8()));
+        const auto answer = peer.next();
+        QVERIFY(answer);
+        QCOMPARE(answer->command, command);
+        const QRegularExpression whole(QLatin1Char('^') + text + QLatin1Char('$'));
+        QVERIFY2(whole.match(QString::fromUtf8(answer->data)).hasMatch(), answer->data.constData());
+        QVERIFY(peer.waitClosed());
+
+        LogLine line;
+        QVERIFY2(waitLogSince(logAt, whole, &line),
+                 qPrintable(var_Run.logText()));
+        QCOMPARE(line.tag, level);
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: "))));
+        QVERIFY(var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM users")).toInt() > 5);
+    }
+
+    // An accepted client gets the seven fields; the answer is never logged.
+    void acceptedClient()
+    {
+        const int logAt = var_Run.log().size();
+        TestPeer peer;
+        const auto answer = peer.login(var_Run.port, var_Instance, QStringLiteral("c1"));
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 2);
+        const QStringList fields = QString::fromUtf8(answer->data).split(QLatin1Char('|'));
+        const QStringList expected{QStringLiteral("Person c1"), QStringLiteral("127.0.0.9"), QString::number(var_Run.dbPort),
+                                   QStringLiteral("acc_c1"), QStringLiteral("Secret-c1-Pass"),
+                                   QStringLiteral("TovikQuenlow,") + var_Schema.name(), QStringLiteral("20000")};
+        QCOMPARE(fields, expected);
+
+        LogLine line;
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^Accepted User: ")), &line));
+        const QRegularExpression description(
+            QStringLiteral("^Accepted User: \\(\\d{5}\\) CLIENT\\.{4} - c1\\.{18} - Person c1\\.{21} - %1; 127\\.000\\.000\\.001:\\d+; v3\\.0\\.9$")
+                .arg(QRegularExpression::escape(var_Instance)));
+        QVERIFY2(description.match(line.text).hasMatch(), qPrintable(line.text));
+        QCOMPARE(line.tag, QStringLiteral("INF"));
+
+        QVERIFY(peer.send(6));
+        QTest::qWait(200);
+        QVERIFY(peer.isConnected());
+        peer.socket().disconnectFromHost();
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - c1\\.+ - Person c1"))));
+        QVERIFY(!var_Run.logText().contains(QStringLiteral("Secret-c1-Pass")));
+    }
+
+    // Values holding placeholders reach the client as they are.
+    void placeholdersInValues()
+    {
+        TestPeer peer;
+        const auto answer = peer.login(var_Run.port, var_Instance, QStringLiteral("pct"));
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 2);
+        const QStringList fields = QString::fromUtf8(answer->data).split(QLatin1Char('|'));
+        QCOMPARE(fields.size(), 7);
+        QCOMPARE(fields.at(0), QStringLiteral("Ann %6 %0 %2"));
+        QCOMPARE(fields.at(4), QStringLiteral("p%6w%7%5"));
+        QCOMPARE(fields.at(6), QStringLiteral("20000"));
+    }
+
+    // No user type: accepted with type -1 and ping interval 0.
+    void userWithoutType()
+    {
+        const int logAt = var_Run.log().size();
+        TestPeer peer;
+        const auto answer = peer.login(var_Run.port, var_Instance, QStringLiteral("typeless"));
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 2);
+        const QStringList fields = QString::fromUtf8(answer->data).split(QLatin1Char('|'));
+        QCOMPARE(fields.size(), 7);
+        QCOMPARE(fields.at(0), QStringLiteral("No Type"));
+        QCOMPARE(fields.at(6), QStringLiteral("0"));
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^Accepted User: \\(\\d{5}\\) \\.{10} - typeless"))));
+    }
+
+    // A PLC gets command 7 in place of the acceptance, and command 2 for its
+    // list; a list from a peer not accepted yet is dropped.
+    void plc()
+    {
+        TestPeer early;
+        QVERIFY(early.connectTo(var_Run.port));
+        QVERIFY(early.next());
+        QVERIFY(early.send(7, "1025"));
+        QVERIFY(!early.next(400));
+        QVERIFY(early.isConnected());
+
+        TestPeer peer;
+        const auto answer = peer.login(var_Run.port, var_Instance, QStringLiteral("p1"));
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 7);
+        QVERIFY(answer->data.isEmpty());
+        QVERIFY(peer.send(7, "1025|1026$Saw one| abc "));
+        const auto registered = peer.next();
+        QVERIFY(registered);
+        QCOMPARE(registered->command, 2);
+        QVERIFY(registered->data.isEmpty());
+    }
+
+    // A second login of a connected user is refused with the new connection's
+    // descriptor; the first stays. A second identity on an accepted
+    // connection is a duplicate too.
+    void duplicateUser()
+    {
+        const int logAt = var_Run.log().size();
+        TestPeer first;
+        const auto accepted = first.login(var_Run.port, var_Instance, QStringLiteral("c2"));
+        QVERIFY(accepted);
+        QCOMPARE(accepted->command, 2);
+
+        TestPeer second;
+        const auto refused = second.login(var_Run.port, var_Instance, QStringLiteral("c2"));
+        QVERIFY(refused);
+        QCOMPARE(refused->command, 1);
+        const QRegularExpression text(QStringLiteral("^Identification fail\\. \\(The user \\((\\d{5})\\) c2 already connected\\)\\)$"));
+        QVERIFY2(text.match(QString::fromUtf8(refused->data)).hasMatch(), refused->data.constData());
+        QVERIFY(second.waitClosed());
+        LogLine line;
+        QVERIFY(waitLogSince(logAt, text, &line));
+        QCOMPARE(line.tag, QStringLiteral("WRN"));
+
+        QVERIFY(first.send(5, "1010|still here"));
+        const auto relayed = first.next();
+        QVERIFY(relayed);
+        QCOMPARE(relayed->command, 1010);
+        QCOMPARE(relayed->data, QByteArray("still here"));
+
+        QVERIFY(first.send(0, QStringLiteral("%1|c2|%2|%3|3.0.9").arg(var_Instance, QStringLiteral("%2"), QStringLiteral("%3")).toUtf8()));
+        const auto again = first.nextOf(1);
+        QVERIFY(again);
+        QVERIFY(text.match(QString::fromUtf8(again->data)).hasMatch());
+        QVERIFY(first.waitClosed());
+    }
+
+    // The database goes away: identification answers with the driver's text;
+    // when it is back, the same server accepts again.
+    void databaseGoesAwayAndReturns()
+    {
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        const quint16 proxyPort = proxy.port();
+
+        ServerRun run;
+        run.instance = uniqueName(QStringLiteral("dbgone"));
+        run.database = var_Schema.name();
+        run.dbHost = QStringLiteral("127.0.0.1");
+        run.dbPort = proxyPort;
+        QVERIFY(var_Schema.addInstance(run.instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("dbu"), QStringLiteral("CLIENT"), run.instance));
+        run.writeFiles();
+        QVERIFY(run.start());
+        QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
+
+        proxy.stop();
+        {
+            TestPeer peer;
+            const auto answer = peer.login(run.port, run.instance, QStringLiteral("dbu"));
+            QVERIFY(answer);
+            QCOMPARE(answer->command, 1);
+            QVERIFY2(answer->data.contains("connect"), answer->data.constData());
+            QVERIFY(peer.waitClosed());
+        }
+
+        QVERIFY(proxy.listen(proxyPort));
+        {
+            TestPeer peer;
+            const auto answer = peer.login(run.port, run.instance, QStringLiteral("dbu"));
+            QVERIFY(answer);
+            QCOMPARE(answer->command, 2);
+            QCOMPARE(QString::fromUtf8(answer->data).split(QLatin1Char('|')).value(2), QString::number(proxyPort));
+        }
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_ServerIdentification)
+#include "tst_KR_ServerIdentification.moc"

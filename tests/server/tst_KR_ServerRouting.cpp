@@ -1,0 +1,186 @@
+#include "KR_ServerTestKit.h"
+
+#include <QRandomGenerator>
+
+using namespace KR_ServerTestKit;
+
+// Relays, time-outs per user type and robustness of a running server.
+class tst_KR_ServerRouting : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestSchema var_Schema;
+    ServerRun var_Run;
+    QString var_Instance;
+
+    static const int var_DefaultTimeOut = 1500;
+    static const int var_TerminalTimeOut = 1200;
+
+    std::unique_ptr<TestPeer> login(const QString& pUser, int pExpected = 2)
+    {
+        auto peer = std::make_unique<TestPeer>();
+        const auto answer = peer->login(var_Run.port, var_Instance, pUser);
+        if (!answer || answer->command != pExpected)
+            return nullptr;
+        return peer;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krsrv_route_")), &error), qPrintable(error));
+        var_Instance = uniqueName(QStringLiteral("rt"));
+        QVERIFY(var_Schema.addInstance(var_Instance));
+        QVERIFY(var_Schema.setServerSetting(QStringLiteral("DEFAULT/SocketTimeOut"), QString::number(var_DefaultTimeOut)));
+        QVERIFY(var_Schema.setServerSetting(QStringLiteral("CLIENT/SocketTimeOut"), QStringLiteral("0")));
+        QVERIFY(var_Schema.setServerSetting(QStringLiteral("TERMINAL/SocketTimeOut"), QString::number(var_TerminalTimeOut)));
+        QVERIFY(var_Schema.setServerSetting(QStringLiteral("PLC/SocketTimeOut"), QStringLiteral("0")));
+        for (const QString& user : {"ca", "cb", "cc"})
+            QVERIFY(var_Schema.addUser(user, QStringLiteral("CLIENT"), var_Instance));
+        for (const QString& user : {"ta", "tb", "tc"})
+            QVERIFY(var_Schema.addUser(user, QStringLiteral("TERMINAL"), var_Instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("pa"), QStringLiteral("PLC"), var_Instance));
+
+        var_Run.instance = var_Instance;
+        var_Run.database = var_Schema.name();
+        var_Run.writeFiles();
+        QVERIFY(var_Run.start());
+        QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!var_Run.isRunning())
+            return;
+        var_Run.signal(SIGTERM);
+        QCOMPARE(var_Run.waitFinished(), 0);
+    }
+
+    // A relay goes to every connection of the sender's user type, the sender
+    // included, with the last field under the first field's command; a relay
+    // or a module command from a peer not accepted yet goes nowhere.
+    void relays()
+    {
+        auto clientA = login(QStringLiteral("ca"));
+        auto clientB = login(QStringLiteral("cb"));
+        auto terminalA = login(QStringLiteral("ta"));
+        auto terminalB = login(QStringLiteral("tb"));
+        auto plc = login(QStringLiteral("pa"), 7);
+        QVERIFY(clientA && clientB && terminalA && terminalB && plc);
+        TestPeer stranger;
+        QVERIFY(stranger.connectTo(var_Run.port));
+        QVERIFY(stranger.next());
+
+        QVERIFY(terminalA->send(5, "1027|ignored|payload"));
+        for (TestPeer* peer : {terminalA.get(), terminalB.get()}) {
+            const auto frame = peer->next();
+            QVERIFY(frame);
+            QCOMPARE(frame->command, 1027);
+            QCOMPARE(frame->data, QByteArray("payload"));
+        }
+        QVERIFY(clientA->send(5, "1010|to clients"));
+        for (TestPeer* peer : {clientA.get(), clientB.get()}) {
+            const auto frame = peer->next();
+            QVERIFY(frame);
+            QCOMPARE(frame->command, 1010);
+            QCOMPARE(frame->data, QByteArray("to clients"));
+        }
+        // Not accepted: dropped, the connection stays.
+        QVERIFY(stranger.send(5, "1027|from nobody"));
+        QVERIFY(stranger.send(1027, "x"));
+        QVERIFY(!stranger.next(300));
+        QVERIFY(stranger.isConnected());
+        for (TestPeer* peer : {clientA.get(), clientB.get(), terminalA.get(), terminalB.get(), plc.get()})
+            QVERIFY(!peer->next(200));
+        QVERIFY(plc->isConnected());
+    }
+
+    // Silent peers are closed after their type's time-out; 0 means never.
+    void timeOuts()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        TestPeer silent;
+        QVERIFY(silent.connectTo(var_Run.port));
+        auto client = login(QStringLiteral("cc"));
+        auto terminal = login(QStringLiteral("tc"));
+        QVERIFY(client && terminal);
+
+        // The terminal pings and stays beyond its time-out.
+        QElapsedTimer pinging;
+        pinging.start();
+        while (pinging.elapsed() < var_TerminalTimeOut + 600) {
+            QVERIFY(terminal->send(6));
+            QTest::qWait(200);
+            QVERIFY(terminal->isConnected());
+        }
+        QVERIFY(silent.waitClosed(var_DefaultTimeOut + 3000));
+        QVERIFY(timer.elapsed() >= var_DefaultTimeOut - 100);
+
+        // Then it falls silent and is closed.
+        QElapsedTimer quiet;
+        quiet.start();
+        QVERIFY(terminal->waitClosed(var_TerminalTimeOut + 3000));
+        QVERIFY2(quiet.elapsed() >= var_TerminalTimeOut - 300, qPrintable(QString::number(quiet.elapsed())));
+        QVERIFY(client->isConnected());
+        QVERIFY(client->send(6));
+        QTest::qWait(300);
+        QVERIFY(client->isConnected());
+    }
+
+    // Garbage, connect-disconnect loops and peers vanishing mid-frame leave
+    // the server serving.
+    void robustness()
+    {
+        auto witness = login(QStringLiteral("cb"));
+        QVERIFY(witness);
+
+        QRandomGenerator random(20240611);
+        for (int i = 0; i < 20; ++i) {
+            TestPeer peer;
+            QVERIFY(peer.connectTo(var_Run.port));
+            QByteArray garbage(4096, Qt::Uninitialized);
+            for (char& byte : garbage)
+                byte = static_cast<char>(random.bounded(256));
+            peer.sendRaw(garbage);
+            peer.sendRaw("#;##;#x#y;#5#a#b;;;;#999999999999999999999#z;#-7#;");
+        }
+        {
+            TestPeer flood; // a long run without a frame end
+            QVERIFY(flood.connectTo(var_Run.port));
+            for (int i = 0; i < 64; ++i)
+                flood.sendRaw(QByteArray(64 * 1024, 'a'));
+        }
+        for (int i = 0; i < 200; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, var_Run.port);
+            QVERIFY(socket.waitForConnected(5000));
+            if (i % 2)
+                socket.abort();
+            else
+                socket.disconnectFromHost();
+        }
+        for (int i = 0; i < 20; ++i) {
+            TestPeer peer;
+            QVERIFY(peer.connectTo(var_Run.port));
+            QVERIFY(peer.next());
+            peer.sendRaw(QStringLiteral("#0#%1|ca|%2").arg(var_Instance, QStringLiteral("%2")).toUtf8());
+            peer.socket().abort();
+        }
+
+        QVERIFY(var_Run.isRunning());
+        QVERIFY(witness->isConnected());
+        QVERIFY(witness->send(5, "1010|alive"));
+        const auto frame = witness->next();
+        QVERIFY(frame);
+        QCOMPARE(frame->data, QByteArray("alive"));
+        auto fresh = login(QStringLiteral("ca"));
+        QVERIFY(fresh);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_ServerRouting)
+#include "tst_KR_ServerRouting.moc"

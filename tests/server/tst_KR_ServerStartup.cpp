@@ -1,0 +1,368 @@
+#include "KR_ServerTestKit.h"
+
+using namespace KR_ServerTestKit;
+
+// Start-up, validation and shutdown of the server program, run as a process.
+class tst_KR_ServerStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestSchema var_Schema;
+
+    const QString var_Rule74 = QString(74, QLatin1Char('='));
+    const QString var_Tilde74 = QString(74, QLatin1Char('~'));
+    const QString var_Rule54 = QString(54, QLatin1Char('='));
+
+    QStringList openingBanner() const
+    {
+        return {var_Rule74, QStringLiteral("= START SESSION ").leftJustified(74, QLatin1Char('=')), var_Tilde74};
+    }
+    QStringList closingBanner() const
+    {
+        return {var_Tilde74, QStringLiteral("= END SESSION ").leftJustified(74, QLatin1Char('=')), var_Rule74};
+    }
+
+    // A run of a new instance known to the test schema.
+    void prepare(ServerRun& pRun, bool pKnown = true, bool pWithModule = false)
+    {
+        pRun.instance = uniqueName(QStringLiteral("st"));
+        pRun.database = var_Schema.name();
+        if (pKnown)
+            QVERIFY(var_Schema.addInstance(pRun.instance, pWithModule));
+        pRun.writeFiles();
+    }
+
+    // The lines of a failed validation, after the opening banner.
+    void checkValidationFailure(ServerRun& pRun, const QStringList& pSteps)
+    {
+        QCOMPARE(pRun.waitFinished(), 1);
+        QStringList expected = openingBanner();
+        expected << QStringLiteral("Server validation:") << pSteps << QStringLiteral("\t-------------------------------------")
+                 << QStringLiteral("\tServer validation failed.");
+        QCOMPARE(pRun.logTexts(), expected);
+        QCOMPARE(pRun.log().last().tag, QStringLiteral("CRT"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo::exists(serverProgram()), qPrintable(serverProgram()));
+        if (KR_TestDb::skipRequested())
+            return;
+        KR_REQUIRE_DB();
+        QString error;
+        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krsrv_start_")), &error), qPrintable(error));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("console");
+        QTest::newRow("no option") << QStringList() << "Error: Must specify an argument.";
+        QTest::newRow("empty instance") << QStringList{"-i", ""} << "Error: Invalid format argument. Must be an instance name";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "Unknown option 'bogus'.";
+        QTest::newRow("missing value") << QStringList{"--instance"} << "Missing value after '--instance'.";
+    }
+    // Command-line errors end the program with 1 before anything is logged.
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, console);
+        ServerRun run;
+        run.instance = QStringLiteral("cli");
+        run.writeFiles();
+        run.process().setProcessEnvironment(run.environment());
+        run.process().start(serverProgram(), arguments);
+        QVERIFY(run.process().waitForFinished(10000));
+        QCOMPARE(run.process().exitCode(), 1);
+        const QString text = run.consoleText();
+        QVERIFY2(text.contains(console), qPrintable(text));
+        if (!console.startsWith(QLatin1String("Unknown")) && !console.startsWith(QLatin1String("Missing")))
+            QVERIFY2(text.contains(QStringLiteral("Executes the KR_Server instance with the given name.")), qPrintable(text));
+        QVERIFY(!QDir(run.appData() + QStringLiteral("/logs")).exists());
+    }
+
+    void missingIniFile_data()
+    {
+        QTest::addColumn<bool>("serverIni");
+        QTest::addColumn<bool>("commonIni");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("server ini") << false << true << "The 'KR_Server_Settings.ini' file doesn't exist.";
+        QTest::newRow("common ini") << true << false << "The 'Korvane.ini' file doesn't exist.";
+    }
+    void missingIniFile()
+    {
+        QFETCH(bool, serverIni);
+        QFETCH(bool, commonIni);
+        QFETCH(QString, details);
+        ServerRun run;
+        run.instance = uniqueName(QStringLiteral("ini"));
+        run.writeServerIni = serverIni;
+        run.writeCommonIni = commonIni;
+        run.dbPort = freePort(); // no database is touched
+        run.writeFiles();
+        QVERIFY(run.start());
+        checkValidationFailure(run, {QStringLiteral("\t[FAILED] - Init file. Details: ") + details});
+    }
+
+    void unknownInstance()
+    {
+        KR_REQUIRE_DB();
+        ServerRun run;
+        prepare(run, false);
+        QVERIFY(run.start());
+        checkValidationFailure(run, {QStringLiteral("\t[  OK  ] - Init file."),
+                                     QStringLiteral("\t[  OK  ] - MySQL server connection. %1:%2")
+                                         .arg(run.dbHost).arg(run.dbPort),
+                                     QStringLiteral("\t[FAILED] - Server settings. Details: Wrong the instance name. {%1}")
+                                         .arg(run.instance)});
+    }
+
+    void databaseNotReachable_data()
+    {
+        QTest::addColumn<bool>("portClosed");
+        QTest::newRow("nothing listens") << true;
+        QTest::newRow("wrong password") << false;
+    }
+    // The driver's text is logged; the password never is.
+    void databaseNotReachable()
+    {
+        QFETCH(bool, portClosed);
+        KR_REQUIRE_DB();
+        ServerRun run;
+        prepare(run);
+        if (portClosed)
+            run.dbPort = freePort();
+        run.dbPassword = QStringLiteral("Wr0ng-Secret-%1").arg(QCoreApplication::applicationPid());
+        run.writeFiles();
+        QVERIFY(run.start());
+        QCOMPARE(run.waitFinished(), 1);
+        const QList<LogLine> log = run.log();
+        QVERIFY(log.size() >= 8);
+        QCOMPARE(log.at(4).text, QStringLiteral("\t[  OK  ] - Init file."));
+        QVERIFY2(log.at(5).text.startsWith(QStringLiteral("\t[FAILED] - MySQL server connection. Details: ")),
+                 qPrintable(log.at(5).text));
+        QVERIFY(log.at(5).text.size() > 46);
+        QCOMPARE(log.at(5).tag, QStringLiteral("CRT"));
+        QCOMPARE(log.last().text, QStringLiteral("\tServer validation failed."));
+        QVERIFY(!run.logText().contains(run.dbPassword));
+    }
+
+    // A full run: the start-up lines, a second copy refused, another
+    // instance beside it, and SIGTERM ending with the shutdown lines.
+    void startRefuseSecondCopyAndStop()
+    {
+        KR_REQUIRE_DB();
+        ServerRun run;
+        prepare(run, true, true);
+        QVERIFY(run.start());
+        QVERIFY(run.waitListening() > 0);
+        QCOMPARE(run.listenAddress, QStringLiteral("127.0.0.1"));
+
+        QStringList expected = openingBanner();
+        expected << QStringLiteral("Server validation:") << QStringLiteral("\t[  OK  ] - Init file.")
+                 << QStringLiteral("\t[  OK  ] - MySQL server connection. %1:%2").arg(run.dbHost).arg(run.dbPort)
+                 << QStringLiteral("\t[  OK  ] - Server settings.") << QStringLiteral("\t-------------------------------------")
+                 << QStringLiteral("\tServer has been validated successfully.")
+                 << QStringLiteral("Module 'TovikQuenlow' has been loaded.")
+                 << QStringLiteral("Server is listenning. Interface: 127.0.0.1:%1. Version: 3.1.0. Qt Version: 6.4.2").arg(run.port)
+                 << var_Rule54;
+        QString missing;
+        QVERIFY2(containsInOrder(run.logTexts(), expected, &missing), qPrintable(missing + "\n" + run.logText()));
+        QCOMPARE(run.logTexts().mid(0, 9), expected.mid(0, 9));
+
+        // A second copy of the same instance ends at once and writes no log.
+        ServerRun second;
+        second.instance = run.instance;
+        second.database = var_Schema.name();
+        second.writeFiles();
+        QCOMPARE(second.runToEnd({QStringLiteral("--instance"), run.instance}), 1);
+        QVERIFY2(second.consoleText().contains(QStringLiteral("The application 'Korvane' already is running")),
+                 qPrintable(second.consoleText()));
+        QVERIFY(second.logFiles().isEmpty());
+        QVERIFY(run.isRunning());
+
+        // Another instance runs beside it.
+        ServerRun other;
+        prepare(other);
+        QVERIFY(other.start());
+        QVERIFY(other.waitListening() > 0);
+
+        // A connection open at shutdown gets its "Closed" line.
+        TestPeer peer;
+        QVERIFY(peer.connectTo(run.port));
+        QVERIFY(peer.next().has_value());
+
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+        QVERIFY(peer.waitClosed());
+        QStringList shutdown{var_Rule54, QStringLiteral("Server stopped to be listenning."),
+                             QStringLiteral("Closing connections:")};
+        const QStringList texts = run.logTexts();
+        const int closing = texts.indexOf(QStringLiteral("Closing connections:"));
+        QVERIFY(closing > 0);
+        QVERIFY2(texts.value(closing + 1).startsWith(QStringLiteral("  Closed User: (")), qPrintable(run.logText()));
+        QVERIFY2(texts.value(closing + 1).contains(QStringLiteral("CLIENT.... - Unknown.............. - Unknown")),
+                 qPrintable(texts.value(closing + 1)));
+        QVERIFY2(texts.value(closing + 1).endsWith(QStringLiteral("; vInvalid")), qPrintable(texts.value(closing + 1)));
+        shutdown << QStringLiteral("All connections have been closed.") << QStringLiteral("Unloading Modules:")
+                 << QStringLiteral("<=> Module 'TovikQuenlow' has been unloaded.")
+                 << QStringLiteral("All modules have been unloaded.") << closingBanner();
+        QVERIFY2(containsInOrder(texts.mid(closing - 2), shutdown, &missing), qPrintable(missing + "\n" + run.logText()));
+        QCOMPARE(texts.mid(texts.size() - 3), closingBanner());
+
+        QVERIFY(other.isRunning());
+        other.signal(SIGTERM);
+        QCOMPARE(other.waitFinished(), 0);
+    }
+
+    // Two SIGINTs start one shutdown; with no connection and no module the
+    // stages follow each other directly.
+    void twoSignalsOneShutdown()
+    {
+        KR_REQUIRE_DB();
+        ServerRun run;
+        prepare(run);
+        QVERIFY(run.start());
+        QVERIFY(run.waitListening() > 0);
+        run.signal(SIGINT);
+        run.signal(SIGINT);
+        QCOMPARE(run.waitFinished(), 0);
+        const QStringList texts = run.logTexts();
+        QCOMPARE(texts.count(QStringLiteral("Server stopped to be listenning.")), 1);
+        QStringList expected{var_Rule54,
+                             QStringLiteral("Server stopped to be listenning."),
+                             QStringLiteral("Closing connections:"),
+                             QStringLiteral("All connections have been closed."),
+                             QStringLiteral("Unloading Modules:"),
+                             QStringLiteral("All modules have been unloaded.")};
+        expected << closingBanner();
+        QCOMPARE(texts.mid(texts.size() - expected.size()), expected);
+    }
+
+    // A killed server leaves nothing behind that refuses the next start.
+    void restartAfterKill()
+    {
+        KR_REQUIRE_DB();
+        ServerRun run;
+        prepare(run);
+        QVERIFY(run.start());
+        QVERIFY(run.waitListening() > 0);
+        run.signal(SIGKILL);
+        run.waitFinished();
+
+        ServerRun again;
+        again.instance = run.instance;
+        again.database = var_Schema.name();
+        again.writeFiles();
+        QVERIFY(again.start());
+        QVERIFY2(again.waitListening() > 0, qPrintable(again.consoleText() + again.logText()));
+        again.signal(SIGTERM);
+        QCOMPARE(again.waitFinished(), 0);
+    }
+
+    void listenAddress_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<bool>("listens");
+        QTest::newRow("any in capitals with blanks") << " ANY " << true;
+        QTest::newRow("percent") << "%" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("not an address") << "300.1.2.3" << false;
+    }
+    // Every address form; a bad one is logged and the server waits, not
+    // listening, until it is stopped.
+    void listenAddress()
+    {
+        QFETCH(QString, ip);
+        QFETCH(bool, listens);
+        KR_REQUIRE_DB();
+        ServerRun run;
+        prepare(run, false);
+        QVERIFY(var_Schema.addInstance(run.instance, false, ip, 0));
+        QVERIFY(run.start());
+        if (listens) {
+            QVERIFY(run.waitListening() > 0);
+            TestPeer peer;
+            QVERIFY(peer.connectTo(run.port));
+            QVERIFY(peer.next().has_value());
+        } else {
+            QVERIFY(!run.waitForLog(QRegularExpression(QStringLiteral("^IP address \\(300\\.1\\.2\\.3\\) is not valid\\.$")))
+                         .isEmpty());
+            QVERIFY(run.isRunning());
+            QVERIFY(!run.logText().contains(QStringLiteral("Server is listenning")));
+        }
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+        QVERIFY(run.logTexts().contains(QStringLiteral("Server stopped to be listenning.")));
+    }
+
+    void registryVersion_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("trailing blank") << "2.10.7 " << "2.10.7";
+        QTest::newRow("two parts") << "2.10" << "Invalid";
+        QTest::newRow("low 8 bits") << "300.1.1" << "44.1.1";
+    }
+    void registryVersion()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, logged);
+        KR_REQUIRE_DB();
+        ServerRun run;
+        run.version = version;
+        prepare(run);
+        QVERIFY(run.start());
+        QVERIFY(run.waitListening() > 0);
+        QVERIFY2(!run.waitForLog(QRegularExpression(QStringLiteral("Version: %1\\. Qt Version: 6\\.4\\.2$")
+                                                        .arg(QRegularExpression::escape(logged))))
+                      .isEmpty(),
+                 qPrintable(run.logText()));
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
+    void failingModule_data()
+    {
+        QTest::addColumn<QStringList>("modules");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing library") << QStringList{"NoSuchModule"} << "\tModule 'NoSuchModule' Error: ";
+        QTest::newRow("not a plain name") << QStringList{"../TovikQuenlow"} << "\tModule '../TovikQuenlow' Error: ";
+        QTest::newRow("second of two after a failure") << QStringList{"NoSuchModule", "TovikQuenlow"}
+                                                       << "\tModule 'NoSuchModule' Error: ";
+    }
+    // A module that does not load ends the chain: nothing after it loads, the
+    // server does not listen, and it still stops in order with 0.
+    void failingModule()
+    {
+        QFETCH(QStringList, modules);
+        QFETCH(QString, error);
+        KR_REQUIRE_DB();
+        ServerRun run;
+        prepare(run);
+        for (int i = 0; i < modules.size(); ++i) {
+            QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO instance_modules (instance, ord, module_name, database_name) "
+                                                   "VALUES (%1, %2, %3, %4)")
+                                        .arg(sqlText(run.instance), QString::number(i + 1), sqlText(modules.at(i)),
+                                             sqlText(var_Schema.name()))));
+        }
+        QVERIFY(run.start());
+        const QString line = run.waitForLog(QRegularExpression(QStringLiteral("^\\tModule '")));
+        QVERIFY2(line.startsWith(error) && line.size() > error.size(), qPrintable(run.logText()));
+        QTest::qWait(300);
+        QVERIFY(run.isRunning());
+        QVERIFY(!run.logText().contains(QStringLiteral("Server is listenning")));
+        QVERIFY(!run.logText().contains(QStringLiteral("Module 'TovikQuenlow' has been loaded.")));
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+        const QStringList texts = run.logTexts();
+        const int unloading = texts.indexOf(QStringLiteral("Unloading Modules:"));
+        QVERIFY(unloading > 0);
+        QCOMPARE(texts.value(unloading + 1), QStringLiteral("All modules have been unloaded."));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_ServerStartup)
+#include "tst_KR_ServerStartup.moc"
