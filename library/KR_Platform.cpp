@@ -1,0 +1,100 @@
+#include "KR_Platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <atomic>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace KR_Platform
+{
+namespace
+{
+std::atomic<bool> var_KeepAwake{false};
+}
+
+bool func_SetKeepAwake(bool pOn)
+{
+#ifdef Q_OS_WIN
+    EXECUTION_STATE flags = ES_CONTINUOUS;
+    if (pOn)
+        flags |= ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED;
+    const bool done = SetThreadExecutionState(flags) != 0;
+    if (done)
+        var_KeepAwake = pOn;
+    return done;
+#else
+    var_KeepAwake = false;
+    return !pOn;
+#endif
+}
+
+bool func_KeepAwakeActive() { return var_KeepAwake; }
+
+QString func_MountScriptName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("KR_MountDisk.bat");
+#else
+    return QStringLiteral("KR_MountDisk.sh");
+#endif
+}
+
+QString func_MountScriptPath(const QString& pFolder)
+{
+    return QStringLiteral("%1/%2").arg(pFolder, func_MountScriptName());
+}
+
+bool func_StartMountScript(const QString& pFolder, const QString& pWorkingFolder)
+{
+    const QString script = func_MountScriptPath(pFolder);
+    if (!QFileInfo(script).isFile())
+        return false;
+    auto* process = new QProcess();
+#ifdef Q_OS_WIN
+    process->setProgram(QStringLiteral("cmd.exe"));
+    process->setArguments({QStringLiteral("/C"), QDir::toNativeSeparators(script)});
+#else
+    process->setProgram(QStringLiteral("/bin/sh"));
+    process->setArguments({script});
+#endif
+    process->setWorkingDirectory(pWorkingFolder);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError pError) {
+        if (pError == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    process->start();
+    return true;
+}
+
+QString func_OpenerProgram(const QString& pSetting)
+{
+    const QString program = pSetting.trimmed();
+    if (!program.isEmpty())
+        return program;
+#ifdef Q_OS_WIN
+    return QStringLiteral("explorer.exe");
+#else
+    return QStringLiteral("xdg-open");
+#endif
+}
+
+bool func_OpenWith(const QString& pProgram, const QString& pPath)
+{
+    if (pProgram.isEmpty())
+        return false;
+    QProcess process;
+    process.setProgram(pProgram);
+    process.setArguments({QDir::toNativeSeparators(pPath)});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+} // namespace KR_Platform

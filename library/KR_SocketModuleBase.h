@@ -1,0 +1,70 @@
+#ifndef KR_SOCKETMODULEBASE_H
+#define KR_SOCKETMODULEBASE_H
+
+#include "KR_ModuleBase.h"
+
+#include <QFile>
+#include <QMap>
+#include <QMutex>
+#include <QSharedPointer>
+
+// A module object of one server connection, living in that connection's thread.
+class KR_LIBRARY_EXPORT KR_SocketModuleBase : public KR_ModuleBase
+{
+    Q_OBJECT
+
+public:
+    // Directions of var_Map_ModuleAnswer.
+    enum AnswerDirection
+    {
+        ANSWER_TO_SERVER = 0,
+        ANSWER_TO_CLIENT = 1
+    };
+
+    KR_SocketModuleBase(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType,
+                        const QString& pDatabase);
+    // Releases this connection's file in var_Map_FtpFiles and removes the entry.
+    ~KR_SocketModuleBase() override;
+
+    // A per-connection module uses the settings the server module read.
+    bool func_ReadInitFile() override;
+    bool func_ReadSqlSettings() override;
+
+    void func_SetSocketDescricptor(int pDescriptor);
+    void func_SetUserPersonalName(const QString& pPersonalName);
+    void func_SetUserType(KR_Static_NS::UserType pUserType);
+    // Empties both answer directions.
+    void func_ClearModuleAnswer();
+
+    int func_SocketDescriptor() const { return var_SocketDescriptor; }
+    QString func_ConnectionName() const { return var_ConnectionName; }
+    QString func_UserPersonalName() const { return var_UserPersonalName; }
+    KR_Static_NS::UserType func_UserType() const { return var_UserType; }
+
+    // Answers of the last func_ExecuteCommand: direction -> command -> data.
+    QMap<int, QMap<int, QByteArray>> var_Map_ModuleAnswer;
+
+    // The file each connection's client downloads, by socket descriptor; a null
+    // pointer means no open file. The map is shared by all connection threads:
+    // touch it only through the functions below (or holding var_Mutex_FtpFiles).
+    static QMap<int, QSharedPointer<QFile>> var_Map_FtpFiles;
+    static QMutex var_Mutex_FtpFiles;
+
+    // Makes sure the descriptor has an entry; an existing one is left as it is.
+    static void func_EnsureFtpEntry(int pDescriptor);
+    // Stores a file for the descriptor, releasing the one stored before.
+    static void func_SetFtpFile(int pDescriptor, const QSharedPointer<QFile>& pFile);
+    // The descriptor's file; null when none.
+    static QSharedPointer<QFile> func_GetFtpFile(int pDescriptor);
+    // Removes the descriptor's entry and returns its file (null when none).
+    static QSharedPointer<QFile> func_TakeFtpFile(int pDescriptor);
+    static bool func_HasFtpEntry(int pDescriptor);
+
+protected:
+    int var_SocketDescriptor = -1;
+    QString var_ConnectionName;
+    QString var_UserPersonalName;
+    KR_Static_NS::UserType var_UserType = KR_Static_NS::CLIENT;
+};
+
+#endif // KR_SOCKETMODULEBASE_H

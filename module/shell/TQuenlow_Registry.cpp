@@ -1,0 +1,96 @@
+#include "TQuenlow_Registry.h"
+
+#include "KR_Platform.h"
+#include "KR_SqlQueryModel.h"
+#include "KR_Static.h"
+#include "TQuenlow_NS.h"
+
+#include <QMutexLocker>
+#include <QSet>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace TQuenlow_NS
+{
+namespace
+{
+bool partTypeFlag(const QString& pPartType, int pColumn)
+{
+    QMutexLocker locker(&var_Mutex_SqlModels);
+    KR_SqlQueryModel* model = var_SqlModels.value(MODEL_PART_TYPES, nullptr);
+    if (!model)
+        return false;
+    while (model->canFetchMore())
+        model->fetchMore();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->data(model->index(row, 0)).toString() == pPartType)
+            return model->data(model->index(row, pColumn)).toBool();
+    }
+    return false;
+}
+
+int pathKey(const QMap<int, QStringList>& pPaths, const QString& pText, int pColumn)
+{
+    if (pColumn < 0)
+        return 0;
+    for (auto it = pPaths.cbegin(); it != pPaths.cend(); ++it) {
+        if (it.value().size() > pColumn && it.value().at(pColumn) == pText)
+            return it.key();
+    }
+    return 0;
+}
+} // namespace
+
+KR_SqlQueryModel* func_GetSqlModel(int pKey)
+{
+    QMutexLocker locker(&var_Mutex_SqlModels);
+    return var_SqlModels.value(pKey, nullptr);
+}
+
+void func_SetSqlModel(int pKey, KR_SqlQueryModel* pModel)
+{
+    QMutexLocker locker(&var_Mutex_SqlModels);
+    KR_SqlQueryModel* previous = var_SqlModels.value(pKey, nullptr);
+    if (previous && previous != pModel)
+        previous->deleteLater();
+    var_SqlModels.insert(pKey, pModel);
+}
+
+void func_ClearSqlModels()
+{
+    QMutexLocker locker(&var_Mutex_SqlModels);
+    QSet<KR_SqlQueryModel*> released;
+    for (KR_SqlQueryModel* model : std::as_const(var_SqlModels)) {
+        if (model && !released.contains(model)) {
+            released.insert(model);
+            model->deleteLater();
+        }
+    }
+    var_SqlModels.clear();
+}
+
+bool func_IsUpstand(const QString& pPartType) { return partTypeFlag(pPartType, 1); }
+
+bool func_IsStandardUpstand(const QString& pPartType) { return partTypeFlag(pPartType, 2); }
+
+int func_GetOrderPathKey(const QString& pText, int pColumn) { return pathKey(var_OrderPaths, pText, pColumn); }
+
+int func_GetNestingPathKey(const QString& pText, int pColumn) { return pathKey(var_NestingPaths, pText, pColumn); }
+
+void func_SortAscending(QList<double>& pList) { std::stable_sort(pList.begin(), pList.end()); }
+
+bool func_MountNetworkDisk()
+{
+    return KR_Platform::func_StartMountScript(KR_Static::var_Path_AppData, KR_Static::var_Path_App);
+}
+
+void func_OpenInExplorer(QWidget* pParent, const QString& pFolder)
+{
+    Q_UNUSED(pParent)
+    QString setting;
+    if (QSettings* settings = KR_Static::var_Settings.value(QLatin1String(var_ModuleName), nullptr))
+        setting = settings->value(QStringLiteral("APPLICATIONS/Explorer")).toString();
+    KR_Platform::func_OpenWith(KR_Platform::func_OpenerProgram(setting), pFolder);
+}
+} // namespace TQuenlow_NS

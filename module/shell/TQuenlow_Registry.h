@@ -1,0 +1,55 @@
+#ifndef TQUENLOW_REGISTRY_H
+#define TQUENLOW_REGISTRY_H
+
+#include "TovikQuenlow_global.h"
+
+#include <QList>
+#include <QString>
+
+class KR_SqlQueryModel;
+class QWidget;
+
+// The lookup registry (TQuenlow_NS::var_SqlModels) and the module's small helpers.
+namespace TQuenlow_NS
+{
+// Registry keys of the shared lookup models.
+enum SqlModelKey
+{
+    MODEL_SLABS_STOCK = 0,
+    MODEL_PART_TYPES = 1,
+    MODEL_MACHINING_LAYERS = 2,
+    MODEL_TAPHOLE_DIAMETERS = 3,
+    MODEL_NESTEDSLABS_FEEDER = 6,
+    MODEL_ORDERS_ERRORS = 7,
+    MODEL_PARTS_ERRORS = 8
+};
+
+// The registry's model under the key; null when it holds none.
+TQUENLOW_EXPORT KR_SqlQueryModel* func_GetSqlModel(int pKey);
+// Puts a model under the key; the registry owns it. A different model held
+// under the key before is released (deleteLater).
+TQUENLOW_EXPORT void func_SetSqlModel(int pKey, KR_SqlQueryModel* pModel);
+// Releases every model of the registry (deleteLater) and empties it.
+TQUENLOW_EXPORT void func_ClearSqlModels();
+
+// Whether the part type is an upstand / a standard upstand, from the part-type
+// model (key 1); false when the type or the model is not there.
+TQUENLOW_EXPORT bool func_IsUpstand(const QString& pPartType);
+TQUENLOW_EXPORT bool func_IsStandardUpstand(const QString& pPartType);
+
+// The lowest route key whose text at pColumn equals pText; 0 when none.
+TQUENLOW_EXPORT int func_GetOrderPathKey(const QString& pText, int pColumn);
+TQUENLOW_EXPORT int func_GetNestingPathKey(const QString& pText, int pColumn);
+
+// Sorts the list in place, smallest first (equal values keep their order).
+TQUENLOW_EXPORT void func_SortAscending(QList<double>& pList);
+
+// Starts the network-disk mount script of the application data folder
+// without waiting for it; false when there is no script.
+TQUENLOW_EXPORT bool func_MountNetworkDisk();
+// Opens the folder in the explorer program of the module's ini file
+// ("APPLICATIONS/Explorer"; the system's opener when it names none).
+TQUENLOW_EXPORT void func_OpenInExplorer(QWidget* pParent, const QString& pFolder);
+} // namespace TQuenlow_NS
+
+#endif // TQUENLOW_REGISTRY_H

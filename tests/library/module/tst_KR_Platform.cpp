@@ -1,0 +1,103 @@
+#include "KR_Platform.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The platform layer on Linux: no keep-awake, the shell-script mount and
+// outside programs started with an argument list.
+class tst_KR_Platform : public QObject
+{
+    Q_OBJECT
+
+    static void writeScript(const QString& pPath, const QByteArray& pBody)
+    {
+        QFile file(pPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + pBody);
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+    }
+
+    static QByteArray readWhenWritten(const QString& pPath)
+    {
+        QFile file(pPath);
+        [&]() { QTRY_VERIFY_WITH_TIMEOUT(file.exists() && file.size() > 0, 10000); }();
+        // The writer may still be finishing its line.
+        QTest::qWait(50);
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return file.readAll();
+    }
+
+private slots:
+    void keepAwakeIsNotOfferedHere()
+    {
+        QVERIFY(!KR_Platform::func_SetKeepAwake(true));
+        QVERIFY(!KR_Platform::func_KeepAwakeActive());
+        QVERIFY(KR_Platform::func_SetKeepAwake(false));
+        QVERIFY(!KR_Platform::func_KeepAwakeActive());
+    }
+
+    void withoutScriptNothingIsMounted()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(KR_Platform::func_MountScriptName(), QStringLiteral("KR_MountDisk.sh"));
+        QVERIFY(!KR_Platform::func_StartMountScript(dir.path(), dir.path()));
+        // A folder of that name is no script either.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("KR_MountDisk.sh")));
+        QVERIFY(!KR_Platform::func_StartMountScript(dir.path(), dir.path()));
+    }
+
+    // The script runs in the given working folder, also without its execute
+    // bit, and the call does not wait for it.
+    void mountScriptRunsInTheWorkingFolder()
+    {
+        QTemporaryDir data;
+        QTemporaryDir work;
+        const QString marker = data.filePath(QStringLiteral("mounted.txt"));
+        writeScript(KR_Platform::func_MountScriptPath(data.path()),
+                    "sleep 0.3\npwd > '" + marker.toUtf8() + "'\necho noise\necho error >&2\n");
+        QFile::setPermissions(KR_Platform::func_MountScriptPath(data.path()), QFile::ReadOwner | QFile::WriteOwner);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(KR_Platform::func_StartMountScript(data.path(), work.path()));
+        QVERIFY(timer.elapsed() < 250);
+        QCOMPARE(readWhenWritten(marker).trimmed(), QDir(work.path()).canonicalPath().toUtf8());
+    }
+
+    void openerProgramFromTheSetting_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("empty") << "" << "xdg-open";
+        QTest::newRow("blanks") << "   " << "xdg-open";
+        QTest::newRow("named") << "  thunar " << "thunar";
+    }
+    void openerProgramFromTheSetting()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, program);
+        QCOMPARE(KR_Platform::func_OpenerProgram(setting), program);
+    }
+
+    // The path reaches the program as one argument, untouched by any shell.
+    void openWithPassesOneArgumentUnchanged()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("args.txt"));
+        const QString program = dir.filePath(QStringLiteral("viewer.sh"));
+        writeScript(program, "printf '%s|%s' \"$#\" \"$1\" > '" + out.toUtf8() + "'\n");
+        const QString path = dir.filePath(QStringLiteral("Order 12; $(touch pwned) `id` & |x"));
+        QVERIFY(KR_Platform::func_OpenWith(program, path));
+        QCOMPARE(QString::fromUtf8(readWhenWritten(out)), QStringLiteral("1|") + path);
+        QVERIFY(!QFile::exists(QStringLiteral("pwned")));
+        QVERIFY(!KR_Platform::func_OpenWith(QString(), path));
+        QVERIFY(!KR_Platform::func_OpenWith(dir.filePath(QStringLiteral("missing-program")), path));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_Platform)
+#include "tst_KR_Platform.moc"
