@@ -81,7 +81,9 @@ MainWindow::~MainWindow()
     // A window destroyed without the shutdown (a failed start) still stops
     // the scanner's thread before the process ends.
     if (var_ScannerThread && var_ScannerThread->isRunning()) {
-        emit signal_BarCodeScannerFinished();
+        if (var_Scanner)
+            QMetaObject::invokeMethod(var_Scanner, &KR_ThreadBase::slot_Stop, Qt::BlockingQueuedConnection);
+        var_ScannerThread->quit();
         var_ScannerThread->wait(5000);
     }
     var_ModulesList.clear();
@@ -126,6 +128,7 @@ void MainWindow::func_CreateScannerThread()
     auto* scanner = new KR_Thread_Scanner();
     QThread* thread = KR_ThreadBase::func_CreateStartThread(scanner);
     var_ScannerThread = thread;
+    var_Scanner = scanner;
 
     connect(this, &MainWindow::signal_SerialPort_Open, scanner, &KR_Thread_Scanner::slot_Open);
     connect(this, &MainWindow::signal_SerialPort_Close, scanner, &KR_Thread_Scanner::slot_Close);

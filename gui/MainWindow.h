@@ -18,6 +18,7 @@
 class KR_ClientModuleBase;
 class KR_Status;
 class KR_TcpSocketStatus;
+class KR_Thread_Scanner;
 class KR_Updater;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -86,6 +87,7 @@ private:
     // The shutdown has started; a further close request is refused.
     bool var_ShutdownRunning = false;
     QPointer<QThread> var_ScannerThread;
+    QPointer<KR_Thread_Scanner> var_Scanner;
 
 signals:
     void signal_ClientIsClosed();
