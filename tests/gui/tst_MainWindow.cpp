@@ -2,6 +2,7 @@
 // lost connection, application commands, the module chain with test modules,
 // the shutdown and the version check.
 
+#include "KR_HelpBrowser.h"
 #include "KR_HelpDialog.h"
 #include "KR_MessageBox.h"
 #include "KR_Status.h"
@@ -12,6 +13,9 @@
 #include "MainWindow.h"
 #include "msg_LostConnection.h"
 
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -183,6 +187,27 @@ private slots:
         var_Window->var_Action_HelpContents->trigger();
         var_Window->var_Action_HelpContents->trigger();
         QCOMPARE(var_Window->findChildren<KR_HelpDialog*>().size(), 2);
+    }
+
+    // The collection the build makes from our pages opens and shows them.
+    void documentationShowsTheShippedHelp()
+    {
+        KR_Static::var_Path_App = qEnvironmentVariable("KR_BIN_DIR");
+        QVERIFY(QFile::exists(KR_Static::var_Path_App + QStringLiteral("/documentation/Korvane_Help.qhc")));
+        var_Window->var_Action_HelpContents->trigger();
+        auto* dialog = var_Window->findChild<KR_HelpDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        auto* engine = dialog->findChild<QHelpEngine*>();
+        QHelpContentModel* model = engine->contentModel();
+        QTRY_VERIFY(model->rowCount() > 0);
+        const QModelIndex top = model->index(0, 0);
+        QCOMPARE(top.data().toString(), QStringLiteral("Korvane"));
+        QTRY_VERIFY(model->rowCount(top) >= 5);
+        const QModelIndex start = model->index(0, 0, top);
+        QCOMPARE(start.data().toString(), QStringLiteral("Starting and logging in"));
+        emit engine->contentWidget()->activated(start);
+        auto* browser = dialog->findChild<KR_HelpBrowser*>();
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("KR_Client -i <instance> -u <user>")));
     }
 
     // Disabled under the dialog from the start; the connection enables it.
