@@ -23,10 +23,11 @@ namespace
 const QString var_DefaultConnection = QStringLiteral("MySQL_Default");
 const QString var_SettingsConnection = QStringLiteral("MySQL_Settings");
 const QString var_DefaultDatabaseUser = QStringLiteral("krserver");
+const int var_ListenBacklog = 1024;
 
 KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
 {
-    return KR_Static_NS::DataReceivers::fromInt(pDescriptor * 32 + KR_Static_NS::DR_SOCKET);
+    return KR_Static_NS::DataReceivers::fromInt(pDescriptor * 32 + int(KR_Static_NS::DR_SOCKET));
 }
 
 QString func_Descriptor5(int pDescriptor)
@@ -53,6 +54,7 @@ uint func_PingInterval(int pUserType)
 KR_Server::KR_Server(QObject* pParent, QString pInstance) : QObject(pParent)
 {
     setObjectName(pInstance);
+    connect(this, &KR_Server::signal_SendSocketData, this, &KR_Server::slot_DispatchSocketData);
 }
 
 KR_Server::~KR_Server()
@@ -188,6 +190,31 @@ bool KR_Server::func_ExecBound(QSqlQuery& pQuery, const QString& pStatement, con
     return pQuery.exec(callText);
 }
 
+bool KR_Server::func_ExecSettings(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues,
+                                  QSqlError& pError)
+{
+    // The connection stays open between identifications (a new session
+    // compiles every procedure again); one that broke is opened anew and the
+    // statement tried once more, so the server recovers when the database
+    // is back.
+    QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!database.isOpen() && !database.open()) {
+            pError = database.lastError();
+            return false;
+        }
+        pQuery = QSqlQuery(database);
+        if (func_ExecBound(pQuery, pStatement, pValues))
+            return true;
+        pError = pQuery.lastError();
+        if (pError.nativeErrorCode() == QLatin1String("1644"))
+            return false; // a refusal of the procedure
+        pQuery = QSqlQuery();
+        database.close();
+    }
+    return false;
+}
+
 bool KR_Server::func_ReadServerSettings(QString& pError)
 {
     pError.clear();
@@ -282,6 +309,10 @@ bool KR_Server::func_StartListening()
     var_TcpServer = QSharedPointer<KR_TcpServer>(new KR_TcpServer(this), &QObject::deleteLater);
     connect(var_TcpServer.data(), &KR_TcpServer::signal_NewConnection, this, &KR_Server::slot_NewConnection);
 
+    // Hundreds of peers reconnect at once after a restart; with the default
+    // queue of 50 the system drops the handshakes beyond it, and peers that
+    // wait for the greeting wait for ever.
+    var_TcpServer->setListenBacklogSize(var_ListenBacklog);
     if (!var_TcpServer->listen(address, port)) {
         qCCritical(logCritical).noquote() << var_TcpServer->errorString();
         var_TcpServer->close();
@@ -298,9 +329,40 @@ bool KR_Server::func_StartListening()
 
 // ------------------------------------------------------------ connections
 
-void KR_Server::func_RegisterSocket(int pSocketDescriptor, QObject* pSocket)
+void KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSocket)
 {
-    var_ClientSockets.insert(pSocketDescriptor, pSocket);
+    var_ClientSockets.insert(pSocketDescriptor, SocketEntry{pSocket, KR_Static_NS::DR_UNIDENTIFIED});
+}
+
+void KR_Server::slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Static_NS::DataReceivers pReceivers)
+{
+    // Each connection still applies its own receiver filter; this only spares
+    // every other connection's thread a frame it would drop.
+    const auto post = [&](KR_TcpSocket* pSocket) {
+        QMetaObject::invokeMethod(
+            pSocket, [pSocket, pCommand, pData, pReceivers] { pSocket->slot_SendSocketData(pCommand, pData, pReceivers); },
+            Qt::QueuedConnection);
+    };
+    const quint32 receivers = static_cast<quint32>(pReceivers.toInt());
+    if (receivers & KR_Static_NS::DR_SOCKET) {
+        if (KR_TcpSocket* socket = var_ClientSockets.value(static_cast<int>(receivers >> 5)).var_Socket)
+            post(socket);
+        return;
+    }
+    for (const SocketEntry& entry : std::as_const(var_ClientSockets)) {
+        const quint32 own = static_cast<quint32>(entry.var_Receivers);
+        if (entry.var_Socket && (receivers & own) == own)
+            post(entry.var_Socket);
+    }
+}
+
+void KR_Server::func_CloseSocket(int pDescriptor)
+{
+    // In the same queue as the frames sent before, so they go out first.
+    if (KR_TcpSocket* socket = var_ClientSockets.value(pDescriptor).var_Socket) {
+        QMetaObject::invokeMethod(
+            socket, [socket, pDescriptor] { socket->slot_CloseTcpSocket(pDescriptor); }, Qt::QueuedConnection);
+    }
 }
 
 bool KR_Server::func_IsCurrentSocket(int pDescriptor) const
@@ -308,7 +370,7 @@ bool KR_Server::func_IsCurrentSocket(int pDescriptor) const
     const QObject* socket = sender();
     if (!socket || !var_ClientSockets.contains(pDescriptor))
         return true;
-    return var_ClientSockets.value(pDescriptor) == socket;
+    return var_ClientSockets.value(pDescriptor).var_Socket.data() == socket;
 }
 
 bool KR_Server::func_HasConnectionSockets() const
@@ -349,14 +411,17 @@ void KR_Server::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketStat
         return;
     if (!func_IsCurrentSocket(pSender)) {
         // An earlier connection of a reused descriptor: stop only that one.
-        QMetaObject::invokeMethod(sender(), "slot_CloseTcpSocket", Qt::QueuedConnection, Q_ARG(int, pSender));
+        if (auto* socket = qobject_cast<KR_TcpSocket*>(sender())) {
+            QMetaObject::invokeMethod(
+                socket, [socket, pSender] { socket->slot_CloseTcpSocket(pSender); }, Qt::QueuedConnection);
+        }
         return;
     }
     if (!var_Clients.contains(pSender))
         return;
     qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
                                      .arg(QStringLiteral("Closed").rightJustified(8), func_ClientDescription(pSender));
-    emit signal_CloseTcpSocket(pSender);
+    func_CloseSocket(pSender);
     ClientRecord record = var_Clients.value(pSender);
     emit signal_DisconnectedUser(record.var_PersonalName, record.var_ServerUserName, record.var_UserType);
     var_Clients.remove(pSender);
@@ -399,7 +464,7 @@ void KR_Server::func_Refuse(int pSender, int pCommand, const QString& pText, boo
     else
         qCCritical(logCritical).noquote() << pText;
     emit signal_SendSocketData(pCommand, KR_FrameText::func_SafeField(pText).toLocal8Bit(), func_SocketMask(pSender));
-    emit signal_CloseTcpSocket(pSender);
+    func_CloseSocket(pSender);
 }
 
 void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
@@ -453,22 +518,16 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
     }
     var_Clients[pSender].var_ServerUserName = serverUserName;
 
-    QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
     const QString notAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
+    QSqlError error;
 
     // The user's modules; refusals of the procedure come as raised errors.
     QStringList moduleItems;
-    if (!database.open()) {
-        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, database.lastError().text());
-        return;
-    }
     {
-        QSqlQuery query(database);
-        const bool executed =
-            func_ExecBound(query, QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)").arg(var_Database),
-                           {clientName, serverUserName, var_Clients.value(pSender).var_PeerAddress.toString()});
-        if (!executed) {
-            const QSqlError error = query.lastError();
+        QSqlQuery query;
+        if (!func_ExecSettings(query, QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)").arg(var_Database),
+                               {clientName, serverUserName, var_Clients.value(pSender).var_PeerAddress.toString()},
+                               error)) {
             QString text = error.text();
             if (error.nativeErrorCode() == QLatin1String("1644")) {
                 const QString databaseText = error.databaseText();
@@ -483,8 +542,6 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
                 else
                     text = QStringLiteral("[%1] - Unknown error.").arg(databaseText);
             }
-            query.clear();
-            database.close();
             func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, text);
             return;
         }
@@ -493,7 +550,6 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
                                + query.value(QStringLiteral("database")).toString();
         }
     }
-    database.close();
     if (moduleItems.isEmpty()) {
         func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, notAccepted);
         return;
@@ -501,20 +557,14 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
 
     // The person and the database account handed to the user.
     QStringList connectionData(8);
-    connectionData[2] = QString::number(database.port());
+    connectionData[2] = QString::number(QSqlDatabase::database(var_SettingsConnection, false).port());
     connectionData[5] = moduleItems.join(QLatin1Char('%'));
-    if (!database.open()) {
-        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, database.lastError().text());
-        return;
-    }
     int personRows = 0;
     {
-        QSqlQuery query(database);
-        if (!func_ExecBound(query, QStringLiteral("CALL %1.proc_get_user_by_name(?)").arg(var_Database), {serverUserName})) {
-            const QString text = query.lastError().text();
-            query.clear();
-            database.close();
-            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, text);
+        QSqlQuery query;
+        if (!func_ExecSettings(query, QStringLiteral("CALL %1.proc_get_user_by_name(?)").arg(var_Database),
+                               {serverUserName}, error)) {
+            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, error.text());
             return;
         }
         while (query.next()) {
@@ -528,7 +578,6 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
             var_Clients[pSender].var_PersonalName = query.value(QStringLiteral("person_name")).toString();
         }
     }
-    database.close();
     if (personRows == 0) {
         func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, notAccepted);
         return;
@@ -536,24 +585,16 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
 
     // The user type.
     int userType = -1;
-    if (!database.open()) {
-        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, database.lastError().text());
-        return;
-    }
     {
-        QSqlQuery query(database);
-        if (!func_ExecBound(query, QStringLiteral("SELECT %1.func_GetUserType_By_Name(?)").arg(var_Database),
-                            {serverUserName})) {
-            const QString text = query.lastError().text();
-            query.clear();
-            database.close();
-            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, text);
+        QSqlQuery query;
+        if (!func_ExecSettings(query, QStringLiteral("SELECT %1.func_GetUserType_By_Name(?)").arg(var_Database),
+                               {serverUserName}, error)) {
+            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, error.text());
             return;
         }
         while (query.next())
             userType = KR_Static_NS::func_GetEnumValue_UserType(query.value(0).toString());
     }
-    database.close();
     var_Clients[pSender].var_UserType = userType;
 
     connectionData[6] = QString::number(func_PingInterval(userType));
@@ -564,6 +605,16 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
 
     emit signal_SendSocketData(CMDs::APP_IDENTITY_ACCEPTED, connectionData.join(QLatin1Char('|')).toUtf8(),
                                func_SocketMask(pSender));
+    // The socket takes the mask of its type as it writes the acceptance.
+    const auto entry = var_ClientSockets.find(pSender);
+    if (entry != var_ClientSockets.end()) {
+        switch (userType) {
+        case KR_Static_NS::CLIENT: entry->var_Receivers = KR_Static_NS::DR_CLIENT; break;
+        case KR_Static_NS::PLC: entry->var_Receivers = KR_Static_NS::DR_PLC; break;
+        case KR_Static_NS::TERMINAL: entry->var_Receivers = KR_Static_NS::DR_TERMINAL; break;
+        default: break;
+        }
+    }
     QString personalName = var_Clients.value(pSender).var_PersonalName;
     QString serverUser = serverUserName;
     emit signal_ConnectedUser(personalName, serverUser, userType);

@@ -17,8 +17,10 @@
 #include <QString>
 
 class KR_TcpServer;
+class KR_TcpSocket;
 class KR_ServerModuleBase;
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 // The server's core: validation, identification, module hosting, routing and
@@ -45,7 +47,7 @@ public:
 
     // Called by the listener for each new connection socket, so that frames
     // and state changes of a reused descriptor are told apart.
-    void func_RegisterSocket(int pSocketDescriptor, QObject* pSocket);
+    void func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSocket);
 
 signals:
     void signal_CloseTcpSocket(int pSocketThread = -1);
@@ -73,6 +75,9 @@ public slots:
 private slots:
     void slot_ModuleLoaded(bool pReturn);
     void slot_ModuleUnloaded(QString pModuleName);
+    // Hands every frame of signal_SendSocketData to the connections: one
+    // addressed to a single connection to that one only.
+    void slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
 
 private:
     // Refuses an identification: logs, answers and closes the connection.
@@ -80,17 +85,27 @@ private:
     // True when the frame's sender is the connection the record belongs to.
     bool func_IsCurrentSocket(int pDescriptor) const;
     bool func_HasConnectionSockets() const;
+    // Closes one connection (signal_CloseTcpSocket(-1) closes all).
+    void func_CloseSocket(int pDescriptor);
     void func_Relay(const QByteArray& pData, int pSender);
     // Runs a statement whose values are bound; the result rows stay in pQuery.
     static bool func_ExecBound(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues);
+    // Runs a statement of the identification on "MySQL_Settings".
+    bool func_ExecSettings(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues, QSqlError& pError);
 
     QString var_Database;
     QSharedPointer<KR_TcpServer> var_TcpServer;
     QMap<int, ClientRecord> var_Clients;
     QList<ModuleRecord> var_Modules;
 
-    // The socket object behind each descriptor in var_Clients.
-    QMap<int, QPointer<QObject>> var_ClientSockets;
+    // The socket object behind each descriptor in var_Clients, with the
+    // receiver mask it has once it has written every frame sent to it so far.
+    struct SocketEntry
+    {
+        QPointer<KR_TcpSocket> var_Socket;
+        int var_Receivers = KR_Static_NS::DR_UNIDENTIFIED;
+    };
+    QMap<int, SocketEntry> var_ClientSockets;
     bool var_ShuttingDown = false;
 };
 

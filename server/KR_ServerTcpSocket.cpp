@@ -16,7 +16,7 @@ namespace
 {
 KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
 {
-    return KR_Static_NS::DataReceivers::fromInt(pDescriptor * 32 + KR_Static_NS::DR_SOCKET);
+    return KR_Static_NS::DataReceivers::fromInt(pDescriptor * 32 + int(KR_Static_NS::DR_SOCKET));
 }
 
 uint func_SqlSettingUInt(const QString& pKey)

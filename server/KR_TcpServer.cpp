@@ -21,8 +21,8 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
         connect(socket, &KR_ServerTcpSocket::signal_DefaultData, server, &KR_Server::slot_SocketDefault);
         connect(socket, &KR_TcpSocket::signal_SocketError, server, &KR_Server::slot_SocketError);
         connect(server, &KR_Server::signal_CloseTcpSocket, socket, &KR_TcpSocket::slot_CloseTcpSocket);
-        connect(server, &KR_Server::signal_SendSocketData, socket,
-                qOverload<int, QByteArray, KR_Static_NS::DataReceivers>(&KR_TcpSocket::slot_SendSocketData));
+        // Frames of signal_SendSocketData reach the socket through the
+        // server's dispatcher (func_RegisterSocket).
         connect(thread, &QObject::destroyed, server, &KR_Server::slot_ClosedTcpSocketThread);
         server->func_RegisterSocket(static_cast<int>(pSocketDescriptor), socket);
     }

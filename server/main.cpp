@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace
 {
@@ -57,6 +58,17 @@ void func_CheckCommandLine(QCommandLineParser& pParser)
     }
 }
 
+// Every connection holds two descriptors (its socket and its thread's event
+// loop): the soft limit is raised to the hard one.
+void func_RaiseDescriptorLimit()
+{
+    struct rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 // Runs in the main thread (the signal pipe's notifier), never in the handler.
 void func_SignalHandler(int)
 {
@@ -69,6 +81,7 @@ int main(int argc, char** argv)
     qRegisterMetaType<QAbstractSocket::SocketState>("QAbstractSocket::SocketState");
     qRegisterMetaType<CMDs::AppCMD>("CMDs::AppCMD");
 
+    func_RaiseDescriptorLimit();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));

@@ -1,7 +1,7 @@
 // Load benchmark of the server: N connections identify at once, ping, and
 // relay frames to each other for a while; the server's memory is sampled.
 //
-//   kr_server_bench [--connections 500] [--seconds 60] [--relays-per-second 50]
+//   kr_server_bench [--connections 500] [--seconds 60] [--relays-per-second 50] [--client-threads 4]
 //
 // Needs the test database (KR_TEST_DB_* as printed by scripts/db.sh env).
 // Creates a schema of its own, starts build/bin/KR_Server_Cli against it and
@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 using namespace KR_ServerTestKit;
@@ -135,6 +136,75 @@ private:
     QByteArray var_Buffer;
     QHash<QByteArray, qint64> var_Pending;
 };
+
+// The peers of one client thread; the load is spread over several threads so
+// that the client's own reading does not stand in the figures.
+class BenchGroup : public QObject
+{
+    Q_OBJECT
+
+public:
+    BenchGroup(QList<int> pIndexes, QString pInstance, QStringList pUsers, QElapsedTimer* pClock)
+        : var_Indexes(std::move(pIndexes)), var_Instance(std::move(pInstance)), var_Users(std::move(pUsers)),
+          var_Clock(pClock), var_Random(static_cast<quint32>(var_Indexes.value(0) + 7))
+    {
+    }
+    ~BenchGroup() override { qDeleteAll(var_Peers); }
+
+    QList<BenchPeer*> var_Peers;
+
+public slots:
+    void slot_Connect(quint16 pPort)
+    {
+        for (int index : std::as_const(var_Indexes))
+            var_Peers << new BenchPeer(index, var_Instance, var_Users.at(index), var_Clock);
+        for (BenchPeer* peer : std::as_const(var_Peers))
+            peer->func_Connect(pPort);
+    }
+    void slot_StartLoad(int pRelayInterval)
+    {
+        auto* relayTimer = new QTimer(this);
+        relayTimer->setTimerType(Qt::PreciseTimer);
+        connect(relayTimer, &QTimer::timeout, this, [this] {
+            BenchPeer* peer = var_Peers.at(static_cast<int>(var_Random.bounded(var_Peers.size())));
+            if (peer->var_Accepted && !peer->var_Closed) {
+                peer->func_Relay(++var_Sequence);
+                ++var_Sent;
+            }
+        });
+        relayTimer->start(pRelayInterval);
+        auto* pingTimer = new QTimer(this);
+        connect(pingTimer, &QTimer::timeout, this, [this] {
+            // Every connection pings once a second, spread over the second.
+            const int batch = std::max<int>(1, var_Peers.size() / 20);
+            for (int i = 0; i < batch; ++i) {
+                BenchPeer* peer = var_Peers.at(var_PingNext++ % var_Peers.size());
+                if (peer->var_Accepted && !peer->var_Closed)
+                    peer->func_Send(6, QByteArray());
+            }
+        });
+        pingTimer->start(50);
+        var_Timers << relayTimer << pingTimer;
+    }
+    void slot_StopLoad()
+    {
+        qDeleteAll(var_Timers);
+        var_Timers.clear();
+    }
+
+public:
+    int var_Sent = 0;
+
+private:
+    QList<int> var_Indexes;
+    QString var_Instance;
+    QStringList var_Users;
+    QElapsedTimer* var_Clock;
+    QRandomGenerator var_Random;
+    QList<QTimer*> var_Timers;
+    int var_Sequence = 0;
+    int var_PingNext = 0;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,7 +218,10 @@ int main(int argc, char** argv)
                       QStringLiteral("60")});
     parser.addOption({QStringLiteral("relays-per-second"), QStringLiteral("Relays sent per second in all."),
                       QStringLiteral("n"), QStringLiteral("50")});
+    parser.addOption({QStringLiteral("client-threads"), QStringLiteral("Threads of this client."), QStringLiteral("n"),
+                      QStringLiteral("4")});
     parser.process(application);
+    const int clientThreads = std::max(1, parser.value(QStringLiteral("client-threads")).toInt());
     const int connections = parser.value(QStringLiteral("connections")).toInt();
     const int seconds = parser.value(QStringLiteral("seconds")).toInt();
     const int relaysPerSecond = parser.value(QStringLiteral("relays-per-second")).toInt();
@@ -195,36 +268,57 @@ int main(int argc, char** argv)
     // Phase 1: every connection identifies at once.
     QElapsedTimer clock;
     clock.start();
-    QList<BenchPeer*> peers;
-    for (int i = 0; i < connections; ++i)
-        peers << new BenchPeer(i, run.instance, users.at(i), &clock);
-    for (BenchPeer* peer : std::as_const(peers))
-        peer->func_Connect(run.port);
+    QList<BenchGroup*> groups;
+    QList<QThread*> threads;
+    for (int t = 0; t < clientThreads; ++t) {
+        QList<int> indexes;
+        for (int i = t; i < connections; i += clientThreads)
+            indexes << i;
+        auto* group = new BenchGroup(indexes, run.instance, users, &clock);
+        auto* thread = new QThread();
+        group->moveToThread(thread);
+        thread->start();
+        groups << group;
+        threads << thread;
+    }
+    const auto eachPeer = [&](const std::function<void(BenchPeer*)>& pVisit) {
+        for (BenchGroup* group : std::as_const(groups)) {
+            QMetaObject::invokeMethod(
+                group, [group, &pVisit] { for (BenchPeer* peer : std::as_const(group->var_Peers)) pVisit(peer); },
+                Qt::BlockingQueuedConnection);
+        }
+    };
+    for (BenchGroup* group : std::as_const(groups))
+        QMetaObject::invokeMethod(group, [group, &run] { group->slot_Connect(run.port); }, Qt::QueuedConnection);
     QElapsedTimer waiting;
     waiting.start();
     int accepted = 0;
     while (waiting.elapsed() < 120000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        accepted = static_cast<int>(std::count_if(peers.cbegin(), peers.cend(), [](BenchPeer* p) { return p->var_Accepted; }));
-        const int refused = static_cast<int>(std::count_if(peers.cbegin(), peers.cend(), [](BenchPeer* p) { return p->var_Refused; }));
-        if (accepted + refused == connections)
+        QThread::msleep(50);
+        int done = 0;
+        accepted = 0;
+        eachPeer([&](BenchPeer* p) {
+            accepted += p->var_Accepted ? 1 : 0;
+            done += (p->var_Accepted || p->var_Refused) ? 1 : 0;
+        });
+        if (done == connections)
             break;
     }
     qint64 lastAccepted = 0;
     QList<double> identifyTimes;
-    for (BenchPeer* peer : std::as_const(peers)) {
+    eachPeer([&](BenchPeer* peer) {
         if (peer->var_Accepted) {
             lastAccepted = std::max(lastAccepted, peer->var_AcceptedAt);
             identifyTimes << (peer->var_AcceptedAt - peer->var_Started) / 1e6;
         }
-    }
+    });
     const double identifySeconds = lastAccepted / 1e9;
     func_Print(QStringLiteral("identified %1 of %2 in %3 s: %4 identifications per second; time to acceptance median %5 ms, p99 %6 ms")
                    .arg(accepted).arg(connections).arg(identifySeconds, 0, 'f', 2)
                    .arg(identifySeconds > 0 ? accepted / identifySeconds : 0, 0, 'f', 1)
                    .arg(func_Percentile(identifyTimes, 0.5), 0, 'f', 1)
                    .arg(func_Percentile(identifyTimes, 0.99), 0, 'f', 1));
-    QTest::qWait(1000);
+    QThread::msleep(1000);
     const qint64 rssConnected = func_RssKiB(pid);
     func_Print(QStringLiteral("RSS with %1 connections: %2 KiB (%3 KiB per connection), %4 threads")
                    .arg(accepted).arg(rssConnected)
@@ -232,53 +326,37 @@ int main(int argc, char** argv)
                    .arg(func_Threads(pid)));
 
     // Phase 2: pings and relays for a while; memory sampled every 5 s.
-    QRandomGenerator random(7);
-    int sequence = 0;
-    QTimer relayTimer;
-    relayTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&relayTimer, &QTimer::timeout, [&] {
-        BenchPeer* peer = peers.at(static_cast<int>(random.bounded(connections)));
-        if (peer->var_Accepted && !peer->var_Closed)
-            peer->func_Relay(++sequence);
-    });
-    relayTimer.start(std::max(1, 1000 / std::max(1, relaysPerSecond)));
-    QTimer pingTimer;
-    int pingNext = 0;
-    QObject::connect(&pingTimer, &QTimer::timeout, [&] {
-        // Every connection pings once a second, spread over the second.
-        const int batch = std::max(1, connections / 20);
-        for (int i = 0; i < batch; ++i) {
-            BenchPeer* peer = peers.at(pingNext++ % connections);
-            if (peer->var_Accepted && !peer->var_Closed)
-                peer->func_Send(6, QByteArray());
-        }
-    });
-    pingTimer.start(50);
+    const int relayInterval = std::max(1, 1000 * clientThreads / std::max(1, relaysPerSecond));
+    for (BenchGroup* group : std::as_const(groups))
+        QMetaObject::invokeMethod(group, [group, relayInterval] { group->slot_StartLoad(relayInterval); }, Qt::QueuedConnection);
     QList<qint64> samples;
     QElapsedTimer load;
     load.start();
     qint64 nextSample = 0;
     while (load.elapsed() < seconds * 1000LL) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (load.elapsed() >= nextSample) {
             samples << func_RssKiB(pid);
             nextSample += 5000;
         }
+        QThread::msleep(20);
     }
-    relayTimer.stop();
-    pingTimer.stop();
-    QTest::qWait(1000);
+    for (BenchGroup* group : std::as_const(groups))
+        QMetaObject::invokeMethod(group, [group] { group->slot_StopLoad(); }, Qt::BlockingQueuedConnection);
+    QThread::msleep(1000);
     samples << func_RssKiB(pid);
 
     QList<double> roundTrips;
     qint64 frames = 0;
     int stillConnected = 0;
-    for (BenchPeer* peer : std::as_const(peers)) {
+    eachPeer([&](BenchPeer* peer) {
         roundTrips += peer->var_RoundTrips;
         frames += peer->var_FramesReceived;
         if (peer->var_Accepted && !peer->var_Closed)
             ++stillConnected;
-    }
+    });
+    int sequence = 0;
+    for (BenchGroup* group : std::as_const(groups))
+        QMetaObject::invokeMethod(group, [group, &sequence] { sequence += group->var_Sent; }, Qt::BlockingQueuedConnection);
     QStringList sampleTexts;
     for (qint64 sample : std::as_const(samples))
         sampleTexts << QString::number(sample);
@@ -292,11 +370,26 @@ int main(int argc, char** argv)
                    .arg(samples.size() > 1 ? samples.last() - samples.at(1) : 0));
     func_Print(QStringLiteral("connections still served at the end: %1 of %2").arg(stillConnected).arg(connections));
 
-    qDeleteAll(peers);
+    for (int t = 0; t < groups.size(); ++t) {
+        BenchGroup* group = groups.at(t);
+        QMetaObject::invokeMethod(group, [group] { delete group; }, Qt::BlockingQueuedConnection);
+        threads.at(t)->quit();
+        threads.at(t)->wait();
+        delete threads.at(t);
+    }
     run.signal(SIGTERM);
     const int exitCode = run.waitFinished(120000);
     func_Print(QStringLiteral("server exit code after SIGTERM: %1").arg(exitCode));
     const bool ok = accepted == connections && stillConnected == connections && exitCode == 0;
+    if (!ok) {
+        const QStringList log = run.logTexts();
+        QStringList notable;
+        for (const LogLine& line : run.log()) {
+            if (line.tag != QLatin1String("INF"))
+                notable << line.tag + QLatin1Char(' ') + line.text;
+        }
+        func_Print(QStringLiteral("warnings and errors of the server log:\n") + notable.mid(0, 40).join('\n'));
+    }
     return ok ? 0 : 1;
 }
 

@@ -38,10 +38,10 @@ private slots:
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("CLIENT/SocketTimeOut"), QStringLiteral("0")));
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("TERMINAL/SocketTimeOut"), QString::number(var_TerminalTimeOut)));
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("PLC/SocketTimeOut"), QStringLiteral("0")));
-        for (const QString& user : {"ca", "cb", "cc"})
-            QVERIFY(var_Schema.addUser(user, QStringLiteral("CLIENT"), var_Instance));
-        for (const QString& user : {"ta", "tb", "tc"})
-            QVERIFY(var_Schema.addUser(user, QStringLiteral("TERMINAL"), var_Instance));
+        for (const char* user : {"ca", "cb", "cc"})
+            QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
+        for (const char* user : {"ta", "tb", "tc"})
+            QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
         QVERIFY(var_Schema.addUser(QStringLiteral("pa"), QStringLiteral("PLC"), var_Instance));
 
         var_Run.instance = var_Instance;

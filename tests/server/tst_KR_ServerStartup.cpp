@@ -203,7 +203,8 @@ private slots:
         const int closing = texts.indexOf(QStringLiteral("Closing connections:"));
         QVERIFY(closing > 0);
         QVERIFY2(texts.value(closing + 1).startsWith(QStringLiteral("  Closed User: (")), qPrintable(run.logText()));
-        QVERIFY2(texts.value(closing + 1).contains(QStringLiteral("CLIENT.... - Unknown.............. - Unknown")),
+        QVERIFY2(texts.value(closing + 1).contains(QStringLiteral("CLIENT.... - Unknown............. - Unknown....................... - Unknown; "
+                                                                     "127.000.000.001:")),
                  qPrintable(texts.value(closing + 1)));
         QVERIFY2(texts.value(closing + 1).endsWith(QStringLiteral("; vInvalid")), qPrintable(texts.value(closing + 1)));
         shutdown << QStringLiteral("All connections have been closed.") << QStringLiteral("Unloading Modules:")
