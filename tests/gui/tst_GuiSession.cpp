@@ -82,6 +82,17 @@ private slots:
                                                "VALUES (%1, %2, 1, 'TovikQuenlow', %3)")
                                     .arg(sqlText(var_User), sqlText(var_Instance), sqlText(var_Schema.name()))));
 
+        // A line terminal on the same account.
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO users (user_name, person_name, user_type, accepted, mysql_ip, mysql_user) "
+                                               "VALUES ('line1', 'Liam Line', 'TERMINAL', 1, %1, %2)")
+                                    .arg(sqlText(KR_TestDb::host()), account)));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) VALUES ('line1', %1)")
+                                    .arg(sqlText(var_Instance))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_allowed_ips (user_name, ip_pattern) VALUES ('line1', '%')")));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
+                                               "VALUES ('line1', %1, 1, 'TovikQuenlow', %2)")
+                                    .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
+
         var_Server = std::make_unique<ServerRun>();
         var_Server->instance = var_Instance;
         var_Server->database = var_Schema.name();
@@ -89,6 +100,7 @@ private slots:
         QVERIFY(var_Server->start());
         QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));
         writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Client_Settings.ini"), var_Server->port);
+        writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Terminal_Settings.ini"), var_Server->port);
     }
 
     void cleanupTestCase()
@@ -138,6 +150,29 @@ private slots:
                                   QStringLiteral("=====================================")},
                                  &missing),
                  qPrintable(missing + QLatin1Char('\n') + clientLog().join(QLatin1Char('\n'))));
+    }
+
+    // The real terminal program logs in and loads its module.
+    void terminalLogsIn()
+    {
+        if (!var_Server->isRunning()) {
+            QVERIFY(var_Server->start());
+            QVERIFY(var_Server->waitListening() != 0);
+        }
+        QProcessEnvironment environment = var_Server->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
+        ProgramRun terminal;
+        QVERIFY(terminal.start(qEnvironmentVariable("KR_BIN_DIR") + QStringLiteral("/KR_Terminal"),
+                               {QStringLiteral("-i"), var_Instance, QStringLiteral("-s"), QStringLiteral("LINE"),
+                                QStringLiteral("-u"), QStringLiteral("line1")},
+                               environment));
+        const QString folder = var_Server->appData() + QStringLiteral("/logs/KR_Terminal_") + var_Instance;
+        QTRY_VERIFY_WITH_TIMEOUT(logTexts(folder, QStringLiteral("TerminalLog_LINE_line1_"))
+                                     .contains(QStringLiteral("<=> Module 'TovikQuenlow' has been loaded.")),
+                                 20000);
+        QVERIFY2(!terminal.errorText().contains(QStringLiteral("KR_MessageBox|")), qPrintable(terminal.errorText()));
+        QVERIFY(var_Server->logText().contains(QStringLiteral("Liam Line")));
     }
 
     // "CLOSE THE PROGRAM" ends the program without the question.
