@@ -167,7 +167,7 @@ void KR_ClientTcpSocket::slot_ReadyReadData_FTP()
     var_FtpData.append(bytes.constData(), missing);
     func_SetRawMode(false);
     func_FinishFile();
-    if (bytes.size() > missing && !func_ReadFrames(bytes.constData() + missing, bytes.size() - missing))
+    if (bytes.size() > missing && !func_ReadFrames(bytes.mid(missing)))
         return;
     func_AnalyzeData();
 }

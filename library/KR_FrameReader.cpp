@@ -31,7 +31,7 @@ inline const char* func_Find(const char* pBegin, const char* pEnd, char pChar)
     return static_cast<const char*>(std::memchr(pBegin, pChar, size_t(pEnd - pBegin)));
 }
 
-// Memory a queued frame holds besides its data.
+// Memory a ready frame holds besides its data.
 constexpr qsizetype var_FrameOverhead = qsizetype(sizeof(KR_FrameReader::Frame));
 } // namespace
 
@@ -39,80 +39,96 @@ KR_FrameReader::KR_FrameReader(qsizetype pMaxPending) : var_MaxPending(pMaxPendi
 {
 }
 
+bool KR_FrameReader::func_Append(const QByteArray& pBytes)
+{
+    if (pBytes.isEmpty())
+        return true;
+    if (func_PendingBytes() + pBytes.size() > var_MaxPending)
+        return false;
+    var_Reads.append(pBytes);
+    var_Unsplit += pBytes.size();
+    return true;
+}
+
 bool KR_FrameReader::func_Append(const char* pBytes, qsizetype pSize)
 {
     if (pSize <= 0)
         return true;
-    const char* p = pBytes;
-    const char* const end = pBytes + pSize;
-    // Leading white space of a message is trimmed anyway; dropping it here
-    // keeps line breaks between frames from piling up.
-    if (var_Buffer.isEmpty())
-        p = func_SkipSpace(p, end);
+    return func_Append(QByteArray(pBytes, pSize));
+}
 
-    const char* semi = func_Find(p, end, ';');
-    if (!semi) {
-        if (var_Buffer.size() + (end - p) + var_QueuedBytes > var_MaxPending)
-            return false;
-        var_Buffer.append(p, end - p);
-        return true;
-    }
-
-    // The first message completes the rest held from earlier reads.
-    if (!var_Buffer.isEmpty()) {
-        if (var_Buffer.size() + (semi - p) + var_QueuedBytes > var_MaxPending)
-            return false;
-        var_Buffer.append(p, semi - p);
-        func_AddMessage(var_Buffer.constData(), var_Buffer.size());
-        var_Buffer.clear();
-    } else {
-        func_AddMessage(p, semi - p);
-    }
-    p = semi + 1;
-
-    while ((semi = func_Find(p, end, ';'))) {
-        func_AddMessage(p, semi - p);
-        p = semi + 1;
-    }
-
-    // The rest keeps its inner and trailing blanks: they may belong to the
-    // data of a frame whose end is still to come.
-    p = func_SkipSpace(p, end);
-    if (p < end)
-        var_Buffer = QByteArray(p, end - p);
-    return func_PendingBytes() <= var_MaxPending;
+bool KR_FrameReader::func_HasFrame()
+{
+    return !var_Ready.isEmpty() || func_SplitNext();
 }
 
 KR_FrameReader::Frame KR_FrameReader::func_TakeFrame()
 {
-    Frame frame = std::move(var_Messages[var_Head]);
-    ++var_Head;
-    var_QueuedBytes -= var_FrameOverhead + frame.var_Data.size();
-    if (var_Head == var_Messages.size()) {
-        var_Messages.clear();
-        var_Head = 0;
-    } else if (var_Head >= 1024 && var_Head * 2 >= var_Messages.size()) {
-        var_Messages.remove(0, var_Head);
-        var_Head = 0;
-    }
+    Frame frame = var_Ready.takeFirst();
+    var_ReadyBytes -= var_FrameOverhead + frame.var_Data.size();
     return frame;
+}
+
+bool KR_FrameReader::func_SplitNext()
+{
+    while (!var_Reads.isEmpty()) {
+        const QByteArray& read = var_Reads.first();
+        const char* const start = read.constData() + var_Position;
+        const char* const end = read.constData() + read.size();
+        // Leading white space of a message is trimmed anyway; dropping it here
+        // keeps line breaks between frames from piling up.
+        const char* p = var_Buffer.isEmpty() ? func_SkipSpace(start, end) : start;
+        const char* const semi = func_Find(p, end, ';');
+        if (!semi) {
+            // The rest keeps its inner and trailing blanks: they may belong
+            // to the data of a frame whose end is still to come.
+            var_Buffer.append(p, end - p);
+            var_Unsplit -= end - start;
+            var_Reads.removeFirst();
+            var_Position = 0;
+            continue;
+        }
+
+        Frame frame;
+        bool valid = false;
+        if (var_Buffer.isEmpty()) {
+            valid = func_ParseMessage(p, semi - p, frame.var_Command, frame.var_Data);
+        } else {
+            var_Buffer.append(p, semi - p);
+            valid = func_ParseMessage(var_Buffer.constData(), var_Buffer.size(), frame.var_Command, frame.var_Data);
+            var_Buffer.clear();
+        }
+        const qsizetype used = semi + 1 - start;
+        var_Unsplit -= used;
+        var_Position += used;
+        if (var_Position == read.size()) {
+            var_Reads.removeFirst();
+            var_Position = 0;
+        }
+        if (valid) {
+            var_ReadyBytes += var_FrameOverhead + frame.var_Data.size();
+            var_Ready.append(std::move(frame));
+            return true;
+        }
+    }
+    return false;
+}
+
+void KR_FrameReader::func_ClearBuffer()
+{
+    while (func_SplitNext()) {
+    }
+    var_Buffer.clear();
 }
 
 void KR_FrameReader::func_Clear()
 {
     var_Buffer.clear();
-    var_Messages.clear();
-    var_Head = 0;
-    var_QueuedBytes = 0;
-}
-
-void KR_FrameReader::func_AddMessage(const char* pBytes, qsizetype pSize)
-{
-    Frame frame;
-    if (!func_ParseMessage(pBytes, pSize, frame.var_Command, frame.var_Data))
-        return;
-    var_QueuedBytes += var_FrameOverhead + frame.var_Data.size();
-    var_Messages.append(std::move(frame));
+    var_Reads.clear();
+    var_Position = 0;
+    var_Unsplit = 0;
+    var_Ready.clear();
+    var_ReadyBytes = 0;
 }
 
 QByteArray KR_FrameReader::func_BuildFrame(int pCommand, const QByteArray& pData)
@@ -136,10 +152,7 @@ bool KR_FrameReader::func_ParseMessage(const char* pBytes, qsizetype pSize, int&
     if (!func_ParseCommand(begin + 1, second - begin - 1, pCommand))
         return false;
     const char* data = func_SkipSpace(second + 1, end);
-    if (data < end)
-        pData = QByteArray(data, end - data);
-    else
-        pData = QByteArray();
+    pData = data < end ? QByteArray(data, end - data) : QByteArray();
     return true;
 }
 

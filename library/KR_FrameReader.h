@@ -11,9 +11,12 @@
 //
 // Bytes are split at ";"; each piece is trimmed of white space, empty pieces
 // are ignored, and a piece that is not "#", a whole decimal number, "#" and
-// data without "#" is dropped. The data is trimmed of white space. Well-formed
-// frames wait in a queue, oldest first; the unfinished rest after the last ";"
-// waits for the next bytes.
+// data without "#" is dropped. The data is trimmed of white space. Frames come
+// out oldest first; the unfinished rest after the last ";" waits for the next
+// bytes.
+//
+// The reads are kept as they came and split only as frames are taken, so the
+// cost per byte does not depend on how many frames one read holds.
 class KR_LIBRARY_EXPORT KR_FrameReader
 {
 public:
@@ -23,30 +26,32 @@ public:
         QByteArray var_Data;
     };
 
-    // Bytes a connection may hold unanalysed (the unfinished rest plus the
-    // queued frames); far above any real frame.
+    // Bytes a connection may hold unanalysed (reads not yet split, the
+    // unfinished rest and frames split off but not taken); far above any
+    // real frame.
     static constexpr qsizetype var_DefaultMaxPending = 16 * 1024 * 1024;
 
     explicit KR_FrameReader(qsizetype pMaxPending = var_DefaultMaxPending);
 
-    // Takes received bytes. False when the bytes held would pass the cap: the
-    // caller drops the connection (what was held is then undefined; clear it).
+    // Takes a read (shared, not copied). False when the bytes held would pass
+    // the cap; the read is then not taken and the caller drops the connection.
+    bool func_Append(const QByteArray& pBytes);
     bool func_Append(const char* pBytes, qsizetype pSize);
-    bool func_Append(const QByteArray& pBytes) { return func_Append(pBytes.constData(), pBytes.size()); }
 
-    bool func_HasFrame() const { return var_Head < var_Messages.size(); }
-    qsizetype func_QueuedFrames() const { return var_Messages.size() - var_Head; }
-    // The oldest queued frame; only when func_HasFrame().
+    // Whether a frame is ready; splits the held reads up to the next frame.
+    bool func_HasFrame();
+    // The oldest frame; only after func_HasFrame() returned true.
     Frame func_TakeFrame();
 
-    // Bytes held: the unfinished rest plus the queued frames.
-    qsizetype func_PendingBytes() const { return var_Buffer.size() + var_QueuedBytes; }
-    const QByteArray& func_Buffer() const { return var_Buffer; }
+    qsizetype func_PendingBytes() const { return var_Buffer.size() + var_Unsplit + var_ReadyBytes; }
     qsizetype func_MaxPending() const { return var_MaxPending; }
+    // The unfinished rest; all of it once func_HasFrame() has returned false.
+    const QByteArray& func_Buffer() const { return var_Buffer; }
 
-    // Forgets the unfinished rest (a new connection starts a new stream).
-    void func_ClearBuffer() { var_Buffer.clear(); }
-    // Forgets the rest and every queued frame.
+    // The stream ended (a new connection starts a new one): the complete
+    // frames stay, the unfinished rest is forgotten.
+    void func_ClearBuffer();
+    // Forgets everything.
     void func_Clear();
 
     // "#%0#%1;" with the command in decimal and the data as it is.
@@ -57,12 +62,18 @@ public:
     static bool func_ParseCommand(const char* pBytes, qsizetype pSize, int& pCommand);
 
 private:
-    void func_AddMessage(const char* pBytes, qsizetype pSize);
+    // Splits the held reads until one more frame is ready; false at their end.
+    bool func_SplitNext();
 
+    // The unfinished rest: bytes after the last ";" split so far.
     QByteArray var_Buffer;
-    QList<Frame> var_Messages;
-    qsizetype var_Head = 0;
-    qsizetype var_QueuedBytes = 0;
+    // Reads not yet split; splitting goes on at var_Position of the first.
+    QList<QByteArray> var_Reads;
+    qsizetype var_Position = 0;
+    qsizetype var_Unsplit = 0;
+    // Frames split off, not yet taken.
+    QList<Frame> var_Ready;
+    qsizetype var_ReadyBytes = 0;
     qsizetype var_MaxPending;
 };
 

@@ -180,14 +180,14 @@ void KR_TcpSocket::slot_ReadyReadData_App()
     if (!socket || socket->bytesAvailable() <= 0)
         return;
     const QByteArray bytes = socket->readAll();
-    if (!func_ReadFrames(bytes.constData(), bytes.size()))
+    if (!func_ReadFrames(bytes))
         return;
     func_AnalyzeData();
 }
 
-bool KR_TcpSocket::func_ReadFrames(const char* pBytes, qsizetype pSize)
+bool KR_TcpSocket::func_ReadFrames(const QByteArray& pBytes)
 {
-    if (var_FrameReader.func_Append(pBytes, pSize))
+    if (var_FrameReader.func_Append(pBytes))
         return true;
     var_FrameReader.func_Clear();
     qCWarning(logWarning()).noquote() << "[TcpSocket]: "

@@ -77,7 +77,7 @@ protected:
 
     // Feeds bytes read from the connection to the frame reader. False when
     // the connection held too much without a frame end: it is then dropped.
-    bool func_ReadFrames(const char* pBytes, qsizetype pSize);
+    bool func_ReadFrames(const QByteArray& pBytes);
     // Points readyRead of the QTcpSocket at the frame reader or the raw reader.
     void func_SetRawMode(bool pRaw);
 

@@ -11,14 +11,16 @@
 #   scripts/db.sh env       print the KR_TEST_DB_* variables for the tests
 #
 # Settings (environment): KR_DB_DIR (default .local/mariadb), KR_DB_PORT
-# (default 3407), KR_DB_NAME (default korvane). It never touches a system-wide
+# (default 3407), KR_DB_NAME (default korvane), KR_DB_MIGRATIONS (the folder
+# of migration files, default db/migrations). It never touches a system-wide
 # server: its own data folder, socket, port and pid file.
 # Accounts: KR_DB_SERVER_USER / KR_DB_SERVER_PASSWORD (the server's own
 # account, as in its ini "MYSQL_SERVER/User" and "MYSQL_SERVER/Password";
 # default the demo values), KR_DB_ACCOUNT_HOST (default %), and
 # KR_DB_PASSWORD_<ACCOUNT> (upper case, e.g. KR_DB_PASSWORD_KR_OFFICE) to set
 # a program account's password (default: the one stored in mysql_accounts).
-# Passwords are never printed.
+# Passwords are never printed. Run "accounts" again after a migration that
+# adds objects, so the accounts get their rights on them.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,7 +35,7 @@ logf="$dir/mysqld.log"
 admin_user="${KR_DB_ADMIN_USER:-kr_admin}"
 admin_pass="${KR_DB_ADMIN_PASSWORD:-kr_admin}"
 
-client() { mariadb --no-defaults --socket="$sock" -uroot "$@"; }
+client() { mariadb --no-defaults --default-character-set=utf8mb4 --socket="$sock" -uroot "$@"; }
 
 running() { [ -S "$sock" ] && mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; }
 
@@ -50,6 +52,7 @@ cmd_start() {
         --pid-file="$pidf" --log-error="$logf" --user="$(id -un)" --skip-name-resolve \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --max-connections=1000 \
+        --transaction-isolation=READ-COMMITTED \
         --event-scheduler=ON >/dev/null 2>&1 &
     for _ in $(seq 1 300); do
         if running; then break; fi
@@ -103,7 +106,7 @@ apply_folder() {
     done
 }
 
-cmd_migrate() { running || cmd_start; apply_folder "$root/db/migrations" migration; }
+cmd_migrate() { running || cmd_start; apply_folder "${KR_DB_MIGRATIONS:-$root/db/migrations}" migration; }
 cmd_demo() { cmd_migrate; apply_folder "$root/db/demo" demo; cmd_accounts; }
 
 # Rights per account kind: routines to EXECUTE and views to SELECT (only

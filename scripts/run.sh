@@ -34,7 +34,7 @@ User=$(ini_text "${KR_DB_SERVER_USER:-krserver}")
 Password=$(ini_text "${KR_DB_SERVER_PASSWORD-GrevTask!Mo_Depot&7153x}")
 INI
 [ -f "$settings/Korvane.ini" ] || printf '[GENERAL]\n' > "$settings/Korvane.ini"
-[ -f "$settings/demo/Module_Settings_TovikQuenlow.ini" ] || printf '[GENERAL]\n' > "$settings/demo/Module_Settings_TovikQuenlow.ini"
+[ -f "$settings/demo/Module_Settings_TovikQuenlow.ini" ] || "$root/scripts/demo-network.sh" "$local_dir/network" "$settings/demo/Module_Settings_TovikQuenlow.ini"
 for program in KR_Client KR_Terminal; do
     [ -f "$settings/demo/${program}_Settings.ini" ] || printf '[KR_SERVER]\nIP=127.0.0.1\nPort=5410\n[STYLE]\nSTYLE_NAME=default\n[BARCODE_SCANNER]\nPORT=\nBAUDRATE=9600\n' > "$settings/demo/${program}_Settings.ini"
 done

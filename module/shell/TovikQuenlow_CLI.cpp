@@ -1,28 +1,163 @@
 #include "TovikQuenlow_CLI.h"
 
+#include "KR_Logging.h"
+#include "KR_ModuleSettings.h"
+#include "KR_ThreadBase.h"
+#include "KR_WorkerChain.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
+#include "TovikQuenlow_CLI_Socket.h"
+
+#include <QSqlDatabase>
+
+namespace
+{
+const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server");
+}
 
 TovikQuenlow_CLI::TovikQuenlow_CLI(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType,
                                    const QString& pDatabase)
-    : KR_ServerModuleBase(pParent, pName, pAppType, pDatabase)
+    : KR_ServerModuleBase(pParent, pName, pAppType, pDatabase), var_Chain(new KR_WorkerChain(3, this))
 {
+    connect(var_Chain, &KR_WorkerChain::signal_AllStarted, this, [this] { emit signal_ModuleLoaded(true); });
+    connect(var_Chain, &KR_WorkerChain::signal_StopWorker, this, [this](int pIndex) {
+        switch (pIndex) {
+        case WORKER_FEEDER: emit signal_StopThread_Feeder(); break;
+        case WORKER_MANIFEST: emit signal_StopThread_Manifest(); break;
+        case WORKER_STOCK: emit signal_StopThread_Stock(); break;
+        default: break;
+        }
+    });
+    connect(var_Chain, &KR_WorkerChain::signal_AllStopped, this, &TovikQuenlow_CLI::signal_AllThreadsStopped);
 }
+
+void TovikQuenlow_CLI::func_ReloadData() {}
+
+bool TovikQuenlow_CLI::func_InicializeModule(QObject* pParent)
+{
+    Q_UNUSED(pParent)
+    return true;
+}
+
+bool TovikQuenlow_CLI::func_SetPLCsInterface() { return true; }
 
 bool TovikQuenlow_CLI::func_SetStaticSettings()
 {
-    TQuenlow_NS::func_ReadUnitSettings(true);
+    KR_ModuleSettings::func_ReadSettings(KR_ModuleSettings::KIND_SERVER);
     return true;
 }
 
 bool TovikQuenlow_CLI::func_InicializeData()
 {
-    QMetaObject::invokeMethod(this, [this]() { emit signal_ModuleLoaded(true); }, Qt::QueuedConnection);
+    if (QSqlDatabase::contains(var_ServerConnection))
+        QSqlDatabase::removeDatabase(var_ServerConnection);
+    QSqlDatabase clone = QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_Default"), var_ServerConnection);
+    if (clone.isValid())
+        clone.setDatabaseName(TQuenlow_NS::var_DatabaseName);
+
+    var_Chain->func_SetWorker(WORKER_STOCK, func_StartThread_Stock());
+    var_Chain->func_SetWorker(WORKER_MANIFEST, func_StartThread_Manifest());
+    var_Chain->func_SetWorker(WORKER_FEEDER, func_StartThread_Feeder());
+    qCInfo(logInfo).noquote() << QStringLiteral("Module '%1' threads:").arg(var_ModuleName);
+    var_Chain->func_Start();
     return true;
+}
+
+KR_ThreadBase* TovikQuenlow_CLI::func_StartThread_Stock()
+{
+    return nullptr;
+}
+
+KR_ThreadBase* TovikQuenlow_CLI::func_StartThread_Manifest()
+{
+    return nullptr;
+}
+
+KR_ThreadBase* TovikQuenlow_CLI::func_StartThread_Feeder()
+{
+    return nullptr;
+}
+
+KR_Static_NS::DataReceivers TovikQuenlow_CLI::func_ReceiverMask(int pReceiver)
+{
+    if (pReceiver < 0)
+        return KR_Static_NS::DataReceivers(KR_Static_NS::DR_CLIENT);
+    return KR_Static_NS::DataReceivers::fromInt(pReceiver * 32 + int(KR_Static_NS::DR_SOCKET));
+}
+
+void TovikQuenlow_CLI::func_ExecuteModuleCommand(int pCommand, QByteArray& pData, int pSender, QString& pUser)
+{
+    using namespace TQuenlow_NS;
+    switch (pCommand) {
+    case MANIFEST_JOB_PROJECT:
+    case MANIFEST_JOB_NESTING:
+    case MANIFEST_RELOAD_ALL:
+    case MANIFEST_DOWNLOAD:
+    case MANIFEST_SET_AUTOUPDATE:
+    case MANIFEST_STATUS_AUTOUPDATE:
+    case REWORKS_SET_AUTOUPDATE:
+    case REWORKS_STATUS_AUTOUPDATE:
+    case MANIFEST_RELOAD_MANIFESTS:
+    case MANIFEST_RELOAD_ACTIVITY: func_Manifest_Commands(pCommand, pData, pSender, pUser); break;
+    case FEEDER_FEED_TO_LINE:
+    case FEEDER_LINE_TO_FEED: emit signal_Feeder_MoveFiles(pUser, pSender, pData, pCommand); break;
+    default: break;
+    }
+}
+
+void TovikQuenlow_CLI::func_Manifest_Commands(int pCommand, QByteArray& pData, int pSender, QString& pUser)
+{
+    using namespace TQuenlow_NS;
+    switch (pCommand) {
+    case MANIFEST_JOB_PROJECT: emit signal_Manifest_JobProject(pUser, pSender, pData); break;
+    case MANIFEST_JOB_NESTING: emit signal_Manifest_JobNesting(pUser, pSender, pData); break;
+    case MANIFEST_RELOAD_ALL: emit signal_Manifest_ReloadAll(); break;
+    case MANIFEST_SET_AUTOUPDATE: emit signal_Manifest_SetAutoUpdate(pUser, pSender, pData); break;
+    case MANIFEST_STATUS_AUTOUPDATE: emit signal_Manifest_StatusAutoUpdate(pUser, pSender); break;
+    case REWORKS_SET_AUTOUPDATE: emit signal_Reworks_SetAutoUpdate(pUser, pSender, pData); break;
+    case REWORKS_STATUS_AUTOUPDATE: emit signal_Reworks_StatusAutoUpdate(pUser, pSender); break;
+    case MANIFEST_RELOAD_MANIFESTS: emit signal_Manifest_ReloadManifests(); break;
+    case MANIFEST_RELOAD_ACTIVITY: emit signal_Manifest_ReloadActivity(); break;
+    default: break; // the download lock is the connections' own business
+    }
+}
+
+void TovikQuenlow_CLI::slot_ConnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType)
+{
+    Q_UNUSED(pPersonalName)
+    Q_UNUSED(pServerUserName)
+    Q_UNUSED(pUserType)
+}
+
+void TovikQuenlow_CLI::slot_DisconnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType)
+{
+    Q_UNUSED(pServerUserName)
+    Q_UNUSED(pUserType)
+    emit signal_Manifest_ClosedUser(pPersonalName);
 }
 
 bool TovikQuenlow_CLI::func_UtilizeModule()
 {
+    qCInfo(logInfo).noquote() << QStringLiteral("Stopping threads:");
+    connect(this, &TovikQuenlow_CLI::signal_AllThreadsStopped, this, &TovikQuenlow_CLI::slot_UtilizeModule_End,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    TovikQuenlow_CLI_Socket::func_DeleteSemaphores();
+    emit signal_StopTemporaryThreads();
+    var_Chain->func_Stop();
+    return false;
+}
+
+void TovikQuenlow_CLI::slot_UtilizeModule_End()
+{
+    qCInfo(logInfo).noquote() << QStringLiteral("All threads have been stopped.");
+    if (QSqlDatabase::contains(var_ServerConnection)) {
+        {
+            QSqlDatabase database = QSqlDatabase::database(var_ServerConnection, false);
+            if (database.isOpen())
+                database.close();
+        }
+        QSqlDatabase::removeDatabase(var_ServerConnection);
+    }
     TQuenlow_NS::func_ClearSqlModels();
-    return true;
+    emit signal_ModuleUnloaded(var_ModuleName);
 }

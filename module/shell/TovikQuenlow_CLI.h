@@ -5,20 +5,75 @@
 
 #include "KR_ServerModuleBase.h"
 
-// The module object of the server process (one per server).
+class KR_ThreadBase;
+class KR_WorkerChain;
+
+// The module object of the server process (one per server): runs the server
+// workers (slab stock, manifests, feeder), turns forwarded commands into work
+// for them and their results into module commands.
 class TQUENLOW_EXPORT TovikQuenlow_CLI : public KR_ServerModuleBase
 {
     Q_OBJECT
 
 public:
+    // Places of the workers in the start chain.
+    enum Worker
+    {
+        WORKER_STOCK = 0,
+        WORKER_MANIFEST = 1,
+        WORKER_FEEDER = 2
+    };
+
     TovikQuenlow_CLI(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType, const QString& pDatabase);
 
-    // Reads the display, imperial and precision units into the module statics.
+    void func_ReloadData() override;
+    bool func_InicializeModule(QObject* pParent) override;
+    bool func_SetPLCsInterface() override;
     bool func_SetStaticSettings() override;
-    // Reports the module loaded once func_LoadData has returned.
+    // Starts the workers one after another; the module reports itself loaded
+    // after the last one has started.
     bool func_InicializeData() override;
-    // Empties the lookup registry; the unload is reported at once.
+    // Starts the stop chain; the unload is reported by slot_UtilizeModule_End.
     bool func_UtilizeModule() override;
+
+    void slot_ConnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType) override;
+    void slot_DisconnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType) override;
+    void func_ExecuteModuleCommand(int pCommand, QByteArray& pData, int pSender, QString& pUser) override;
+
+    // Create and wire one worker, moved into its own thread (not started);
+    // null while the module has no such worker.
+    KR_ThreadBase* func_StartThread_Stock();
+    KR_ThreadBase* func_StartThread_Manifest();
+    KR_ThreadBase* func_StartThread_Feeder();
+    void func_Manifest_Commands(int pCommand, QByteArray& pData, int pSender, QString& pUser);
+
+    // Receivers of a worker's answer: the one connection pReceiver, or every
+    // client when it is negative.
+    static KR_Static_NS::DataReceivers func_ReceiverMask(int pReceiver);
+
+signals:
+    void signal_StopTemporaryThreads();
+    void signal_StopThread_Stock();
+    void signal_StopThread_Manifest();
+    void signal_StopThread_Feeder();
+    void signal_Manifest_JobProject(QString pPersonalName, int pSender, QByteArray pData);
+    void signal_Manifest_JobNesting(QString pPersonalName, int pSender, QByteArray pData);
+    void signal_Manifest_ClosedUser(QString pPersonalName);
+    void signal_Manifest_ReloadAll();
+    void signal_Manifest_ReloadManifests();
+    void signal_Manifest_ReloadActivity();
+    void signal_Manifest_SetAutoUpdate(QString pPersonalName, int pSender, QByteArray pData);
+    void signal_Reworks_SetAutoUpdate(QString pPersonalName, int pSender, QByteArray pData);
+    void signal_Manifest_StatusAutoUpdate(QString pPersonalName, int pSender);
+    void signal_Reworks_StatusAutoUpdate(QString pPersonalName, int pSender);
+    void signal_Feeder_MoveFiles(QString PersonalName, int pSender, QByteArray pData, int pCommand);
+    void signal_AllThreadsStopped();
+
+public slots:
+    void slot_UtilizeModule_End();
+
+private:
+    KR_WorkerChain* var_Chain;
 };
 
 #endif // TOVIKQUENLOW_CLI_H

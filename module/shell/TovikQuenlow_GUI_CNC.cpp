@@ -1,5 +1,6 @@
 #include "TovikQuenlow_GUI_CNC.h"
 
+#include "KR_ModuleSettings.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
@@ -11,7 +12,7 @@ TovikQuenlow_GUI_CNC::TovikQuenlow_GUI_CNC(QObject* pParent, const QString& pNam
 
 bool TovikQuenlow_GUI_CNC::func_SetStaticSettings()
 {
-    TQuenlow_NS::func_ReadUnitSettings(false);
+    KR_ModuleSettings::func_ReadSettings(KR_ModuleSettings::KIND_TERMINAL_CNC);
     return true;
 }
 

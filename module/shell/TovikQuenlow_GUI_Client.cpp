@@ -1,5 +1,6 @@
 #include "TovikQuenlow_GUI_Client.h"
 
+#include "KR_ModuleSettings.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
@@ -11,7 +12,7 @@ TovikQuenlow_GUI_Client::TovikQuenlow_GUI_Client(QObject* pParent, const QString
 
 bool TovikQuenlow_GUI_Client::func_SetStaticSettings()
 {
-    TQuenlow_NS::func_ReadUnitSettings(true);
+    KR_ModuleSettings::func_ReadSettings(KR_ModuleSettings::KIND_OFFICE_CLIENT);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "TovikQuenlow_GUI_Empty.h"
 
+#include "KR_ModuleSettings.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
@@ -11,7 +12,7 @@ TovikQuenlow_GUI_Empty::TovikQuenlow_GUI_Empty(QObject* pParent, const QString& 
 
 bool TovikQuenlow_GUI_Empty::func_SetStaticSettings()
 {
-    TQuenlow_NS::func_ReadUnitSettings(false);
+    KR_ModuleSettings::func_ReadSettings(KR_ModuleSettings::KIND_TERMINAL);
     return true;
 }
 

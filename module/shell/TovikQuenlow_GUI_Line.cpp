@@ -1,5 +1,6 @@
 #include "TovikQuenlow_GUI_Line.h"
 
+#include "KR_ModuleSettings.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
@@ -11,7 +12,7 @@ TovikQuenlow_GUI_Line::TovikQuenlow_GUI_Line(QObject* pParent, const QString& pN
 
 bool TovikQuenlow_GUI_Line::func_SetStaticSettings()
 {
-    TQuenlow_NS::func_ReadUnitSettings(false);
+    KR_ModuleSettings::func_ReadSettings(KR_ModuleSettings::KIND_TERMINAL);
     return true;
 }
 

@@ -23,6 +23,22 @@ class tst_KR_DbBehaviour : public QObject
         return false;
     }
 
+    // Binds by name, as the nesting save does (each name appears twice).
+    bool saveProgram(const QString& pSlab, const QString& pManifests, const QByteArray& pContent, const QVariant& pLatest)
+    {
+        QSqlQuery query(var_Db);
+        query.prepare(qualified(QStringLiteral(
+            "INSERT INTO %1.cutting_programs(`reference`, `manifests`, `priority`, `content`, `latest_manifest`) VALUES "
+            "(:slabid, :manifests, :priority, :content, :l_manifest) ON DUPLICATE KEY UPDATE `manifests` = :manifests, "
+            "`priority` = :priority, `content` = :content, `latest_manifest` = :l_manifest;")));
+        query.bindValue(QStringLiteral(":slabid"), pSlab);
+        query.bindValue(QStringLiteral(":manifests"), pManifests);
+        query.bindValue(QStringLiteral(":priority"), 1);
+        query.bindValue(QStringLiteral(":content"), pContent);
+        query.bindValue(QStringLiteral(":l_manifest"), pLatest);
+        return query.exec();
+    }
+
     // Runs a statement that is expected to fail, quietly.
     bool fails(const QString& pSql, const QVariantList& pBinds = {})
     {
@@ -356,6 +372,116 @@ private slots:
         QCOMPARE(rows("SELECT part, rework FROM %1.`tmp_Table_Summary` WHERE `order` = '100231'"), QStringList{"B|1"});
         QVERIFY(run("CALL %1.proc_Feeder_ProgramInfo(:program_id);", {"QZWHT20_0001"}));
         QCOMPARE(rows("SELECT part, rework FROM %1.`tmp_Table_Summary` WHERE part = 'B'"), QStringList{"B|0"});
+        // The summary reset brings the stored counters of waiting programs in line.
+        QVERIFY(run("CALL %1.proc_Manifest_Reset();"));
+        QCOMPARE(rows("SELECT reworks, manifests, latest_manifest FROM cutting_programs WHERE reference = 'QZWHT20_0002'"),
+                 QStringList{QStringLiteral("1|%1,%2|%2").arg(QDate::currentDate().addDays(-1).toString(Qt::ISODate),
+                                                             QDate::currentDate().toString(Qt::ISODate))});
+        QCOMPARE(value("SELECT reworks FROM cutting_programs WHERE reference = 'QZWHT20_0001'").toInt(), 0);
+    }
+
+    // An order saved from the order screen: parts added, changed and removed in one go.
+    void orderSave()
+    {
+        const QDate today = QDate::currentDate();
+        const QVariant noText(QMetaType(QMetaType::QString));
+        const QString addPart = QStringLiteral(
+            "CALL %1.proc_Order_AddPart(:date,:order,:part,:type,:slab,:lenght,:width,:thick,:ab_polished,:bc_polished,"
+            ":cd_polished,:ad_polished,:ab_details,:bc_details,:cd_details,:ad_details,:objects,:zpl_objects,:ifs,"
+            ":def_path,:fixed_by_us,:sent_to_fix);");
+        QVERIFY(run("CALL %1.proc_OrderInfo(:date,:order,:part);", {today, "100240", noText}));
+        QCOMPARE(rows("SELECT part FROM tmpTable_OrderInfoData;"), (QStringList{"A", "B", "U1", "U2"}));
+        QVERIFY(run(addPart, {today, "100240", "a", "WORKTOP", "QZWHT20", 2950.0, 630.0, 20.0, true, true, false, false,
+                              "", "", "", "", "HOB", "HOB", "IFS100240A", "JET", "2,1", "3"}));
+        QVERIFY(run(addPart, {today, "100240", "c", "UPSTAND", "QZWHT20", 1000.0, 100.0, 20.0, false, true, false, false,
+                              "Raw 100", "Polish 1000", "Raw 100", "Raw 1000", "", "", "IFS100240C", noText, noText, noText}));
+        QVERIFY(run("CALL %1.proc_Manifest_RemovePart(:date,:order,:part)", {today, "100240", "u2"}));
+        QVERIFY(run("CALL %1.proc_OrderInfo(:date,:order,:part);", {today, "100240", noText}));
+        QCOMPARE(rows("SELECT part, lenght, bc_polished, default_path, fixed_by_us, sent_to_fix FROM tmpTable_OrderInfoData;"),
+                 (QStringList{"A|2950|1|JET|1,2|3", "B|2000|0|CNC,JET|1|", "C|1000|1|||", "U1|2900|1|||"}));
+        QCOMPARE(value("SELECT part_status FROM view_manifest_summary WHERE `order` = '100240' AND part = 'U2'").toString(),
+                 QStringLiteral("REMOVED"));
+        QVERIFY(run("CALL %1.proc_OrderInfo(:date,:order,:part);", {today, "100240", "c"}));
+        QCOMPARE(rows("SELECT part, is_upstand, bc_details FROM tmpTable_OrderInfoData;"), QStringList{"C|1|Polish 1000"});
+
+        // An order that no manifest lists yet.
+        QVERIFY(run(addPart, {QVariant(QMetaType(QMetaType::QDate)), "NEW-7", "P1", "WORKTOP", "QZWHT20", 900.0, 600.0, 20.0,
+                              false, false, false, false, "", "", "", "", "", "", "IFS-NEW", noText, noText, noText}));
+        QCOMPARE(rows("SELECT manifest IS NULL, part, order_status FROM view_manifest_summary WHERE `order` = 'NEW-7'"),
+                 QStringList{"1|P1|PLANNED"});
+
+        // Suspension and order errors, read back through tmpTable_Orders.
+        const QString suspend = QStringLiteral("CALL %1.proc_Order_Suspend(:date,:order,:status,:user,:details);");
+        QVERIFY(run(suspend, {today, "100240", "SENT_TO_FIX", "Olivia Office", "Wrong sink"}));
+        QVERIFY(run("CALL %1.proc_Order_SaveErrors(:date,:order,:fixed_by_us,:sent_to_fix);", {today, "100240", "3,1", noText}));
+        QVERIFY(run("CALL %1.proc_OrderInfo(:date,:order,:part);", {today, "100240", noText}));
+        QCOMPARE(rows("SELECT fixed_by_us, sent_to_fix, suspend_status, suspend_user, suspend_details FROM tmpTable_Orders;"),
+                 QStringList{"1,3||SENT_TO_FIX|Olivia Office|Wrong sink"});
+        QVERIFY(value("SELECT suspend_time FROM tmpTable_Orders").toDateTime().isValid());
+        QVERIFY(run(suspend, {today, "100240", "NONE", noText, noText}));
+        QVERIFY(run("CALL %1.proc_Order_SaveErrors(:date,:order,:fixed_by_us,:sent_to_fix);", {today, "100240", noText, noText}));
+        QVERIFY(run("CALL %1.proc_OrderInfo(:date,:order,:part);", {today, "100240", noText}));
+        QCOMPARE(rows("SELECT fixed_by_us, sent_to_fix, suspend_status, suspend_user, suspend_time FROM tmpTable_Orders;"),
+                 QStringList{"||NONE||"});
+        QCOMPARE(value("SELECT COUNT(*) FROM order_suspensions s JOIN orders o ON o.id = s.order_id WHERE o.`order` = '100240'")
+                     .toInt(),
+                 2);
+    }
+
+    // A nesting save: parts on a new slab and on the not-nested slab, edge
+    // data, stock pieces, the slab's figures and its program.
+    void nestingSave()
+    {
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        const QVariant noText(QMetaType(QMetaType::QString));
+        const QString assign =
+            QStringLiteral("CALL %1.proc_Nesting_AssignSlab(:date,:order,:part,:slab,:set,:path,:fullpath,:positions);");
+        const QString slab = QStringLiteral("QZWHT30_0001");
+        QCOMPARE(value("SELECT %1.func_CheckSlabID(:slab_id);", {slab}).toBool(), true);
+
+        QVERIFY(run(assign, {tomorrow, "100250", "A", slab, -1, "JET", "POLISH,JET,FINISH", "10,20,0|30,40,90"}));
+        QVERIFY(run(assign, {tomorrow, "100250", "u1", slab, 0, "", "POLISH,FINISH", "5,5,0"}));
+        QVERIFY(run(assign, {tomorrow, "100251", "A", "NOT NESTED", -1, noText, noText, noText}));
+        QVERIFY(run(assign, {tomorrow, "100251", "A", "NOT NESTED", -1, "", "", ""}));
+        QVERIFY(run("CALL %1.proc_Nesting_AddPartDetails(:date,:order,:part,:ab,:bc,:cd,:ad);",
+                    {tomorrow, "100250", "A", "Polish", "Raw", "", noText}));
+        QVERIFY(run("CALL %1.proc_Nesting_AddPartDetails(:date,:order,:part,:ab,:bc,:cd,:ad);",
+                    {tomorrow, "100251", "A", noText, noText, noText, noText}));
+        QVERIFY(run("CALL %1.proc_Nesting_AssignSlab_Stock(:group,:part,:slab,:sku,:path,:fullpath,:positions);",
+                    {"SPLASHBACKS", "SB600", slab, "QZWHT20", "", "POLISH,FINISH", "1,1,0|2,2,0"}));
+        QVERIFY(run("CALL %1.proc_Nesting_AddSlabData(:slabid, :lenght, :width, :thick, :total, :used, :mach, :scrap, "
+                    ":time, :upsqty, :stripqty, :labels);",
+                    {slab, 3050.0, 1440.0, 30.0, 4392000.0, 2000000.0, 50000.0, 2342000.0, 0, 0, 1, "100,100,0"}));
+        QVERIFY(saveProgram(slab, "2026-01-01", "N10 OLD\n", QDate(2026, 1, 1)));
+        QVERIFY(saveProgram(slab, tomorrow.toString(Qt::ISODate), "N10 G90\n", tomorrow));
+
+        QCOMPARE(rows("SELECT reference, location, line_id, status, sku, manifests, content FROM cutting_programs "
+                      "WHERE reference = ?", {slab}),
+                 QStringList{slab + "|0|0|BLOCKED|QZWHT30|" + tomorrow.toString(Qt::ISODate) + "|N10 G90\n"});
+        QVERIFY(rows("SELECT reference FROM view_nestedslabs_standing").contains(slab));
+        QCOMPARE(value("SELECT reserved_qty FROM view_slabs_stock WHERE sku = 'QZWHT30'").toInt(), 1);
+        QCOMPARE(value("SELECT %1.func_CheckSlabID(:slab_id);", {slab}).toBool(), false);
+        QCOMPARE(rows("SELECT `order`, part, slab FROM view_manifest_summary WHERE manifest = ? ORDER BY `order`, part",
+                      {tomorrow}),
+                 (QStringList{"100250|A|" + slab, "100250|U1|" + slab, "100251|A|NOT NESTED", "100251|S1|"}));
+        QCOMPARE(rows("SELECT ab_details, bc_details, cd_details, ad_details FROM order_parts p JOIN orders o ON o.id = p.order_id "
+                      "WHERE o.`order` = '100250' AND p.part = 'A'"),
+                 QStringList{"Polish|Raw|Raw|Raw"});
+
+        QVERIFY(run("CALL %1.proc_Statistic_ProgramInfo(:program_id);", {slab}));
+        QCOMPARE(rows("SELECT lenght, width, thick, labels FROM %1.`tmpTable_SlabsInfo`;"), QStringList{"3050|1440|30|100,100,0"});
+        QCOMPARE(rows("SELECT `order`, part, type, strip_set, labels, path_full FROM %1.`tmp_Table_Summary`;"),
+                 (QStringList{"100250|A|WORKTOP|-1|10,20,0|30,40,90|POLISH,JET,FINISH", "100250|U1|UPSTANDMINI|0|5,5,0|POLISH,FINISH",
+                              "SPLASHBACKS|SB600|STOCK|-1|1,1,0|2,2,0|POLISH,FINISH"}));
+        QCOMPARE(value("SELECT qty FROM stock_nested WHERE slab_ref = ?", {slab}).toInt(), 2);
+
+        // A slab is recorded once; a program that left the standing ones keeps its saw program.
+        QVERIFY(fails("CALL %1.proc_Nesting_AddSlabData(:slabid, :lenght, :width, :thick, :total, :used, :mach, :scrap, "
+                      ":time, :upsqty, :stripqty, :labels);",
+                      {slab, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0, 0, 0, ""}));
+        QVERIFY(run("CALL %1.proc_Feeder_ChangeLocation(:program,:new_location,:old_location);", {slab, 1, 0}));
+        QVERIFY(!saveProgram(slab, "", "N10 NEW\n", QVariant(QMetaType(QMetaType::QDate))));
+        QVERIFY(run("CALL %1.proc_Manifest_SetAsRework(:date,:order,:part)", {tomorrow, "100250", "A"}));
     }
 
     void holidays()

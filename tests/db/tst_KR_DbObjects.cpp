@@ -132,6 +132,93 @@ private slots:
         row("proc_Nesting_CancelSlab", QStringLiteral("CALL %1.proc_Nesting_CancelSlab(:slab_id);"),
             {QStringLiteral("QZCAL30_0001")}, QStringLiteral("SELECT * FROM %1.`tmp_CancelledSlabParts`;"),
             QStringLiteral("date:date order:text part:text"));
+
+        // orders, manifests and their statistics
+        const QVariantList order = {QDate::currentDate(), QStringLiteral("100240"), QVariant(QMetaType(QMetaType::QString))};
+        const QString orderInfo = QStringLiteral("CALL %1.proc_OrderInfo(:date,:order,:part);");
+        row("proc_OrderInfo/tmpTable_OrderInfoData", orderInfo, order, QStringLiteral("SELECT * FROM tmpTable_OrderInfoData;"),
+            QStringLiteral("manifest:date order:text part:text ifs:text type:text is_upstand:int sku:text lenght:double "
+                           "width:double thick:double ab_polished:int bc_polished:int cd_polished:int ad_polished:int "
+                           "ab_details:text bc_details:text cd_details:text ad_details:text objects:text zpl_objects:text "
+                           "default_path:text full_path:text zone:text fixed_by_us:text sent_to_fix:text"));
+        row("proc_OrderInfo/tmpTable_Orders", orderInfo, order, QStringLiteral("SELECT * FROM tmpTable_Orders;"),
+            QStringLiteral("fixed_by_us:text sent_to_fix:text suspend_status:text suspend_user:text suspend_details:text "
+                           "suspend_time:datetime"));
+        row("proc_Scanner_OrderInfo", QStringLiteral("CALL %1.proc_Scanner_OrderInfo(:order,:part,:user);"),
+            {QStringLiteral("100240"), QStringLiteral("A"), QStringLiteral("Chloe Machine")},
+            QStringLiteral("SELECT * FROM tmpTable_OrderInfoData;"),
+            QStringLiteral("manifest:date order:text part:text type:text sku:text lenght:double width:double thick:double "
+                           "objects:text full_path:text"));
+        row("proc_Statistic_Order", QStringLiteral("CALL %1.proc_Statistic_Order(:date,:order);"),
+            {QDate::currentDate(), QStringLiteral("100240")}, QStringLiteral("SELECT * FROM tmpTable_Summary;"),
+            QStringLiteral("manifest:date order:text part:text is_rework:int nested_slab:text qty_nested:int"));
+        const QString manifestStatistic = QStringLiteral("CALL %1.proc_Statistic_Manifest(:manifest);");
+        row("proc_Statistic_Manifest/tmpTable_SlabStatistic", manifestStatistic, {QDate::currentDate()},
+            QStringLiteral("SELECT * FROM %1.`tmpTable_SlabStatistic`;"),
+            QStringLiteral("date:date slabs_qty:int cnc_qty:int jet_qty:int parts_qty:int reworks_qty:int strip_sets:int"));
+        row("proc_Statistic_Manifest/tmpTable_ManifestStatistic", manifestStatistic, {QDate::currentDate()},
+            QStringLiteral("SELECT * FROM %1.`tmpTable_ManifestStatistic`;"),
+            QStringLiteral("title:text orders:text parts:int worktops:int upstands:int"));
+        const QVariantList range = {QDate::currentDate().addDays(-7), QDate::currentDate()};
+        const QString areas = QStringLiteral("qty:int total_area:double used_area:double machining_area:double "
+                                             "scrap_area:double used_area_proc:double machining_area_proc:double "
+                                             "scrap_area_proc:double");
+        const QString slabsArea = QStringLiteral("CALL %1.proc_Statistic_SlabsArea(:from,:to);");
+        row("proc_Statistic_SlabsArea/tmp_Total_Grp_Total", slabsArea, range,
+            QStringLiteral("SELECT * FROM %1.`tmp_Total_Grp_Total`;"), areas);
+        row("proc_Statistic_SlabsArea/tmp_Total_Grp_Thick", slabsArea, range,
+            QStringLiteral("SELECT * FROM %1.`tmp_Total_Grp_Thick`;"), areas + QStringLiteral(" thick:double"));
+        row("proc_Statistic_SlabsArea/tmp_Total_Grp_Sku", slabsArea, range,
+            QStringLiteral("SELECT * FROM %1.`tmp_Total_Grp_Sku`;"), areas + QStringLiteral(" thick:double sku:text"));
+        row("proc_Statistic_SlabsArea/tmp_Grp_Day_Sku", slabsArea, range,
+            QStringLiteral("SELECT * FROM %1.`tmp_Grp_Day_Sku`;"), areas + QStringLiteral(" thick:double sku:text day:date"));
+        row("proc_UpstandStrips_FullList", QStringLiteral("CALL %1.proc_UpstandStrips_FullList(:manifest,:order);"),
+            {QDate::currentDate(), QVariant(QMetaType(QMetaType::QString))}, QStringLiteral("SELECT * FROM %1.`tmpTable_Summary`;"),
+            QStringLiteral("sku:text order:text height:int nested_parts_qty:int nested_parts:text nested_lenghts:text "
+                           "cancelled_parts_qty:int cancelled_parts:text cancelled_lenghts:text hold_parts_qty:int "
+                           "hold_parts:text hold_lenghts:text is_standard:int"));
+    }
+
+    // Stored functions: one value each.
+    void functions_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QVariantList>("binds");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("minix colours") << "SELECT %1.func_GetOrderData_MinixColour(:manifest, :order)"
+                                       << QVariantList{QDate::currentDate(), "100240"}
+                                       << QVariant(QStringLiteral("ARCTIC WHITE|CONCRETE GREY"));
+        QTest::newRow("minix colours of an unknown order") << "SELECT %1.func_GetOrderData_MinixColour(:manifest, :order)"
+                                                           << QVariantList{QDate::currentDate(), "999999"} << QVariant();
+        QTest::newRow("slab id known") << "SELECT %1.func_CheckSlabID(:slab_id);" << QVariantList{"QZWHT20_0001"}
+                                       << QVariant(false);
+        QTest::newRow("slab id cancelled") << "SELECT %1.func_CheckSlabID(:slab_id);" << QVariantList{"QZCAL30_0001"}
+                                           << QVariant(false);
+        QTest::newRow("slab id new") << "SELECT %1.func_CheckSlabID(:slab_id);" << QVariantList{"QZWHT20_0099"}
+                                     << QVariant(true);
+        QTest::newRow("slab id not nested") << "SELECT %1.func_CheckSlabID(:slab_id);" << QVariantList{"NOT NESTED"}
+                                            << QVariant(false);
+    }
+
+    void functions()
+    {
+        QFETCH(QString, select);
+        QFETCH(QVariantList, binds);
+        QFETCH(QVariant, expected);
+        QVERIFY(var_Db.transaction());
+        if (QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("slab id cancelled"))
+            QVERIFY(QSqlQuery(var_Db).exec(QStringLiteral("CALL proc_Nesting_CancelSlab('QZCAL30_0001')")));
+        QSqlQuery query(var_Db);
+        QVERIFY2(KR_DbTest::exec(query, qualified(select), binds), qPrintable(query.lastError().text()));
+        QVERIFY(query.next());
+        const QVariant value = query.value(0);
+        query.finish();
+        QVERIFY(var_Db.rollback());
+        QCOMPARE(value.isNull(), !expected.isValid());
+        if (expected.typeId() == QMetaType::Bool)
+            QCOMPARE(value.toBool(), expected.toBool());
+        else if (expected.isValid())
+            QCOMPARE(value.toString(), expected.toString());
     }
 
     void columns()

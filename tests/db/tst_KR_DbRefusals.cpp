@@ -114,6 +114,49 @@ private slots:
             {"QZWHT20_0002", "PAUSED"}, "MyError_2");
         row("line unknown program", {}, QStringLiteral("CALL %1.proc_Feeder_ChangeLine(:program,:new_lineid);"),
             {"QZWHT20_9999", 2}, "MyError_1");
+
+        // orders
+        const QString addPart = QStringLiteral(
+            "CALL %1.proc_Order_AddPart(:date,:order,:part,:type,:slab,:lenght,:width,:thick,:ab_polished,:bc_polished,"
+            ":cd_polished,:ad_polished,:ab_details,:bc_details,:cd_details,:ad_details,:objects,:zpl_objects,:ifs,"
+            ":def_path,:fixed_by_us,:sent_to_fix);");
+        const QVariant noText(QMetaType(QMetaType::QString));
+        auto part = [&](const QVariant& pPart, const QVariant& pFixed) {
+            return QVariantList{today, "100240", pPart, "WORKTOP", "QZWHT20", 100.0, 50.0, 20.0, true, false, false, false,
+                                "", "", "", "", "", "", "IFS1", noText, pFixed, noText};
+        };
+        row("add part without part", {}, addPart, part(" ", noText), "MyError_1");
+        row("add part error list", {}, addPart, part("C", "1,x"), "MyError_2");
+        const QString saveErrors = QStringLiteral("CALL %1.proc_Order_SaveErrors(:date,:order,:fixed_by_us,:sent_to_fix);");
+        row("order errors unknown order", {}, saveErrors, {today, "999999", "1", noText}, "MyError_1");
+        row("order errors list", {}, saveErrors, {today, "100240", "1;2", noText}, "MyError_2");
+        const QString suspend = QStringLiteral("CALL %1.proc_Order_Suspend(:date,:order,:status,:user,:details);");
+        row("suspend unknown order", {}, suspend, {today, "999999", "SUSPENDED", me, "x"}, "MyError_1");
+        row("suspend unknown status", {}, suspend, {today, "100240", "PAUSED", me, "x"}, "MyError_2");
+
+        // nesting
+        const QString assign =
+            QStringLiteral("CALL %1.proc_Nesting_AssignSlab(:date,:order,:part,:slab,:set,:path,:fullpath,:positions);");
+        row("assign order not in manifest", {}, assign, {tomorrow, "100240", "A", "QZWHT20_0009", -1, "JET", "POLISH", "1,2,0"},
+            "MyError_1");
+        row("assign part unknown", {}, assign, {today, "100240", "Z9", "NOT NESTED", -1, noText, noText, noText}, "MyError_2");
+        const QString details = QStringLiteral("CALL %1.proc_Nesting_AddPartDetails(:date,:order,:part,:ab,:bc,:cd,:ad);");
+        row("details order not in manifest", {}, details, {tomorrow, "100240", "A", "Raw", "Raw", "Raw", "Raw"}, "MyError_1");
+        row("details part unknown", {}, details, {today, "100240", "Z9", "Raw", "Raw", "Raw", "Raw"}, "MyError_2");
+        row("details part type unknown",
+            {"UPDATE order_parts p JOIN orders o ON o.id = p.order_id SET p.type = 'SHELF' WHERE o.`order` = '100240' AND p.part = 'A'"},
+            details, {today, "100240", "A", "Raw", "Raw", "Raw", "Raw"}, "MyError_3");
+        const QString stock =
+            QStringLiteral("CALL %1.proc_Nesting_AssignSlab_Stock(:group,:part,:slab,:sku,:path,:fullpath,:positions);");
+        row("stock group unknown", {}, stock, {"SHELVES", "SB600", "QZWHT20_0009", "QZWHT20", "", "", "1,1,0"}, "MyError_1");
+        row("stock part unknown", {}, stock, {"SPLASHBACKS", "SB700", "QZWHT20_0009", "QZWHT20", "", "", "1,1,0"}, "MyError_2");
+        row("stock sku unknown", {}, stock, {"SPLASHBACKS", "SB600", "QZWHT20_0009", "QZPNK20", "", "", "1,1,0"}, "MyError_3");
+        row("stock ifs missing", {}, stock, {"SPLASHBACKS", "SB600", "QZCAL20_0009", "QZCAL20", "", "", "1,1,0"}, "MyError_4");
+        const QString stockDetails =
+            QStringLiteral("CALL %1.proc_Nesting_AddPartDetails_Stock(:group,:part,:ab,:bc,:cd,:ad);");
+        row("stock details group unknown", {}, stockDetails, {"SHELVES", "SB600", "Raw", "Raw", "Raw", "Raw"}, "MyError_1");
+        row("stock details part unknown", {}, stockDetails, {"SPLASHBACKS", "SB700", "Raw", "Raw", "Raw", "Raw"},
+            "MyError_2");
     }
 
     void refusal()

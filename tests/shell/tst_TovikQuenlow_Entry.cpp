@@ -5,6 +5,7 @@
 
 #include <QProcessEnvironment>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QTest>
 
 #include <memory>
@@ -143,10 +144,12 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
-    // A per-connection module needs neither ini file nor database: it loads,
-    // reports loaded and unloads at once.
+    // A per-connection module needs no ini file and only clones the server
+    // module's connection (without opening it): it loads, reports loaded and
+    // unloads at once.
     void connectionModuleLoadsAndUnloads()
     {
+        QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("MySQL_TovikQuenlow_Server"));
         std::unique_ptr<QObject> object(create(KR_Static_NS::CONSOLE_SOCKET, QString(), QString()));
         auto* module = qobject_cast<KR_SocketModuleBase*>(object.get());
         QVERIFY(module);
@@ -154,7 +157,7 @@ private slots:
         QVERIFY(module->func_LoadModule(nullptr));
         QVERIFY(module->func_LoadData());
         QByteArray data("x");
-        QCOMPARE(module->func_ExecuteCommand(1025, data, -1), int(KR_ModuleBase::UNDEFINED));
+        QCOMPARE(module->func_ExecuteCommand(1000, data, -1), int(KR_ModuleBase::UNDEFINED));
         QSignalSpy unloaded(module, &KR_ModuleBase::signal_ModuleUnloaded);
         module->slot_UnloadModule(QStringLiteral("TovikQuenlow"));
         QCOMPARE(unloaded.count(), 1);

@@ -147,6 +147,7 @@ private slots:
         TQuenlow_NS::func_SetSqlModel(TQuenlow_NS::MODEL_PART_TYPES, registered);
         QSignalSpy unloaded(module.get(), &KR_ModuleBase::signal_ModuleUnloaded);
         module->slot_UnloadModule(QStringLiteral("TovikQuenlow"));
+        QVERIFY(unloaded.count() == 1 || unloaded.wait(5000)); // the server module stops its workers first
         QCOMPARE(unloaded.count(), 1);
         QCOMPARE(unloaded.at(0).at(0).toString(), QStringLiteral("TovikQuenlow"));
         QVERIFY(TQuenlow_NS::var_SqlModels.isEmpty());

@@ -64,11 +64,12 @@ public:
             QTest::qWait(5);
     }
 
+    // Queued by name, as the main window's connection does, receivers included.
     void func_Send(int pCommand, const QByteArray& pData)
     {
-        KR_ClientTcpSocket* client = var_Client;
-        QMetaObject::invokeMethod(var_Client, [client, pCommand, pData]() { client->slot_SendSocketData(pCommand, pData); },
-                                  Qt::QueuedConnection);
+        QVERIFY(QMetaObject::invokeMethod(var_Client, "slot_SendSocketData", Qt::QueuedConnection, Q_ARG(int, pCommand),
+                                          Q_ARG(QByteArray, pData),
+                                          Q_ARG(KR_Static_NS::DataReceivers, KR_Static_NS::DR_PLC)));
     }
 
     // Reads a value in the socket's own thread.

@@ -61,6 +61,8 @@ private slots:
         QTest::newRow("empty command is dropped") << QByteArray("##x;") << QStringList() << QByteArray();
         QTest::newRow("command out of range is dropped")
             << QByteArray("#2147483648#x;") << QStringList() << QByteArray();
+        QTest::newRow("NUL byte in the command is dropped")
+            << QByteArray("#-214\x00" "5#m;", 10) << QStringList() << QByteArray();
         QTest::newRow("hex command is dropped") << QByteArray("#0x10#x;") << QStringList() << QByteArray();
         QTest::newRow("three semicolons give nothing") << QByteArray(";;;") << QStringList() << QByteArray();
         QTest::newRow("dropped message between good ones")
@@ -117,46 +119,53 @@ private slots:
     }
 
     // The reader holds at most the cap: a long unfinished frame, or frames
-    // left queued, make func_Append fail instead of growing.
+    // left waiting, make func_Append fail instead of growing. As in the
+    // socket, the frames are taken after each read unless the analysis is held
+    // (a file announcement on the server side).
     void cap_data()
     {
         QTest::addColumn<QList<QByteArray>>("reads");
+        QTest::addColumn<bool>("taken");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("rest at the cap") << QList<QByteArray>{QByteArray(100, 'a')} << true;
-        QTest::newRow("rest past the cap") << QList<QByteArray>{QByteArray(101, 'a')} << false;
+        const QByteArray frame = "#1#" + QByteArray(40, 'x') + ';';
+        QTest::newRow("rest at the cap") << QList<QByteArray>{QByteArray(100, 'a')} << true << true;
+        QTest::newRow("rest past the cap") << QList<QByteArray>{QByteArray(101, 'a')} << true << false;
         QTest::newRow("rest grows past the cap")
-            << QList<QByteArray>{QByteArray("#1#"), QByteArray(60, 'a'), QByteArray(60, 'a')} << false;
+            << QList<QByteArray>{QByteArray("#1#"), QByteArray(60, 'a'), QByteArray(60, 'a')} << true << false;
         QTest::newRow("long frame completed past the cap")
-            << QList<QByteArray>{QByteArray(60, 'a'), QByteArray(60, 'a') + ';'} << false;
-        QTest::newRow("frames left queued fill the cap")
-            << QList<QByteArray>{QByteArray("#1#") + QByteArray(40, 'x') + ';', QByteArray("#1#") + QByteArray(40, 'x') + ';'}
-            << false;
+            << QList<QByteArray>{QByteArray(60, 'a'), QByteArray(60, 'a') + ';'} << true << false;
+        QTest::newRow("frames taken free the cap") << QList<QByteArray>(10, frame) << true << true;
+        QTest::newRow("frames left waiting fill the cap") << QList<QByteArray>(3, frame) << false << false;
         QTest::newRow("blank lines do not pile up")
-            << QList<QByteArray>{QByteArray(90, '\n'), QByteArray(90, ' '), QByteArray(90, '\r')} << true;
+            << QList<QByteArray>{QByteArray(90, '\n'), QByteArray(90, ' '), QByteArray(90, '\r')} << true << true;
     }
     void cap()
     {
         QFETCH(QList<QByteArray>, reads);
+        QFETCH(bool, taken);
         QFETCH(bool, accepted);
         KR_FrameReader reader(100);
         bool ok = true;
-        for (const QByteArray& read : reads)
+        for (const QByteArray& read : reads) {
             ok = ok && reader.func_Append(read);
-        QCOMPARE(ok, accepted);
-        if (ok)
             QVERIFY(reader.func_PendingBytes() <= 100);
+            if (taken)
+                func_Drain(reader);
+        }
+        QCOMPARE(ok, accepted);
     }
 
-    // Draining the queue returns the cap to the stream.
-    void capFreedByTakenFrames()
+    // A new connection forgets the unfinished rest but keeps complete frames.
+    void clearBuffer()
     {
-        KR_FrameReader reader(100);
-        for (int i = 0; i < 50; ++i) {
-            QVERIFY(reader.func_Append(QByteArray("#7#") + QByteArray(40, 'x') + ';'));
-            QCOMPARE(reader.func_QueuedFrames(), 1);
-            reader.func_TakeFrame();
-            QCOMPARE(reader.func_PendingBytes(), 0);
-        }
+        KR_FrameReader reader;
+        QVERIFY(reader.func_Append(QByteArray("#1#a;#2#b;#3#c")));
+        QVERIFY(reader.func_HasFrame());
+        reader.func_ClearBuffer();
+        QVERIFY(reader.func_Append(QByteArray("#4#d;")));
+        const QStringList expected{"1:a", "2:b", "4:d"};
+        QCOMPARE(func_Drain(reader), expected);
+        QCOMPARE(reader.func_PendingBytes(), 0);
     }
 
     void buildFrame_data()
@@ -229,8 +238,9 @@ private slots:
         const QByteArray data = "1|" + KR_FrameText::func_SafeField(text.toUtf8());
         KR_FrameReader reader;
         QVERIFY(reader.func_Append(KR_FrameReader::func_BuildFrame(8, data)));
-        QCOMPARE(reader.func_QueuedFrames(), 1);
+        QVERIFY(reader.func_HasFrame());
         QCOMPARE(reader.func_TakeFrame().var_Data.split('|').size(), 2);
+        QVERIFY(!reader.func_HasFrame());
     }
 };
 

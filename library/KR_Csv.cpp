@@ -1,0 +1,394 @@
+#include "KR_Csv.h"
+
+#include "KR_FileBase.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QVarLengthArray>
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+constexpr qint64 kReadChunk = 1 << 20;
+
+// ASCII white space as QString::simplified sees it; other characters,
+// non-ASCII spaces included, are kept as they are.
+inline bool func_IsSpace(char pByte)
+{
+    return pByte == ' ' || (pByte >= '\t' && pByte <= '\r');
+}
+
+bool func_HasSide(KR_Csv::CsvMode pMode, KR_Csv::CsvMode pSide)
+{
+    return pMode == pSide || pMode == KR_Csv::CSV_IMPORT_EXPORT;
+}
+} // namespace
+
+KR_Csv::KR_Csv(CsvMode pMode) : QObject(nullptr), var_CsvMode(pMode)
+{
+    if (pMode == CSV_IMPORT || pMode == CSV_IMPORT_EXPORT)
+        var_ImportModel = var_OwnImportModel = new KR_CsvModel();
+    if (pMode == CSV_EXPORT || pMode == CSV_IMPORT_EXPORT)
+        var_ExportModel = var_OwnExportModel = new KR_CsvModel();
+}
+
+KR_Csv::~KR_Csv()
+{
+    delete var_OwnImportModel;
+    delete var_OwnExportModel;
+}
+
+void KR_Csv::func_SetColumns(const QList<KR_CsvModel::ModelColumn>& pColumns, CsvMode pMode)
+{
+    if (func_HasSide(pMode, CSV_IMPORT) && var_ImportModel)
+        var_ImportModel->var_Columns = pColumns;
+    if (func_HasSide(pMode, CSV_EXPORT) && var_ExportModel)
+        var_ExportModel->var_Columns = pColumns;
+}
+
+void KR_Csv::func_SetFirstRowIsTitles(bool pValue, CsvMode pMode)
+{
+    if (func_HasSide(pMode, CSV_IMPORT))
+        var_ImportFirstRowIsTitles = pValue;
+    if (func_HasSide(pMode, CSV_EXPORT))
+        var_ExportFirstRowIsTitles = pValue;
+}
+
+void KR_Csv::func_SetValueIsFramed(bool pValue, CsvMode pMode)
+{
+    if (func_HasSide(pMode, CSV_IMPORT))
+        var_ImportValueIsFramed = pValue;
+    if (func_HasSide(pMode, CSV_EXPORT))
+        var_ExportValueIsFramed = pValue;
+}
+
+void KR_Csv::func_SetSeparator(QString pSeparator, CsvMode pMode)
+{
+    if (func_HasSide(pMode, CSV_IMPORT))
+        var_ImportSeparator = pSeparator;
+    if (func_HasSide(pMode, CSV_EXPORT))
+        var_ExportSeparator = pSeparator;
+}
+
+void KR_Csv::func_SetValueFrame(QString pFrame, CsvMode pMode)
+{
+    if (func_HasSide(pMode, CSV_IMPORT))
+        var_ImportValueFrame = pFrame;
+    if (func_HasSide(pMode, CSV_EXPORT))
+        var_ExportValueFrame = pFrame;
+}
+
+void KR_Csv::func_SetFiles(const QList<QString>& pFiles, CsvMode pMode)
+{
+    if (func_HasSide(pMode, CSV_IMPORT))
+        var_ImportFiles = pFiles;
+    if (func_HasSide(pMode, CSV_EXPORT))
+        var_ExportFiles = pFiles;
+}
+
+void KR_Csv::func_SetImportRowsToRead(int pRows)
+{
+    var_ImportRowsToRead = pRows;
+}
+
+KR_CsvModel* KR_Csv::func_GetCsvModel(CsvMode pMode) const
+{
+    if (pMode == CSV_IMPORT)
+        return var_ImportModel;
+    if (pMode == CSV_EXPORT)
+        return var_ExportModel;
+    return nullptr;
+}
+
+void KR_Csv::func_AddData(const QList<QVariant>& pRow, CsvMode pMode)
+{
+    QList<QVariant> row = pRow;
+    switch (pMode) {
+    case CSV_IMPORT:
+        if (var_ImportModel)
+            var_ImportModel->func_AddData(row);
+        break;
+    case CSV_EXPORT:
+        if (var_ExportModel) {
+            func_FrameExportRow(row);
+            var_ExportModel->func_AddData(row);
+        }
+        break;
+    case CSV_IMPORT_EXPORT:
+        if (var_ImportModel)
+            var_ImportModel->func_AddData(row);
+        if (var_ExportModel) {
+            func_FrameExportRow(row);
+            var_ExportModel->func_AddData(row);
+        }
+        break;
+    }
+}
+
+QString KR_Csv::func_GetLastError()
+{
+    const QString error = var_LastError.trimmed();
+    var_LastError.clear();
+    return error;
+}
+
+void KR_Csv::func_ToFrameList(QList<QVariant>& pRow)
+{
+    if (!var_ExportValueIsFramed || pRow.isEmpty())
+        return;
+    for (QVariant& value : pRow)
+        value = QString(var_ExportValueFrame + value.toString() + var_ExportValueFrame).trimmed();
+}
+
+void KR_Csv::func_FrameExportRow(QList<QVariant>& pRow)
+{
+    if (!var_ExportValueIsFramed || pRow.isEmpty())
+        return;
+    // A framed number would no longer read as a number, so numeric columns
+    // keep their values unframed.
+    const QList<KR_CsvModel::ModelColumn>& columns = var_ExportModel->var_Columns;
+    for (int i = 0; i < pRow.size(); ++i) {
+        if (i < columns.size() && KR_CsvModel::func_IsNumericType(columns.at(i).var_Type))
+            continue;
+        pRow[i] = QString(var_ExportValueFrame + pRow.at(i).toString() + var_ExportValueFrame).trimmed();
+    }
+}
+
+bool KR_Csv::func_Work()
+{
+    switch (var_CsvMode) {
+    case CSV_IMPORT:
+        return func_Import();
+    case CSV_EXPORT:
+        return func_Export();
+    case CSV_IMPORT_EXPORT:
+        return func_Import() && func_ConvertModels() && func_Export();
+    }
+    return true;
+}
+
+bool KR_Csv::func_ConvertModels()
+{
+    var_ExportModel = var_ImportModel;
+    return true;
+}
+
+bool KR_Csv::func_Import()
+{
+    if (!var_ImportModel)
+        return true;
+    var_SeparatorBytes = var_ImportSeparator.toUtf8();
+    var_ColumnPositions.clear();
+    for (const KR_CsvModel::ModelColumn& column : var_ImportModel->var_Columns)
+        var_ColumnPositions.append(column.var_Column);
+
+    for (const QString& file : var_ImportFiles) {
+        if (!func_ImportFile(file))
+            return false;
+    }
+    if (var_CsvMode == CSV_IMPORT)
+        emit signal_CsvModel(var_ImportModel);
+    return true;
+}
+
+bool KR_Csv::func_ImportFile(const QString& pFile)
+{
+    QFile file(pFile);
+    // Read-only never creates the file.
+    if (!file.open(QIODevice::ReadOnly)) {
+        var_LastError = QStringLiteral("Impossible to open the file: %1;\nDetails: %2").arg(pFile, file.errorString());
+        return false;
+    }
+
+    var_LinesLeft = var_ImportRowsToRead;
+    var_SkipTitle = var_ImportFirstRowIsTitles;
+    if (var_LinesLeft == 0)
+        return true;
+
+    QByteArray chunk(kReadChunk, Qt::Uninitialized);
+    QByteArray pending;
+    bool firstChunk = true;
+    for (;;) {
+        const qint64 count = file.read(chunk.data(), kReadChunk);
+        if (count < 0) {
+            var_LastError = QStringLiteral("Impossible to read the file: %1;\nDetails: %2").arg(pFile, file.errorString());
+            return false;
+        }
+        if (count == 0)
+            break;
+        const char* data = chunk.constData();
+        const char* end = data + count;
+        if (firstChunk) {
+            firstChunk = false;
+            // A UTF-8 byte order mark belongs to the encoding, not to the text.
+            if (count >= 3 && uchar(data[0]) == 0xEF && uchar(data[1]) == 0xBB && uchar(data[2]) == 0xBF)
+                data += 3;
+        }
+        const char* lineStart = data;
+        for (const char* p = data; p < end; ++p) {
+            if (*p != '\n' && *p != '\r')
+                continue;
+            if (pending.isEmpty()) {
+                func_ImportLine(lineStart, p);
+            } else {
+                pending.append(lineStart, p - lineStart);
+                func_ImportLine(pending.constData(), pending.constData() + pending.size());
+                pending.clear();
+            }
+            if (var_LinesLeft == 0)
+                return true;
+            lineStart = p + 1;
+        }
+        pending.append(lineStart, end - lineStart);
+    }
+    if (!pending.isEmpty())
+        func_ImportLine(pending.constData(), pending.constData() + pending.size());
+    return true;
+}
+
+void KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
+{
+    // Simplify: trim the ends and turn every run of white space into one space.
+    while (pBegin < pEnd && func_IsSpace(*pBegin))
+        ++pBegin;
+    while (pEnd > pBegin && func_IsSpace(pEnd[-1]))
+        --pEnd;
+    if (pBegin == pEnd)
+        return;
+    var_LineBuffer.resize(pEnd - pBegin);
+    char* out = var_LineBuffer.data();
+    bool inSpace = false;
+    for (const char* p = pBegin; p < pEnd; ++p) {
+        if (func_IsSpace(*p)) {
+            if (!inSpace)
+                *out++ = ' ';
+            inSpace = true;
+        } else {
+            *out++ = *p;
+            inSpace = false;
+        }
+    }
+    const char* line = var_LineBuffer.constData();
+    const qsizetype length = out - line;
+
+    --var_LinesLeft;
+    if (var_SkipTitle) {
+        var_SkipTitle = false;
+        return;
+    }
+    const int columns = int(var_ColumnPositions.size());
+    if (columns == 0)
+        return;
+
+    QList<QVariant> row;
+    row.reserve(columns);
+
+    auto frameOff = [this](QString& pValue) {
+        if (!var_ImportValueIsFramed || pValue.size() <= 1 || var_ImportValueFrame.isEmpty())
+            return;
+        if (pValue.startsWith(var_ImportValueFrame))
+            pValue.remove(0, 1);
+        if (pValue.endsWith(var_ImportValueFrame))
+            pValue.chop(1);
+    };
+
+    if (var_SeparatorBytes.isEmpty()) {
+        // Without a separator every character is a value, with an empty value
+        // before the first and after the last.
+        const QStringList values = QString::fromUtf8(line, length).split(QString());
+        const int count = int(values.size());
+        for (int position : std::as_const(var_ColumnPositions)) {
+            if (position < 0)
+                position += count;
+            QString value = (position >= 0 && position < count) ? values.at(position) : QString();
+            frameOff(value);
+            row.append(value);
+        }
+    } else {
+        QVarLengthArray<qsizetype, 64> starts;
+        QVarLengthArray<qsizetype, 64> ends;
+        const char* separator = var_SeparatorBytes.constData();
+        const qsizetype separatorLength = var_SeparatorBytes.size();
+        qsizetype start = 0;
+        qsizetype i = 0;
+        while (i + separatorLength <= length) {
+            if (line[i] == separator[0] && memcmp(line + i, separator, size_t(separatorLength)) == 0) {
+                starts.append(start);
+                ends.append(i);
+                i += separatorLength;
+                start = i;
+            } else {
+                ++i;
+            }
+        }
+        starts.append(start);
+        ends.append(length);
+        const int count = int(starts.size());
+        for (int position : std::as_const(var_ColumnPositions)) {
+            if (position < 0)
+                position += count;
+            QString value;
+            if (position >= 0 && position < count)
+                value = QString::fromUtf8(line + starts[position], ends[position] - starts[position]);
+            frameOff(value);
+            row.append(value);
+        }
+    }
+    var_ImportModel->func_AddData(row);
+}
+
+bool KR_Csv::func_Export()
+{
+    if (!var_ExportModel || var_ExportModel->var_Rows.isEmpty())
+        return false;
+
+    const QByteArray separator = var_ExportSeparator.toUtf8();
+    static const QByteArray lineEnd("\r\n");
+    QStringList errors;
+    std::unique_ptr<QSaveFile> file;
+
+    auto commit = [&]() {
+        if (file && !file->commit())
+            errors.append(file->errorString());
+        file.reset();
+    };
+
+    const QList<QList<QVariant>>& rows = var_ExportModel->var_Rows;
+    QByteArray line;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i < var_ExportFiles.size()) {
+            commit();
+            const QString& path = var_ExportFiles.at(i);
+            KR_FileBase::func_CreateDirPath(path);
+            file = std::make_unique<QSaveFile>(path);
+            if (!file->open(QIODevice::WriteOnly)) {
+                errors.append(file->errorString());
+                file.reset();
+                continue;
+            }
+            if (var_ExportFirstRowIsTitles) {
+                const QList<QString> titles = var_ExportModel->func_GetColumnList(var_ExportValueFrame);
+                file->write(titles.join(var_ExportSeparator).toUtf8() + lineEnd);
+            }
+        }
+        if (!file)
+            continue;
+        line.clear();
+        const QList<QVariant>& row = rows.at(i);
+        for (int v = 0; v < row.size(); ++v) {
+            if (v > 0)
+                line.append(separator);
+            line.append(row.at(v).toString().toUtf8());
+        }
+        line.append(lineEnd);
+        file->write(line);
+    }
+    commit();
+
+    if (errors.isEmpty())
+        return true;
+    var_LastError = errors.join(QLatin1Char('\n'));
+    return false;
+}

@@ -1,0 +1,89 @@
+#include "KR_CancelSlabs.h"
+
+#include "TQuenlow_NS.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+QStringList KR_CancelSlabs::func_ParseRequest(const QByteArray& pData)
+{
+    QStringList slabs;
+    for (const QByteArray& piece : pData.split('|')) {
+        const QString slab = QString::fromUtf8(piece).trimmed();
+        if (!slab.isEmpty() && !slabs.contains(slab))
+            slabs.append(slab);
+    }
+    std::sort(slabs.begin(), slabs.end());
+    return slabs;
+}
+
+bool KR_CancelSlabs::func_CancelSlabs_MySQL(const QString& pConnectionName, QStringList& pSlabs, QStringList& pFailed,
+                                            PartsBySlab& pParts)
+{
+    const QString call = QStringLiteral("CALL %1.proc_Nesting_CancelSlab(:slab_id);").arg(TQuenlow_NS::var_DatabaseName);
+    const QString select =
+        QStringLiteral("SELECT * FROM %1.`tmp_CancelledSlabParts`;").arg(TQuenlow_NS::var_DatabaseName);
+    {
+        QSqlDatabase database = QSqlDatabase::database(pConnectionName, false);
+        if (!database.isValid() || !database.open())
+            return false;
+        const QStringList slabs = pSlabs;
+        for (const QString& slab : slabs) {
+            QSqlQuery query(database);
+            query.prepare(call);
+            query.bindValue(QStringLiteral(":slab_id"), slab);
+            if (!query.exec()) {
+                pSlabs.removeOne(slab);
+                pFailed.append(slab);
+                continue;
+            }
+            query.finish();
+            QSqlQuery parts(database);
+            if (!parts.exec(select))
+                continue;
+            Nesting::KR_MAP_MANIFESTS& selection = pParts[slab];
+            const QSqlRecord record = parts.record();
+            const int dateColumn = record.indexOf(QStringLiteral("date"));
+            const int orderColumn = record.indexOf(QStringLiteral("order"));
+            const int partColumn = record.indexOf(QStringLiteral("part"));
+            while (parts.next()) {
+                const QDate date = parts.value(dateColumn).toDate();
+                const QString order = parts.value(orderColumn).toString();
+                const QString part = parts.value(partColumn).toString();
+                QStringList& list = selection[date][order];
+                if (!list.contains(part))
+                    list.append(part);
+            }
+        }
+        database.close();
+    }
+    return true;
+}
+
+QByteArray KR_CancelSlabs::func_BuildCancelledParts(const PartsBySlab& pParts)
+{
+    QList<QByteArray> entries;
+    for (auto slab = pParts.cbegin(); slab != pParts.cend(); ++slab) {
+        QByteArray selection;
+        TQuenlow_NS::func_BuildManifestMap(slab.value(), selection);
+        entries.append(slab.key().toLocal8Bit() + '!' + selection);
+    }
+    return entries.join('$');
+}
+
+bool KR_CancelSlabs::func_BuildAnswers(bool pDatabaseOpened, const QStringList& pCancelled,
+                                       const QStringList& pFailed, const PartsBySlab& pParts,
+                                       QMap<int, QByteArray>& pToClient, QMap<int, QByteArray>& pToServer)
+{
+    const QString separator = QStringLiteral("|");
+    pToClient.insert(TQuenlow_NS::NESTING_CANCELSLABS_ERROR, pFailed.join(separator).toLocal8Bit());
+    pToClient.insert(TQuenlow_NS::NESTING_CANCELSLABS_OK, pCancelled.join(separator).toLocal8Bit());
+    pToClient.insert(TQuenlow_NS::NESTING_CANCELSLABS_OK_PARTS, func_BuildCancelledParts(pParts));
+    if (!pDatabaseOpened)
+        return false;
+    pToServer.insert(TQuenlow_NS::MANIFEST_RELOAD_MANIFESTS, QByteArray());
+    return true;
+}

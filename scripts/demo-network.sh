@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Makes the demo plant's network folders and the module's ini file that names
+# them: order drawings, cutting layouts, CNC programs and the saw programs of
+# the cutting lines, matching the demo database.
+#
+#   scripts/demo-network.sh <network folder> <module ini file>
+set -euo pipefail
+network="$1"
+ini="$2"
+today="$(date +%d-%m-%Y)"
+yesterday="$(date -d yesterday +%d-%m-%Y)"
+
+drawing() { # a DXF R12 rectangle of the given size
+    printf '  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOLYLINE\r\n  8\r\nEXTERNAL\r\n 66\r\n1\r\n 70\r\n1\r\n'
+    for point in "0 0" "$1 0" "$1 $2" "0 $2"; do
+        set -- $point "$@"
+        printf '  0\r\nVERTEX\r\n  8\r\nEXTERNAL\r\n 10\r\n%s\r\n 20\r\n%s\r\n' "$1" "$2"
+        shift 2
+    done
+    printf '  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n'
+}
+program() { printf 'N10 G90\r\nN20 ; %s\r\nN30 M30\r\n' "$1"; }
+ini_text() { local v="${1//\\/\\\\}"; printf '"%s"' "${v//\"/\\\"}"; }
+
+mkdir -p "$network/orders/$today/100240" "$network/orders/$today/100241" "$network/backup/$yesterday/100231" \
+         "$network/layouts" "$network/cnc" "$network/lines/line_1/backup" "$network/lines/line_2/backup" \
+         "$network/lines/line_3/backup"
+drawing 2900 620 > "$network/orders/$today/100240/100240.A.dxf"
+drawing 2000 620 > "$network/orders/$today/100240/100240.B.dxf"
+drawing 2500 1000 > "$network/orders/$today/100241/100241.A.dxf"
+drawing 2400 620 > "$network/backup/$yesterday/100231/100231.A.dxf"
+for prg in 100240_A 100240_B 100241_A; do program "$prg" > "$network/cnc/$prg.nc"; done
+for slab in QZWHT20_0002 QZGRY20_0001; do
+    mkdir -p "$network/lines/line_1/$slab"
+    program "$slab" > "$network/lines/line_1/$slab/$slab.Pgm"
+    printf '%%PDF-1.4\n%% cutting layout %s\n%%%%EOF\n' "$slab" > "$network/layouts/$slab.pdf"
+done
+mkdir -p "$network/lines/line_2/QZBLK30_0001"
+program QZBLK30_0001 > "$network/lines/line_2/QZBLK30_0001/QZBLK30_0001.Pgm"
+
+mkdir -p "$(dirname "$ini")"
+{
+    printf '[NETWORK]\nFolder\\Orders=%s\nFolder\\OrdersBackup=%s\nFolder\\Layouts=%s\n\n' \
+        "$(ini_text "$network/orders")" "$(ini_text "$network/backup")" "$(ini_text "$network/layouts")"
+    printf '[CNC_1]\nLan_Src=%s\nPrg_Extension=nc\nPrg_In_Folder=false\n\n' "$(ini_text "$network/cnc")"
+    printf '[DEPARTMENTS]\n'
+    for n in 1 2 3; do printf 'SAW\\%s\\Path=%s\n' "$n" "$(ini_text "$network/lines/line_$n")"; done
+    printf '\n[MODE_CUTTING]\n'
+    for n in 1 2 3; do printf 'Path\\Line_%s=%s\n' "$n" "$(ini_text "$network/lines/line_$n")"; done
+} > "$ini"

@@ -1,0 +1,105 @@
+#ifndef KR_TESTFILES_H
+#define KR_TESTFILES_H
+
+// File fixtures shared by the tests that work on folders.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace KR_TestFiles
+{
+// Builds a tree under pRoot: "a/b/" is a folder, "a/f.txt" a file holding its own name,
+// "l->x" a symbolic link named l pointing to x (relative to the link's folder).
+inline bool makeTree(const QString& pRoot, const QStringList& pEntries)
+{
+    QDir root(pRoot);
+    for (const QString& entry : pEntries) {
+        if (entry.contains(QLatin1String("->"))) {
+            const QString link = entry.section(QLatin1String("->"), 0, 0);
+            const QString target = entry.section(QLatin1String("->"), 1);
+            if (!root.mkpath(QFileInfo(link).path()) || !QFile::link(target, root.filePath(link)))
+                return false;
+        } else if (entry.endsWith(QLatin1Char('/'))) {
+            if (!root.mkpath(entry))
+                return false;
+        } else {
+            if (!root.mkpath(QFileInfo(entry).path()))
+                return false;
+            QFile file(root.filePath(entry));
+            if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) != entry.toUtf8().size())
+                return false;
+        }
+    }
+    return true;
+}
+
+// Every entry below pRoot, hidden ones included, relative and sorted; folders end
+// with "/", symbolic links with "@". Empty when pRoot is no folder.
+inline QStringList listTree(const QString& pRoot)
+{
+    QStringList entries;
+    if (!QFileInfo(pRoot).isDir())
+        return entries;
+    QDirIterator it(pRoot, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    const QDir root(pRoot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        QString relative = root.relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            relative += QLatin1Char('@');
+        else if (info.isDir())
+            relative += QLatin1Char('/');
+        entries.append(relative);
+    }
+    entries.sort();
+    return entries;
+}
+
+inline bool writeFile(const QString& pPath, const QByteArray& pData)
+{
+    QFile file(pPath);
+    return file.open(QIODevice::WriteOnly) && file.write(pData) == pData.size();
+}
+
+inline QByteArray readFile(const QString& pPath)
+{
+    QFile file(pPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Caps the size of files this process may write while it lives (root ignores
+// permissions, not this limit).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t pBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &var_Saved);
+        var_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = var_Saved;
+        limit.rlim_cur = pBytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &var_Saved);
+        std::signal(SIGXFSZ, var_OldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit var_Saved {};
+    void (*var_OldHandler)(int) = nullptr;
+};
+} // namespace KR_TestFiles
+
+#endif // KR_TESTFILES_H

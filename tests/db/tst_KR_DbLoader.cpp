@@ -1,0 +1,163 @@
+#include "KR_DbTestUtil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+// scripts/db.sh migrate against scratch schemas of the test database: a
+// second run changes nothing, and a schema made by the older migrations and
+// then upgraded in place ends up with the same objects as a fresh one,
+// keeping its data.
+class tst_KR_DbLoader : public QObject
+{
+    Q_OBJECT
+
+    QSqlDatabase var_Db;
+    QString var_Fresh;
+    QString var_Old;
+
+    static QString sourceDir() { return KR_TestDb::env("KR_SOURCE_DIR"); }
+    static QString migrationsDir() { return sourceDir() + QStringLiteral("/db/migrations"); }
+
+    // Runs "db.sh migrate" for a schema; returns its output, nothing on failure.
+    std::optional<QString> migrate(const QString& pSchema, const QString& pMigrations = QString())
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KR_DB_NAME"), pSchema);
+        if (!pMigrations.isEmpty())
+            environment.insert(QStringLiteral("KR_DB_MIGRATIONS"), pMigrations);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/db.sh"), QStringLiteral("migrate")});
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            qWarning("db.sh migrate failed: %s", process.readAllStandardError().constData());
+            return std::nullopt;
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // Every object of a schema as lines of text, the schema's name replaced by "%1".
+    QStringList snapshot(const QString& pSchema)
+    {
+        const QStringList statements = {
+            "SELECT CONCAT_WS('|', 'column', TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, COLUMN_TYPE, IS_NULLABLE, "
+            "COALESCE(COLUMN_DEFAULT, '<null>'), EXTRA, COALESCE(GENERATION_EXPRESSION, '')) "
+            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = ?",
+            "SELECT CONCAT_WS('|', 'index', TABLE_NAME, INDEX_NAME, NON_UNIQUE, SEQ_IN_INDEX, COLUMN_NAME) "
+            "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = ?",
+            "SELECT CONCAT_WS('|', 'reference', CONSTRAINT_NAME, TABLE_NAME, REFERENCED_TABLE_NAME, UPDATE_RULE, "
+            "DELETE_RULE) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = ?",
+            "SELECT CONCAT_WS('|', 'routine', ROUTINE_TYPE, ROUTINE_NAME, COALESCE(DTD_IDENTIFIER, ''), "
+            "ROUTINE_DEFINITION, SQL_DATA_ACCESS, SECURITY_TYPE) FROM information_schema.ROUTINES "
+            "WHERE ROUTINE_SCHEMA = ?",
+            "SELECT CONCAT_WS('|', 'parameter', SPECIFIC_NAME, ORDINAL_POSITION, COALESCE(PARAMETER_MODE, ''), "
+            "COALESCE(PARAMETER_NAME, ''), DTD_IDENTIFIER) FROM information_schema.PARAMETERS WHERE SPECIFIC_SCHEMA = ?",
+            "SELECT CONCAT_WS('|', 'view', TABLE_NAME, VIEW_DEFINITION) FROM information_schema.VIEWS "
+            "WHERE TABLE_SCHEMA = ?",
+            "SELECT CONCAT_WS('|', 'trigger', TRIGGER_NAME, EVENT_MANIPULATION, EVENT_OBJECT_TABLE, ACTION_TIMING, "
+            "ACTION_STATEMENT) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = ?",
+        };
+        QStringList lines;
+        for (const QString& statement : statements) {
+            QSqlQuery query(var_Db);
+            if (!KR_DbTest::exec(query, statement, {pSchema})) {
+                qWarning("%s", qPrintable(query.lastError().text()));
+                return {QStringLiteral("<failed>")};
+            }
+            while (query.next())
+                lines << query.value(0).toString().replace(pSchema, QStringLiteral("%1"));
+        }
+        lines.sort();
+        return lines;
+    }
+
+    QStringList applied(const QString& pSchema)
+    {
+        QSqlQuery query(var_Db);
+        QStringList names;
+        if (query.exec(QStringLiteral("SELECT name FROM `%1`.schema_migrations ORDER BY name").arg(pSchema)))
+            while (query.next())
+                names << query.value(0).toString();
+        return names;
+    }
+
+    void drop(const QString& pSchema)
+    {
+        QSqlQuery query(var_Db);
+        query.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(pSchema));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        if (KR_TestDb::env("KR_DB_DIR").isEmpty() || sourceDir().isEmpty())
+            QFAIL("KR_DB_DIR and KR_SOURCE_DIR are not set: run the tests through scripts/test.sh");
+        QString error;
+        var_Db = KR_TestDb::open(QStringLiteral("tst_loader"), KR_TestDb::schema(), &error);
+        QVERIFY2(var_Db.isOpen(), qPrintable(error));
+        const QString suffix = QString::number(QCoreApplication::applicationPid());
+        var_Fresh = QStringLiteral("kr_scratch_fresh_") + suffix;
+        var_Old = QStringLiteral("kr_scratch_old_") + suffix;
+        drop(var_Fresh);
+        drop(var_Old);
+    }
+
+    void cleanupTestCase()
+    {
+        if (var_Db.isOpen()) {
+            drop(var_Fresh);
+            drop(var_Old);
+        }
+    }
+
+    void secondRunChangesNothing()
+    {
+        const QStringList files = QDir(migrationsDir()).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+        QVERIFY(!files.isEmpty());
+        QVERIFY(migrate(var_Fresh));
+        QCOMPARE(applied(var_Fresh), files);
+        const QStringList objects = snapshot(var_Fresh);
+        QVERIFY(objects.size() > 100);
+
+        const std::optional<QString> second = migrate(var_Fresh);
+        QVERIFY(second);
+        QVERIFY2(!second->contains(QStringLiteral("applied")), qPrintable(*second));
+        QCOMPARE(applied(var_Fresh), files);
+        QCOMPARE(snapshot(var_Fresh), objects);
+    }
+
+    void olderSchemaUpgradedInPlace()
+    {
+        const QStringList files = QDir(migrationsDir()).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 2);
+        QTemporaryDir older;
+        QVERIFY(older.isValid());
+        for (const QString& file : files.mid(0, files.size() - 1))
+            QVERIFY(QFile::copy(migrationsDir() + QLatin1Char('/') + file, older.filePath(file)));
+
+        QVERIFY(migrate(var_Old, older.path()));
+        QCOMPARE(applied(var_Old), files.mid(0, files.size() - 1));
+        QSqlQuery query(var_Db);
+        QVERIFY2(query.exec(QStringLiteral("INSERT INTO `%1`.materials (name, sku_template) VALUES ('KEPT', 'K*')").arg(var_Old)),
+                 qPrintable(query.lastError().text()));
+
+        const std::optional<QString> upgrade = migrate(var_Old);
+        QVERIFY(upgrade);
+        QCOMPARE(upgrade->trimmed(), QStringLiteral("applied migration ") + files.last());
+        QCOMPARE(applied(var_Old), files);
+        if (applied(var_Fresh).isEmpty())
+            QVERIFY(migrate(var_Fresh));
+        QCOMPARE(snapshot(var_Old), snapshot(var_Fresh));
+        QCOMPARE(KR_DbTest::scalar(var_Db, QStringLiteral("SELECT name FROM `%1`.materials").arg(var_Old)).toString(),
+                 QStringLiteral("KEPT"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_DbLoader)
+#include "tst_KR_DbLoader.moc"

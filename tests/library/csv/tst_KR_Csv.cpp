@@ -1,0 +1,639 @@
+#include "KR_TestFiles.h"
+#include "KR_Csv.h"
+#include "KR_CsvModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+
+using namespace KR_TestFiles;
+
+namespace
+{
+using Columns = QList<KR_CsvModel::ModelColumn>;
+
+// Text columns at the given positions.
+Columns textColumns(const QList<int>& pPositions)
+{
+    Columns columns;
+    for (int position : pPositions)
+        columns.append(KR_CsvModel::ModelColumn(QMetaType::QString, QStringLiteral("C%1").arg(position), position, 1.0));
+    return columns;
+}
+
+// A value as text, numbers marked with "#" so that a text "6" and a number 6 differ.
+QString render(const QVariant& pValue)
+{
+    const bool number = pValue.metaType().id() == QMetaType::Double;
+    return (number ? QStringLiteral("#") : QString()) + pValue.toString();
+}
+
+QStringList render(const QList<QVariant>& pRow)
+{
+    QStringList values;
+    for (const QVariant& value : pRow)
+        values.append(render(value));
+    return values;
+}
+
+QStringList render(const QList<QList<QVariant>>& pRows)
+{
+    QStringList lines;
+    for (const QList<QVariant>& row : pRows)
+        lines.append(render(row).join(QLatin1Char('|')));
+    return lines;
+}
+
+
+
+} // namespace
+
+class tst_KR_Csv : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir var_Dir;
+
+    QString path(const QString& pName) const { return var_Dir.filePath(pName); }
+
+private slots:
+    void initTestCase() { QVERIFY(var_Dir.isValid()); }
+
+    // ---- import: one table for the line rules --------------------------------
+    void import_data()
+    {
+        QTest::addColumn<QByteArrayList>("files");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<int>("rowsToRead");
+        QTest::addColumn<QList<int>>("positions");
+        QTest::addColumn<QStringList>("expected");
+
+        const QList<int> three {0, 1, 2};
+        QTest::newRow("empty value between separators kept")
+            << QByteArrayList {"a;;c\n"} << ";" << false << "" << false << -1 << three << QStringList {"a||c"};
+        QTest::newRow("framed values lose one frame character at each end")
+            << QByteArrayList {"\"x\";\";y\"\n"} << ";" << true << "\"" << false << -1 << three
+            << QStringList {"x|\"|y"};
+        QTest::newRow("frame removal is one character whatever the frame length")
+            << QByteArrayList {"''x'';''\n"} << ";" << true << "''" << false << -1 << QList<int> {0, 1}
+            << QStringList {"'x'|'"};
+        QTest::newRow("two frame characters leave an empty value")
+            << QByteArrayList {"\"\"\n"} << ";" << true << "\"" << false << -1 << QList<int> {0} << QStringList {""};
+        QTest::newRow("frames stay when framing is off")
+            << QByteArrayList {"\"x\"\n"} << ";" << false << "\"" << false << -1 << QList<int> {0}
+            << QStringList {"\"x\""};
+        QTest::newRow("empty frame removes nothing")
+            << QByteArrayList {"abc\n"} << ";" << true << "" << false << -1 << QList<int> {0} << QStringList {"abc"};
+        QTest::newRow("negative positions count from the end, out of range is empty")
+            << QByteArrayList {"a;b;c\nd\n"} << ";" << false << "" << false << -1 << QList<int> {-1, 5, -4, 1}
+            << QStringList {"c|||b", "d|||"};
+        QTest::newRow("rows to read counts the title line, per file")
+            << QByteArrayList {"T1;T2\n1;2\n\n3;4\n5;6\n", "U1;U2\r\n7;8\r\n9;10\r\n11;12\r\n"} << ";" << false
+            << "" << true << 3 << QList<int> {0, 1} << QStringList {"1|2", "3|4", "7|8", "9|10"};
+        QTest::newRow("rows to read 0 reads nothing")
+            << QByteArrayList {"1;2\n"} << ";" << false << "" << false << 0 << QList<int> {0} << QStringList {};
+        QTest::newRow("title skipped in every file")
+            << QByteArrayList {"\n  \nA;B\n1;2\n", "A;B\n3;4"} << ";" << false << "" << true << -1
+            << QList<int> {1, 0} << QStringList {"2|1", "4|3"};
+        QTest::newRow("CR, LF and CR LF end lines, blank lines skipped")
+            << QByteArrayList {"a\r\nb\rc\n\n \t \nd"} << ";" << false << "" << false << -1 << QList<int> {0}
+            << QStringList {"a", "b", "c", "d"};
+        QTest::newRow("white space runs become one space")
+            << QByteArrayList {" \ta   b \t\n"} << ";" << false << "" << false << -1 << QList<int> {0}
+            << QStringList {"a b"};
+        QTest::newRow("tab separator never matches")
+            << QByteArrayList {"a\tb\n"} << "\t" << false << "" << false << -1 << QList<int> {0, 1}
+            << QStringList {"a b|"};
+        QTest::newRow("no separator makes every character a value")
+            << QByteArrayList {"ab\n"} << "" << false << "" << false << -1 << QList<int> {0, 1, 2, 3, 4}
+            << QStringList {"|a|b||"};
+        QTest::newRow("separator of several characters")
+            << QByteArrayList {"a<>b<><>c\n"} << "<>" << false << "" << false << -1 << QList<int> {0, 1, 2, 3}
+            << QStringList {"a|b||c"};
+        QTest::newRow("non-ASCII text reads exactly")
+            << QByteArrayList {QStringLiteral("Größe;Ærø Ж;日本語😀\n").toUtf8()} << ";" << false << "" << false
+            << -1 << three << QStringList {QStringLiteral("Größe|Ærø Ж|日本語😀")};
+        QTest::newRow("non-ASCII separator")
+            << QByteArrayList {QStringLiteral("é¦ü¦x\n").toUtf8()} << QStringLiteral("¦") << false << "" << false
+            << -1 << three << QStringList {QStringLiteral("é|ü|x")};
+        QTest::newRow("non-ASCII spaces are kept")
+            << QByteArrayList {QStringLiteral("a\u00A0\u00A0b\u2003\n").toUtf8()} << ";" << false << "" << false
+            << -1 << QList<int> {0} << QStringList {QStringLiteral("a\u00A0\u00A0b\u2003")};
+        QTest::newRow("byte order mark is not text")
+            << QByteArrayList {"\xEF\xBB\xBFx;y\n"} << ";" << false << "" << false << -1 << QList<int> {0, 1}
+            << QStringList {"x|y"};
+        QTest::newRow("invalid UTF-8 byte becomes the replacement character")
+            << QByteArrayList {"a\xFF;b\n"} << ";" << false << "" << false << -1 << QList<int> {0, 1}
+            << QStringList {QStringLiteral("a\uFFFD|b")};
+        QTest::newRow("last line needs no line end")
+            << QByteArrayList {"1\n2"} << ";" << false << "" << false << -1 << QList<int> {0}
+            << QStringList {"1", "2"};
+        QTest::newRow("no columns gives no rows")
+            << QByteArrayList {"1\n2\n"} << ";" << false << "" << false << -1 << QList<int> {} << QStringList {};
+    }
+    void import()
+    {
+        QFETCH(QByteArrayList, files);
+        QFETCH(QString, separator);
+        QFETCH(bool, framed);
+        QFETCH(QString, frame);
+        QFETCH(bool, titles);
+        QFETCH(int, rowsToRead);
+        QFETCH(QList<int>, positions);
+        QFETCH(QStringList, expected);
+
+        QList<QString> paths;
+        for (int i = 0; i < files.size(); ++i) {
+            paths.append(path(QStringLiteral("%1_%2.csv").arg(QLatin1String(QTest::currentDataTag())).arg(i)));
+            QVERIFY(writeFile(paths.last(), files.at(i)));
+        }
+        KR_Csv csv(KR_Csv::CSV_IMPORT);
+        csv.func_SetColumns(textColumns(positions), KR_Csv::CSV_IMPORT);
+        csv.func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
+        csv.func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
+        csv.func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
+        csv.func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
+        csv.func_SetImportRowsToRead(rowsToRead);
+        csv.func_SetFiles(paths, KR_Csv::CSV_IMPORT);
+        QVERIFY(csv.func_Work());
+        QCOMPARE(render(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows), expected);
+    }
+
+    // A line longer than the reader's chunk, and many lines across chunks.
+    void importAcrossChunks()
+    {
+        QByteArray data;
+        const QByteArray longValue(3 * 1024 * 1024 + 17, 'x');
+        data += "a;" + longValue + "\r\n";
+        for (int i = 0; i < 100000; ++i)
+            data += QByteArray::number(i) + ";v\r\n";
+        const QString file = path(QStringLiteral("chunks.csv"));
+        QVERIFY(writeFile(file, data));
+        KR_Csv csv(KR_Csv::CSV_IMPORT);
+        csv.func_SetColumns(textColumns({0, 1}), KR_Csv::CSV_IMPORT);
+        csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT);
+        csv.func_SetFiles({file}, KR_Csv::CSV_IMPORT);
+        QVERIFY(csv.func_Work());
+        const auto& rows = csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows;
+        QCOMPARE(rows.size(), 100001);
+        QCOMPARE(rows.at(0).at(1).toString().size(), longValue.size());
+        for (int i = 0; i < 100000; ++i) {
+            if (rows.at(i + 1).at(0).toString() != QString::number(i))
+                QFAIL(qPrintable(QStringLiteral("row %1 reads %2").arg(i + 1).arg(rows.at(i + 1).at(0).toString())));
+        }
+    }
+
+    // ---- conversion by column type --------------------------------------------
+    void convert_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("int truncates then applies the factor") << 2 << 2.0 << QVariant("3.7") << "#6";
+        QTest::newRow("int truncates toward zero") << 2 << 1.0 << QVariant("-3.9") << "#-3";
+        QTest::newRow("int saturates far out of range") << 2 << 1.0 << QVariant("1e12") << "#2147483647";
+        QTest::newRow("uint takes the low 32 bits") << 3 << 1.0 << QVariant("-1") << "#4294967295";
+        QTest::newRow("uint of 2^32 + 5") << 3 << 1.0 << QVariant("4294967301") << "#5";
+        QTest::newRow("double with factor") << 6 << 25.4 << QVariant("2") << "#50.8";
+        QTest::newRow("double exponent") << 6 << 1.0 << QVariant("1e3") << "#1000";
+        QTest::newRow("C locale: comma is no decimal point") << 6 << 1.0 << QVariant("1,5") << "#0";
+        QTest::newRow("no number reads 0") << 6 << 1.0 << QVariant("abc") << "#0";
+        QTest::newRow("empty reads 0") << 2 << 1.0 << QVariant(QString()) << "#0";
+        QTest::newRow("number value accepted as is") << 6 << 2.0 << QVariant(1.25) << "#2.5";
+        QTest::newRow("text stays") << 10 << 3.0 << QVariant("3.7") << "3.7";
+        QTest::newRow("unknown type stays text") << 14 << 3.0 << QVariant("2024-01-02") << "2024-01-02";
+    }
+    void convert()
+    {
+        QFETCH(int, type);
+        QFETCH(double, factor);
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        KR_CsvModel model;
+        model.var_Columns.append(KR_CsvModel::ModelColumn(type, QStringLiteral("A"), 0, factor));
+        QList<QVariant> row {value};
+        model.func_AddData(row);
+        QCOMPARE(model.var_Rows.size(), 1);
+        QCOMPARE(render(model.var_Rows.at(0).at(0)), expected);
+        QCOMPARE(render(row.at(0)), expected); // converted in place
+    }
+
+    void modelHelpers()
+    {
+        KR_CsvModel model;
+        model.var_Columns = {KR_CsvModel::ModelColumn(10, QStringLiteral(" Order ID "), 3, 1.0),
+                             KR_CsvModel::ModelColumn(6, QStringLiteral("Lenght"), -1, 1.0),
+                             KR_CsvModel::ModelColumn(10, QStringLiteral("Lenght"), 3, 1.0)};
+        QCOMPARE(model.func_GetColumnIndex(3), 0);
+        QCOMPARE(model.func_GetColumnIndex(-1), 1);
+        QCOMPARE(model.func_GetColumnIndex(7), -1);
+        QCOMPARE(model.func_GetColumnIndex(QStringLiteral("Lenght")), 1);
+        QCOMPARE(model.func_GetColumnIndex(QStringLiteral("lenght")), -1);
+        QCOMPARE(model.func_GetColumnList(QString()),
+                 (QList<QString> {QStringLiteral("Order ID"), QStringLiteral("Lenght"), QStringLiteral("Lenght")}));
+        QCOMPARE(model.func_GetColumnList(QStringLiteral(" ")).first(), QStringLiteral("Order ID"));
+        QCOMPARE(model.func_GetColumnList(QStringLiteral("\"")).first(), QStringLiteral("\" Order ID \""));
+
+        const KR_CsvModel::ModelColumn column;
+        QCOMPARE(column.var_Type, 0);
+        QVERIFY(column.var_Title.isEmpty());
+        QCOMPARE(column.var_Column, -1);
+        QCOMPARE(column.var_Factor, 1.0);
+
+        // A short row is padded to one value per column.
+        QList<QVariant> row {QStringLiteral("x")};
+        model.func_AddData(row);
+        QCOMPARE(render(model.var_Rows.last()), (QStringList {"x", "#0", ""}));
+
+        KR_CsvModel copy;
+        copy = model;
+        QCOMPARE(copy.var_Rows.size(), 1);
+        QCOMPARE(copy.var_Columns.size(), 3);
+    }
+
+    // ---- import failures and the signal ----------------------------------------
+    void importFailure_data()
+    {
+        QTest::addColumn<QString>("badName");
+        QTest::newRow("missing file") << "missing.csv";
+        QTest::newRow("folder instead of a file") << "a_folder";
+    }
+    void importFailure()
+    {
+        QFETCH(QString, badName);
+        QVERIFY(QDir(var_Dir.path()).mkpath(QStringLiteral("a_folder")));
+        const QString good = path(QStringLiteral("good.csv"));
+        const QString later = path(QStringLiteral("later.csv"));
+        QVERIFY(writeFile(good, "1\n2\n"));
+        QVERIFY(writeFile(later, "3\n"));
+        const QString bad = path(badName);
+
+        KR_Csv csv(KR_Csv::CSV_IMPORT);
+        QSignalSpy spy(&csv, &KR_Csv::signal_CsvModel);
+        csv.func_SetColumns(textColumns({0}), KR_Csv::CSV_IMPORT);
+        csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT);
+        csv.func_SetFiles({good, bad, later}, KR_Csv::CSV_IMPORT);
+        QVERIFY(!csv.func_Work());
+        const QString error = csv.func_GetLastError();
+        QVERIFY2(error.startsWith(QStringLiteral("Impossible to open the file: %1;\nDetails: ").arg(bad)),
+                 qPrintable(error));
+        QVERIFY(error.size() > QStringLiteral("Impossible to open the file: %1;\nDetails: ").arg(bad).size());
+        QCOMPARE(csv.func_GetLastError(), QString());
+        QCOMPARE(render(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows), (QStringList {"1", "2"}));
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void importSignal_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("signalCount");
+        QTest::newRow("import emits the import model") << int(KR_Csv::CSV_IMPORT) << 1;
+        QTest::newRow("import and export does not emit") << int(KR_Csv::CSV_IMPORT_EXPORT) << 0;
+    }
+    void importSignal()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, signalCount);
+        const QString file = path(QStringLiteral("signal.csv"));
+        QVERIFY(writeFile(file, "1\n"));
+        KR_Csv csv {KR_Csv::CsvMode(mode)};
+        QSignalSpy spy(&csv, &KR_Csv::signal_CsvModel);
+        csv.func_SetColumns(textColumns({0}), KR_Csv::CSV_IMPORT);
+        csv.func_SetFiles({file}, KR_Csv::CSV_IMPORT);
+        QVERIFY(csv.func_Import());
+        QCOMPARE(spy.count(), signalCount);
+        if (signalCount)
+            QCOMPARE(spy.at(0).at(0).value<KR_CsvModel*>(), csv.func_GetCsvModel(KR_Csv::CSV_IMPORT));
+    }
+
+    // ---- export ----------------------------------------------------------------
+    void exportRows_data()
+    {
+        QTest::addColumn<int>("fileCount");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QByteArrayList>("expected");
+
+        // Rows are "r<i>" (text) and i + 0.5 (double); titles "Name" and "Len".
+        QTest::newRow("two files, five rows: file 0 row 0, file 1 the rest")
+            << 2 << 5 << true << false << "" << ";"
+            << QByteArrayList {"Name;Len\r\nr0;0.5\r\n", "Name;Len\r\nr1;1.5\r\nr2;2.5\r\nr3;3.5\r\nr4;4.5\r\n"};
+        QTest::newRow("one file takes every row") << 1 << 3 << false << false << "" << ","
+                                                  << QByteArrayList {"r0,0.5\r\nr1,1.5\r\nr2,2.5\r\n"};
+        QTest::newRow("files beyond the rows are not created")
+            << 3 << 2 << false << false << "" << ";" << QByteArrayList {"r0;0.5\r\n", "r1;1.5\r\n", "<missing>"};
+        QTest::newRow("no files writes nothing") << 0 << 2 << true << false << "" << ";" << QByteArrayList {};
+        QTest::newRow("framing frames text columns, numbers stay numbers")
+            << 1 << 2 << true << true << "\"" << ";"
+            << QByteArrayList {"\"Name\";\"Len\"\r\n\"r0\";0.5\r\n\"r1\";1.5\r\n"};
+        QTest::newRow("titles framed by the frame alone") << 1 << 1 << true << false << "'" << ";"
+                                                          << QByteArrayList {"'Name';'Len'\r\nr0;0.5\r\n"};
+        QTest::newRow("no separator joins values directly")
+            << 1 << 2 << true << false << "" << "" << QByteArrayList {"NameLen\r\nr00.5\r\nr11.5\r\n"};
+    }
+    void exportRows()
+    {
+        QFETCH(int, fileCount);
+        QFETCH(int, rowCount);
+        QFETCH(bool, titles);
+        QFETCH(bool, framed);
+        QFETCH(QString, frame);
+        QFETCH(QString, separator);
+        QFETCH(QByteArrayList, expected);
+
+        QTemporaryDir dir;
+        QList<QString> files;
+        for (int i = 0; i < fileCount; ++i)
+            files.append(dir.filePath(QStringLiteral("out/sub%1/file%1.csv").arg(i)));
+        KR_Csv csv(KR_Csv::CSV_EXPORT);
+        csv.func_SetColumns({KR_CsvModel::ModelColumn(10, QStringLiteral("Name"), 0, 1.0),
+                             KR_CsvModel::ModelColumn(6, QStringLiteral("Len"), 1, 1.0)},
+                            KR_Csv::CSV_EXPORT);
+        csv.func_SetFiles(files, KR_Csv::CSV_EXPORT);
+        csv.func_SetFirstRowIsTitles(titles, KR_Csv::CSV_EXPORT);
+        csv.func_SetValueIsFramed(framed, KR_Csv::CSV_EXPORT);
+        csv.func_SetValueFrame(frame, KR_Csv::CSV_EXPORT);
+        csv.func_SetSeparator(separator, KR_Csv::CSV_EXPORT);
+        for (int i = 0; i < rowCount; ++i) {
+            const QList<QVariant> row {QStringLiteral("r%1").arg(i), i + 0.5};
+            csv.func_AddData(row, KR_Csv::CSV_EXPORT);
+            QCOMPARE(row.at(0).toString(), QStringLiteral("r%1").arg(i)); // caller's row unchanged
+        }
+        QVERIFY(csv.func_Work());
+        QCOMPARE(files.size(), expected.size());
+        for (int i = 0; i < files.size(); ++i)
+            QCOMPARE(readFile(files.at(i)), expected.at(i));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void exportNumberText()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("n.csv"));
+        KR_Csv csv(KR_Csv::CSV_EXPORT);
+        csv.func_SetColumns({KR_CsvModel::ModelColumn(6, QStringLiteral("D"), 0, 1.0),
+                             KR_CsvModel::ModelColumn(2, QStringLiteral("I"), 1, 10.0),
+                             KR_CsvModel::ModelColumn(6, QStringLiteral("E"), 2, 1.0)},
+                            KR_Csv::CSV_EXPORT);
+        csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_EXPORT);
+        csv.func_SetFiles({file}, KR_Csv::CSV_EXPORT);
+        csv.func_AddData({0.1 + 0.2, QStringLiteral("3.7"), 1e21}, KR_Csv::CSV_EXPORT);
+        csv.func_AddData({6.0, -4, 1.0 / 3.0}, KR_Csv::CSV_EXPORT);
+        QVERIFY(csv.func_Work());
+        QCOMPARE(readFile(file), QByteArray("0.30000000000000004;30;1e+21\r\n6;-40;0.3333333333333333\r\n"));
+    }
+
+    void exportNoRows()
+    {
+        KR_Csv csv(KR_Csv::CSV_EXPORT);
+        csv.func_SetFiles({path(QStringLiteral("never.csv"))}, KR_Csv::CSV_EXPORT);
+        QVERIFY(!csv.func_Work());
+        QCOMPARE(csv.func_GetLastError(), QString());
+        QVERIFY(!QFile::exists(path(QStringLiteral("never.csv"))));
+    }
+
+    // A file that cannot be opened costs its rows; the other files are written.
+    void exportOpenFailure_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("parent folder is a regular file") << "file";
+        QTest::newRow("target is a folder") << "folder";
+    }
+    void exportOpenFailure()
+    {
+        QFETCH(QString, blocker);
+        QTemporaryDir dir;
+        QString first;
+        if (blocker == QLatin1String("file")) {
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("plain")), "keep"));
+            first = dir.filePath(QStringLiteral("plain/first.csv"));
+        } else {
+            QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("first.csv/inner")));
+            first = dir.filePath(QStringLiteral("first.csv"));
+        }
+        const QString second = dir.filePath(QStringLiteral("second.csv"));
+        KR_Csv csv(KR_Csv::CSV_EXPORT);
+        csv.func_SetColumns(textColumns({0}), KR_Csv::CSV_EXPORT);
+        csv.func_SetFiles({first, second}, KR_Csv::CSV_EXPORT);
+        for (const char* value : {"a", "b", "c"})
+            csv.func_AddData({QString::fromLatin1(value)}, KR_Csv::CSV_EXPORT);
+        QVERIFY(!csv.func_Work());
+        const QString error = csv.func_GetLastError();
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(!error.contains(QLatin1String("first.csv")), qPrintable(error)); // the system's text alone
+        QCOMPARE(readFile(second), QByteArray("b\r\nc\r\n"));
+        if (blocker == QLatin1String("file"))
+            QCOMPARE(readFile(dir.filePath(QStringLiteral("plain"))), QByteArray("keep"));
+        else
+            QVERIFY(QFileInfo(dir.filePath(QStringLiteral("first.csv/inner"))).isDir());
+    }
+
+    // A write that fails at commit is reported and keeps the file's old content.
+    void exportCommitFailure()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("big.csv"));
+        QVERIFY(writeFile(file, "old content\r\n"));
+        KR_Csv csv(KR_Csv::CSV_EXPORT);
+        csv.func_SetColumns(textColumns({0}), KR_Csv::CSV_EXPORT);
+        csv.func_SetFiles({file}, KR_Csv::CSV_EXPORT);
+        const QString value(1000, QLatin1Char('v'));
+        for (int i = 0; i < 200; ++i)
+            csv.func_AddData({value}, KR_Csv::CSV_EXPORT);
+        bool result = true;
+        {
+            FileSizeLimit limit(64 * 1024);
+            result = csv.func_Work();
+        }
+        QVERIFY(!result);
+        QVERIFY(!csv.func_GetLastError().isEmpty());
+        QCOMPARE(readFile(file), QByteArray("old content\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList {QStringLiteral("big.csv")});
+    }
+
+    // ---- round trips -----------------------------------------------------------
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("ASCII") << "Plain-Text_09";
+        QTest::newRow("Latin accents") << QStringLiteral("Größe Ærø façade");
+        QTest::newRow("Cyrillic and Greek") << QStringLiteral("Жёлтый Ωμέγα");
+        QTest::newRow("CJK") << QStringLiteral("日本語の石");
+        QTest::newRow("outside the BMP") << QStringLiteral("😀𝄞");
+        QTest::newRow("combining mark") << QStringLiteral("e\u0301");
+        QTest::newRow("non-ASCII spaces") << QStringLiteral("a\u00A0b\u2009c");
+        QTest::newRow("euro and quotes") << QStringLiteral("€ „“ ‘’");
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first.csv"));
+        const QString second = dir.filePath(QStringLiteral("second.csv"));
+        {
+            KR_Csv csv(KR_Csv::CSV_EXPORT);
+            csv.func_SetColumns(textColumns({0, 1}), KR_Csv::CSV_EXPORT);
+            csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_EXPORT);
+            csv.func_SetFirstRowIsTitles(true, KR_Csv::CSV_EXPORT);
+            csv.func_SetFiles({first}, KR_Csv::CSV_EXPORT);
+            csv.func_AddData({value, QStringLiteral("x")}, KR_Csv::CSV_EXPORT);
+            QVERIFY(csv.func_Work());
+        }
+        QCOMPARE(readFile(first), QByteArray("C0;C1\r\n" + value.toUtf8() + ";x\r\n"));
+        // Import and export in one object: the file goes through both sides.
+        KR_Csv csv(KR_Csv::CSV_IMPORT_EXPORT);
+        csv.func_SetColumns(textColumns({0, 1}), KR_Csv::CSV_IMPORT_EXPORT);
+        csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT_EXPORT);
+        csv.func_SetFirstRowIsTitles(true, KR_Csv::CSV_IMPORT_EXPORT);
+        csv.func_SetFiles({first}, KR_Csv::CSV_IMPORT);
+        csv.func_SetFiles({second}, KR_Csv::CSV_EXPORT);
+        QVERIFY(csv.func_Work());
+        QCOMPARE(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows.at(0).at(0).toString(), value);
+        QCOMPARE(readFile(second), readFile(first));
+    }
+
+    // ---- modes, sides and ownership --------------------------------------------
+    void modes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("hasImport");
+        QTest::addColumn<bool>("hasExport");
+        QTest::newRow("import") << 0 << true << false;
+        QTest::newRow("export") << 1 << false << true;
+        QTest::newRow("import and export") << 2 << true << true;
+        QTest::newRow("other value") << 5 << false << false;
+    }
+    void modes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, hasImport);
+        QFETCH(bool, hasExport);
+        KR_Csv csv {KR_Csv::CsvMode(mode)};
+        QCOMPARE(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT) != nullptr, hasImport);
+        QCOMPARE(csv.func_GetCsvModel(KR_Csv::CSV_EXPORT) != nullptr, hasExport);
+        QCOMPARE(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT_EXPORT), nullptr);
+        QCOMPARE(csv.func_GetCsvModel(KR_Csv::CsvMode(7)), nullptr);
+        // Columns for a missing side change nothing; adding to it does nothing.
+        csv.func_SetColumns(textColumns({0}), KR_Csv::CSV_IMPORT_EXPORT);
+        csv.func_AddData({QStringLiteral("x")}, KR_Csv::CSV_IMPORT_EXPORT);
+        if (mode == 5)
+            QVERIFY(csv.func_Work());
+    }
+
+    void setterWithOtherModeChangesNothing()
+    {
+        const QString file = path(QStringLiteral("setter.csv"));
+        QVERIFY(writeFile(file, "T\na;b\n"));
+        KR_Csv csv(KR_Csv::CSV_IMPORT);
+        csv.func_SetColumns(textColumns({0}), KR_Csv::CSV_IMPORT);
+        csv.func_SetColumns(textColumns({0, 1}), KR_Csv::CsvMode(4));
+        csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT);
+        csv.func_SetSeparator(QStringLiteral("b"), KR_Csv::CsvMode(3));
+        csv.func_SetFirstRowIsTitles(true, KR_Csv::CSV_IMPORT);
+        csv.func_SetFirstRowIsTitles(false, KR_Csv::CsvMode(-1));
+        csv.func_SetFiles({file}, KR_Csv::CSV_IMPORT);
+        csv.func_SetFiles({}, KR_Csv::CsvMode(9));
+        csv.func_SetFiles({}, KR_Csv::CSV_EXPORT); // the export side's list, not the import's
+        QVERIFY(csv.func_Work());
+        QCOMPARE(render(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows), QStringList {"a"});
+    }
+
+    // Import and export: the row goes converted into the import model and framed
+    // into the export model; after the conversion both sides share one model.
+    void importExportAddAndConvert()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.csv"));
+        const QString out = dir.filePath(QStringLiteral("out.csv"));
+        QVERIFY(writeFile(in, "b;2.5\n"));
+        KR_Csv* csv = new KR_Csv(KR_Csv::CSV_IMPORT_EXPORT);
+        csv->func_SetColumns({KR_CsvModel::ModelColumn(10, QStringLiteral("N"), 0, 1.0),
+                              KR_CsvModel::ModelColumn(6, QStringLiteral("L"), 1, 2.0)},
+                             KR_Csv::CSV_IMPORT_EXPORT);
+        csv->func_SetValueIsFramed(true, KR_Csv::CSV_EXPORT);
+        csv->func_SetValueFrame(QStringLiteral("'"), KR_Csv::CSV_EXPORT);
+        csv->func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT_EXPORT);
+        csv->func_AddData({QStringLiteral("a"), QStringLiteral("1.5")}, KR_Csv::CSV_IMPORT_EXPORT);
+        KR_CsvModel* importModel = csv->func_GetCsvModel(KR_Csv::CSV_IMPORT);
+        KR_CsvModel* exportModel = csv->func_GetCsvModel(KR_Csv::CSV_EXPORT);
+        QCOMPARE(render(importModel->var_Rows), QStringList {"a|#3"});
+        QCOMPARE(render(exportModel->var_Rows), QStringList {"'a'|#6"});
+
+        csv->func_SetFiles({in}, KR_Csv::CSV_IMPORT);
+        csv->func_SetFiles({out}, KR_Csv::CSV_EXPORT);
+        QVERIFY(csv->func_Work());
+        QCOMPARE(csv->func_GetCsvModel(KR_Csv::CSV_EXPORT), importModel);
+        QCOMPARE(readFile(out), QByteArray("a;3\r\nb;5\r\n"));
+        delete csv; // each created model deleted once (checked under the sanitizers)
+    }
+
+    // A subclass may build its own export rows in func_ConvertModels.
+    void convertModelsOverride()
+    {
+        class Upper : public KR_Csv
+        {
+        public:
+            Upper() : KR_Csv(CSV_IMPORT_EXPORT) {}
+            bool func_ConvertModels() override
+            {
+                for (const auto& row : var_ImportModel->var_Rows)
+                    func_AddData({row.at(0).toString().toUpper()}, CSV_EXPORT);
+                return !var_ExportModel->var_Rows.isEmpty();
+            }
+        };
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.csv"));
+        const QString out = dir.filePath(QStringLiteral("out.csv"));
+        QVERIFY(writeFile(in, "abc\n"));
+        Upper csv;
+        csv.func_SetColumns(textColumns({0}), KR_Csv::CSV_IMPORT_EXPORT);
+        csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT);
+        csv.func_SetFiles({in}, KR_Csv::CSV_IMPORT);
+        csv.func_SetFiles({out}, KR_Csv::CSV_EXPORT);
+        QVERIFY(csv.func_Work());
+        QCOMPARE(readFile(out), QByteArray("ABC\r\n"));
+
+        // A failing step stops the chain: nothing is exported.
+        Upper empty;
+        const QString none = dir.filePath(QStringLiteral("none.csv"));
+        QVERIFY(writeFile(none, ""));
+        empty.func_SetFiles({none}, KR_Csv::CSV_IMPORT);
+        empty.func_SetFiles({dir.filePath(QStringLiteral("never.csv"))}, KR_Csv::CSV_EXPORT);
+        QVERIFY(!empty.func_Work());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("never.csv"))));
+    }
+
+    void toFrameList()
+    {
+        KR_Csv csv(KR_Csv::CSV_EXPORT);
+        QList<QVariant> row {QStringLiteral("a"), 2.5, QStringLiteral(" b ")};
+        csv.func_ToFrameList(row);
+        QCOMPARE(render(row), (QStringList {"a", "#2.5", " b "}));
+        csv.func_SetValueIsFramed(true, KR_Csv::CSV_EXPORT);
+        csv.func_SetValueFrame(QStringLiteral(" "), KR_Csv::CSV_EXPORT);
+        csv.func_ToFrameList(row);
+        QCOMPARE(render(row), (QStringList {"a", "2.5", "b"}));
+        csv.func_SetValueFrame(QStringLiteral("\""), KR_Csv::CSV_EXPORT);
+        csv.func_ToFrameList(row);
+        QCOMPARE(render(row), (QStringList {"\"a\"", "\"2.5\"", "\"b\""}));
+        QList<QVariant> empty;
+        csv.func_ToFrameList(empty);
+        QVERIFY(empty.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_Csv)
+#include "tst_KR_Csv.moc"
