@@ -1,5 +1,6 @@
 #include "KR_Server.h"
 
+#include "KR_SocketMailbox.h"
 #include "KR_TcpServer.h"
 
 #include "KR_FrameText.h"
@@ -329,48 +330,70 @@ bool KR_Server::func_StartListening()
 
 // ------------------------------------------------------------ connections
 
-void KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSocket)
+quint64 KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSocket)
 {
-    var_ClientSockets.insert(pSocketDescriptor, SocketEntry{pSocket, KR_Static_NS::DR_UNIDENTIFIED});
+    const quint64 serial = ++var_NextSerial;
+    auto* mailbox = new KR_SocketMailbox(this);
+    connect(mailbox, &KR_SocketMailbox::signal_SendSocketData, pSocket,
+            qOverload<int, QByteArray, KR_Static_NS::DataReceivers>(&KR_TcpSocket::slot_SendSocketData));
+    connect(mailbox, &KR_SocketMailbox::signal_CloseTcpSocket, pSocket, &KR_TcpSocket::slot_CloseTcpSocket);
+    var_Mailboxes.insert(serial, mailbox);
+    var_ClientSockets.insert(pSocketDescriptor, SocketEntry{serial, KR_Static_NS::DR_UNIDENTIFIED});
+    return serial;
+}
+
+void KR_Server::func_DropMailbox(quint64 pSerial)
+{
+    if (KR_SocketMailbox* mailbox = var_Mailboxes.take(pSerial))
+        delete mailbox;
+}
+
+void KR_Server::func_ForgetSocket(quint64 pSerial)
+{
+    func_DropMailbox(pSerial);
+    for (auto it = var_ClientSockets.begin(); it != var_ClientSockets.end(); ++it) {
+        if (it->var_Serial == pSerial) {
+            it->var_Serial = 0;
+            break;
+        }
+    }
 }
 
 void KR_Server::slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Static_NS::DataReceivers pReceivers)
 {
     // Each connection still applies its own receiver filter; this only spares
     // every other connection's thread a frame it would drop.
-    const auto post = [&](KR_TcpSocket* pSocket) {
-        QMetaObject::invokeMethod(
-            pSocket, [pSocket, pCommand, pData, pReceivers] { pSocket->slot_SendSocketData(pCommand, pData, pReceivers); },
-            Qt::QueuedConnection);
+    const auto post = [&](quint64 pSerial) {
+        if (KR_SocketMailbox* mailbox = var_Mailboxes.value(pSerial))
+            emit mailbox->signal_SendSocketData(pCommand, pData, pReceivers);
     };
     const quint32 receivers = static_cast<quint32>(pReceivers.toInt());
     if (receivers & KR_Static_NS::DR_SOCKET) {
-        if (KR_TcpSocket* socket = var_ClientSockets.value(static_cast<int>(receivers >> 5)).var_Socket)
-            post(socket);
+        const auto entry = var_ClientSockets.constFind(static_cast<int>(receivers >> 5));
+        if (entry != var_ClientSockets.constEnd())
+            post(entry->var_Serial);
         return;
     }
     for (const SocketEntry& entry : std::as_const(var_ClientSockets)) {
         const quint32 own = static_cast<quint32>(entry.var_Receivers);
-        if (entry.var_Socket && (receivers & own) == own)
-            post(entry.var_Socket);
+        if ((receivers & own) == own)
+            post(entry.var_Serial);
     }
 }
 
-void KR_Server::func_CloseSocket(int pDescriptor)
+void KR_Server::func_CloseSocket(quint64 pSerial, int pDescriptor)
 {
-    // In the same queue as the frames sent before, so they go out first.
-    if (KR_TcpSocket* socket = var_ClientSockets.value(pDescriptor).var_Socket) {
-        QMetaObject::invokeMethod(
-            socket, [socket, pDescriptor] { socket->slot_CloseTcpSocket(pDescriptor); }, Qt::QueuedConnection);
-    }
+    // Through the same line as the frames sent before, so they go out first.
+    if (KR_SocketMailbox* mailbox = var_Mailboxes.value(pSerial))
+        emit mailbox->signal_CloseTcpSocket(pDescriptor);
 }
 
 bool KR_Server::func_IsCurrentSocket(int pDescriptor) const
 {
-    const QObject* socket = sender();
-    if (!socket || !var_ClientSockets.contains(pDescriptor))
+    if (var_EventSerial == 0)
         return true;
-    return var_ClientSockets.value(pDescriptor).var_Socket.data() == socket;
+    const auto entry = var_ClientSockets.constFind(pDescriptor);
+    return entry != var_ClientSockets.constEnd() && entry->var_Serial == var_EventSerial;
 }
 
 bool KR_Server::func_HasConnectionSockets() const
@@ -411,21 +434,23 @@ void KR_Server::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketStat
         return;
     if (!func_IsCurrentSocket(pSender)) {
         // An earlier connection of a reused descriptor: stop only that one.
-        if (auto* socket = qobject_cast<KR_TcpSocket*>(sender())) {
-            QMetaObject::invokeMethod(
-                socket, [socket, pSender] { socket->slot_CloseTcpSocket(pSender); }, Qt::QueuedConnection);
-        }
+        func_CloseSocket(var_EventSerial, pSender);
+        func_DropMailbox(var_EventSerial);
         return;
     }
+    const quint64 serial = var_ClientSockets.value(pSender).var_Serial;
+    if (var_Clients.contains(pSender)) {
+        qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
+                                         .arg(QStringLiteral("Closed").rightJustified(8), func_ClientDescription(pSender));
+    }
+    func_CloseSocket(serial, pSender);
+    func_DropMailbox(serial);
+    var_ClientSockets.remove(pSender);
     if (!var_Clients.contains(pSender))
         return;
-    qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
-                                     .arg(QStringLiteral("Closed").rightJustified(8), func_ClientDescription(pSender));
-    func_CloseSocket(pSender);
     ClientRecord record = var_Clients.value(pSender);
     emit signal_DisconnectedUser(record.var_PersonalName, record.var_ServerUserName, record.var_UserType);
     var_Clients.remove(pSender);
-    var_ClientSockets.remove(pSender);
 }
 
 void KR_Server::slot_SocketError(int, int)
@@ -464,7 +489,7 @@ void KR_Server::func_Refuse(int pSender, int pCommand, const QString& pText, boo
     else
         qCCritical(logCritical).noquote() << pText;
     emit signal_SendSocketData(pCommand, KR_FrameText::func_SafeField(pText).toLocal8Bit(), func_SocketMask(pSender));
-    func_CloseSocket(pSender);
+    func_CloseSocket(var_ClientSockets.value(pSender).var_Serial, pSender);
 }
 
 void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)

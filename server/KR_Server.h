@@ -9,6 +9,7 @@
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QHostAddress>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -18,6 +19,7 @@
 
 class KR_TcpServer;
 class KR_TcpSocket;
+class KR_SocketMailbox;
 class KR_ServerModuleBase;
 class QSqlDatabase;
 class QSqlError;
@@ -45,9 +47,21 @@ public:
     void func_IdentifyClient(int pSender, QByteArray pData);
     QString func_ClientDescription(int pDescriptor) const;
 
-    // Called by the listener for each new connection socket, so that frames
-    // and state changes of a reused descriptor are told apart.
-    void func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSocket);
+    // Called by the listener for each new connection socket; returns the
+    // socket's serial, which tells its events apart from those of an earlier
+    // connection that had the same descriptor.
+    quint64 func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSocket);
+    // Runs the handler of an event of the socket with that serial.
+    template <class F>
+    void func_FromSocket(quint64 pSerial, F&& pHandler)
+    {
+        const quint64 previous = var_EventSerial;
+        var_EventSerial = pSerial;
+        pHandler();
+        var_EventSerial = previous;
+    }
+    // The socket with that serial has been destroyed.
+    void func_ForgetSocket(quint64 pSerial);
 
 signals:
     void signal_CloseTcpSocket(int pSocketThread = -1);
@@ -86,7 +100,8 @@ private:
     bool func_IsCurrentSocket(int pDescriptor) const;
     bool func_HasConnectionSockets() const;
     // Closes one connection (signal_CloseTcpSocket(-1) closes all).
-    void func_CloseSocket(int pDescriptor);
+    void func_CloseSocket(quint64 pSerial, int pDescriptor);
+    void func_DropMailbox(quint64 pSerial);
     void func_Relay(const QByteArray& pData, int pSender);
     // Runs a statement whose values are bound; the result rows stay in pQuery.
     static bool func_ExecBound(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues);
@@ -98,14 +113,18 @@ private:
     QMap<int, ClientRecord> var_Clients;
     QList<ModuleRecord> var_Modules;
 
-    // The socket object behind each descriptor in var_Clients, with the
-    // receiver mask it has once it has written every frame sent to it so far.
+    // The current socket of each descriptor, with the receiver mask it has
+    // once it has written every frame sent to it so far.
     struct SocketEntry
     {
-        QPointer<KR_TcpSocket> var_Socket;
+        quint64 var_Serial = 0;
         int var_Receivers = KR_Static_NS::DR_UNIDENTIFIED;
     };
     QMap<int, SocketEntry> var_ClientSockets;
+    // The line to every socket that has not reported its end, by serial.
+    QHash<quint64, KR_SocketMailbox*> var_Mailboxes;
+    quint64 var_NextSerial = 0;
+    quint64 var_EventSerial = 0;
     bool var_ShuttingDown = false;
 };
 

@@ -1,7 +1,12 @@
 // Load benchmark of the server: N connections identify at once, ping, and
 // relay frames to each other for a while; the server's memory is sampled.
 //
-//   kr_server_bench [--connections 500] [--seconds 60] [--relays-per-second 50] [--client-threads 4]
+//   kr_server_bench [--connections 500] [--seconds 60] [--relays-per-second 50]
+//                   [--client-threads 2] [--probes 10]
+//
+// Every connection is an office client, so every relay goes to all of them.
+// The probes (a thread of their own) send the relays and time the round trip
+// to their own connection; the other connections ping once a second.
 //
 // Needs the test database (KR_TEST_DB_* as printed by scripts/db.sh env).
 // Creates a schema of its own, starts build/bin/KR_Server_Cli against it and
@@ -163,6 +168,8 @@ public slots:
     }
     void slot_StartLoad(int pRelayInterval)
     {
+        if (var_Peers.isEmpty())
+            return;
         auto* relayTimer = new QTimer(this);
         relayTimer->setTimerType(Qt::PreciseTimer);
         connect(relayTimer, &QTimer::timeout, this, [this] {
@@ -172,7 +179,8 @@ public slots:
                 ++var_Sent;
             }
         });
-        relayTimer->start(pRelayInterval);
+        if (pRelayInterval > 0)
+            relayTimer->start(pRelayInterval);
         auto* pingTimer = new QTimer(this);
         connect(pingTimer, &QTimer::timeout, this, [this] {
             // Every connection pings once a second, spread over the second.
@@ -218,9 +226,12 @@ int main(int argc, char** argv)
                       QStringLiteral("60")});
     parser.addOption({QStringLiteral("relays-per-second"), QStringLiteral("Relays sent per second in all."),
                       QStringLiteral("n"), QStringLiteral("50")});
-    parser.addOption({QStringLiteral("client-threads"), QStringLiteral("Threads of this client."), QStringLiteral("n"),
-                      QStringLiteral("4")});
+    parser.addOption({QStringLiteral("client-threads"), QStringLiteral("Threads of this client for the load."),
+                      QStringLiteral("n"), QStringLiteral("2")});
+    parser.addOption({QStringLiteral("probes"), QStringLiteral("Connections that send and time the relays."),
+                      QStringLiteral("n"), QStringLiteral("10")});
     parser.process(application);
+    const int probes = std::max(1, parser.value(QStringLiteral("probes")).toInt());
     const int clientThreads = std::max(1, parser.value(QStringLiteral("client-threads")).toInt());
     const int connections = parser.value(QStringLiteral("connections")).toInt();
     const int seconds = parser.value(QStringLiteral("seconds")).toInt();
@@ -268,12 +279,20 @@ int main(int argc, char** argv)
     // Phase 1: every connection identifies at once.
     QElapsedTimer clock;
     clock.start();
+    // Group 0 holds the probes, which send the relays and time them in a
+    // thread of their own; the other groups hold the rest of the load.
     QList<BenchGroup*> groups;
     QList<QThread*> threads;
-    for (int t = 0; t < clientThreads; ++t) {
+    const int probeCount = std::min(probes, connections);
+    for (int t = 0; t <= clientThreads; ++t) {
         QList<int> indexes;
-        for (int i = t; i < connections; i += clientThreads)
-            indexes << i;
+        if (t == 0) {
+            for (int i = 0; i < probeCount; ++i)
+                indexes << i;
+        } else {
+            for (int i = probeCount + t - 1; i < connections; i += clientThreads)
+                indexes << i;
+        }
         auto* group = new BenchGroup(indexes, run.instance, users, &clock);
         auto* thread = new QThread();
         group->moveToThread(thread);
@@ -326,9 +345,12 @@ int main(int argc, char** argv)
                    .arg(func_Threads(pid)));
 
     // Phase 2: pings and relays for a while; memory sampled every 5 s.
-    const int relayInterval = std::max(1, 1000 * clientThreads / std::max(1, relaysPerSecond));
-    for (BenchGroup* group : std::as_const(groups))
-        QMetaObject::invokeMethod(group, [group, relayInterval] { group->slot_StartLoad(relayInterval); }, Qt::QueuedConnection);
+    const int relayInterval = std::max(1, 1000 / std::max(1, relaysPerSecond));
+    for (int t = 0; t < groups.size(); ++t) {
+        BenchGroup* group = groups.at(t);
+        const int interval = t == 0 ? relayInterval : 0;
+        QMetaObject::invokeMethod(group, [group, interval] { group->slot_StartLoad(interval); }, Qt::QueuedConnection);
+    }
     QList<qint64> samples;
     QElapsedTimer load;
     load.start();
