@@ -1,0 +1,294 @@
+#include "KR_GuiMain.h"
+
+#include "CMDs.h"
+#include "KR_Application.h"
+#include "KR_InstanceGuard.h"
+#include "KR_Logging.h"
+#include "KR_MessageBox.h"
+#include "KR_Registry.h"
+#include "KR_Static.h"
+#include "KR_Thread_Scanner.h"
+#include "MainWindow.h"
+
+#include <QAbstractSocket>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QSettings>
+#include <QStyle>
+#include <QTextStream>
+
+#ifdef KR_HAVE_QUICK
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#endif
+
+#include <cstdio>
+
+namespace
+{
+constexpr bool var_IsTerminal = KR_GUI_TERMINAL;
+
+QString settingsFileName()
+{
+    return var_IsTerminal ? QStringLiteral("KR_Terminal_Settings.ini") : QStringLiteral("KR_Client_Settings.ini");
+}
+
+// Test runs only: with KR_TEST_MESSAGEBOX set, every message box is written
+// to standard error as "KR_MessageBox|<kind>|<title>|<text>" instead of being
+// shown, and a question is answered Yes when the variable is "yes", else No.
+void installTestMessageBoxes()
+{
+    if (!qEnvironmentVariableIsSet("KR_TEST_MESSAGEBOX"))
+        return;
+    const bool answerYes = qEnvironmentVariable("KR_TEST_MESSAGEBOX").compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+    KR_MessageBox::func_SetHandler([answerYes](KR_MessageBox::Kind pKind, const QString& pTitle, const QString& pText,
+                                               QMessageBox::StandardButtons pButtons) {
+        static const char* const kinds[] = {"information", "warning", "critical", "question"};
+        std::fprintf(stderr, "KR_MessageBox|%s|%s|%s\n", kinds[pKind], pTitle.toUtf8().constData(),
+                     pText.toUtf8().constData());
+        std::fflush(stderr);
+        if (pKind == KR_MessageBox::QUESTION)
+            return answerYes ? QMessageBox::Yes : QMessageBox::No;
+        return (pButtons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
+    });
+}
+
+[[noreturn]] void refuseCommandLine(QCommandLineParser& pParser, const char* pText)
+{
+    qDebug().noquote() << pText;
+    pParser.showHelp(1);
+}
+
+void readScannerSettings(QSettings& pSettings)
+{
+    KR_Thread_Scanner::var_PortName = pSettings.value(QStringLiteral("BARCODE_SCANNER/PORT")).toString().trimmed();
+    KR_Thread_Scanner::var_BaudRate = pSettings.value(QStringLiteral("BARCODE_SCANNER/BAUDRATE")).toInt();
+
+    const int dataBits = pSettings.value(QStringLiteral("BARCODE_SCANNER/DATABITS")).toInt();
+    if (dataBits >= 5 && dataBits <= 8)
+        KR_Thread_Scanner::var_DataBits = dataBits;
+
+    const QString parity = pSettings.value(QStringLiteral("BARCODE_SCANNER/PARITY")).toString().trimmed();
+    static const QList<QPair<QString, int>> parities = {{QStringLiteral("None"), 0},
+                                                         {QStringLiteral("Even"), 2},
+                                                         {QStringLiteral("Odd"), 3},
+                                                         {QStringLiteral("Space"), 4},
+                                                         {QStringLiteral("Mark"), 5}};
+    for (const auto& entry : parities) {
+        if (parity == entry.first)
+            KR_Thread_Scanner::var_Parity = entry.second;
+    }
+
+    const QString stopBits = pSettings.value(QStringLiteral("BARCODE_SCANNER/STOPBITS")).toString().trimmed();
+    if (stopBits == QLatin1String("1"))
+        KR_Thread_Scanner::var_StopBits = 1;
+    else if (stopBits == QLatin1String("2"))
+        KR_Thread_Scanner::var_StopBits = 2;
+    else if (stopBits == QLatin1String("1.5"))
+        KR_Thread_Scanner::var_StopBits = 3;
+
+    const QString flowControl = pSettings.value(QStringLiteral("BARCODE_SCANNER/FLOWCONTROL")).toString().trimmed();
+    if (flowControl == QLatin1String("None"))
+        KR_Thread_Scanner::var_FlowControl = 0;
+    else if (flowControl == QLatin1String("Hardware"))
+        KR_Thread_Scanner::var_FlowControl = 1;
+    else if (flowControl == QLatin1String("Software"))
+        KR_Thread_Scanner::var_FlowControl = 2;
+}
+
+// Sets the whole file as the application's style sheet; false when it cannot be opened.
+void applyStyleSheet(const QString& pPath)
+{
+    QFile file(pPath);
+    if (file.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+} // namespace
+
+QString func_ProgramName()
+{
+    return var_IsTerminal ? QStringLiteral("KR_Terminal") : QStringLiteral("KR_Client");
+}
+
+void func_SetupCommandLine(QCommandLineParser& pParser, KR_Application& pApplication)
+{
+    const QString instanceText = var_IsTerminal
+                                     ? QStringLiteral("Executes the KR_Server's terminal instance with the given name.")
+                                     : QStringLiteral("Executes the KR_Server's client instance with the given name.");
+    const QString userText = var_IsTerminal
+                                 ? QStringLiteral("Executes the KR_Server's terminal instance with the given user.")
+                                 : QStringLiteral("Executes the KR_Server's client instance with the given user.");
+    pParser.setApplicationDescription(var_IsTerminal
+                                          ? QStringLiteral("Description: Terminal of the main server of the system.")
+                                          : QStringLiteral("Description: Client of the main server of the system."));
+    pParser.addHelpOption();
+    pParser.addVersionOption();
+    pParser.addOption(QCommandLineOption({QStringLiteral("i"), QStringLiteral("instance")}, instanceText,
+                                         QStringLiteral("name")));
+    if (var_IsTerminal)
+        pParser.addOption(QCommandLineOption({QStringLiteral("s"), QStringLiteral("submodule")}, instanceText,
+                                             QStringLiteral("name")));
+    pParser.addOption(QCommandLineOption({QStringLiteral("u"), QStringLiteral("user")}, userText, QStringLiteral("name")));
+    pParser.process(pApplication);
+}
+
+void func_CheckCommandLine(QCommandLineParser& pParser)
+{
+    if (pParser.optionNames().isEmpty())
+        refuseCommandLine(pParser, "Error: Must specify an argument.");
+    if (pParser.value(QStringLiteral("instance")).isEmpty())
+        refuseCommandLine(pParser, "Error: Invalid format argument. Must be an instance name");
+    if (var_IsTerminal && pParser.value(QStringLiteral("submodule")).isEmpty())
+        refuseCommandLine(pParser, "Error: Invalid format argument. Must be a submodule name");
+    if (pParser.value(QStringLiteral("user")).isEmpty())
+        refuseCommandLine(pParser, "Error: Invalid format argument. Must be an user name");
+}
+
+bool func_LoadSettings()
+{
+    const QString programPath = QStringLiteral("%1/%2").arg(KR_Static::var_Path_Settings, settingsFileName());
+    const QString productPath = QStringLiteral("%1/%2").arg(KR_Static::var_Path_SettingsRoot, QStringLiteral("Korvane.ini"));
+    for (const QString& path : {programPath, productPath}) {
+        if (!QFileInfo(path).isFile()) {
+            KR_MessageBox::func_Warning(nullptr, func_ProgramName(),
+                                        QStringLiteral("The '%1' file doesn't exist.").arg(QFileInfo(path).fileName()));
+            return false;
+        }
+    }
+
+    auto* settings = new QSettings(programPath, QSettings::IniFormat, qApp);
+    KR_Static::var_Settings.insert(QStringLiteral("Default"), settings);
+
+    const QString styleName = settings->value(QStringLiteral("STYLE/STYLE_NAME")).toString().trimmed();
+    const QString stylePath = QStringLiteral("%1/stylesheets/%2.qss").arg(KR_Static::var_Path_App, styleName);
+    const QString defaultStylePath = QStringLiteral("%1/stylesheets/default.qss").arg(KR_Static::var_Path_App);
+
+    readScannerSettings(*settings);
+
+    if (QFile::exists(stylePath))
+        applyStyleSheet(stylePath);
+    else if (QFile::exists(defaultStylePath))
+        applyStyleSheet(defaultStylePath);
+
+    KR_Static::var_Settings.insert(QStringLiteral("Korvane"), new QSettings(productPath, QSettings::IniFormat, qApp));
+    return true;
+}
+
+void func_LogSessionBanner(bool pStart)
+{
+    const QStringList lines = pStart ? QStringList{QStringLiteral("====================================="),
+                                                   QStringLiteral("~ START SESSION ~~~~~~~~~~~~~~~~~~~~~"),
+                                                   QStringLiteral("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~")}
+                                     : QStringList{QStringLiteral("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"),
+                                                   QStringLiteral("~ END SESSION ~~~~~~~~~~~~~~~~~~~~~~~"),
+                                                   QStringLiteral("=====================================")};
+    for (const QString& line : lines)
+        qCInfo(logInfo()).noquote() << line;
+}
+
+int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& pStarted)
+{
+    qRegisterMetaType<QList<int>>();
+    qRegisterMetaType<QAbstractSocket::SocketState>();
+    qRegisterMetaType<CMDs::AppCMD>();
+
+    KR_Application application(argc, argv);
+#ifdef KR_HAVE_QUICK
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+#endif
+    installTestMessageBoxes();
+
+    QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    const QString appPath = QDir::fromNativeSeparators(QCoreApplication::applicationDirPath());
+    for (const char* folder : {"/styles/", "/platforms/", "/sqldrivers/", "/modules/"})
+        QCoreApplication::addLibraryPath(appPath + QLatin1String(folder));
+
+    KR_Static::var_AppType = var_IsTerminal ? KR_Static_NS::GUI_TERMINAL : KR_Static_NS::GUI_CLIENT;
+    KR_Static::var_Path_App = appPath;
+    KR_Static::var_Path_Modules = QStringLiteral("%1/modules").arg(appPath);
+
+    {
+        const KR_Registry registry;
+        KR_Static::var_AppVersion = func_VersionFromString(registry.func_Text(QStringLiteral("Version")));
+        KR_Static::var_QtVersion = func_VersionFromString(registry.func_Text(QStringLiteral("Qt Version")));
+        QCoreApplication::setApplicationVersion(func_VersionToString(KR_Static::var_AppVersion));
+        const QString appData = QDir::fromNativeSeparators(registry.func_Text(QStringLiteral("AppDataPath")));
+        if (!appData.isEmpty() && QFileInfo::exists(appData))
+            KR_Static::var_Path_AppData = appData;
+    }
+    KR_Static::var_Path_SettingsRoot = QStringLiteral("%1/settings").arg(KR_Static::var_Path_AppData);
+
+    QCommandLineParser parser;
+    func_SetupCommandLine(parser, application);
+    func_CheckCommandLine(parser);
+    const QString instance = parser.value(QStringLiteral("instance"));
+    const QString subModule = var_IsTerminal ? parser.value(QStringLiteral("submodule")) : QString();
+    const QString user = parser.value(QStringLiteral("user"));
+    const QString version = QCoreApplication::applicationVersion();
+
+    // The person's name stays open ("%5" or "%4") until the server sends it.
+    QCoreApplication::setApplicationName(var_IsTerminal
+                                             ? QStringLiteral("%1_%2 [--%3--] %5 (v%4)").arg(instance, subModule, user, version)
+                                             : QStringLiteral("%1 [--%2--] %4 (v%3)").arg(instance, user, version));
+
+    const QString guardName = var_IsTerminal ? QStringLiteral("KR_Terminal_%1_%2_%3").arg(instance, subModule, user)
+                                             : QStringLiteral("KR_Client_%1_%2").arg(instance, user);
+    KR_InstanceGuard guard(guardName + QStringLiteral("_Sema"), guardName + QStringLiteral("_Memory"));
+    if (!guard.func_Acquire()) {
+        KR_MessageBox::func_Information(nullptr, func_ProgramName(),
+                                        QStringLiteral("The application '%1' already is running")
+                                            .arg(QCoreApplication::applicationName()));
+        return 1;
+    }
+
+    KR_Static::var_Path_Settings = KR_Static::var_Path_SettingsRoot + QLatin1Char('/') + instance;
+
+    const QString startTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    const QString logName = var_IsTerminal ? QStringLiteral("TerminalLog_%1_%2_%3.txt").arg(subModule, user, startTime)
+                                           : QStringLiteral("ClientLog_%1_%2.txt").arg(user, startTime);
+    KR_Static::var_Path_Logs = KR_Static::var_Path_AppData
+                               + (var_IsTerminal ? QStringLiteral("/logs/KR_Terminal_") : QStringLiteral("/logs/KR_Client_"))
+                               + instance;
+    if (!QDir(KR_Static::var_Path_Logs).exists())
+        QDir().mkpath(KR_Static::var_Path_Logs);
+    {
+        auto logFile = std::make_unique<QFile>(KR_Static::var_Path_Logs + QLatin1Char('/') + logName);
+        logFile->open(QIODevice::Append | QIODevice::Text);
+        KR_Static::var_LogFile = std::move(logFile);
+    }
+    qInstallMessageHandler(KR_Static::func_MessageHandler);
+
+    func_LogSessionBanner(true);
+
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+
+#if KR_GUI_TERMINAL
+    MainWindow window(instance, subModule, user);
+#else
+    MainWindow window(instance, user);
+#endif
+    if (!func_LoadSettings())
+        return 1;
+    window.func_ConnectToServer();
+
+    QObject::connect(&window, &MainWindow::signal_ClientIsClosed, &application, []() {
+        func_LogSessionBanner(false);
+        QCoreApplication::exit(0);
+    });
+
+    if (var_IsTerminal)
+        window.show();
+    else
+        window.showMaximized();
+    if (pStarted)
+        pStarted(window);
+    return application.exec();
+}

@@ -1,0 +1,28 @@
+#ifndef KR_GUIMAIN_H
+#define KR_GUIMAIN_H
+
+#include <QString>
+
+#include <functional>
+
+class MainWindow;
+class QCommandLineParser;
+class KR_Application;
+
+// "KR_Terminal" or "KR_Client": the title of the start-up message boxes.
+QString func_ProgramName();
+
+void func_SetupCommandLine(QCommandLineParser& pParser, KR_Application& pApplication);
+// Returns only when every option is present and non-empty; ends the process
+// with the parser's help and exit code 1 otherwise.
+void func_CheckCommandLine(QCommandLineParser& pParser);
+// Opens the program's and the product's settings files, applies the style
+// sheet and fills the scanner settings; false when a file is missing.
+bool func_LoadSettings();
+void func_LogSessionBanner(bool pStart);
+
+// The whole start-up and run of the program; returns the exit code.
+// pStarted runs once the window is shown, right before the event loop.
+int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& pStarted = {});
+
+#endif // KR_GUIMAIN_H

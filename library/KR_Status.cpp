@@ -1,0 +1,35 @@
+#include "KR_Status.h"
+
+#include "KR_Thread_Scanner.h"
+#include "ui_KR_Status.h"
+
+KR_Status::KR_Status(QWidget* parent)
+    : QWidget(parent), var_Ui(new Ui::KR_Status), var_Pixmap_On(QStringLiteral(":/Icons/Run/On_22x22.png")),
+      var_Pixmap_Off(QStringLiteral(":/Icons/Run/Off_22x22.png"))
+{
+    var_Ui->setupUi(this);
+}
+
+KR_Status::~KR_Status()
+{
+    delete var_Ui;
+}
+
+void KR_Status::slot_SetStatus_DontSleep(bool pStatus)
+{
+    var_DontSleep = pStatus;
+    var_Ui->var_Icon_DontSleep->setPixmap(pStatus ? var_Pixmap_On : var_Pixmap_Off);
+}
+
+void KR_Status::slot_SPortStatusChanged(int pStatus, QString pError)
+{
+    if (pStatus == KR_Thread_Scanner::SERIALPORT_OPEN) {
+        var_Ui->var_Text_BarCodeScanner->setText(tr("Running"));
+        var_Ui->var_Frame_BarCodeScanner->setToolTip(
+            QStringLiteral("%1: %2").arg(tr("Port"), KR_Thread_Scanner::var_PortName) + QLatin1Char('\n')
+            + QStringLiteral("%1: %2").arg(tr("Baud")).arg(KR_Thread_Scanner::var_BaudRate));
+    } else {
+        var_Ui->var_Text_BarCodeScanner->setText(pError);
+        var_Ui->var_Frame_BarCodeScanner->setToolTip(QString());
+    }
+}

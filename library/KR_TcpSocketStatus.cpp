@@ -1,0 +1,67 @@
+#include "KR_TcpSocketStatus.h"
+
+#include "ui_KR_TcpSocketStatus.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+
+namespace
+{
+QString firstAddress(const QHostInfo& pInfo)
+{
+    const QList<QHostAddress> addresses = pInfo.addresses();
+    return addresses.isEmpty() ? QString() : addresses.first().toString();
+}
+} // namespace
+
+KR_TcpSocketStatus::KR_TcpSocketStatus(QWidget* parent)
+    : QWidget(parent), var_Ui(new Ui::KR_TcpSocketStatus),
+      var_Pixmap_Disconnected(QStringLiteral(":/Icons/Server Set/TcpSocket_24x24/TcpSocket_Disconnected.png")),
+      var_Pixmap_Connected(QStringLiteral(":/Icons/Server Set/TcpSocket_24x24/TcpSocket_Connected.png"))
+{
+    var_Ui->setupUi(this);
+    var_Ui->var_Image->setPixmap(var_Pixmap_Disconnected);
+    var_Ui->var_Message->setText(tr("Disconnected"));
+    func_UpdateToolTip();
+}
+
+KR_TcpSocketStatus::~KR_TcpSocketStatus()
+{
+    delete var_Ui;
+}
+
+void KR_TcpSocketStatus::func_Set_ServerData(QString pHost, QString pPort)
+{
+    QHostInfo::lookupHost(pHost, this, [this, pPort](const QHostInfo& pInfo) {
+        var_ServerAddress = firstAddress(pInfo);
+        var_ServerPort = pPort;
+        func_UpdateToolTip();
+    });
+}
+
+void KR_TcpSocketStatus::func_Set_MySQLData(QString pHost, QString pPort)
+{
+    QHostInfo::lookupHost(pHost, this, [this, pPort](const QHostInfo& pInfo) {
+        var_MySQLAddress = firstAddress(pInfo);
+        var_MySQLPort = pPort;
+        func_UpdateToolTip();
+    });
+}
+
+void KR_TcpSocketStatus::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketState, int pSender)
+{
+    Q_UNUSED(pSender)
+    if (pSocketState == QAbstractSocket::ConnectedState) {
+        var_Ui->var_Image->setPixmap(var_Pixmap_Connected);
+        var_Ui->var_Message->setText(tr("Connected"));
+    } else {
+        var_Ui->var_Image->setPixmap(var_Pixmap_Disconnected);
+        var_Ui->var_Message->setText(tr("Disconnected"));
+    }
+}
+
+void KR_TcpSocketStatus::func_UpdateToolTip()
+{
+    setToolTip(QStringLiteral("KR_Server: %1:%2").arg(var_ServerAddress, var_ServerPort) + QLatin1Char('\n')
+               + QStringLiteral("    MySQL: %1:%2").arg(var_MySQLAddress, var_MySQLPort));
+}

@@ -1,0 +1,45 @@
+#ifndef KR_TCPSOCKETSTATUS_H
+#define KR_TCPSOCKETSTATUS_H
+
+#include "KR_Library_global.h"
+
+#include <QAbstractSocket>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace Ui
+{
+class KR_TcpSocketStatus;
+}
+
+// Status-bar widget: the state of the server connection, with the server's
+// and the MySQL server's address and port in its tooltip.
+class KR_LIBRARY_EXPORT KR_TcpSocketStatus : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KR_TcpSocketStatus(QWidget* parent = nullptr);
+    ~KR_TcpSocketStatus() override;
+
+    // Both look the host up asynchronously and rebuild the tooltip with the answer.
+    void func_Set_ServerData(QString pHost, QString pPort);
+    void func_Set_MySQLData(QString pHost, QString pPort);
+
+public slots:
+    void slot_SocketStateChanged(QAbstractSocket::SocketState pSocketState, int pSender);
+
+private:
+    void func_UpdateToolTip();
+
+    Ui::KR_TcpSocketStatus* var_Ui = nullptr;
+    QPixmap var_Pixmap_Disconnected;
+    QPixmap var_Pixmap_Connected;
+    QString var_ServerAddress;
+    QString var_ServerPort;
+    QString var_MySQLAddress;
+    QString var_MySQLPort;
+};
+
+#endif // KR_TCPSOCKETSTATUS_H

@@ -1,0 +1,121 @@
+#include "KR_Thread_Scanner.h"
+
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+QString KR_Thread_Scanner::var_PortName;
+int KR_Thread_Scanner::var_BaudRate = 9600;
+int KR_Thread_Scanner::var_DataBits = 8;
+int KR_Thread_Scanner::var_StopBits = 1;
+int KR_Thread_Scanner::var_Parity = 0;
+int KR_Thread_Scanner::var_FlowControl = 0;
+
+KR_Thread_Scanner::KR_Thread_Scanner() : KR_ThreadBase(nullptr, QStringLiteral("BarCodeScanner"))
+{
+    setObjectName(QStringLiteral("BarCodeScanner"));
+}
+
+KR_Thread_Scanner::~KR_Thread_Scanner()
+{
+    delete var_SerialPort;
+}
+
+QString KR_Thread_Scanner::func_getSerialPortName() const
+{
+    return var_SerialPort ? var_SerialPort->portName() : QString();
+}
+
+int KR_Thread_Scanner::func_getBaudRate() const
+{
+    return var_SerialPort ? var_SerialPort->baudRate() : 0;
+}
+
+void KR_Thread_Scanner::func_Start()
+{
+    var_SerialPort = new QSerialPort();
+    connect(var_SerialPort, &QSerialPort::aboutToClose, this, &KR_Thread_Scanner::slot_AboutToClose);
+    emit signal_SerialPortStatusChanged(var_SerialPort->isOpen() ? SERIALPORT_OPEN : SERIALPORT_CLOSED,
+                                        var_SerialPort->errorString());
+}
+
+void KR_Thread_Scanner::func_Stop()
+{
+    slot_Close();
+}
+
+QStringList KR_Thread_Scanner::func_AvailablePortNames() const
+{
+    QStringList names;
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& port : ports)
+        names.append(port.portName());
+    return names;
+}
+
+void KR_Thread_Scanner::slot_Open(QString pSerialPortName)
+{
+    slot_Close();
+    if (!var_SerialPort || pSerialPortName.trimmed().isEmpty())
+        return;
+
+    if (!func_AvailablePortNames().contains(pSerialPortName, Qt::CaseSensitive)) {
+        emit signal_SerialPortStatusChanged(SERIALPORT_CLOSED, var_SerialPort->errorString());
+        return;
+    }
+
+    var_SerialPort->setPortName(pSerialPortName);
+    var_SerialPort->setBaudRate(var_BaudRate, QSerialPort::AllDirections);
+    var_SerialPort->setDataBits(static_cast<QSerialPort::DataBits>(var_DataBits));
+    var_SerialPort->setStopBits(static_cast<QSerialPort::StopBits>(var_StopBits));
+    var_SerialPort->setParity(static_cast<QSerialPort::Parity>(var_Parity));
+    var_SerialPort->setFlowControl(static_cast<QSerialPort::FlowControl>(var_FlowControl));
+    if (!var_SerialPort->open(QIODevice::ReadOnly)) {
+        emit signal_SerialPortStatusChanged(SERIALPORT_CLOSED, var_SerialPort->errorString());
+        return;
+    }
+    var_SerialPort->clear(QSerialPort::AllDirections);
+    connect(var_SerialPort, &QSerialPort::readyRead, this, &KR_Thread_Scanner::slot_ReadyReadData,
+            Qt::UniqueConnection);
+    emit signal_SerialPortStatusChanged(SERIALPORT_OPEN, var_SerialPort->errorString());
+}
+
+void KR_Thread_Scanner::slot_Close()
+{
+    if (var_SerialPort) {
+        if (var_SerialPort->isOpen())
+            var_SerialPort->close();
+        disconnect(var_SerialPort, &QSerialPort::readyRead, this, &KR_Thread_Scanner::slot_ReadyReadData);
+    }
+    var_DataBuffer.clear();
+}
+
+void KR_Thread_Scanner::slot_Locked(bool pLocked)
+{
+    var_Locked = pLocked;
+}
+
+void KR_Thread_Scanner::slot_ReadyReadData()
+{
+    if (!var_SerialPort)
+        return;
+    const QByteArray data = var_SerialPort->readAll();
+    if (data.isEmpty())
+        return;
+    var_DataBuffer.append(data);
+    if (!var_DataBuffer.contains('\r'))
+        return;
+
+    QList<QByteArray> pieces = var_DataBuffer.split('\r');
+    var_DataBuffer = pieces.takeLast();
+    for (const QByteArray& code : pieces) {
+        if (!var_Locked)
+            emit signal_Data(code);
+    }
+}
+
+void KR_Thread_Scanner::slot_AboutToClose()
+{
+    disconnect(var_SerialPort, &QSerialPort::readyRead, this, &KR_Thread_Scanner::slot_ReadyReadData);
+    var_SerialPort->clear(QSerialPort::AllDirections);
+    emit signal_SerialPortStatusChanged(SERIALPORT_CLOSED, var_SerialPort->errorString());
+}

@@ -1,0 +1,201 @@
+// The office client run as a process (the test driver runs KR_Client's own
+// start-up) against the server program, the module and the test database.
+
+#include "KR_GuiTestKit.h"
+
+#include <QTest>
+
+using namespace KR_ServerTestKit;
+using namespace KR_GuiTestKit;
+
+class tst_GuiSession : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestSchema var_Schema;
+    std::unique_ptr<ServerRun> var_Server;
+    QString var_Instance;
+    const QString var_User = QStringLiteral("office");
+    const QString var_Person = QStringLiteral("Olivia Office");
+
+    QString clientLogFolder() const
+    {
+        return var_Server->appData() + QStringLiteral("/logs/KR_Client_") + var_Instance;
+    }
+    QStringList clientLog() const { return logTexts(clientLogFolder(), QStringLiteral("ClientLog_") + var_User); }
+
+    QString title() const { return QStringLiteral("%1 [--%2--] %3 (v3.1.0)").arg(var_Instance, var_User, var_Person); }
+
+    QRegularExpression state(bool pEnabled, bool pDialog, const QString& pTitle) const
+    {
+        return QRegularExpression(QStringLiteral("^STATE enabled=%1 dialog=%2 title=%3$")
+                                      .arg(pEnabled ? 1 : 0)
+                                      .arg(pDialog ? 1 : 0)
+                                      .arg(QRegularExpression::escape(pTitle)));
+    }
+
+    int acceptedCount() const
+    {
+        int count = 0;
+        const QStringList files = QDir(var_Server->logFolder()).entryList({QStringLiteral("ServerLog_*.txt")}, QDir::Files);
+        for (const QString& name : files) {
+            QFile file(var_Server->logFolder() + QLatin1Char('/') + name);
+            if (file.open(QIODevice::ReadOnly))
+                count += file.readAll().count(QByteArray("Accepted User: "));
+        }
+        return count;
+    }
+
+    // The driver started and logged in: window enabled, title with the person.
+    bool startClient(ProgramRun& pClient)
+    {
+        QProcessEnvironment environment = var_Server->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
+        if (!pClient.start(QStringLiteral(KR_GUI_DRIVER), {QStringLiteral("-i"), var_Instance, QStringLiteral("-u"), var_User},
+                           environment))
+            return false;
+        return !pClient.waitForLine(state(true, false, title()), 30000).isEmpty();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("gui_")), &error), qPrintable(error));
+        var_Instance = uniqueName(QStringLiteral("gi"));
+        QVERIFY(var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort()));
+        // The client's database account is the test database's own.
+        const QString account = sqlText(KR_TestDb::user());
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, 'OFFICE')")
+                                    .arg(account, sqlText(KR_TestDb::password()))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO users (user_name, person_name, user_type, accepted, mysql_ip, mysql_user) "
+                                               "VALUES (%1, %2, 'CLIENT', 1, %3, %4)")
+                                    .arg(sqlText(var_User), sqlText(var_Person), sqlText(KR_TestDb::host()), account)));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) VALUES (%1, %2)")
+                                    .arg(sqlText(var_User), sqlText(var_Instance))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_allowed_ips (user_name, ip_pattern) VALUES (%1, '%')")
+                                    .arg(sqlText(var_User))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
+                                               "VALUES (%1, %2, 1, 'TovikQuenlow', %3)")
+                                    .arg(sqlText(var_User), sqlText(var_Instance), sqlText(var_Schema.name()))));
+
+        // A line terminal on the same account.
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO users (user_name, person_name, user_type, accepted, mysql_ip, mysql_user) "
+                                               "VALUES ('line1', 'Liam Line', 'TERMINAL', 1, %1, %2)")
+                                    .arg(sqlText(KR_TestDb::host()), account)));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) VALUES ('line1', %1)")
+                                    .arg(sqlText(var_Instance))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_allowed_ips (user_name, ip_pattern) VALUES ('line1', '%')")));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
+                                               "VALUES ('line1', %1, 1, 'TovikQuenlow', %2)")
+                                    .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
+
+        var_Server = std::make_unique<ServerRun>();
+        var_Server->instance = var_Instance;
+        var_Server->database = var_Schema.name();
+        var_Server->writeFiles();
+        QVERIFY(var_Server->start());
+        QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));
+        writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Client_Settings.ini"), var_Server->port);
+        writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Terminal_Settings.ini"), var_Server->port);
+    }
+
+    void cleanupTestCase()
+    {
+        if (var_Server)
+            var_Server->kill();
+    }
+
+    // Log-in, a server restart, the exit question answered No, then Yes.
+    void sessionSurvivesServerRestart()
+    {
+        ProgramRun client;
+        QVERIFY2(startClient(client), qPrintable(client.outputText() + client.errorText()));
+        QVERIFY(clientLog().contains(QStringLiteral("<=> Module 'TovikQuenlow' has been loaded.")));
+        QCOMPARE(acceptedCount(), 1);
+
+        // The server goes: the window is disabled under the dialog.
+        var_Server->kill();
+        QVERIFY2(!client.waitForLine(state(false, true, title())).isEmpty(), qPrintable(client.outputText()));
+
+        // It comes back: the client reconnects, is accepted again, the dialog goes.
+        QVERIFY(var_Server->start());
+        QVERIFY(!client.waitForLine(state(true, false, title()), 30000).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(acceptedCount(), 2, 20000);
+        QVERIFY(!client.outputText().contains(QStringLiteral("BOX|")));
+
+        client.send("answer no");
+        client.send("exit");
+        QVERIFY(!client.waitForLine(QRegularExpression(QStringLiteral("^DONE exit$"))).isEmpty());
+        QVERIFY(client.outputText().contains(QStringLiteral("BOX|question|%1|Do you want to exit?").arg(title())));
+        QTest::qWait(300);
+        QVERIFY(client.isRunning());
+        QVERIFY(!clientLog().contains(QStringLiteral("Closing connection:")));
+
+        client.send("answer yes");
+        client.send("exit");
+        QCOMPARE(client.waitFinished(), 0);
+        QString missing;
+        QVERIFY2(containsInOrder(clientLog(),
+                                 {QStringLiteral("Closing connection:"), QStringLiteral("All connections has been closed."),
+                                  QStringLiteral("Unloading Modules:"),
+                                  QStringLiteral("<=> Module 'TovikQuenlow' is being unloaded..."),
+                                  QStringLiteral("<=> Module 'TovikQuenlow' has been unloaded."),
+                                  QStringLiteral("All modules has been unloaded."),
+                                  QStringLiteral("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"),
+                                  QStringLiteral("~ END SESSION ~~~~~~~~~~~~~~~~~~~~~~~"),
+                                  QStringLiteral("=====================================")},
+                                 &missing),
+                 qPrintable(missing + QLatin1Char('\n') + clientLog().join(QLatin1Char('\n'))));
+    }
+
+    // The real terminal program logs in and loads its module.
+    void terminalLogsIn()
+    {
+        if (!var_Server->isRunning()) {
+            QVERIFY(var_Server->start());
+            QVERIFY(var_Server->waitListening() != 0);
+        }
+        QProcessEnvironment environment = var_Server->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
+        ProgramRun terminal;
+        QVERIFY(terminal.start(qEnvironmentVariable("KR_BIN_DIR") + QStringLiteral("/KR_Terminal"),
+                               {QStringLiteral("-i"), var_Instance, QStringLiteral("-s"), QStringLiteral("LINE"),
+                                QStringLiteral("-u"), QStringLiteral("line1")},
+                               environment));
+        const QString folder = var_Server->appData() + QStringLiteral("/logs/KR_Terminal_") + var_Instance;
+        QTRY_VERIFY_WITH_TIMEOUT(logTexts(folder, QStringLiteral("TerminalLog_LINE_line1_"))
+                                     .contains(QStringLiteral("<=> Module 'TovikQuenlow' has been loaded.")),
+                                 20000);
+        QVERIFY2(!terminal.errorText().contains(QStringLiteral("KR_MessageBox|")), qPrintable(terminal.errorText()));
+        QVERIFY(var_Server->logText().contains(QStringLiteral("Liam Line")));
+    }
+
+    // "CLOSE THE PROGRAM" ends the program without the question.
+    void closeFromLostConnection()
+    {
+        if (!var_Server->isRunning()) {
+            QVERIFY(var_Server->start());
+            QVERIFY(var_Server->waitListening() != 0);
+        }
+        ProgramRun client;
+        QVERIFY2(startClient(client), qPrintable(client.outputText() + client.errorText()));
+        var_Server->kill();
+        QVERIFY(!client.waitForLine(state(false, true, title())).isEmpty());
+        client.send("close-program");
+        QCOMPARE(client.waitFinished(), 0);
+        QVERIFY(!client.outputText().contains(QStringLiteral("BOX|")));
+        QString missing;
+        QVERIFY2(containsInOrder(clientLog(), {QStringLiteral("Closing connection:"), QStringLiteral("All modules has been unloaded."),
+                                               QStringLiteral("~ END SESSION ~~~~~~~~~~~~~~~~~~~~~~~")},
+                                 &missing),
+                 qPrintable(missing));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_GuiSession)
+#include "tst_GuiSession.moc"

@@ -1,0 +1,503 @@
+// The office client's window in the test process: relays, progress bar,
+// lost connection, application commands, the module chain with test modules,
+// the shutdown and the version check.
+
+#include "KR_HelpBrowser.h"
+#include "KR_HelpDialog.h"
+#include "KR_MessageBox.h"
+#include "KR_Status.h"
+#include "KR_Static.h"
+#include "KR_TestDb.h"
+#include "KR_TestHttpServer.h"
+#include "KR_Updater.h"
+#include "MainWindow.h"
+#include "msg_LostConnection.h"
+
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+QStringList var_Log;
+
+void captureLog(QtMsgType, const QMessageLogContext& pContext, const QString& pMessage)
+{
+    var_Log << QString::fromLatin1(pContext.category ? pContext.category : "") + QStringLiteral(": ") + pMessage;
+}
+
+QStringList events()
+{
+    return qApp->property("kr_fake_events").toStringList();
+}
+
+// "KR_FakeA:loaded" etc. in this order (others may lie between).
+bool inOrder(const QStringList& pLines, const QStringList& pExpected)
+{
+    int at = 0;
+    for (const QString& expected : pExpected) {
+        while (at < pLines.size() && pLines.at(at) != expected)
+            ++at;
+        if (at++ >= pLines.size())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir var_Dir;
+    std::unique_ptr<MainWindow> var_Window;
+    QStringList var_Boxes;
+    bool var_AnswerYes = false;
+
+    QByteArray connectionData(const QString& pModules, const QString& pPassword = KR_TestDb::password()) const
+    {
+        return QStringLiteral("Pat Person|%1|%2|%3|%4|%5|0")
+            .arg(KR_TestDb::host())
+            .arg(KR_TestDb::port())
+            .arg(KR_TestDb::user(), pPassword, pModules)
+            .toUtf8();
+    }
+
+    QWidget* lostConnectionDialog() const
+    {
+        return var_Window->findChild<QWidget*>(QStringLiteral("MsgLostConnection"), Qt::FindDirectChildrenOnly);
+    }
+
+    void writeRegistry(const QString& pText)
+    {
+        QFile file(var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(pText.toUtf8());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(var_Dir.isValid());
+        qputenv("KORVANE_REGISTRY", var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")).toUtf8());
+        KR_Static::var_AppType = KR_Static_NS::GUI_CLIENT;
+        KR_Static::var_Path_Modules = QStringLiteral(KR_FAKE_MODULES);
+        KR_Static::var_AppVersion = func_VersionFromString(QStringLiteral("1.2.3"));
+        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind pKind, const QString& pTitle, const QString& pText,
+                                              QMessageBox::StandardButtons) {
+            static const char* const kinds[] = {"information", "warning", "critical", "question"};
+            var_Boxes << QStringLiteral("%1|%2|%3").arg(QLatin1String(kinds[pKind]), pTitle, pText);
+            if (pKind == KR_MessageBox::QUESTION)
+                return var_AnswerYes ? QMessageBox::Yes : QMessageBox::No;
+            return QMessageBox::Ok;
+        });
+        qInstallMessageHandler(captureLog);
+    }
+
+    void init()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("inst [--user--] %4 (v1.2.3)"));
+        KR_Static::var_ConnectionAccepted = false;
+        qApp->setProperty("kr_fake_events", QStringList());
+        qApp->setProperty("kr_fake_KR_FakeA", QVariant());
+        qApp->setProperty("kr_fake_KR_FakeB", QVariant());
+        var_Boxes.clear();
+        var_Log.clear();
+        var_AnswerYes = false;
+        var_Window = std::make_unique<MainWindow>(QStringLiteral("inst"), QStringLiteral("user"));
+        var_Window->show();
+    }
+
+    void cleanup()
+    {
+        var_Window.reset();
+        KR_Static::func_RemoveSqlConnections();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void form()
+    {
+        MainWindow& window = *var_Window;
+        QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+        QCOMPARE(window.windowModality(), Qt::ApplicationModal);
+        QCOMPARE(window.contextMenuPolicy(), Qt::NoContextMenu);
+        QCOMPARE(window.palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+        QCOMPARE(window.palette().color(QPalette::Disabled, QPalette::Base), QColor(239, 240, 241));
+        const QList<QAction*> menus = window.var_MenuBar->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.at(0)->text(), QStringLiteral("Program"));
+        QCOMPARE(menus.at(1)->menu()->objectName(), QStringLiteral("var_Menu_Help"));
+        QStringList help;
+        for (QAction* action : window.var_Menu_Help->actions())
+            help << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(help, QStringList({QStringLiteral("Documentation..."), QStringLiteral("Check Updates"), QStringLiteral("-"),
+                                    QStringLiteral("About Qt...")}));
+        QCOMPARE(window.var_Action_About_Qt->shortcut(), QKeySequence(QStringLiteral("F1")));
+        QVERIFY(!window.var_Action_Exit->icon().isNull());
+        QVERIFY(!window.var_Action_Check_Updates->icon().isNull());
+        QVERIFY(!window.var_StatusBar->isSizeGripEnabled());
+        QCOMPARE(window.var_ProgressBar->minimumWidth(), 150);
+        QCOMPARE(window.var_ProgressBar->maximumHeight(), 20);
+        // Keep-awake is not offered here: the status shows it off.
+        auto* keepAwake = window.var_Status->findChild<QLabel*>(QStringLiteral("var_Icon_DontSleep"));
+        QCOMPARE(keepAwake->pixmap().toImage(), QPixmap(QStringLiteral(":/Icons/Run/Off_22x22.png")).toImage());
+    }
+
+    void progressBar()
+    {
+        MainWindow& window = *var_Window;
+        window.slot_ProgressBar_Start(QString(), 10);
+        QCOMPARE(window.var_ProgressBar->value(), 0);
+        QCOMPARE(window.var_ProgressBar->maximum(), 10);
+        window.slot_ProgressBar_SetValue(QString(), 4);
+        window.slot_ProgressBar_AddValue(QString(), 3);
+        QCOMPARE(window.var_ProgressBar->value(), 7);
+        window.slot_ProgressBar_AddValue(QString(), 30);
+        QCOMPARE(window.var_ProgressBar->value(), 10);
+        window.slot_ProgressBar_SetValue(QString(), 99);
+        QCOMPARE(window.var_ProgressBar->value(), 10);
+        window.slot_ProgressBar_Stop(QString());
+        QCOMPARE(window.var_ProgressBar->maximum(), 100);
+        QCOMPARE(window.var_ProgressBar->value(), window.var_ProgressBar->minimum() - 1);
+    }
+
+    // A code goes to the modules between a lock and an unlock; an empty one goes nowhere.
+    void scannerRelay()
+    {
+        MainWindow& window = *var_Window;
+        QStringList seen;
+        connect(&window, &MainWindow::signal_SerialPort_Locked, this, [&](bool pLocked) { seen << (pLocked ? "lock" : "unlock"); });
+        connect(&window, &MainWindow::signal_BarCodeScannerData, this, [&](QByteArray& pData) { seen << QString::fromUtf8(pData); });
+        window.slot_ReceivedScannerData(QByteArray());
+        QVERIFY(seen.isEmpty());
+        window.slot_ReceivedScannerData("PART-42");
+        QCOMPARE(seen, QStringList({QStringLiteral("lock"), QStringLiteral("PART-42"), QStringLiteral("unlock")}));
+    }
+
+    void documentationTwice()
+    {
+        var_Window->var_Action_HelpContents->trigger();
+        var_Window->var_Action_HelpContents->trigger();
+        QCOMPARE(var_Window->findChildren<KR_HelpDialog*>().size(), 2);
+    }
+
+    // The collection the build makes from our pages opens and shows them.
+    void documentationShowsTheShippedHelp()
+    {
+        KR_Static::var_Path_App = qEnvironmentVariable("KR_BIN_DIR");
+        QVERIFY(QFile::exists(KR_Static::var_Path_App + QStringLiteral("/documentation/Korvane_Help.qhc")));
+        var_Window->var_Action_HelpContents->trigger();
+        auto* dialog = var_Window->findChild<KR_HelpDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        auto* engine = dialog->findChild<QHelpEngine*>();
+        QHelpContentModel* model = engine->contentModel();
+        QTRY_VERIFY(model->rowCount() > 0);
+        const QModelIndex top = model->index(0, 0);
+        QCOMPARE(top.data().toString(), QStringLiteral("Korvane"));
+        QTRY_VERIFY(model->rowCount(top) >= 5);
+        const QModelIndex start = model->index(0, 0, top);
+        QCOMPARE(start.data().toString(), QStringLiteral("Starting and logging in"));
+        emit engine->contentWidget()->activated(start);
+        auto* browser = dialog->findChild<KR_HelpBrowser*>();
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("KR_Client -i <instance> -u <user>")));
+    }
+
+    // Disabled under the dialog from the start; the connection enables it.
+    void lostConnection()
+    {
+        MainWindow& window = *var_Window;
+        QVERIFY(!window.isEnabled());
+        QPointer<QWidget> dialog = lostConnectionDialog();
+        QVERIFY(dialog && dialog->isVisible() && dialog->isEnabled());
+        QVERIFY(qobject_cast<msg_LostConnection*>(dialog));
+
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        QVERIFY(window.isEnabled());
+        QTRY_VERIFY(dialog.isNull());
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        QVERIFY(window.isEnabled());
+
+        window.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
+        QVERIFY(!window.isEnabled());
+        QCOMPARE(window.findChildren<msg_LostConnection*>().size(), 1);
+        QVERIFY(lostConnectionDialog()->isEnabled());
+    }
+
+    void applicationCommands_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("boxes");
+        const QStringList box{QStringLiteral("critical|Version Check|Wrong version: 2.0.0 wanted")};
+        QTest::newRow("identity failed") << 1 << box;
+        QTest::newRow("version failed") << 12 << box;
+        QTest::newRow("critical message") << 13 << box;
+        QTest::newRow("relay is ignored") << 5 << QStringList();
+        QTest::newRow("PLC commands are ignored") << 7 << QStringList();
+    }
+
+    void applicationCommands()
+    {
+        QFETCH(int, command);
+        QFETCH(QStringList, boxes);
+        var_Window->slot_SocketData(command, "Wrong version: 2.0.0 wanted", 4);
+        QCOMPARE(var_Boxes, boxes);
+    }
+
+    // Fewer than seven fields: the warning, then the exit question (No).
+    void shortConnectionData()
+    {
+        var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        var_Window->slot_SocketData(2, "Pat|127.0.0.1|3306|u|p|TovikQuenlow", 4);
+        QCOMPARE(var_Boxes, QStringList({QStringLiteral("warning|Load Data|Data block structure fail."),
+                                         QStringLiteral("question||Do you want to exit?")}));
+        QVERIFY(!var_Window->isEnabled());
+        QVERIFY(!KR_Static::var_ConnectionAccepted);
+        QCOMPARE(var_Window->var_CloseState, 0);
+    }
+
+    void databaseRefusal()
+    {
+        KR_REQUIRE_DB();
+        var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        var_Window->slot_SocketData(2, connectionData(QStringLiteral("KR_FakeA,a"), QStringLiteral("wrong password")), 4);
+        QCOMPARE(var_Boxes.size(), 2);
+        QVERIFY2(var_Boxes.first().startsWith(QStringLiteral("warning|Default MySQL connection|Access denied")),
+                 qPrintable(var_Boxes.first()));
+        QVERIFY(KR_Static::var_ConnectionAccepted);
+        QCOMPARE(var_Window->windowTitle(), QStringLiteral("inst [--user--] Pat Person (v1.2.3)"));
+        QVERIFY(events().isEmpty());
+    }
+
+    // Each module loads only after the one before has reported; a module
+    // command meanwhile reaches the loaded ones only.
+    void modulesLoadOneAfterAnother()
+    {
+        KR_REQUIRE_DB();
+        qApp->setProperty("kr_fake_KR_FakeA", QStringLiteral("later"));
+        MainWindow& window = *var_Window;
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        window.slot_SocketData(2, connectionData(QStringLiteral("KR_FakeA,dbA%KR_FakeB,first,dbB")), 4);
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.join(QLatin1Char('\n'))));
+        QCOMPARE(window.windowTitle(), QStringLiteral("inst [--user--] Pat Person (v1.2.3)"));
+        QCOMPARE(KR_Static::var_UserPersonalName, QStringLiteral("Pat Person"));
+        QVERIFY(!window.isEnabled());
+        QVERIFY(QSqlDatabase::contains(QStringLiteral("MySQL_Default")));
+        QVERIFY(QSqlDatabase::contains(QStringLiteral("MySQL_Settings")));
+
+        window.slot_SocketData(1100, "x", 4);
+        QCOMPARE(events(), QStringList({QStringLiteral("KR_FakeA:created 2 dbA"), QStringLiteral("KR_FakeA:initialize MainWindow"),
+                                        QStringLiteral("KR_FakeA:command 1100 x -1")}));
+
+        QTRY_VERIFY(window.isEnabled());
+        QVERIFY(inOrder(events(), {QStringLiteral("KR_FakeA:loaded"), QStringLiteral("KR_FakeB:created 2 dbB"),
+                                   QStringLiteral("KR_FakeB:loaded")}));
+        QVERIFY(inOrder(var_Log, {QStringLiteral("    Info: <=> Module 'KR_FakeA' has been loaded."),
+                                  QStringLiteral("    Info: <=> Module 'KR_FakeB' has been loaded.")}));
+
+        // Accepted again after a reconnection: only the data reloads.
+        qApp->setProperty("kr_fake_events", QStringList());
+        window.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        window.slot_SocketData(2, connectionData(QStringLiteral("KR_FakeC,c")).replace("Pat Person", "Other"), 4);
+        QCOMPARE(events(), QStringList({QStringLiteral("KR_FakeA:reconnecting false"), QStringLiteral("KR_FakeB:reconnecting false"),
+                                        QStringLiteral("KR_FakeA:reconnecting true"), QStringLiteral("KR_FakeB:reconnecting true"),
+                                        QStringLiteral("KR_FakeA:reload"), QStringLiteral("KR_FakeB:reload")}));
+        QCOMPARE(window.windowTitle(), QStringLiteral("inst [--user--] Pat Person (v1.2.3)"));
+        QCOMPARE(window.var_ModulesList.size(), 2);
+        QVERIFY(window.isEnabled());
+    }
+
+    void moduleFailures_data()
+    {
+        QTest::addColumn<QString>("modules");
+        QTest::addColumn<QString>("modeA");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("empty module list") << QString() << QString() << QStringLiteral("warning|Loading Module|Module '' Error: ");
+        QTest::newRow("missing library") << QStringLiteral("KR_FakeMissing,x") << QString()
+                                         << QStringLiteral("warning|Loading Module|Module 'KR_FakeMissing' Error: ");
+        QTest::newRow("no entry") << QStringLiteral("KR_FakeNoEntry,x") << QString()
+                                  << QStringLiteral("warning|Loading Module|Module 'KR_FakeNoEntry' Error: Cannot resolve symbol \"func_GetLibModule\"");
+        QTest::newRow("entry gives no object") << QStringLiteral("KR_FakeA,refuse") << QString()
+                                               << QStringLiteral("warning|Loading Module|Module 'KR_FakeA' Error: Initialization of module KR_FakeA - failed.");
+        QTest::newRow("path is no plain name") << QStringLiteral("../modules/KR_FakeA,x") << QString()
+                                               << QStringLiteral("warning|Loading Module|Module '../modules/KR_FakeA' Error: ");
+        QTest::newRow("load module fails") << QStringLiteral("KR_FakeA,x") << QStringLiteral("init")
+                                           << QStringLiteral("warning|Loading Module|Module 'KR_FakeA' Error: no init");
+        QTest::newRow("load reported failed") << QStringLiteral("KR_FakeA,x") << QStringLiteral("fail")
+                                              << QStringLiteral("warning|Loading Module|Module 'KR_FakeA' Error: load failed");
+        QTest::newRow("load data fails") << QStringLiteral("KR_FakeA,x") << QStringLiteral("data")
+                                         << QStringLiteral("warning|Loading Data Failed|no data");
+    }
+
+    // The chain stops at the failing module: later ones are not loaded and
+    // the window stays disabled.
+    void moduleFailures()
+    {
+        KR_REQUIRE_DB();
+        QFETCH(QString, modules);
+        QFETCH(QString, modeA);
+        QFETCH(QString, box);
+        qApp->setProperty("kr_fake_KR_FakeA", modeA);
+        var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        var_Window->slot_SocketData(2, connectionData(modules + QStringLiteral("%KR_FakeB,y")), 4);
+        QTRY_COMPARE(var_Boxes.size(), 1);
+        QVERIFY2(var_Boxes.first().startsWith(box), qPrintable(var_Boxes.first()));
+        QTest::qWait(50);
+        QCOMPARE(var_Boxes.size(), 1);
+        QVERIFY(!var_Window->isEnabled());
+        for (const QString& event : events())
+            QVERIFY2(!event.startsWith(QLatin1String("KR_FakeB:")), qPrintable(event));
+        if (box.contains(QLatin1String("Loading Module")))
+            QVERIFY(var_Log.contains(QStringLiteral("Critical: ") + var_Boxes.first().section(QLatin1Char('|'), 2)));
+    }
+
+    // Exit, Yes: the last module unloads first, each after the one behind it.
+    void shutdownUnloadsLastFirst()
+    {
+        KR_REQUIRE_DB();
+        qApp->setProperty("kr_fake_KR_FakeB", QStringLiteral("later"));
+        MainWindow& window = *var_Window;
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        window.slot_SocketData(2, connectionData(QStringLiteral("KR_FakeA,a%KR_FakeB,b")), 4);
+        QTRY_VERIFY(window.isEnabled());
+        QSignalSpy closed(&window, &MainWindow::signal_ClientIsClosed);
+        qApp->setProperty("kr_fake_events", QStringList());
+        var_Log.clear();
+
+        var_AnswerYes = true;
+        window.var_Action_Exit->trigger();
+        QCOMPARE(var_Boxes, QStringList({QStringLiteral("question|inst [--user--] Pat Person (v1.2.3)|Do you want to exit?")}));
+        QCOMPARE(window.var_CloseState, 1);
+        QVERIFY(!window.isEnabled());
+        // A second close request while B unloads starts nothing.
+        window.close();
+        QCOMPARE(var_Boxes.size(), 1);
+        QVERIFY(window.isVisible());
+
+        QTRY_COMPARE(closed.size(), 1);
+        QCOMPARE(events(), QStringList({QStringLiteral("KR_FakeB:unload"), QStringLiteral("KR_FakeA:unload")}));
+        QVERIFY2(inOrder(var_Log, {QStringLiteral("    Info: Closing connection:"),
+                                   QStringLiteral("    Info: All connections has been closed."),
+                                   QStringLiteral("    Info: Unloading Modules:"),
+                                   QStringLiteral("    Info: <=> Module 'KR_FakeB' is being unloaded..."),
+                                   QStringLiteral("    Info: <=> Module 'KR_FakeB' has been unloaded."),
+                                   QStringLiteral("    Info: <=> Module 'KR_FakeA' is being unloaded..."),
+                                   QStringLiteral("    Info: <=> Module 'KR_FakeA' has been unloaded."),
+                                   QStringLiteral("    Info: All modules has been unloaded.")}),
+                 qPrintable(var_Log.join(QLatin1Char('\n'))));
+        QCOMPARE(window.var_CloseState, 2);
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.var_ModulesList.isEmpty());
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("MySQL_Default")));
+    }
+
+    void exitAnsweredNo()
+    {
+        var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        var_Window->var_Action_Exit->trigger();
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Window->var_CloseState, 0);
+        QVERIFY(var_Window->isEnabled());
+        QVERIFY(var_Window->isVisible());
+        QVERIFY(!var_Log.contains(QStringLiteral("    Info: Closing connection:")));
+    }
+
+    void versionCheck_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("two parts") << QByteArray(R"({"updates":{"windows":{"latest-version":"1.2"}}})") << 200
+                                   << QStringLiteral("warning|Update Check|Check Failed. Check Version - invalid");
+        QTest::newRow("0.0.0") << QByteArray(R"({"updates":{"windows":{"latest-version":"0.0.0"}}})") << 200
+                               << QStringLiteral("warning|Update Check|Check Failed. Check Version - invalid");
+        QTest::newRow("no updates object") << QByteArray(R"({"other":1})") << 200
+                                           << QStringLiteral("warning|Update Check|Check Failed. Check Version - invalid");
+        QTest::newRow("not JSON") << QByteArray("<html>gone</html>") << 200 << QString();
+        QTest::newRow("HTTP error") << QByteArray("{}") << 404 << QStringLiteral("warning|Update Check|Check Failed. Error No: 203");
+    }
+
+    // The first section listing the instance is used; its description's
+    // version is checked before the updater gets the address.
+    void versionCheck()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, box);
+        KR_TestHttpServer http;
+        http.set(QStringLiteral("/b.json"), body, status);
+        writeRegistry(QStringLiteral("[General]\nVersion=1.2.3\n"
+                                     "[Section_A]\nInstances=\" other , inst \"\nVersionCheckURL=%1\n"
+                                     "[Section_B]\nInstances=x,inst,inst\nVersionCheckURL= %2 \n"
+                                     "[Section_C]\nInstances=inst\nVersionCheckURL=%3\n"
+                                     "[Other_D]\nInstances=inst\nVersionCheckURL=%1\n")
+                          .arg(http.url(QStringLiteral("/a.json")), http.url(QStringLiteral("/b.json")),
+                               http.url(QStringLiteral("/c.json"))));
+        var_Window->var_Action_Check_Updates->trigger();
+        QTRY_COMPARE(http.requests().size(), 1);
+        QCOMPARE(http.requests().first(), QStringLiteral("/b.json"));
+        if (box.isEmpty()) {
+            QTest::qWait(200);
+            QVERIFY(var_Boxes.isEmpty());
+        } else {
+            QTRY_COMPARE(var_Boxes, QStringList({box}));
+        }
+        QVERIFY(var_Window->var_Updater.isNull());
+    }
+
+    // A valid version goes to the updater, which reports the newer one; after
+    // a finished download closing asks no question.
+    void versionHandedToUpdater()
+    {
+        KR_TestHttpServer http;
+        http.set(QStringLiteral("/u.json"), QByteArray(R"({"updates":{"windows":{"latest-version":"9.0.1"}}})"));
+        const QString url = http.url(QStringLiteral("/u.json"));
+        writeRegistry(QStringLiteral("[Section_Main]\nInstances=inst\nVersionCheckURL=%1\n").arg(url));
+        KR_Updater* updater = KR_Updater::getInstance();
+        QSignalSpy checked(updater, &KR_Updater::checkingFinished);
+        var_Window->var_Action_Check_Updates->trigger();
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(var_Window->var_Updater.data(), updater);
+        QCOMPARE(updater->getModuleName(url), QStringLiteral("Korvane"));
+        QCOMPARE(updater->getModuleVersion(url), QStringLiteral("1.2.3"));
+        QVERIFY(updater->getNotifyOnFinish(url));
+        QVERIFY(updater->getUpdateAvailable(url));
+        QCOMPARE(updater->getLatestVersion(url), QStringLiteral("9.0.1"));
+        QCOMPARE(http.requests(), QStringList({QStringLiteral("/u.json"), QStringLiteral("/u.json")}));
+        QCOMPARE(var_Boxes.size(), 1);
+        QVERIFY2(var_Boxes.first().startsWith(QStringLiteral("information|Updater|Version 9.0.1 of Korvane")),
+                 qPrintable(var_Boxes.first()));
+
+        var_Boxes.clear();
+        emit updater->downloadFinished(url, var_Dir.filePath(QStringLiteral("kit.bin")));
+        QCOMPARE(var_Window->var_CloseState, 1);
+        QSignalSpy closed(var_Window.get(), &MainWindow::signal_ClientIsClosed);
+        var_Window->close();
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(var_Boxes.isEmpty());
+        QCOMPARE(var_Window->var_CloseState, 2);
+    }
+
+    // No section for the instance: nothing is fetched and nothing is said.
+    void versionCheckWithoutSection()
+    {
+        KR_TestHttpServer http;
+        writeRegistry(QStringLiteral("[Section_A]\nInstances=other\nVersionCheckURL=%1\n[Section_B]\nInstances=inst\n")
+                          .arg(http.url(QStringLiteral("/a.json"))));
+        var_Window->var_Action_Check_Updates->trigger();
+        QTest::qWait(200);
+        QVERIFY(http.requests().isEmpty());
+        QVERIFY(var_Boxes.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"

@@ -1,0 +1,229 @@
+#include "KR_Thread_Scanner.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace
+{
+// The system does not list pseudo-terminals as serial ports; the test's port
+// is offered in addition to them.
+class PtyScanner : public KR_Thread_Scanner
+{
+public:
+    explicit PtyScanner(const QString& pPtyPath) : var_PtyPath(pPtyPath) {}
+
+protected:
+    QStringList func_AvailablePortNames() const override
+    {
+        return KR_Thread_Scanner::func_AvailablePortNames() << var_PtyPath;
+    }
+
+private:
+    QString var_PtyPath;
+};
+
+struct Status
+{
+    int state;
+    QString error;
+};
+} // namespace
+
+class tst_KR_Thread_Scanner : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> var_Dir;
+    QProcess var_Socat;
+    QString var_PortPath;
+    QString var_WriterPath;
+    QPointer<PtyScanner> var_Scanner;
+    QPointer<QThread> var_Thread;
+    QList<QByteArray> var_Codes;
+    QList<Status> var_States;
+
+    void write(const QByteArray& pBytes)
+    {
+        QFile writer(var_WriterPath);
+        QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(writer.write(pBytes), qint64(pBytes.size()));
+    }
+
+    void open(const QString& pName)
+    {
+        QMetaObject::invokeMethod(var_Scanner, "slot_Open", Qt::QueuedConnection, Q_ARG(QString, pName));
+    }
+
+    void openPort()
+    {
+        open(var_PortPath);
+        QTRY_VERIFY(!var_States.isEmpty() && var_States.last().state == KR_Thread_Scanner::SERIALPORT_OPEN);
+        var_States.clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
+        if (socat.isEmpty())
+            QFAIL("socat is needed for the pseudo-terminal (scripts/packages.txt lists it)");
+        var_Dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(var_Dir->isValid());
+        var_PortPath = var_Dir->filePath(QStringLiteral("scanner"));
+        var_WriterPath = var_Dir->filePath(QStringLiteral("writer"));
+        var_Socat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        var_Socat.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + var_PortPath,
+                                QStringLiteral("pty,raw,echo=0,link=") + var_WriterPath});
+        QVERIFY(var_Socat.waitForStarted());
+        QTRY_VERIFY(QFile::exists(var_PortPath) && QFile::exists(var_WriterPath));
+    }
+
+    void cleanupTestCase()
+    {
+        var_Socat.terminate();
+        var_Socat.waitForFinished(5000);
+    }
+
+    void init()
+    {
+        KR_Thread_Scanner::var_BaudRate = 9600;
+        var_Codes.clear();
+        var_States.clear();
+        var_Scanner = new PtyScanner(var_PortPath);
+        var_Thread = KR_ThreadBase::func_CreateStartThread(var_Scanner);
+        connect(var_Scanner, &KR_ThreadBase::signal_Data, this, [this](QByteArray pData) { var_Codes.append(pData); });
+        connect(var_Scanner, &KR_Thread_Scanner::signal_SerialPortStatusChanged, this,
+                [this](int pState, QString pError) { var_States.append({pState, pError}); });
+        var_Scanner->moveToThread(var_Thread);
+        var_Thread->start();
+        // The port object is made at start, closed.
+        QTRY_COMPARE(var_States.size(), 1);
+        QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
+        var_States.clear();
+    }
+
+    void cleanup()
+    {
+        if (var_Scanner)
+            QMetaObject::invokeMethod(var_Scanner, "slot_Stop", Qt::QueuedConnection);
+        QTRY_VERIFY(var_Thread.isNull());
+        QVERIFY(var_Scanner.isNull());
+    }
+
+    void splitsAtCarriageReturn_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QList<QByteArray>>("codes");
+        const QList<QByteArray> abcDe = {"ABC", "DE"};
+        QTest::newRow("ABC CR DE CR F, split inside ABC") << QByteArray("AB") << QByteArray("C\rDE\rF") << abcDe;
+        QTest::newRow("split before the first CR") << QByteArray("ABC") << QByteArray("\rDE\rF") << abcDe;
+        QTest::newRow("split after the first CR") << QByteArray("ABC\r") << QByteArray("DE\rF") << abcDe;
+        QTest::newRow("split inside DE") << QByteArray("ABC\rD") << QByteArray("E\rF") << abcDe;
+        QTest::newRow("split before F") << QByteArray("ABC\rDE\r") << QByteArray("F") << abcDe;
+        QTest::newRow("CR LF leaves LF in front of later codes")
+            << QByteArray("111\r\n222\r") << QByteArray("\n333\r\nF") << QList<QByteArray>({"111", "\n222", "\n333"});
+        QTest::newRow("two CRs give an empty code") << QByteArray("A\r\r") << QByteArray("B\rF")
+                                                    << QList<QByteArray>({"A", "", "B"});
+    }
+
+    void splitsAtCarriageReturn()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(QList<QByteArray>, codes);
+        openPort();
+        write(first);
+        QTest::qWait(100);
+        write(second);
+        QTRY_COMPARE(var_Codes, codes);
+
+        // The rest waits in the buffer until its CR arrives.
+        QTest::qWait(100);
+        QCOMPARE(var_Codes, codes);
+        write("\r");
+        QTRY_COMPARE(var_Codes.size(), codes.size() + 1);
+        QCOMPARE(var_Codes.last(), QByteArray(codes.last().startsWith('\n') ? "\nF" : "F"));
+    }
+
+    void lockedCodesAreLost()
+    {
+        openPort();
+        QVERIFY(QMetaObject::invokeMethod(var_Scanner, "slot_Locked", Qt::BlockingQueuedConnection, Q_ARG(bool, true)));
+        write("LOST\r");
+        QTest::qWait(200);
+        QVERIFY(QMetaObject::invokeMethod(var_Scanner, "slot_Locked", Qt::BlockingQueuedConnection, Q_ARG(bool, false)));
+        write("KEPT\r");
+        QTRY_COMPARE(var_Codes, QList<QByteArray>({"KEPT"}));
+    }
+
+    void openUsesTheSettings()
+    {
+        KR_Thread_Scanner::var_BaudRate = 19200;
+        openPort();
+        int baudRate = 0;
+        QString name;
+        QVERIFY(QMetaObject::invokeMethod(var_Scanner, [&]() {
+            baudRate = var_Scanner->func_getBaudRate();
+            name = var_Scanner->func_getSerialPortName();
+        }, Qt::BlockingQueuedConnection));
+        QCOMPARE(baudRate, 19200);
+        QVERIFY(var_PortPath.endsWith(name));
+    }
+
+    void refusedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("other letter case") << QStringLiteral("SCANNER");
+        QTest::newRow("not offered") << QStringLiteral("ttyNOWHERE");
+    }
+
+    void refusedNames()
+    {
+        QFETCH(QString, name);
+        const QString path = name == QLatin1String("SCANNER") ? var_Dir->filePath(name) : name;
+        open(path);
+        QTRY_COMPARE(var_States.size(), 1);
+        QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
+        // The worker still runs and opens a good name afterwards.
+        openPort();
+    }
+
+    void emptyNameOnlyCloses()
+    {
+        openPort();
+        write("HALF");
+        QTest::qWait(100);
+        open(QStringLiteral("   "));
+        QTRY_COMPARE(var_States.size(), 1);
+        QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
+        QTest::qWait(100);
+        QCOMPARE(var_States.size(), 1);
+
+        // Reopened, the half code is gone with the closed port's buffer.
+        openPort();
+        write("NEW\r");
+        QTRY_COMPARE(var_Codes, QList<QByteArray>({"NEW"}));
+    }
+
+    void stopClosesThePort()
+    {
+        openPort();
+        QPointer<QThread> thread = var_Thread;
+        QMetaObject::invokeMethod(var_Scanner, "slot_Stop", Qt::QueuedConnection);
+        QTRY_VERIFY(thread.isNull());
+        QCOMPARE(var_States.size(), 1);
+        QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_Thread_Scanner)
+#include "tst_KR_Thread_Scanner.moc"

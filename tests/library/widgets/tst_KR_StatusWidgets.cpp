@@ -1,0 +1,181 @@
+#include "KR_Status.h"
+#include "KR_TcpSocketStatus.h"
+#include "KR_Thread_Scanner.h"
+#include "msg_LostConnection.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace
+{
+bool samePixmap(const QLabel* pLabel, const QString& pResource)
+{
+    const QImage expected = QPixmap(pResource).toImage();
+    return !expected.isNull() && pLabel->pixmap().toImage() == expected;
+}
+} // namespace
+
+class tst_KR_StatusWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void socketState_data()
+    {
+        QTest::addColumn<QAbstractSocket::SocketState>("state");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected") << QAbstractSocket::ConnectedState << true;
+        QTest::newRow("connecting") << QAbstractSocket::ConnectingState << false;
+        QTest::newRow("host lookup") << QAbstractSocket::HostLookupState << false;
+        QTest::newRow("closing") << QAbstractSocket::ClosingState << false;
+        QTest::newRow("unconnected") << QAbstractSocket::UnconnectedState << false;
+    }
+
+    void socketState()
+    {
+        QFETCH(QAbstractSocket::SocketState, state);
+        QFETCH(bool, connected);
+        KR_TcpSocketStatus status;
+        auto* message = status.findChild<QLabel*>(QStringLiteral("var_Message"));
+        auto* image = status.findChild<QLabel*>(QStringLiteral("var_Image"));
+        QVERIFY(message && image);
+        QCOMPARE(message->text(), QStringLiteral("Disconnected"));
+        QVERIFY(samePixmap(image, QStringLiteral(":/Icons/Server Set/TcpSocket_24x24/TcpSocket_Disconnected.png")));
+
+        status.slot_SocketStateChanged(QAbstractSocket::ConnectedState, -1);
+        status.slot_SocketStateChanged(state, 7);
+        QCOMPARE(message->text(), connected ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
+        QVERIFY(samePixmap(image, connected ? QStringLiteral(":/Icons/Server Set/TcpSocket_24x24/TcpSocket_Connected.png")
+                                            : QStringLiteral(":/Icons/Server Set/TcpSocket_24x24/TcpSocket_Disconnected.png")));
+    }
+
+    void socketToolTip_data()
+    {
+        QTest::addColumn<QString>("serverHost");
+        QTest::addColumn<QString>("mysqlHost");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("numbers resolve to themselves")
+            << QStringLiteral("127.0.0.1") << QStringLiteral("10.1.2.3")
+            << QStringLiteral("KR_Server: 127.0.0.1:5000\n    MySQL: 10.1.2.3:3306");
+        QTest::newRow("empty host leaves the address empty")
+            << QStringLiteral("127.0.0.1") << QString() << QStringLiteral("KR_Server: 127.0.0.1:5000\n    MySQL: :3306");
+        QTest::newRow("unresolvable host leaves the address empty")
+            << QStringLiteral("no.such.host.invalid") << QStringLiteral("10.1.2.3")
+            << QStringLiteral("KR_Server: :5000\n    MySQL: 10.1.2.3:3306");
+    }
+
+    void socketToolTip()
+    {
+        QFETCH(QString, serverHost);
+        QFETCH(QString, mysqlHost);
+        QFETCH(QString, toolTip);
+        KR_TcpSocketStatus status;
+        QCOMPARE(status.toolTip(), QStringLiteral("KR_Server: :\n    MySQL: :"));
+        status.func_Set_ServerData(serverHost, QStringLiteral("5000"));
+        status.func_Set_MySQLData(mysqlHost, QStringLiteral("3306"));
+        QTRY_COMPARE_WITH_TIMEOUT(status.toolTip(), toolTip, 15000);
+    }
+
+    void socketStatusForm()
+    {
+        KR_TcpSocketStatus status;
+        QCOMPARE(status.objectName(), QStringLiteral("KR_TcpSocketStatus"));
+        QCOMPARE(status.minimumHeight(), 26);
+        QCOMPARE(status.maximumHeight(), 26);
+        QCOMPARE(status.minimumWidth(), 150);
+    }
+
+    void keepAwake()
+    {
+        KR_Status status;
+        auto* icon = status.findChild<QLabel*>(QStringLiteral("var_Icon_DontSleep"));
+        QVERIFY(icon);
+        QVERIFY(samePixmap(icon, QStringLiteral(":/Icons/Run/Off_22x22.png")));
+        status.slot_SetStatus_DontSleep(true);
+        QVERIFY(samePixmap(icon, QStringLiteral(":/Icons/Run/On_22x22.png")));
+        status.slot_SetStatus_DontSleep(false);
+        QVERIFY(samePixmap(icon, QStringLiteral(":/Icons/Run/Off_22x22.png")));
+    }
+
+    void scannerState_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("open") << 1 << QStringLiteral("No error") << QStringLiteral("Running")
+                              << QStringLiteral("Port: ttyUSB3\nBaud: 19200");
+        QTest::newRow("closed with a reason") << 0 << QStringLiteral("Permission denied")
+                                              << QStringLiteral("Permission denied") << QString();
+        QTest::newRow("closed without text") << 0 << QString() << QString() << QString();
+        QTest::newRow("unknown state") << 5 << QStringLiteral("odd") << QStringLiteral("odd") << QString();
+    }
+
+    void scannerState()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, error);
+        QFETCH(QString, text);
+        QFETCH(QString, toolTip);
+        KR_Thread_Scanner::var_PortName = QStringLiteral("ttyUSB3");
+        KR_Thread_Scanner::var_BaudRate = 19200;
+        KR_Status status;
+        auto* label = status.findChild<QLabel*>(QStringLiteral("var_Text_BarCodeScanner"));
+        auto* frame = status.findChild<QFrame*>(QStringLiteral("var_Frame_BarCodeScanner"));
+        QVERIFY(label && frame);
+        QCOMPARE(label->text(), QStringLiteral("Stopped"));
+        status.slot_SPortStatusChanged(1, QString());
+        status.slot_SPortStatusChanged(state, error);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(frame->toolTip(), toolTip);
+    }
+
+    void lostConnectionForm()
+    {
+        QWidget window;
+        auto* dialog = new msg_LostConnection(&window);
+        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(dialog->windowFlags() & Qt::WindowTitleHint);
+        QCOMPARE(dialog->windowTitle(), QString());
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("No connection with the server"));
+        QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("var_Button"))->text(), QStringLiteral("CLOSE THE PROGRAM"));
+        QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("label_2"))->pixmap().isNull());
+        delete dialog;
+    }
+
+    // The button closes the dialog (which then deletes itself) before it asks
+    // to close the program; Escape does not dismiss it.
+    void lostConnectionButton()
+    {
+        QWidget window;
+        window.show();
+        QPointer<msg_LostConnection> dialog = new msg_LostConnection(&window);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(dialog && dialog->isVisible());
+
+        bool visibleAtSignal = true;
+        int closeRequests = 0;
+        connect(dialog, &msg_LostConnection::signal_CloseApplication, this, [&]() {
+            ++closeRequests;
+            visibleAtSignal = dialog->isVisible();
+        });
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("var_Button")), Qt::LeftButton);
+        QCOMPARE(closeRequests, 1);
+        QVERIFY(!visibleAtSignal);
+        QTRY_VERIFY(dialog.isNull());
+    }
+};
+
+QTEST_MAIN(tst_KR_StatusWidgets)
+#include "tst_KR_StatusWidgets.moc"
