@@ -45,15 +45,6 @@ QString fillPersonName(const QString& pPattern, const QString& pPerson)
     QString title = pPattern;
     return title.replace(at, placeholder.size(), pPerson);
 }
-
-// A registry value as text; an ini value with commas comes back as a list.
-QString registryText(const KR_Registry& pRegistry, const QString& pKey)
-{
-    const QVariant value = pRegistry.func_Value(pKey);
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
-}
 } // namespace
 
 #if KR_GUI_TERMINAL
@@ -539,12 +530,12 @@ void MainWindow::slot_Triggered_CheckUpdates()
         for (const QString& group : groups) {
             if (!group.startsWith(QLatin1String("Section_")))
                 continue;
-            QStringList instances = registryText(registry, group + QStringLiteral("/Instances"))
+            QStringList instances = registry.func_Text(group + QStringLiteral("/Instances"))
                                         .trimmed()
                                         .split(QLatin1Char(','), Qt::SkipEmptyParts);
             instances.removeDuplicates();
             if (instances.contains(var_Instance)) {
-                url = registryText(registry, group + QStringLiteral("/VersionCheckURL")).trimmed();
+                url = registry.func_Text(group + QStringLiteral("/VersionCheckURL"));
                 break;
             }
         }

@@ -40,7 +40,11 @@ QVariant KR_Registry::func_Value(const QString& pKey, const QVariant& pDefault) 
 
 QString KR_Registry::func_Text(const QString& pKey) const
 {
-    return var_Settings->value(pKey).toString().trimmed();
+    // Registry values are plain strings; an ini value with commas reads as a list.
+    const QVariant value = var_Settings->value(pKey);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(',')).trimmed();
+    return value.toString().trimmed();
 }
 
 bool KR_Registry::func_Contains(const QString& pKey) const

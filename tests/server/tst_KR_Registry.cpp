@@ -33,6 +33,7 @@ private slots:
                         "Version=2.10.7\n"
                         "Qt Version=6.4.2\n"
                         "AppDataPath=C:\\\\ProgramData\\\\Korvane\n"
+                        "Comma Path=/srv/plant,north/data\n"
                         "[Section_B]\nInstances=demo, north\nVersionCheckURL=https://example.invalid/b.json\n"
                         "[Other]\nInstances=x\n"
                         "[Section_A]\nInstances=south\n");
@@ -42,6 +43,8 @@ private slots:
         QCOMPARE(registry.func_Text(QStringLiteral("Version")), QStringLiteral("2.10.7"));
         QCOMPARE(registry.func_Text(QStringLiteral("Qt Version")), QStringLiteral("6.4.2"));
         QCOMPARE(registry.func_Text(QStringLiteral("AppDataPath")), QStringLiteral("C:\\ProgramData\\Korvane"));
+        QCOMPARE(registry.func_Text(QStringLiteral("Comma Path")), QStringLiteral("/srv/plant,north/data"));
+        QCOMPARE(registry.func_Text(QStringLiteral("Section_B/Instances")), QStringLiteral("demo,north"));
         QCOMPARE(registry.func_ChildGroups(), (QStringList{"Other", "Section_A", "Section_B"}));
         QCOMPARE(registry.func_ChildKeys(QStringLiteral("Section_B")), (QStringList{"Instances", "VersionCheckURL"}));
         QCOMPARE(registry.func_Value(QStringLiteral("Section_B/Instances")).toStringList(), (QStringList{"demo", "north"}));
