@@ -97,12 +97,25 @@ void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
     const QPointF centre(var_Point.x(), -var_Point.y());
 
     QAbstractGraphicsShapeItem* marker = nullptr;
-    if (var_Joint == -1.0)
-        marker = new KR_DxfR12_Circle(centre, size);
-    else if (var_Joint > -1.0)
-        marker = new KR_DxfR12_TangRect(centre, size, var_Joint);
-    else
-        marker = new KR_DxfR12_Rect(centre, size);
+    QObject* owner = nullptr;
+    if (var_Joint == -1.0) {
+        auto* circle = new KR_DxfR12_Circle(centre, size);
+        marker = circle;
+        owner = circle;
+    } else if (var_Joint > -1.0) {
+        auto* square = new KR_DxfR12_TangRect(centre, size, var_Joint);
+        marker = square;
+        owner = square;
+    } else {
+        auto* square = new KR_DxfR12_Rect(centre, size);
+        marker = square;
+        owner = square;
+    }
+    // A scene that ends first deletes the marker with its items.
+    connect(owner, &QObject::destroyed, this, [this, marker]() {
+        if (var_Marker == marker)
+            var_Marker = nullptr;
+    });
     marker->setPen(pen);
     marker->setVisible(var_Visible);
     marker->setZValue(z);

@@ -41,6 +41,7 @@ public:
 
     QPointF var_Point;
     QList<int> var_EntityIDs;
+    // Owned by the vertex; null again when the scene holding it deletes it.
     QGraphicsItem* var_Marker = nullptr;
     bool var_Visible = false;
     double var_Joint = -2.0;
