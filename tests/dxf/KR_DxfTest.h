@@ -115,9 +115,12 @@ public:
     }
 };
 
+// Deferred deletions, then the rest of the posted events (as an event loop
+// would, so the list of posted events does not grow).
 inline void func_DeleteDeferred()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
 }
 } // namespace KR_DxfTest
 
