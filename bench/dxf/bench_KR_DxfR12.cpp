@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -61,7 +62,7 @@ void BM_ReadLargeDrawing(benchmark::State& pState)
 {
     readFile(pState, var_LargePath);
 }
-BENCHMARK(BM_ReadLargeDrawing)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReadLargeDrawing)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The pair splitting alone, for comparison.
 void BM_SplitLargeDrawing(benchmark::State& pState)
@@ -111,6 +112,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the drawings\n");
         return 1;
     }
+
+    // The first read of a process also pays for fresh memory pages; it is
+    // timed once here, and the benchmarks below run after it (warm).
+    QElapsedTimer cold;
+    cold.start();
+    {
+        KR_DxfR12 drawing;
+        drawing.func_LoadDxfFile(var_LargePath, 0);
+        std::printf("first (cold) read of the large drawing: %.1f ms\n", double(cold.nsecsElapsed()) / 1e6);
+    }
+    deleteDeferred();
 
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
