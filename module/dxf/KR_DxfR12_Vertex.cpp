@@ -11,6 +11,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 KR_DxfR12_Vertex::KR_DxfR12_Vertex()
     : QObject(nullptr)
@@ -93,7 +94,10 @@ void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
 
     const QRectF sceneRect = pScene->sceneRect();
     const double scale = std::max(sceneRect.width() / pViewSize.width(), sceneRect.height() / pViewSize.height());
-    const double size = scale * KR_DxfR12_Shell::var_DxfVertexDiameter * 0.5;
+    double size = scale * KR_DxfR12_Shell::var_DxfVertexDiameter * 0.5;
+    // A view without size gives no scale: no marker of endless size.
+    if (!std::isfinite(size))
+        size = 0.0;
     const QPointF centre(var_Point.x(), -var_Point.y());
 
     QAbstractGraphicsShapeItem* marker = nullptr;

@@ -337,6 +337,10 @@ private slots:
         QVERIFY(vertex->var_Marker->isVisible());
         vertex->slot_SetVisible(false);
         QVERIFY(!vertex->var_Marker->isVisible());
+        // A view without size draws markers of no size, not of endless size.
+        scene.setSceneRect(0, 0, 10, 10);
+        vertex->slot_Draw(&scene, QSizeF(0, 0));
+        QCOMPARE(vertex->var_Marker->boundingRect().size(), QSizeF(0, 0));
     }
 
     void commonEntities()
