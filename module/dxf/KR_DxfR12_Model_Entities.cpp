@@ -77,10 +77,13 @@ QString displayOf(const QStandardItem* pCell)
 class VertexFinder
 {
 public:
-    VertexFinder(KR_DxfR12_Vertexes& pVertexes)
+    VertexFinder(KR_DxfR12_Vertexes& pVertexes, int pExpected)
         : var_Vertexes(pVertexes)
         , var_Step(KR_DxfR12_Shell::func_DxfPrecision())
     {
+        var_Cells.reserve(size_t(pExpected));
+        var_Next.reserve(size_t(pExpected));
+        var_Vertexes.reserve(size_t(pExpected));
     }
 
     // Index of the first equal vertex; -1 for none.
@@ -96,7 +99,7 @@ public:
                 const auto found = var_Cells.find(Cell{cellX + dx, cellY + dy});
                 if (found == var_Cells.end())
                     continue;
-                for (int index : found->second) {
+                for (int index = found->second; index >= 0; index = var_Next[size_t(index)]) {
                     if ((first < 0 || index < first)
                         && func_ComparePoints(var_Vertexes[size_t(index)]->var_Point, pPoint))
                         first = index;
@@ -116,9 +119,17 @@ public:
         vertex->func_SetPoint(pPoint);
         const int index = int(var_Vertexes.size());
         var_Vertexes.push_back(std::move(vertex));
+        var_Next.push_back(-1);
         // A point that is not finite equals nothing, itself included.
-        if (std::isfinite(pPoint.x()) && std::isfinite(pPoint.y()))
-            var_Cells[Cell{std::floor(pPoint.x() / var_Step), std::floor(pPoint.y() / var_Step)}].push_back(index);
+        if (std::isfinite(pPoint.x()) && std::isfinite(pPoint.y())) {
+            // Each cell lists its vertices, most recent first.
+            const auto cell = var_Cells.try_emplace(
+                Cell{std::floor(pPoint.x() / var_Step), std::floor(pPoint.y() / var_Step)}, index);
+            if (!cell.second) {
+                var_Next[size_t(index)] = cell.first->second;
+                cell.first->second = index;
+            }
+        }
         return index;
     }
 
@@ -140,7 +151,8 @@ private:
 
     KR_DxfR12_Vertexes& var_Vertexes;
     double var_Step;
-    std::unordered_map<Cell, std::vector<int>, CellHash> var_Cells;
+    std::unordered_map<Cell, int, CellHash> var_Cells;
+    std::vector<int> var_Next;
 };
 } // namespace
 
@@ -628,7 +640,7 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
 {
     pVertexes.clear();
     auto* drawing = qobject_cast<KR_DxfR12*>(parent());
-    VertexFinder finder(pVertexes);
+    VertexFinder finder(pVertexes, 2 * rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         const KR_DxfR12_MDPack pack = func_Pack(row);
         if (!pack.var_Active || !pack.var_Active->var_Item || !pack.var_Active->var_Item->isVisible())

@@ -292,6 +292,53 @@ private slots:
         QVERIFY(drawing->var_Loops.isEmpty());
     }
 
+    // The first equal vertex is found as a scan of the whole list finds it,
+    // also where closeness does not carry over (a close to b, b close to c).
+    void verticesAsAFullScanFindsThem()
+    {
+        QRandomGenerator random(77);
+        // Around 10, 10.001 - 10 is below 0.001 in doubles while 10.002 - 10
+        // is not: closeness does not carry over.
+        const double steps[] = {10.0,   10.0004, 10.0009, 10.0011, 10.0016, 10.0019,
+                                10.0024, 10.0031, 9.9994,  11.0,    11.0008};
+        Pairs entities;
+        for (int i = 0; i < 400; ++i) {
+            const auto coordinate = [&]() { return steps[random.bounded(int(std::size(steps)))]; };
+            entities += KR_DxfTest::func_Line(coordinate(), coordinate(), coordinate(), coordinate());
+        }
+        auto drawing = read(KR_DxfTest::func_Entities(entities));
+        QList<QPointF> points;
+        QList<QList<int>> ids;
+        const auto first = [&points](const QPointF& pPoint) {
+            for (int i = 0; i < points.size(); ++i) {
+                if (std::fabs(points[i].x() - pPoint.x()) < 0.001 && std::fabs(points[i].y() - pPoint.y()) < 0.001)
+                    return i;
+            }
+            return -1;
+        };
+        const KR_DxfR12_Model_Entities* model = drawing->var_Model_Entities;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QPointF start = model->item(row, 4)->data(Qt::UserRole + 6).toPointF();
+            const QPointF end = model->item(row, 4)->data(Qt::UserRole + 9).toPointF();
+            for (const QPointF& point : {start, end}) {
+                if (first(point) < 0) {
+                    points.append(point);
+                    ids.append(QList<int>());
+                }
+            }
+            for (const QPointF& point : {start, end}) {
+                if (!ids[first(point)].contains(row))
+                    ids[first(point)].append(row);
+            }
+        }
+        QCOMPARE(int(drawing->var_Vertexes.size()), points.size());
+        QVERIFY(points.size() > 10);
+        for (int i = 0; i < points.size(); ++i) {
+            QCOMPARE(drawing->var_Vertexes[size_t(i)]->var_Point, points[i]);
+            QCOMPARE(drawing->var_Vertexes[size_t(i)]->var_EntityIDs, ids[i]);
+        }
+    }
+
     void fullArcHasOneVertex()
     {
         auto drawing = read(KR_DxfTest::func_Entities(KR_DxfTest::func_Arc(0, 0, 10, 0, 360)));
