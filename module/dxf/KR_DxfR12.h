@@ -1,0 +1,88 @@
+#ifndef KR_DXFR12_H
+#define KR_DXFR12_H
+
+#include "DxfPair.h"
+#include "KR_DxfR12_Vertex.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+
+class QGraphicsItem;
+class QGraphicsScene;
+class QGraphicsView;
+class KR_DxfR12_Loop;
+class KR_DxfR12_Model_Entities;
+class KR_DxfR12_Model_Layers;
+class KR_DxfR12_Model_LTypes;
+class KR_DxfR12_Scene;
+
+// One DXF R12 drawing in memory: its line types, layers and entities as
+// models, a scene with one item per entity, the vertices where entities
+// meet and the closed loops among them.
+class KR_DxfR12 : public QObject
+{
+    Q_OBJECT
+
+public:
+    KR_DxfR12();
+    ~KR_DxfR12() override;
+
+    virtual QRectF func_GetDrawingRect() const;
+    // Run at the end of every read.
+    virtual void func_Analize();
+
+    void func_SetGraphicsView(QGraphicsView* pView);
+    // Sets the scene rectangle to the drawing and returns the rectangle to
+    // fit into the view, with the view margin around the drawing.
+    QRectF func_GetViewRect();
+    // Extents of the visible entities.
+    QRectF func_CalculateDrawingRect();
+    QRectF func_GetVertexesRect() const;
+    QStringList func_GetUsedLayers() const;
+
+    // Reads a drawing file; false when it does not exist or cannot be read.
+    bool func_LoadDxfFile(const QString& pPath, int pUnits);
+    // Reads a drawing held in memory.
+    bool func_LoadDxfData(const QByteArray& pData, int pUnits);
+    void func_ReadTables(const QList<DxfPair>& pTables);
+    void func_ReadLTypes(const QList<DxfPair>& pLTypes);
+    void func_ReadLayers(const QList<DxfPair>& pLayers);
+    void func_ReadEntities(const QList<DxfPair>& pEntities, int pUnits);
+
+    KR_DxfR12_Model_LTypes* var_Model_LTypes = nullptr;
+    KR_DxfR12_Model_Layers* var_Model_Layers = nullptr;
+    KR_DxfR12_Model_Entities* var_Model_Entities = nullptr;
+    KR_DxfR12_Scene* var_Scene = nullptr;
+    QGraphicsView* var_View = nullptr;
+    KR_DxfR12_Vertexes var_Vertexes;
+    QList<KR_DxfR12_Loop*> var_Loops;
+    QRectF var_DrawingRect;
+
+signals:
+    void signal_EntitiesSetActive(bool pValue);
+    void signal_EntitiesSetHighlight(bool pValue);
+    void signal_DrawVertex(QGraphicsScene* pScene, QSizeF pViewSize);
+    void signal_SetVisibleVertex(bool pValue);
+
+public slots:
+    void slot_DrawVertexes();
+    void slot_SetVisibleVertexes(bool pValue);
+    void slot_Highlight_LType(QString pLTypeName);
+    void slot_Highlight_Layer(QString pLayerName);
+    void slot_Highlight_Entity(int pEntityID);
+    void slot_Highlight_Objects(QList<KR_DxfR12_Loop*>& pLoopList);
+    void slot_EntityInserted(QGraphicsItem* pEntityItem);
+    void slot_SceneMouseDblClicked(QPointF pEventPos);
+
+private:
+    // Physical size of the view in millimetres.
+    QSizeF func_ViewSize() const;
+    // Tables, entities, extents, vertices, loops and analysis of a text.
+    void func_ReadData(const QByteArray& pData, int pUnits);
+};
+
+#endif // KR_DXFR12_H

@@ -1,0 +1,27 @@
+#ifndef KR_DXFR12_ACTIVE_H
+#define KR_DXFR12_ACTIVE_H
+
+#include <QObject>
+
+class QGraphicsItem;
+
+// The switch of one entity: activity flag, highlight and visibility of its
+// graphics item. Lives as long as the metadata cell of its row.
+class KR_DxfR12_Active : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KR_DxfR12_Active(int pType);
+
+    int var_Type = -1;
+    QGraphicsItem* var_Item = nullptr;
+    bool var_Active = false;
+
+public slots:
+    void slot_SetActivate(bool pValue);
+    void slot_SetHighlight(bool pValue);
+    void slot_SetVisible(bool pValue);
+};
+
+#endif // KR_DXFR12_ACTIVE_H

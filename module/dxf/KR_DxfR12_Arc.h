@@ -1,0 +1,35 @@
+#ifndef KR_DXFR12_ARC_H
+#define KR_DXFR12_ARC_H
+
+#include <QGraphicsEllipseItem>
+#include <QObject>
+#include <QPainterPath>
+
+// An ARC entity: centre in scene coordinates, angles in DXF degrees.
+class KR_DxfR12_Arc : public QGraphicsEllipseItem, public QObject
+{
+public:
+    KR_DxfR12_Arc(const QPointF& pCentre, double pRadius, QObject* pParent = nullptr,
+                  QGraphicsItem* pParentItem = nullptr);
+    KR_DxfR12_Arc(double pX, double pY, double pW, double pH, QObject* pParent = nullptr,
+                  QGraphicsItem* pParentItem = nullptr);
+
+    // Computes end points, span, rectangle and path; called once.
+    void func_SetAngles(double pStartAngle, double pEndAngle);
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget = nullptr) override;
+
+    QPointF var_Centre;
+    QPointF var_StartPoint;
+    QPointF var_EndPoint;
+    double var_Radius = 0.0;
+    double var_StartAngle = 0.0;
+    double var_EndAngle = 0.0;
+    double var_SpanAngle = 0.0;
+    QRectF var_Rect;
+    QPainterPath var_Path;
+};
+
+#endif // KR_DXFR12_ARC_H

@@ -1,0 +1,15 @@
+#ifndef KR_DXFR12_PATHITEM_H
+#define KR_DXFR12_PATHITEM_H
+
+#include <QGraphicsPathItem>
+#include <QObject>
+
+// The filled area of a loop or detected object.
+class KR_DxfR12_PathItem : public QGraphicsPathItem, public QObject
+{
+public:
+    KR_DxfR12_PathItem(const QPainterPath& pPath, QObject* pParent = nullptr, QGraphicsItem* pParentItem = nullptr);
+    explicit KR_DxfR12_PathItem(QObject* pParent = nullptr, QGraphicsItem* pParentItem = nullptr);
+};
+
+#endif // KR_DXFR12_PATHITEM_H

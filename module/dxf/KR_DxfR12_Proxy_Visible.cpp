@@ -1,0 +1,17 @@
+#include "KR_DxfR12_Proxy_Visible.h"
+
+#include "KR_DxfR12_MDPack.h"
+
+#include <QGraphicsItem>
+
+KR_DxfR12_Proxy_Visible::KR_DxfR12_Proxy_Visible(QObject* pParent, int pColumn)
+    : KR_DxfR12_Proxy_Base(pParent, pColumn)
+{
+}
+
+bool KR_DxfR12_Proxy_Visible::filterAcceptsRow(int pSourceRow, const QModelIndex& pSourceParent) const
+{
+    const QModelIndex index = sourceModel()->index(pSourceRow, var_Column, pSourceParent);
+    const auto pack = index.data(Qt::UserRole + 5).value<KR_DxfR12_MDPack>();
+    return pack.var_Item && pack.var_Item->isVisible();
+}

@@ -1,0 +1,27 @@
+#include "KR_DxfR12_Rect.h"
+
+KR_DxfR12_Rect::KR_DxfR12_Rect(const QPointF& pCentre, double pHalfSize, QObject* pParent,
+                               QGraphicsItem* pParentItem)
+    : QGraphicsRectItem(pCentre.x() - pHalfSize, pCentre.y() - pHalfSize, 2.0 * pHalfSize, 2.0 * pHalfSize,
+                        pParentItem)
+    , QObject(pParent)
+    , var_Centre(pCentre)
+    , var_HalfSize(pHalfSize)
+    , var_Rect(pCentre.x() - pHalfSize, pCentre.y() - pHalfSize, 2.0 * pHalfSize, 2.0 * pHalfSize)
+{
+}
+
+KR_DxfR12_Rect::KR_DxfR12_Rect(double pX, double pY, double pW, double pH, QObject* pParent,
+                               QGraphicsItem* pParentItem)
+    : QGraphicsRectItem(pX, pY, pW, pH, pParentItem)
+    , QObject(pParent)
+    , var_Centre(pX + pW / 2.0, pY + pW / 2.0)
+    , var_HalfSize(pW / 2.0)
+    , var_Rect(pX, pY, pW, pH)
+{
+}
+
+QRectF KR_DxfR12_Rect::boundingRect() const
+{
+    return var_Rect;
+}

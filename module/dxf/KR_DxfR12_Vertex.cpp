@@ -1,0 +1,142 @@
+#include "KR_DxfR12_Vertex.h"
+
+#include "KR_DxfR12_Circle.h"
+#include "KR_DxfR12_Geometry.h"
+#include "KR_DxfR12_LinkGraph.h"
+#include "KR_DxfR12_Rect.h"
+#include "KR_DxfR12_Shell.h"
+#include "KR_DxfR12_TangRect.h"
+
+#include <QGraphicsScene>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+KR_DxfR12_Vertex::KR_DxfR12_Vertex()
+    : QObject(nullptr)
+{
+}
+
+KR_DxfR12_Vertex::~KR_DxfR12_Vertex()
+{
+    delete var_Marker;
+}
+
+bool KR_DxfR12_Vertex::operator==(const KR_DxfR12_Vertex& pOther) const
+{
+    return func_ComparePoints(var_Point, pOther.var_Point);
+}
+
+void KR_DxfR12_Vertex::func_SetPoint(const QPointF& pPoint)
+{
+    var_Point = pPoint;
+}
+
+void KR_DxfR12_Vertex::func_SetJoint(double pJoint)
+{
+    var_Joint = pJoint;
+}
+
+void KR_DxfR12_Vertex::func_AddEntity(int pId)
+{
+    if (!var_EntityIDs.contains(pId))
+        var_EntityIDs.append(pId);
+}
+
+QList<int> KR_DxfR12_Vertex::func_GetCommonEntities(const KR_DxfR12_Vertex* pFirst, const KR_DxfR12_Vertex* pSecond)
+{
+    QList<int> common;
+    if (!pFirst || !pSecond)
+        return common;
+    for (int id : pFirst->var_EntityIDs) {
+        if (pSecond->var_EntityIDs.contains(id))
+            common.append(id);
+    }
+    return common;
+}
+
+void KR_DxfR12_Vertex::func_SetLinkGraph(KR_DxfR12_LinkGraph* pGraph, int pIndex)
+{
+    var_Graph = pGraph;
+    var_GraphIndex = pIndex;
+}
+
+int KR_DxfR12_Vertex::func_LinkIndex(const KR_DxfR12_LinkGraph* pGraph) const
+{
+    return pGraph == var_Graph ? var_GraphIndex : -1;
+}
+
+void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
+{
+    if (var_Marker) {
+        if (pScene)
+            pScene->removeItem(var_Marker);
+        delete var_Marker;
+        var_Marker = nullptr;
+    }
+    if (!pScene)
+        return;
+
+    QColor colour;
+    qreal z = 0.0;
+    switch (var_EntityIDs.size()) {
+    case 0: colour = QColor(0, 0, 255); z = 3.0; break;
+    case 1: colour = QColor(255, 181, 106); z = 2.0; break;
+    case 2: colour = QColor(0, 128, 0); z = 1.0; break;
+    default: colour = QColor(255, 0, 0); z = 4.0; break;
+    }
+    QPen pen(colour);
+    pen.setCosmetic(true);
+    pen.setWidth(KR_DxfR12_Shell::var_DxfVertexPenThickness);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(0.0);
+
+    const QRectF sceneRect = pScene->sceneRect();
+    const double scale = std::max(sceneRect.width() / pViewSize.width(), sceneRect.height() / pViewSize.height());
+    double size = scale * KR_DxfR12_Shell::var_DxfVertexDiameter * 0.5;
+    // A view without size gives no scale: no marker of endless size.
+    if (!std::isfinite(size))
+        size = 0.0;
+    const QPointF centre(var_Point.x(), -var_Point.y());
+
+    QAbstractGraphicsShapeItem* marker = nullptr;
+    QObject* owner = nullptr;
+    if (var_Joint == -1.0) {
+        auto* circle = new KR_DxfR12_Circle(centre, size);
+        marker = circle;
+        owner = circle;
+    } else if (var_Joint > -1.0) {
+        auto* square = new KR_DxfR12_TangRect(centre, size, var_Joint);
+        marker = square;
+        owner = square;
+    } else {
+        auto* square = new KR_DxfR12_Rect(centre, size);
+        marker = square;
+        owner = square;
+    }
+    // A scene that ends first deletes the marker with its items.
+    connect(owner, &QObject::destroyed, this, [this, marker]() {
+        if (var_Marker == marker)
+            var_Marker = nullptr;
+    });
+    marker->setPen(pen);
+    marker->setVisible(var_Visible);
+    marker->setZValue(z);
+    var_Marker = marker;
+    pScene->addItem(marker);
+}
+
+void KR_DxfR12_Vertex::slot_SetVisible(bool pValue)
+{
+    if (!var_Marker)
+        return;
+    var_Marker->setVisible(pValue);
+    var_Visible = pValue;
+}
+
+void KR_DxfR12_Vertex::slot_Deactivate(QObject* pSender, QList<KR_DxfR12_Vertex*>* pLoop)
+{
+    if (var_Graph)
+        var_Graph->func_Deactivate(this, qobject_cast<KR_DxfR12_Vertex*>(pSender), pLoop);
+}

@@ -1,0 +1,16 @@
+#include "KR_Item_DxfR12_Angle.h"
+
+#include "KR_DxfR12_Shell.h"
+
+KR_Item_DxfR12_Angle::KR_Item_DxfR12_Angle() = default;
+
+QVariant KR_Item_DxfR12_Angle::data(int pRole) const
+{
+    // The formatting of a number cell, with the tangency precision.
+    return KR_Item_DxfR12_Double::data(pRole);
+}
+
+double KR_Item_DxfR12_Angle::func_Precision() const
+{
+    return KR_DxfR12_Shell::func_DxfTangencyPrecision();
+}

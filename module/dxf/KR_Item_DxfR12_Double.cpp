@@ -1,0 +1,58 @@
+#include "KR_Item_DxfR12_Double.h"
+
+#include "KR_DxfR12_Number.h"
+#include "KR_DxfR12_Shell.h"
+
+#include <cmath>
+
+KR_Item_DxfR12_Double::KR_Item_DxfR12_Double()
+{
+    func_SetDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+double KR_Item_DxfR12_Double::func_Precision() const
+{
+    return KR_DxfR12_Shell::func_DxfPrecision();
+}
+
+QVariant KR_Item_DxfR12_Double::data(int pRole) const
+{
+    if (pRole == Qt::DisplayRole || pRole == Qt::EditRole) {
+        if (var_Value.isNull())
+            return QString();
+        // The number right-aligned with blanks in a field of 8.
+        const QString number = QString::number(var_Value.toDouble(), 'f', func_Decimals(func_Precision()));
+        return number.size() >= 8 ? number : QString(8 - number.size(), QLatin1Char(' ')) + number;
+    }
+    return KR_Item_DxfR12::data(pRole);
+}
+
+void KR_Item_DxfR12_Double::setData(const QVariant& pValue, int pRole)
+{
+    if (pRole == Qt::DisplayRole || pRole == Qt::EditRole || pRole == ROLE_VALUE) {
+        var_Value = pValue;
+        var_ShownPrecision = -1.0;
+        return;
+    }
+    KR_Item_DxfR12::setData(pValue, pRole);
+}
+
+double KR_Item_DxfR12_Double::func_ShownValue() const
+{
+    if (var_Value.isNull())
+        return 0.0;
+    const double precision = func_Precision();
+    if (precision != var_ShownPrecision) {
+        const QByteArray number = QByteArray::number(var_Value.toDouble(), 'f', func_Decimals(precision));
+        var_Shown = KR_DxfR12_Number::func_ToDouble(number);
+        var_ShownPrecision = precision;
+    }
+    return var_Shown;
+}
+
+int KR_Item_DxfR12_Double::func_Decimals(double pPrecision)
+{
+    const double decimals = std::fabs(std::round(std::log10(pPrecision)));
+    // A step below 1e-17 carries no more digits than a double holds.
+    return decimals > 17.0 ? 17 : int(decimals);
+}

@@ -1,0 +1,75 @@
+#include "KR_Item_DxfR12_MetaData.h"
+
+#include "KR_DxfR12_Active.h"
+#include "KR_DxfR12_Loop.h"
+
+KR_Item_DxfR12_MetaData::KR_Item_DxfR12_MetaData() = default;
+
+KR_Item_DxfR12_MetaData::~KR_Item_DxfR12_MetaData()
+{
+    if (var_Loop)
+        var_Loop->deleteLater();
+    if (var_Active)
+        var_Active->deleteLater();
+}
+
+KR_DxfR12_MDPack KR_Item_DxfR12_MetaData::func_Pack() const
+{
+    KR_DxfR12_MDPack pack;
+    pack.var_ID = var_ID;
+    pack.var_Item = var_Item;
+    pack.var_Active = var_Active;
+    pack.var_Loop = var_Loop;
+    return pack;
+}
+
+QVariant KR_Item_DxfR12_MetaData::data(int pRole) const
+{
+    switch (pRole) {
+    case ROLE_PACK:
+    case ROLE_ITEM:
+    case ROLE_ACTIVE:
+    case ROLE_LOOP: return QVariant::fromValue(func_Pack());
+    case ROLE_ACTIVE_FLAG: return var_Active ? var_Active->var_Active : false;
+    case ROLE_ID: return var_ID;
+    default: return KR_Item_DxfR12::data(pRole);
+    }
+}
+
+void KR_Item_DxfR12_MetaData::setData(const QVariant& pValue, int pRole)
+{
+    // A value that holds no pack counts as the default pack.
+    const auto pack = [&pValue]() {
+        return pValue.metaType() == QMetaType::fromType<KR_DxfR12_MDPack>() ? pValue.value<KR_DxfR12_MDPack>()
+                                                                             : KR_DxfR12_MDPack();
+    };
+    switch (pRole) {
+    case ROLE_PACK: {
+        const KR_DxfR12_MDPack value = pack();
+        var_ID = value.var_ID;
+        var_Item = value.var_Item;
+        var_Active = value.var_Active;
+        var_Loop = value.var_Loop;
+        if (var_Active)
+            var_Active->var_Item = var_Item;
+        break;
+    }
+    case ROLE_ITEM:
+        var_Item = pack().var_Item;
+        if (var_Active)
+            var_Active->var_Item = var_Item;
+        break;
+    case ROLE_ACTIVE:
+        var_Active = pack().var_Active;
+        if (var_Active)
+            var_Active->var_Item = var_Item;
+        break;
+    case ROLE_ACTIVE_FLAG:
+        if (var_Active)
+            var_Active->var_Active = pValue.toBool();
+        break;
+    case ROLE_ID: var_ID = pValue.toInt(); break;
+    case ROLE_LOOP: var_Loop = pack().var_Loop; break;
+    default: KR_Item_DxfR12::setData(pValue, pRole); break;
+    }
+}

@@ -1,0 +1,316 @@
+#include "KR_DxfTest.h"
+
+#include "KR_DxfR12.h"
+#include "KR_DxfR12_Active.h"
+#include "KR_DxfR12_Arc.h"
+#include "KR_DxfR12_Circle.h"
+#include "KR_DxfR12_Line.h"
+#include "KR_DxfR12_MDPack.h"
+#include "KR_DxfR12_Model_Entities.h"
+#include "KR_DxfR12_Model_Layers.h"
+#include "KR_DxfR12_Polyline.h"
+#include "KR_DxfR12_Scene.h"
+
+#include <QPen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+using Pairs = QList<QPair<int, QByteArray>>;
+constexpr int ROLE_VALUE = Qt::UserRole + 4;
+
+// A drawing whose layer table holds EDGE_CUT (colour 5, DASHED).
+std::unique_ptr<KR_DxfR12> drawingWithLayer()
+{
+    auto drawing = std::make_unique<KR_DxfR12>();
+    drawing->var_Model_Layers->func_AddLayer(
+        KR_DxfTest::func_Pairs({{2, "EDGE_CUT"}, {70, "0"}, {62, "5"}, {6, "DASHED"}}));
+    return drawing;
+}
+
+QPointF point(const KR_DxfR12_Model_Entities* pModel, int pRow, int pPoint)
+{
+    const QStandardItem* coords = pModel->item(pRow, 4);
+    return QPointF(coords->child(pPoint, 0)->data(ROLE_VALUE).toDouble(),
+                   coords->child(pPoint, 1)->data(ROLE_VALUE).toDouble());
+}
+
+double tangency(const KR_DxfR12_Model_Entities* pModel, int pRow, int pPoint)
+{
+    return pModel->item(pRow, 4)->child(pPoint, 3)->data(ROLE_VALUE).toDouble();
+}
+
+KR_DxfR12_MDPack pack(const KR_DxfR12_Model_Entities* pModel, int pRow)
+{
+    return pModel->item(pRow, 12)->data(Qt::UserRole + 5).value<KR_DxfR12_MDPack>();
+}
+} // namespace
+
+// Entity rows, their graphics items and switches.
+class tst_KR_DxfR12_Entities : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layerGivesDefaults_data()
+    {
+        QTest::addColumn<Pairs>("pairs");
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<QString>("lineType");
+        QTest::newRow("own colour after layer")
+            << Pairs{{0, "LINE"}, {8, "EDGE_CUT"}, {62, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}} << 1
+            << "DASHED";
+        QTest::newRow("colour before layer is replaced")
+            << Pairs{{0, "LINE"}, {62, "1"}, {6, "CONTINUOUS"}, {8, "EDGE_CUT"}, {10, "0"}, {11, "1"}} << 5
+            << "DASHED";
+        QTest::newRow("line type after layer")
+            << Pairs{{0, "LINE"}, {8, "EDGE_CUT"}, {6, "BYLAYER"}, {62, "256"}, {10, "0"}, {11, "1"}} << 5
+            << "BYLAYER";
+        QTest::newRow("unknown layer") << Pairs{{0, "LINE"}, {8, "NOPE"}, {10, "0"}, {11, "1"}} << -1 << "";
+        QTest::newRow("no layer") << Pairs{{0, "LINE"}, {10, "0"}, {11, "1"}} << 0 << "";
+    }
+    void layerGivesDefaults()
+    {
+        QFETCH(Pairs, pairs);
+        QFETCH(int, colour);
+        QFETCH(QString, lineType);
+        auto drawing = drawingWithLayer();
+        KR_DxfR12_Model_Entities* model = drawing->var_Model_Entities;
+        model->func_ParseEntity(KR_DxfTest::func_Pairs(pairs), 0, 0);
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->item(0, 0)->text(), QStringLiteral("LINE"));
+        QCOMPARE(model->item(0, 3)->data(ROLE_VALUE).toInt(), colour);
+        QCOMPARE(model->item(0, 2)->data(ROLE_VALUE).toString(), lineType);
+    }
+
+    void entitiesAnnouncedToLayersAndScene()
+    {
+        auto drawing = drawingWithLayer();
+        KR_DxfR12_Model_Entities* model = drawing->var_Model_Entities;
+        QSignalSpy items(model, qOverload<QGraphicsItem*>(&KR_DxfR12_Model_Entities::signal_AddedEntity));
+        QSignalSpy layers(model, qOverload<QString, KR_DxfR12_Active*>(&KR_DxfR12_Model_Entities::signal_AddedEntity));
+        model->func_ParseEntity({}, 0, 0);
+        QCOMPARE(items.count(), 0);
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "LINE"}, {10, "0"}, {11, "1"}}), 0, 0);
+        QCOMPARE(items.count(), 1);
+        QCOMPARE(layers.count(), 0);
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {8, "EDGE_CUT"}, {10, "1"}, {40, "2"}}), 2, 0);
+        QCOMPARE(layers.count(), 1);
+        QCOMPARE(layers.last().first().toString(), QStringLiteral("EDGE_CUT"));
+        QVERIFY(drawing->func_GetUsedLayers() == QStringList{QStringLiteral("EDGE_CUT")});
+        QCOMPARE(drawing->var_Scene->items().size(), 2);
+
+        // An unknown type appends no row but is announced with no item.
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "TEXT"}, {10, "1"}}), 7, 0);
+        QCOMPARE(items.count(), 3);
+        QCOMPARE(items.last().first().value<QGraphicsItem*>(), nullptr);
+        QCOMPARE(model->rowCount(), 2);
+
+        const KR_DxfR12_MDPack circle = pack(model, 1);
+        QCOMPARE(circle.var_ID, 1);
+        QVERIFY(circle.var_Item && circle.var_Active && !circle.var_Loop);
+        QCOMPARE(circle.var_Active->var_Item, circle.var_Item);
+        QVERIFY(circle.var_Item->flags() & QGraphicsItem::ItemIsSelectable);
+        QCOMPARE(circle.var_Item->parentItem(), nullptr);
+        QCOMPARE(dynamic_cast<QObject*>(circle.var_Item)->parent(), drawing.get());
+        QCOMPARE(model->func_GetEntityRow(1), 1);
+        QCOMPARE(model->func_GetEntityRow(5), -1);
+        QCOMPARE(model->func_GetEntityActive(1), circle.var_Active);
+
+        // The drawing's signals reach every switch.
+        emit drawing->signal_EntitiesSetActive(true);
+        QVERIFY(pack(model, 0).var_Active->var_Active && circle.var_Active->var_Active);
+        emit drawing->signal_EntitiesSetHighlight(true);
+        QCOMPARE(static_cast<QGraphicsEllipseItem*>(circle.var_Item)->pen().widthF(), 4.0);
+    }
+
+    void lineTangencyAndText()
+    {
+        KR_DxfR12 drawing;
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        model->func_ParseEntity(KR_DxfTest::func_Pairs(KR_DxfTest::func_Line(0, 0, 10, 0)), 0, 0);
+        QCOMPARE(tangency(model, 0, 0), 0.0);
+        QCOMPARE(tangency(model, 0, 1), 180.0);
+        QCOMPARE(model->item(0, 4)->text(),
+                 QStringLiteral("(   0.000;    0.000) - (  10.000;    0.000) - T[    0.00;   180.00]"));
+        QCOMPARE(model->item(0, 4)->rowCount(), 2);
+        QCOMPARE(model->item(0, 4)->child(1, 0)->data(Qt::UserRole + 3).toInt(), 11);
+        QVERIFY(model->item(0, 4)->child(1, 2)->data(Qt::UserRole + 1).toBool());
+        auto* line = static_cast<KR_DxfR12_Line*>(pack(model, 0).var_Item);
+        QCOMPARE(line->line(), QLineF(0, 0, 10, 0));
+        QCOMPARE(line->pen().style(), Qt::DotLine);
+        QVERIFY(line->pen().isCosmetic());
+    }
+
+    void arcEndsAndTangencies()
+    {
+        KR_DxfR12 drawing;
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        model->func_ParseEntity(KR_DxfTest::func_Pairs(KR_DxfTest::func_Arc(5, 5, 10, 0, 90)), 1, 0);
+        QCOMPARE(model->item(0, 4)->rowCount(), 3);
+        QCOMPARE(point(model, 0, 0), QPointF(5, 5));
+        QCOMPARE(point(model, 0, 1), QPointF(15, 5));
+        QCOMPARE(point(model, 0, 2), QPointF(5, 15));
+        QCOMPARE(tangency(model, 0, 1), 90.0);
+        QCOMPARE(tangency(model, 0, 2), 0.0);
+        // The computed points are not written.
+        QVERIFY(!model->item(0, 4)->child(1, 0)->data(Qt::UserRole + 1).toBool());
+        QVERIFY(model->item(0, 4)->child(0, 0)->data(Qt::UserRole + 1).toBool());
+        QVERIFY(model->item(0, 4)->text().endsWith(QStringLiteral(" - T[   90.00;     0.00]")));
+        auto* arc = static_cast<KR_DxfR12_Arc*>(pack(model, 0).var_Item);
+        QCOMPARE(arc->var_Centre, QPointF(5, -5));
+        QCOMPARE(arc->var_EndPoint, QPointF(5, -15));
+        QCOMPARE(model->item(0, 6)->data(ROLE_VALUE).toString(), QStringLiteral("0"));
+    }
+
+    void entitiesWithoutPoints()
+    {
+        KR_DxfR12 drawing;
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        QSignalSpy items(model, qOverload<QGraphicsItem*>(&KR_DxfR12_Model_Entities::signal_AddedEntity));
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "LINE"}, {10, "1"}, {20, "1"}}), 0, 0);
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "ARC"}, {40, "1"}, {50, "0"}, {51, "90"}}), 1, 0);
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {40, "1"}}), 2, 0);
+        QCOMPARE(model->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(!pack(model, row).var_Item);
+            QVERIFY(pack(model, row).var_Active);
+            QCOMPARE(items.at(row).first().value<QGraphicsItem*>(), nullptr);
+        }
+        QCOMPARE(model->item(1, 4)->rowCount(), 0);
+    }
+
+    void imperialScaling()
+    {
+        KR_DxfTest::ShellValues restore;
+        KR_DxfR12 drawing;
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {10, "1"}, {20, "2"}, {30, "0.5"}, {40, "0.5"}}),
+                                2, 1);
+        QCOMPARE(point(model, 0, 0), QPointF(25.4, 50.8));
+        QCOMPARE(model->item(0, 4)->child(0, 2)->data(ROLE_VALUE).toDouble(), 12.7);
+        QCOMPARE(model->item(0, 5)->data(ROLE_VALUE).toDouble(), 12.7);
+        model->func_ParseEntity(KR_DxfTest::func_Pairs(KR_DxfTest::func_Arc(0, 0, 1, 30, 60)), 1, 1);
+        QCOMPARE(model->item(1, 6)->data(ROLE_VALUE).toDouble(), 30.0);
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "POLYLINE"}, {0, "VERTEX"}, {10, "1"}, {20, "2"}, {42, "0.5"},
+                                                        {0, "SEQEND"}}),
+                                3, 1);
+        const QStandardItem* vertex = model->item(2, 10);
+        QCOMPARE(vertex->child(0, 3)->data(ROLE_VALUE).toDouble(), 25.4);
+        QCOMPARE(vertex->child(0, 6)->data(ROLE_VALUE).toDouble(), 0.5);
+        // A missing conversion setting does not flatten the drawing.
+        KR_DxfR12_Shell::var_MMperInch = 0.0;
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {10, "1"}, {40, "1"}}), 2, 1);
+        QCOMPARE(point(model, 3, 0), QPointF(25.4, 0));
+        // Metric numbers stay as they are.
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {10, "1"}, {40, "1"}}), 2, 0);
+        QCOMPARE(point(model, 4, 0), QPointF(1, 0));
+    }
+
+    // Elevation (38) and thickness (39), as CAD programs write them, leave
+    // the points of a line or an arc alone.
+    void thicknessKeepsGeometry()
+    {
+        KR_DxfR12 drawing;
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "LINE"}, {39, "18"}, {38, "2"}, {10, "1"}, {20, "2"},
+                                                        {11, "3"}, {21, "4"}, {210, "0"}, {230, "1"}}),
+                                0, 0);
+        model->func_ParseEntity(KR_DxfTest::func_Pairs(KR_DxfTest::func_Arc(0, 0, 10, 0, 90) + Pairs{{39, "18"}}), 1, 0);
+        QCOMPARE(model->item(0, 4)->rowCount(), 2);
+        QCOMPARE(model->item(0, 4)->data(Qt::UserRole + 5).toPointF(), QPointF(1, 2));
+        QCOMPARE(model->item(0, 4)->data(Qt::UserRole + 8).toPointF(), QPointF(3, 4));
+        QCOMPARE(model->item(1, 4)->rowCount(), 3);
+        QCOMPARE(model->item(1, 4)->data(Qt::UserRole + 5).toPointF(), QPointF(10, 0));
+        QCOMPARE(model->item(1, 4)->data(Qt::UserRole + 8).toPointF(), QPointF(0, 10));
+        // Points other than 0 and 1 are still kept.
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "LINE"}, {10, "1"}, {11, "2"}, {37, "5"}}), 0, 0);
+        QCOMPARE(model->item(2, 4)->rowCount(), 8);
+        QCOMPARE(model->item(2, 4)->child(7, 2)->data(ROLE_VALUE).toDouble(), 5.0);
+    }
+
+    void polylineEndRows_data()
+    {
+        QTest::addColumn<Pairs>("flag");
+        QTest::addColumn<QPointF>("end");
+        QTest::newRow("closed") << Pairs{{70, "1"}} << QPointF(0, 0);
+        QTest::newRow("129 counts as open") << Pairs{{70, "129"}} << QPointF(10, 5);
+        QTest::newRow("no flag keeps the starting 1") << Pairs{} << QPointF(0, 0);
+    }
+    void polylineEndRows()
+    {
+        QFETCH(Pairs, flag);
+        QFETCH(QPointF, end);
+        KR_DxfR12 drawing;
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        const Pairs pairs = Pairs{{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}} + flag
+                            + Pairs{{0, "VERTEX"}, {8, "P"}, {10, "0"}, {20, "0"}, {0, "VERTEX"}, {10, "10"}, {20, "0"},
+                                    {70, "32"}, {0, "VERTEX"}, {10, "10"}, {20, "5"}, {0, "SEQEND"}, {8, "P"}};
+        model->func_ParseEntity(KR_DxfTest::func_Pairs(pairs), 3, 0);
+        const QStandardItem* coords = model->item(0, 4);
+        QCOMPARE(coords->rowCount(), 3);
+        QCOMPARE(point(model, 0, 1), QPointF(0, 0));
+        QCOMPARE(point(model, 0, 2), end);
+        QVERIFY(coords->child(0, 0)->data(Qt::UserRole + 1).toBool());
+        QVERIFY(!coords->child(1, 0)->data(Qt::UserRole + 1).toBool());
+        QCOMPARE(model->item(0, 10)->text(), QStringLiteral("3 pcs."));
+        QCOMPARE(model->item(0, 10)->rowCount(), 3);
+        QCOMPARE(model->item(0, 11)->text(), QStringLiteral("0:SEQEND; 8:P; 6:%3"));
+        QCOMPARE(model->item(0, 11)->child(0, 1)->text(), QStringLiteral("P"));
+        auto* polyline = static_cast<KR_DxfR12_Polyline*>(pack(model, 0).var_Item);
+        QCOMPARE(polyline->boundingRect(), QRectF(0, -5, 10, 5));
+    }
+
+    void polylineRecords()
+    {
+        KR_DxfR12 drawing;
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        // No header point, a stray record inside, an end record without
+        // layer and line type.
+        model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "POLYLINE"}, {70, "0"}, {0, "VERTEX"}, {10, "1"}, {20, "1"},
+                                                        {0, "ATTRIB"}, {10, "99"}, {20, "99"}, {0, "VERTEX"},
+                                                        {10, "2"}, {20, "1"}, {0, "SEQEND"}}),
+                                3, 0);
+        QCOMPARE(model->item(0, 10)->text(), QStringLiteral("2 pcs."));
+        QCOMPARE(model->item(0, 11)->text(), QStringLiteral("0:SEQEND; 8:%2; 6:%3"));
+        QCOMPARE(model->item(0, 4)->rowCount(), 2);
+        QCOMPARE(model->item(0, 4)->data(Qt::UserRole + 5).toPointF(), QPointF(1, 1));
+        QCOMPARE(model->item(0, 4)->data(Qt::UserRole + 8).toPointF(), QPointF(2, 1));
+
+        const QList<QList<DxfPair>> records = KR_DxfR12_Model_Entities::func_SplitPolyline(
+            KR_DxfTest::func_Pairs({{0, "POLYLINE"}, {8, "A"}, {0, "VERTEX"}, {0, "TEXT"}, {1, "x"}, {0, "SEQEND"}, {8, "B"}}));
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records[0].size(), 2);
+        QCOMPARE(records[1].size(), 1);
+        QCOMPARE(records[2].last().var_Value, QByteArray("B"));
+    }
+
+    void pens_data()
+    {
+        QTest::addColumn<QByteArray>("lineType");
+        QTest::addColumn<int>("style");
+        QTest::newRow("dashed") << QByteArray("dashed") << int(Qt::DashLine);
+        QTest::newRow("continuous") << QByteArray("CONTINUOUS") << int(Qt::SolidLine);
+        QTest::newRow("by layer") << QByteArray("BYLAYER") << int(Qt::DotLine);
+    }
+    void pens()
+    {
+        QFETCH(QByteArray, lineType);
+        QFETCH(int, style);
+        KR_DxfR12 drawing;
+        drawing.var_Model_Entities->func_ParseEntity(
+            KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {6, lineType}, {62, "1"}, {10, "0"}, {40, "1"}}), 2, 0);
+        auto* circle = static_cast<KR_DxfR12_Circle*>(pack(drawing.var_Model_Entities, 0).var_Item);
+        QCOMPARE(int(circle->pen().style()), style);
+        QCOMPARE(circle->pen().color(), QColor(255, 0, 0));
+        QCOMPARE(circle->pen().capStyle(), Qt::RoundCap);
+        QCOMPARE(circle->pen().joinStyle(), Qt::RoundJoin);
+        QCOMPARE(circle->pen().widthF(), 0.0);
+    }
+};
+
+QTEST_MAIN(tst_KR_DxfR12_Entities)
+#include "tst_KR_DxfR12_Entities.moc"
