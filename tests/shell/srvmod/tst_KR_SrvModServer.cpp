@@ -64,13 +64,22 @@ class tst_KR_SrvModServer : public QObject
         return false;
     }
 
+    // Logs in; while the server has not yet seen the same user's previous
+    // connection close, it refuses the user as already connected: try again.
     std::unique_ptr<TestPeer> login(const QString& pUser)
     {
-        auto peer = std::make_unique<TestPeer>();
-        const auto answer = peer->login(var_Run.port, var_Instance, pUser);
-        if (!answer || answer->command != 2)
-            return nullptr;
-        return peer;
+        QElapsedTimer timer;
+        timer.start();
+        while (true) {
+            auto peer = std::make_unique<TestPeer>();
+            const auto answer = peer->login(var_Run.port, var_Instance, pUser);
+            if (answer && answer->command == 2)
+                return peer;
+            if (!answer || answer->command != 1 || !answer->data.contains("already connected")
+                || timer.elapsed() > 5000)
+                return nullptr;
+            QTest::qWait(50);
+        }
     }
 
     // Sends a lock request and returns the answer's data.
