@@ -352,11 +352,11 @@ private slots:
         setSql(QStringLiteral("ORDER/PROJECT_FILE/Extentions"), QStringLiteral("prj"));
         QTemporaryDir dir;
         const QString root = dir.path();
-        QVERIFY(makeTree(root, {"work/ORD1/ORD1.prj", "work/ORD1/Csv/ORD1.csv", "store/d/ORD1/ORD1.prj",
+        QVERIFY(makeTree(root, {"local/ORD1/ORD1.prj", "local/ORD1/Csv/ORD1.csv", "store/d/ORD1/ORD1.prj",
                                 "store/d/ORD1/Images/old.jpg"}));
         {
-            QFile photo(root + "/work/ORD1/Images/big.jpg");
-            QVERIFY(QDir().mkpath(root + "/work/ORD1/Images"));
+            QFile photo(root + "/local/ORD1/Images/big.jpg");
+            QVERIFY(QDir().mkpath(root + "/local/ORD1/Images"));
             QVERIFY(photo.open(QIODevice::WriteOnly));
             QCOMPARE(photo.write(QByteArray(256 * 1024, 'p')), qint64(256 * 1024));
         }
@@ -365,7 +365,7 @@ private slots:
         bool result = true;
         {
             FileSizeLimit limit(64 * 1024);
-            result = TQuenlow_NS::func_CopyOrderFolder(root + "/work/ORD1", QStringLiteral("d"), QStringLiteral("ORD1"));
+            result = TQuenlow_NS::func_CopyOrderFolder(root + "/local/ORD1", QStringLiteral("d"), QStringLiteral("ORD1"));
         }
         QVERIFY(!result);
         QCOMPARE(snapshot(root), before);
