@@ -16,7 +16,8 @@
 #include "KR_DxfR12_Polyline.h"
 #include "KR_DxfR12_Proxy_Active.h"
 #include "KR_DxfR12_Proxy_Visible.h"
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
+#include "TQuenlow_NS.h"
 #include "KR_Item_DxfR12.h"
 #include "KR_Item_DxfR12_Angle.h"
 #include "KR_Item_DxfR12_Colour.h"
@@ -79,7 +80,7 @@ class VertexFinder
 public:
     VertexFinder(KR_DxfR12_Vertexes& pVertexes, int pExpected)
         : var_Vertexes(pVertexes)
-        , var_Step(KR_DxfR12_Shell::func_DxfPrecision())
+        , var_Step(TQuenlow_NS::func_DxfPrecision())
     {
         var_Cells.reserve(size_t(pExpected));
         var_Next.reserve(size_t(pExpected));
@@ -379,7 +380,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_ParseLineArcCircle(const QList<Dxf
     auto* active = new KR_DxfR12_Active(pType);
     QString layer;
     QList<QList<QStandardItem*>> coords;
-    const double scale = pUnits == KR_DxfR12_Shell::IMPERIAL ? KR_DxfR12_Shell::func_MMperInch() : 1.0;
+    const double scale = pUnits == TQuenlow_NS::IMPERIAL ? TQuenlow_NS::func_MMperInch() : 1.0;
     for (const DxfPair& pair : pEntity)
         func_ApplyPair(row, coords, layer, pair, scale, false);
 
@@ -448,7 +449,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_ParsePolyline(const QList<DxfPair>
     auto* active = new KR_DxfR12_Active(Dxf_R12::POLYLINE);
     QString seqEndText = QStringLiteral("0:%1; 8:%2; 6:%3");
     QString countText = QStringLiteral("%1 pcs.");
-    const double scale = pUnits == KR_DxfR12_Shell::IMPERIAL ? KR_DxfR12_Shell::func_MMperInch() : 1.0;
+    const double scale = pUnits == TQuenlow_NS::IMPERIAL ? TQuenlow_NS::func_MMperInch() : 1.0;
 
     QList<QList<DxfPair>> records = func_SplitPolyline(pEntity);
     const auto takeFirst = [&records](const char* pName) {
@@ -678,7 +679,7 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
         const double first = func_GetEntityTangency(vertex->var_EntityIDs[0], vertex->var_Point);
         const double second = func_GetEntityTangency(vertex->var_EntityIDs[1], vertex->var_Point);
         const double difference = std::fabs(first - second);
-        if (func_CompareValues(difference, 180.0, KR_DxfR12_Shell::func_DxfTangencyPrecision())) {
+        if (func_CompareValues(difference, 180.0, TQuenlow_NS::func_DxfTangencyPrecision())) {
             vertex->func_SetJoint(-1.0);
         } else {
             const double bisector = (first + second) / 2.0;

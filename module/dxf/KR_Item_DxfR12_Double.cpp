@@ -1,7 +1,7 @@
 #include "KR_Item_DxfR12_Double.h"
 
 #include "KR_DxfR12_Number.h"
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@ KR_Item_DxfR12_Double::KR_Item_DxfR12_Double()
 
 double KR_Item_DxfR12_Double::func_Precision() const
 {
-    return KR_DxfR12_Shell::func_DxfPrecision();
+    return TQuenlow_NS::func_DxfPrecision();
 }
 
 QVariant KR_Item_DxfR12_Double::data(int pRole) const
