@@ -27,6 +27,16 @@ QVariant KR_Item_DxfR12_Double::data(int pRole) const
     return KR_Item_DxfR12::data(pRole);
 }
 
+void KR_Item_DxfR12_Double::func_AppendText(QString& pText) const
+{
+    if (var_Value.isNull())
+        return;
+    const QString number = QString::number(var_Value.toDouble(), 'f', func_Decimals(func_Precision()));
+    if (number.size() < 8)
+        pText.append(QLatin1String("        ", 8 - number.size()));
+    pText.append(number);
+}
+
 void KR_Item_DxfR12_Double::setData(const QVariant& pValue, int pRole)
 {
     if (pRole == Qt::DisplayRole || pRole == Qt::EditRole || pRole == ROLE_VALUE) {
