@@ -10,7 +10,7 @@
 #include "KR_DxfR12_PairReader.h"
 #include "KR_DxfR12_Proxy_Visible.h"
 #include "KR_DxfR12_Scene.h"
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
 #include "KR_MessageBox.h"
 
 #include <QCoreApplication>
@@ -122,7 +122,7 @@ QRectF KR_DxfR12::func_GetViewRect()
     const QRectF drawing = func_GetDrawingRect();
     var_Scene->setSceneRect(drawing);
     const QSizeF view = func_ViewSize();
-    const double margin = KR_DxfR12_Shell::var_DxfGraphicsSceneOffset;
+    const double margin = TQuenlow_NS::var_DxfGraphicsSceneOffset;
     // An axis whose view is not wider than both margins (or no view) is
     // left out of the scale.
     double scale = 0.0;

@@ -1,7 +1,7 @@
 #include "KR_DxfR12_Active.h"
 
 #include "Dxf_R12.h"
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QGraphicsEllipseItem>
@@ -24,7 +24,7 @@ void KR_DxfR12_Active::slot_SetHighlight(bool pValue)
 {
     if (!var_Item)
         return;
-    const qreal width = pValue ? KR_DxfR12_Shell::var_DxfHighlightedPenThickeness : 0.0;
+    const qreal width = pValue ? TQuenlow_NS::var_DxfHighlightedPenThickeness : 0.0;
     const int itemType = var_Item->type();
     if (var_Type == Dxf_R12::LINE && itemType == QGraphicsLineItem::Type) {
         auto* item = static_cast<QGraphicsLineItem*>(var_Item);

@@ -1,6 +1,7 @@
 #include "KR_DxfR12_Geometry.h"
 
-#include "KR_DxfR12_Shell.h"
+#include "KR_GraphicsMath.h"
+#include "KR_ModuleSettings.h"
 
 #include <QtMath>
 
@@ -54,7 +55,7 @@ bool func_CompareValues(double pA, double pB, double pTolerance)
 
 bool func_ComparePoints(const QPointF& pP, const QPointF& pQ)
 {
-    const double precision = KR_DxfR12_Shell::func_DxfPrecision();
+    const double precision = TQuenlow_NS::func_DxfPrecision();
     return std::fabs(pP.x() - pQ.x()) < precision && std::fabs(pP.y() - pQ.y()) < precision;
 }
 
@@ -78,8 +79,8 @@ QRectF func_GetArcRect(const QPointF& pCentre, double pRadius, double pStartAngl
 
     const double endAngle = pEndAngle < pStartAngle ? pEndAngle + 360.0 : pEndAngle;
     const double span = endAngle - pStartAngle;
-    const int startQuadrant = KR_DxfR12_Shell::func_GetQuadrant(pStartAngle);
-    const int endQuadrant = KR_DxfR12_Shell::func_GetQuadrant(pEndAngle);
+    const int startQuadrant = KR_GraphicsMath::func_GetQuadrant(pStartAngle);
+    const int endQuadrant = KR_GraphicsMath::func_GetQuadrant(pEndAngle);
 
     // passes[q - 1]: the arc passes the direction at which quadrant q begins.
     bool passes[4] = {false, false, false, false};

@@ -16,7 +16,8 @@
 #include "KR_DxfR12_Polyline.h"
 #include "KR_DxfR12_Proxy_Active.h"
 #include "KR_DxfR12_Proxy_Visible.h"
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
+#include "TQuenlow_NS.h"
 #include "KR_Item_DxfR12.h"
 #include "KR_Item_DxfR12_Angle.h"
 #include "KR_Item_DxfR12_Colour.h"
@@ -28,8 +29,8 @@
 #include <QHash>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -71,6 +72,15 @@ QString displayOf(const QStandardItem* pCell)
     return pCell ? pCell->data(Qt::DisplayRole).toString() : QString();
 }
 
+// Appends what displayOf gives, without the copies for number cells.
+void appendDisplay(QString& pText, const QStandardItem* pCell)
+{
+    if (const auto* number = dynamic_cast<const KR_Item_DxfR12_Double*>(pCell))
+        number->func_AppendText(pText);
+    else
+        pText += displayOf(pCell);
+}
+
 // Finds the first vertex equal to a point: the points are kept in cells
 // of the size of the drawing precision, so an equal vertex lies in the
 // point's cell or in one of its eight neighbours.
@@ -79,9 +89,9 @@ class VertexFinder
 public:
     VertexFinder(KR_DxfR12_Vertexes& pVertexes, int pExpected)
         : var_Vertexes(pVertexes)
-        , var_Step(KR_DxfR12_Shell::func_DxfPrecision())
+        , var_Step(TQuenlow_NS::func_DxfPrecision())
     {
-        var_Cells.reserve(size_t(pExpected));
+        var_Cells.reserve(pExpected);
         var_Next.reserve(size_t(pExpected));
         var_Vertexes.reserve(size_t(pExpected));
     }
@@ -96,10 +106,10 @@ public:
         int first = -1;
         for (double dx = -1.0; dx <= 1.0; dx += 1.0) {
             for (double dy = -1.0; dy <= 1.0; dy += 1.0) {
-                const auto found = var_Cells.find(Cell{cellX + dx, cellY + dy});
-                if (found == var_Cells.end())
+                const auto found = var_Cells.constFind(Cell{cellX + dx, cellY + dy});
+                if (found == var_Cells.constEnd())
                     continue;
-                for (int index = found->second; index >= 0; index = var_Next[size_t(index)]) {
+                for (int index = found.value().var_Index; index >= 0; index = var_Next[size_t(index)]) {
                     if ((first < 0 || index < first)
                         && func_ComparePoints(var_Vertexes[size_t(index)]->var_Point, pPoint))
                         first = index;
@@ -123,35 +133,30 @@ public:
         // A point that is not finite equals nothing, itself included.
         if (std::isfinite(pPoint.x()) && std::isfinite(pPoint.y())) {
             // Each cell lists its vertices, most recent first.
-            const auto cell = var_Cells.try_emplace(
-                Cell{std::floor(pPoint.x() / var_Step), std::floor(pPoint.y() / var_Step)}, index);
-            if (!cell.second) {
-                var_Next[size_t(index)] = cell.first->second;
-                cell.first->second = index;
-            }
+            int& first = var_Cells[Cell{std::floor(pPoint.x() / var_Step), std::floor(pPoint.y() / var_Step)}].var_Index;
+            var_Next[size_t(index)] = first;
+            first = index;
         }
         return index;
     }
 
 private:
+    struct CellHead
+    {
+        int var_Index = -1;
+    };
     struct Cell
     {
         double x;
         double y;
         bool operator==(const Cell& pOther) const { return x == pOther.x && y == pOther.y; }
     };
-    struct CellHash
-    {
-        size_t operator()(const Cell& pCell) const
-        {
-            const size_t hx = std::hash<double>()(pCell.x);
-            return hx ^ (std::hash<double>()(pCell.y) + 0x9e3779b97f4a7c15ULL + (hx << 6) + (hx >> 2));
-        }
-    };
+    friend size_t qHash(const Cell& pCell, size_t pSeed) { return qHashMulti(pSeed, pCell.x + 0.0, pCell.y + 0.0); }
 
     KR_DxfR12_Vertexes& var_Vertexes;
     double var_Step;
-    std::unordered_map<Cell, int, CellHash> var_Cells;
+    // First vertex of each cell; a new cell starts at -1, the end of its list.
+    QHash<Cell, CellHead> var_Cells;
     std::vector<int> var_Next;
 };
 } // namespace
@@ -360,7 +365,11 @@ void KR_DxfR12_Model_Entities::func_SetCoordinates(QList<QStandardItem*>& pRow,
     for (const QList<QStandardItem*>& point : pCoords) {
         if (!text.isEmpty())
             text += QLatin1String(" - ");
-        text += QLatin1Char('(') + displayOf(point[0]) + QLatin1String("; ") + displayOf(point[1]) + QLatin1Char(')');
+        text += QLatin1Char('(');
+        appendDisplay(text, point[0]);
+        text += QLatin1String("; ");
+        appendDisplay(text, point[1]);
+        text += QLatin1Char(')');
         pRow[COL_COORDS]->appendRow(point);
     }
     if (!pTangency.isEmpty()) {
@@ -379,7 +388,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_ParseLineArcCircle(const QList<Dxf
     auto* active = new KR_DxfR12_Active(pType);
     QString layer;
     QList<QList<QStandardItem*>> coords;
-    const double scale = pUnits == KR_DxfR12_Shell::IMPERIAL ? KR_DxfR12_Shell::func_MMperInch() : 1.0;
+    const double scale = pUnits == TQuenlow_NS::IMPERIAL ? TQuenlow_NS::func_MMperInch() : 1.0;
     for (const DxfPair& pair : pEntity)
         func_ApplyPair(row, coords, layer, pair, scale, false);
 
@@ -448,7 +457,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_ParsePolyline(const QList<DxfPair>
     auto* active = new KR_DxfR12_Active(Dxf_R12::POLYLINE);
     QString seqEndText = QStringLiteral("0:%1; 8:%2; 6:%3");
     QString countText = QStringLiteral("%1 pcs.");
-    const double scale = pUnits == KR_DxfR12_Shell::IMPERIAL ? KR_DxfR12_Shell::func_MMperInch() : 1.0;
+    const double scale = pUnits == TQuenlow_NS::IMPERIAL ? TQuenlow_NS::func_MMperInch() : 1.0;
 
     QList<QList<DxfPair>> records = func_SplitPolyline(pEntity);
     const auto takeFirst = [&records](const char* pName) {
@@ -602,6 +611,8 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
 KR_DxfR12_MDPack KR_DxfR12_Model_Entities::func_Pack(int pRow) const
 {
     const QStandardItem* cell = item(pRow, COL_METADATA);
+    if (const auto* metaData = dynamic_cast<const KR_Item_DxfR12_MetaData*>(cell))
+        return metaData->func_Pack();
     return cell ? cell->data(ROLE_PACK).value<KR_DxfR12_MDPack>() : KR_DxfR12_MDPack();
 }
 
@@ -640,9 +651,36 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
 {
     pVertexes.clear();
     auto* drawing = qobject_cast<KR_DxfR12*>(parent());
-    VertexFinder finder(pVertexes, 2 * rowCount());
-    for (int row = 0; row < rowCount(); ++row) {
+    const int rows = rowCount();
+    VertexFinder finder(pVertexes, 2 * rows);
+    // Rounded ends and tangencies of the rows, read once each: the same
+    // values func_GetEntityRow and func_GetEntityTangency give.
+    struct RowEnds
+    {
+        bool var_Points = false;
+        bool var_Angles = false;
+        QPointF var_Start;
+        QPointF var_End;
+        double var_StartAngle = 0.0;
+        double var_EndAngle = 0.0;
+    };
+    std::vector<RowEnds> ends;
+    ends.resize(size_t(rows));
+    std::vector<int> ids(size_t(rows), -1);
+    const auto readPoints = [this, &ends](int pRow) -> RowEnds& {
+        RowEnds& row = ends[size_t(pRow)];
+        if (!row.var_Points) {
+            const QStandardItem* coords = item(pRow, COL_COORDS);
+            row.var_Start = coords->data(KR_Item_DxfR12_Coords::ROLE_START_ROUNDED).toPointF();
+            row.var_End = coords->data(KR_Item_DxfR12_Coords::ROLE_END_ROUNDED).toPointF();
+            row.var_Points = true;
+        }
+        return row;
+    };
+
+    for (int row = 0; row < rows; ++row) {
         const KR_DxfR12_MDPack pack = func_Pack(row);
+        ids[size_t(row)] = pack.var_ID;
         if (!pack.var_Active || !pack.var_Active->var_Item || !pack.var_Active->var_Item->isVisible())
             continue;
         const QString type = item(row, COL_TYPE)->data(ROLE_VALUE).toString();
@@ -655,9 +693,9 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
             pLoops.append(loop);
             continue;
         }
-        const QStandardItem* coords = item(row, COL_COORDS);
-        const QPointF start = coords->data(KR_Item_DxfR12_Coords::ROLE_START_ROUNDED).toPointF();
-        const QPointF end = coords->data(KR_Item_DxfR12_Coords::ROLE_END_ROUNDED).toPointF();
+        const RowEnds& points = readPoints(row);
+        const QPointF start = points.var_Start;
+        const QPointF end = points.var_End;
         // The first vertex equal to a point stays the one found or appended
         // for it; a point that is not finite equals no vertex.
         const int startIndex = finder.func_FindOrAppend(start);
@@ -668,6 +706,31 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
             pVertexes[size_t(endIndex)]->func_AddEntity(pack.var_ID);
     }
 
+    // An entity's id is the row number it got; the scan covers the rest.
+    const auto entityRow = [&ids, rows](int pEntityID) {
+        if (pEntityID >= 0 && pEntityID < rows && ids[size_t(pEntityID)] == pEntityID)
+            return pEntityID;
+        const auto found = std::find(ids.begin(), ids.end(), pEntityID);
+        return found == ids.end() ? -1 : int(found - ids.begin());
+    };
+    const auto tangency = [&](int pEntityID, const QPointF& pPoint) {
+        const int row = entityRow(pEntityID);
+        if (row < 0)
+            return 0.0;
+        RowEnds& cached = readPoints(row);
+        if (!cached.var_Angles) {
+            const QStandardItem* coords = item(row, COL_COORDS);
+            cached.var_StartAngle = coords->data(KR_Item_DxfR12_Coords::ROLE_START_ANGLE).toDouble();
+            cached.var_EndAngle = coords->data(KR_Item_DxfR12_Coords::ROLE_END_ANGLE).toDouble();
+            cached.var_Angles = true;
+        }
+        if (func_ComparePoints(pPoint, cached.var_Start))
+            return cached.var_StartAngle;
+        if (func_ComparePoints(pPoint, cached.var_End))
+            return cached.var_EndAngle;
+        return 0.0;
+    };
+
     for (const auto& vertex : pVertexes) {
         if (drawing) {
             connect(drawing, &KR_DxfR12::signal_DrawVertex, vertex.get(), &KR_DxfR12_Vertex::slot_Draw);
@@ -675,10 +738,10 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
         }
         if (vertex->var_EntityIDs.size() != 2)
             continue;
-        const double first = func_GetEntityTangency(vertex->var_EntityIDs[0], vertex->var_Point);
-        const double second = func_GetEntityTangency(vertex->var_EntityIDs[1], vertex->var_Point);
+        const double first = tangency(vertex->var_EntityIDs[0], vertex->var_Point);
+        const double second = tangency(vertex->var_EntityIDs[1], vertex->var_Point);
         const double difference = std::fabs(first - second);
-        if (func_CompareValues(difference, 180.0, KR_DxfR12_Shell::func_DxfTangencyPrecision())) {
+        if (func_CompareValues(difference, 180.0, TQuenlow_NS::func_DxfTangencyPrecision())) {
             vertex->func_SetJoint(-1.0);
         } else {
             const double bisector = (first + second) / 2.0;

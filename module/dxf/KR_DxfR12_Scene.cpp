@@ -1,6 +1,6 @@
 #include "KR_DxfR12_Scene.h"
 
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
 
 #include <QGraphicsSceneMouseEvent>
 
@@ -13,7 +13,7 @@ KR_DxfR12_Scene::KR_DxfR12_Scene(QObject* pParent)
 
 QRectF KR_DxfR12_Scene::func_GetItemsViewRect(const QSizeF& pViewSize)
 {
-    const double margin = KR_DxfR12_Shell::var_DxfGraphicsSceneOffset;
+    const double margin = TQuenlow_NS::var_DxfGraphicsSceneOffset;
     const QRectF items = itemsBoundingRect();
     // An axis whose view is not wider than both margins is left out.
     double scale = 0.0;

@@ -4,7 +4,7 @@
 #include "KR_DxfR12_Geometry.h"
 #include "KR_DxfR12_LinkGraph.h"
 #include "KR_DxfR12_Rect.h"
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
 #include "KR_DxfR12_TangRect.h"
 
 #include <QGraphicsScene>
@@ -88,13 +88,13 @@ void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
     }
     QPen pen(colour);
     pen.setCosmetic(true);
-    pen.setWidth(KR_DxfR12_Shell::var_DxfVertexPenThickness);
+    pen.setWidth(TQuenlow_NS::var_DxfVertexPenThickness);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setMiterLimit(0.0);
 
     const QRectF sceneRect = pScene->sceneRect();
     const double scale = std::max(sceneRect.width() / pViewSize.width(), sceneRect.height() / pViewSize.height());
-    double size = scale * KR_DxfR12_Shell::var_DxfVertexDiameter * 0.5;
+    double size = scale * TQuenlow_NS::var_DxfVertexDiameter * 0.5;
     // A view without size gives no scale: no marker of endless size.
     if (!std::isfinite(size))
         size = 0.0;

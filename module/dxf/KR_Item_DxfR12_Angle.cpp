@@ -1,6 +1,6 @@
 #include "KR_Item_DxfR12_Angle.h"
 
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
 
 KR_Item_DxfR12_Angle::KR_Item_DxfR12_Angle() = default;
 
@@ -12,5 +12,5 @@ QVariant KR_Item_DxfR12_Angle::data(int pRole) const
 
 double KR_Item_DxfR12_Angle::func_Precision() const
 {
-    return KR_DxfR12_Shell::func_DxfTangencyPrecision();
+    return TQuenlow_NS::func_DxfTangencyPrecision();
 }

@@ -1,7 +1,7 @@
 #include "KR_Item_DxfR12_Double.h"
 
 #include "KR_DxfR12_Number.h"
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@ KR_Item_DxfR12_Double::KR_Item_DxfR12_Double()
 
 double KR_Item_DxfR12_Double::func_Precision() const
 {
-    return KR_DxfR12_Shell::func_DxfPrecision();
+    return TQuenlow_NS::func_DxfPrecision();
 }
 
 QVariant KR_Item_DxfR12_Double::data(int pRole) const
@@ -25,6 +25,16 @@ QVariant KR_Item_DxfR12_Double::data(int pRole) const
         return number.size() >= 8 ? number : QString(8 - number.size(), QLatin1Char(' ')) + number;
     }
     return KR_Item_DxfR12::data(pRole);
+}
+
+void KR_Item_DxfR12_Double::func_AppendText(QString& pText) const
+{
+    if (var_Value.isNull())
+        return;
+    const QString number = QString::number(var_Value.toDouble(), 'f', func_Decimals(func_Precision()));
+    if (number.size() < 8)
+        pText.append(QLatin1String("        ", 8 - number.size()));
+    pText.append(number);
 }
 
 void KR_Item_DxfR12_Double::setData(const QVariant& pValue, int pRole)

@@ -13,6 +13,9 @@ public:
     QVariant data(int pRole = Qt::UserRole + 1) const override;
     void setData(const QVariant& pValue, int pRole = Qt::UserRole + 1) override;
 
+    // Appends the text data(Qt::DisplayRole) gives.
+    void func_AppendText(QString& pText) const;
+
     // The number as shown, read back: what the trimmed text reads as.
     double func_ShownValue() const;
 

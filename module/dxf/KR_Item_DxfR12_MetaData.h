@@ -25,8 +25,10 @@ public:
     QVariant data(int pRole = Qt::UserRole + 1) const override;
     void setData(const QVariant& pValue, int pRole = Qt::UserRole + 1) override;
 
-private:
+    // The pack that ROLE_PACK gives, without a QVariant.
     KR_DxfR12_MDPack func_Pack() const;
+
+private:
 
     int var_ID = -1;
     QGraphicsItem* var_Item = nullptr;

@@ -32,6 +32,16 @@ double var_DxfVertexDiameter = 3.0;
 double var_DxfPrecision = 0.001;
 double var_DxfTangencyPrecision = 0.01;
 
+double func_DxfPrecision()
+{
+    return var_DxfPrecision > 0.0 ? var_DxfPrecision : 0.001;
+}
+
+double func_DxfTangencyPrecision()
+{
+    return var_DxfTangencyPrecision > 0.0 ? var_DxfTangencyPrecision : 0.01;
+}
+
 QMap<double, ThickStyle> var_ThickStyles;
 QMap<double, QColor> var_ThickColours;
 } // namespace TQuenlow_NS

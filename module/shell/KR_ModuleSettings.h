@@ -41,6 +41,9 @@ extern TQUENLOW_EXPORT int var_DxfVertexPenThickness;
 extern TQUENLOW_EXPORT double var_DxfVertexDiameter;
 extern TQUENLOW_EXPORT double var_DxfPrecision;
 extern TQUENLOW_EXPORT double var_DxfTangencyPrecision;
+// The two tolerances when positive, else their initial values.
+TQUENLOW_EXPORT double func_DxfPrecision();
+TQUENLOW_EXPORT double func_DxfTangencyPrecision();
 
 // Thickness styles of the order and manifest tables, keyed by range bound.
 extern TQUENLOW_EXPORT QMap<double, ThickStyle> var_ThickStyles;

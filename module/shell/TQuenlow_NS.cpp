@@ -44,7 +44,6 @@ int validValue(const QMetaEnum& pEnum, int pValue)
 }
 
 // The settings that divide are used only when they are positive.
-double mmPerInch() { return (std::isfinite(var_MMperInch) && var_MMperInch > 0) ? var_MMperInch : var_DefaultMMperInch; }
 qint64 denominator() { return var_ImperialDenominator > 0 ? var_ImperialDenominator : var_DefaultDenominator; }
 
 // Whole inches and the rounded numerator of the fraction, with the carry.
@@ -100,6 +99,11 @@ QString func_SettingKey(const QString& pKey)
 
 QVariant func_SqlSetting(const QString& pKey) { return KR_Static::var_SqlSettings.value(func_SettingKey(pKey)); }
 
+double func_MMperInch()
+{
+    return (std::isfinite(var_MMperInch) && var_MMperInch > 0) ? var_MMperInch : var_DefaultMMperInch;
+}
+
 int func_GetSubModuleValue(const QString& pSubModule)
 {
     return keyValue(QMetaEnum::fromType<SubModule>(), pSubModule.trimmed().toUpper());
@@ -129,8 +133,8 @@ double func_TruncateToFraction(double pValue, int pDenominator)
 QString func_NumberToText(double pValueMM, double pPrecision)
 {
     switch (var_UnitsDisplay) {
-    case IMPERIAL_FEET: return func_FormatFeetInches(pValueMM / mmPerInch());
-    case IMPERIAL_INCHES: return func_FormatInches(pValueMM / mmPerInch());
+    case IMPERIAL_FEET: return func_FormatFeetInches(pValueMM / func_MMperInch());
+    case IMPERIAL_INCHES: return func_FormatInches(pValueMM / func_MMperInch());
     default: break;
     }
     if (!std::isfinite(pPrecision) || pPrecision <= 0)

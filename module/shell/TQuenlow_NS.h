@@ -108,6 +108,9 @@ TQUENLOW_EXPORT QVariant func_SqlSetting(const QString& pKey);
 // The SubModule value of a sub-module name (trimmed, upper-cased); -1 when none.
 TQUENLOW_EXPORT int func_GetSubModuleValue(const QString& pSubModule);
 
+// var_MMperInch when it is finite and positive, else 25.4.
+TQUENLOW_EXPORT double func_MMperInch();
+
 // Unit setting texts to enum values: exact key after trimming, else 0.
 TQUENLOW_EXPORT int func_GetUnitsDisplayValue(const QString& pText);
 TQUENLOW_EXPORT int func_GetUnitsValue(const QString& pText);

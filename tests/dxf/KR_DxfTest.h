@@ -5,7 +5,8 @@
 // pairs, and a recorder for the message boxes the reader shows.
 
 #include "DxfPair.h"
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
+#include "TQuenlow_NS.h"
 #include "KR_MessageBox.h"
 
 #include <QByteArray>
@@ -107,11 +108,11 @@ class ShellValues
 public:
     ~ShellValues()
     {
-        KR_DxfR12_Shell::var_MMperInch = 25.4;
-        KR_DxfR12_Shell::var_DxfPrecision = 0.001;
-        KR_DxfR12_Shell::var_DxfTangencyPrecision = 0.01;
-        KR_DxfR12_Shell::var_DxfGraphicsSceneOffset = 5.0;
-        KR_DxfR12_Shell::var_DxfHighlightedPenThickeness = 4.0;
+        TQuenlow_NS::var_MMperInch = 25.4;
+        TQuenlow_NS::var_DxfPrecision = 0.001;
+        TQuenlow_NS::var_DxfTangencyPrecision = 0.01;
+        TQuenlow_NS::var_DxfGraphicsSceneOffset = 5.0;
+        TQuenlow_NS::var_DxfHighlightedPenThickeness = 4.0;
     }
 };
 

@@ -176,7 +176,7 @@ private slots:
         QFETCH(QString, shown);
         KR_Item_DxfR12_Double cell;
         cell.setData(value, Qt::EditRole);
-        KR_DxfR12_Shell::var_DxfPrecision = precision;
+        TQuenlow_NS::var_DxfPrecision = precision;
         QCOMPARE(cell.data(Qt::DisplayRole).toString(), shown);
         QCOMPARE(cell.data(ROLE_VALUE), value);
         QCOMPARE(cell.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
@@ -188,7 +188,7 @@ private slots:
         KR_Item_DxfR12_Angle cell;
         cell.setData(90, ROLE_VALUE);
         QCOMPARE(cell.data(Qt::DisplayRole).toString(), QStringLiteral("   90.00"));
-        KR_DxfR12_Shell::var_DxfTangencyPrecision = 0.1;
+        TQuenlow_NS::var_DxfTangencyPrecision = 0.1;
         QCOMPARE(cell.data(Qt::DisplayRole).toString(), QStringLiteral("    90.0"));
     }
 
@@ -211,7 +211,7 @@ private slots:
         KR_DxfTest::ShellValues restore;
         QFETCH(double, value);
         for (double precision : {0.001, 0.01, 0.5}) {
-            KR_DxfR12_Shell::var_DxfPrecision = precision;
+            TQuenlow_NS::var_DxfPrecision = precision;
             KR_Item_DxfR12_Double cell;
             cell.setData(value, ROLE_VALUE);
             const double text = cell.data(Qt::DisplayRole).toString().trimmed().toDouble();

@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(vertex->child(0, 3)->data(ROLE_VALUE).toDouble(), 25.4);
         QCOMPARE(vertex->child(0, 6)->data(ROLE_VALUE).toDouble(), 0.5);
         // A missing conversion setting does not flatten the drawing.
-        KR_DxfR12_Shell::var_MMperInch = 0.0;
+        TQuenlow_NS::var_MMperInch = 0.0;
         model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {10, "1"}, {40, "1"}}), 2, 1);
         QCOMPARE(point(model, 3, 0), QPointF(25.4, 0));
         // Metric numbers stay as they are.

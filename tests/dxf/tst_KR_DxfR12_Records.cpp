@@ -5,7 +5,7 @@
 #include "KR_DxfR12_Geometry.h"
 #include "KR_DxfR12_Loop.h"
 #include "KR_DxfR12_MDPack.h"
-#include "KR_DxfR12_Shell.h"
+#include "KR_ModuleSettings.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
@@ -94,10 +94,10 @@ private slots:
         QVERIFY(!func_ComparePoints(QPointF(1.0, 2.0), QPointF(1.0011, 2.0)));
         QVERIFY(func_CompareValues(179.995, 180.0, 0.01));
         QVERIFY(!func_CompareValues(179.98, 180.0, 0.01));
-        KR_DxfR12_Shell::var_DxfPrecision = 0.1;
+        TQuenlow_NS::var_DxfPrecision = 0.1;
         QVERIFY(func_ComparePoints(QPointF(1.0, 2.0), QPointF(1.05, 2.05)));
         // A missing precision setting (0) keeps a tolerance.
-        KR_DxfR12_Shell::var_DxfPrecision = 0.0;
+        TQuenlow_NS::var_DxfPrecision = 0.0;
         QVERIFY(func_ComparePoints(QPointF(1.0, 2.0), QPointF(1.0005, 2.0)));
     }
 
@@ -141,7 +141,7 @@ private slots:
     void switchHighlightFitsItemType()
     {
         KR_DxfTest::ShellValues restore;
-        KR_DxfR12_Shell::var_DxfHighlightedPenThickeness = 3.0;
+        TQuenlow_NS::var_DxfHighlightedPenThickeness = 3.0;
         QGraphicsLineItem line(0, 0, 1, 1);
         QGraphicsEllipseItem ellipse(0, 0, 2, 2);
         QGraphicsPathItem path;
