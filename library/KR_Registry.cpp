@@ -6,7 +6,9 @@
 
 namespace
 {
+#ifdef Q_OS_WIN
 const char* const var_RegistryKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvane";
+#endif
 const char* const var_EnvironmentName = "KORVANE_REGISTRY";
 const char* const var_IniName = "Korvane_Registry.ini";
 } // namespace
