@@ -7,6 +7,11 @@ shift || true
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja "$@" > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log" >&2; exit 1; }
-# Let moc see headers that a re-glob added (autogen skips itself otherwise).
-find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+# When files were added or removed, let moc see the new headers (autogen
+# skips itself otherwise after a re-glob).
+sources="$(cd "$root" && find library module server gui tests bench -name '*.h' 2>/dev/null | sort | md5sum)"
+if [ "$sources" != "$(cat "$build/.kr-headers" 2>/dev/null)" ]; then
+    find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+    printf '%s\n' "$sources" > "$build/.kr-headers"
+fi
 cmake --build "$build" -j "$(nproc)"
