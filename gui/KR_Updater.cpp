@@ -74,11 +74,6 @@ QString KR_Updater::getLatestVersion(const QString& pUrl) const
     return var_Channels.value(pUrl).latestVersion;
 }
 
-QString KR_Updater::getDownloadUrl(const QString& pUrl) const
-{
-    return var_Channels.value(pUrl).downloadUrl;
-}
-
 QString KR_Updater::getChangelog(const QString& pUrl) const
 {
     return var_Channels.value(pUrl).changelog;
@@ -87,16 +82,6 @@ QString KR_Updater::getChangelog(const QString& pUrl) const
 bool KR_Updater::getUpdateAvailable(const QString& pUrl) const
 {
     return var_Channels.value(pUrl).updateAvailable;
-}
-
-bool KR_Updater::getDownloaderEnabled(const QString& pUrl) const
-{
-    return var_Channels.value(pUrl).downloaderEnabled;
-}
-
-bool KR_Updater::getNotifyOnUpdate(const QString& pUrl) const
-{
-    return var_Channels.value(pUrl).notifyOnUpdate;
 }
 
 bool KR_Updater::getNotifyOnFinish(const QString& pUrl) const

@@ -36,11 +36,8 @@ public:
     QString getModuleName(const QString& pUrl) const;
     QString getModuleVersion(const QString& pUrl) const;
     QString getLatestVersion(const QString& pUrl) const;
-    QString getDownloadUrl(const QString& pUrl) const;
     QString getChangelog(const QString& pUrl) const;
     bool getUpdateAvailable(const QString& pUrl) const;
-    bool getDownloaderEnabled(const QString& pUrl) const;
-    bool getNotifyOnUpdate(const QString& pUrl) const;
     bool getNotifyOnFinish(const QString& pUrl) const;
 
     // True when the first version is newer (dot-separated numbers, left to right).

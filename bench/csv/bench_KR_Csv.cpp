@@ -48,6 +48,27 @@ QTemporaryDir& func_Dir()
     return dir;
 }
 
+// Imports the file once per iteration and reports rows per second.
+void func_TimeImport(benchmark::State& pState, const QString& pPath, int pRows,
+                     const QList<KR_CsvModel::ModelColumn>& pColumns)
+{
+    for (auto _ : pState) {
+        KR_Csv csv(KR_Csv::CSV_IMPORT);
+        csv.func_SetColumns(pColumns, KR_Csv::CSV_IMPORT);
+        csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT);
+        csv.func_SetFirstRowIsTitles(true, KR_Csv::CSV_IMPORT);
+        csv.func_SetFiles({pPath}, KR_Csv::CSV_IMPORT);
+        if (!csv.func_Work() || csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows.size() != pRows) {
+            pState.SkipWithError("import failed");
+            return;
+        }
+        benchmark::DoNotOptimize(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows.constData());
+    }
+    pState.SetItemsProcessed(pState.iterations() * pRows);
+    pState.SetComplexityN(pRows);
+    pState.counters["rows/s"] = benchmark::Counter(double(pRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The manifest reader's columns: text only, one of them counted from the end.
 void BM_ImportManifest(benchmark::State& pState)
 {
@@ -62,21 +83,7 @@ void BM_ImportManifest(benchmark::State& pState)
         KR_CsvModel::ModelColumn(10, QStringLiteral("TYPE"), 2, 1.0),
         KR_CsvModel::ModelColumn(10, QStringLiteral("MINIX_COLOUR"), 5, 1.0),
         KR_CsvModel::ModelColumn(10, QString(), -1, 1.0)};
-    for (auto _ : pState) {
-        KR_Csv csv(KR_Csv::CSV_IMPORT);
-        csv.func_SetColumns(columns, KR_Csv::CSV_IMPORT);
-        csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT);
-        csv.func_SetFirstRowIsTitles(true, KR_Csv::CSV_IMPORT);
-        csv.func_SetFiles({path}, KR_Csv::CSV_IMPORT);
-        if (!csv.func_Work() || csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows.size() != rows) {
-            pState.SkipWithError("import failed");
-            return;
-        }
-        benchmark::DoNotOptimize(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows.constData());
-    }
-    pState.SetItemsProcessed(pState.iterations() * rows);
-    pState.SetComplexityN(rows);
-    pState.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
+    func_TimeImport(pState, path, rows, columns);
 }
 
 // Every field of the line bound, sizes and quantity converted to numbers.
@@ -88,21 +95,7 @@ void BM_ImportManifestAllColumns(benchmark::State& pState)
     const int types[] = {10, 10, 10, 10, 10, 10, 6, 6, 6, 2, 10, 10};
     for (int i = 0; i < 12; ++i)
         columns.append(KR_CsvModel::ModelColumn(types[i], QStringLiteral("C%1").arg(i), i, 1.0));
-    for (auto _ : pState) {
-        KR_Csv csv(KR_Csv::CSV_IMPORT);
-        csv.func_SetColumns(columns, KR_Csv::CSV_IMPORT);
-        csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT);
-        csv.func_SetFirstRowIsTitles(true, KR_Csv::CSV_IMPORT);
-        csv.func_SetFiles({path}, KR_Csv::CSV_IMPORT);
-        if (!csv.func_Work() || csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows.size() != rows) {
-            pState.SkipWithError("import failed");
-            return;
-        }
-        benchmark::DoNotOptimize(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows.constData());
-    }
-    pState.SetItemsProcessed(pState.iterations() * rows);
-    pState.SetComplexityN(rows);
-    pState.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
+    func_TimeImport(pState, path, rows, columns);
 }
 } // namespace
 
