@@ -587,14 +587,7 @@ void MainWindow::func_VersionCheckFinished(QNetworkReply* pReply, const std::sha
         return;
     }
 
-    const QStringList parts = pMap->value(QStringLiteral("version")).toString().trimmed().split(QLatin1Char('.'));
-    bool valid = false;
-    if (parts.size() == 3) {
-        for (const QString& part : parts) {
-            if ((part.toULongLong() & 0xFF) != 0)
-                valid = true;
-        }
-    }
+    const bool valid = func_VersionFromString(pMap->value(QStringLiteral("version")).toString()) != VersionTriple();
     if (!valid) {
         KR_MessageBox::func_Warning(this, QStringLiteral("Update Check"),
                                     QStringLiteral("Check Failed. Check Version - invalid"));

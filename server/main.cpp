@@ -113,11 +113,11 @@ int main(int argc, char** argv)
 
     {
         const KR_Registry registry;
-        KR_Static::var_AppVersion = func_VersionFromString(registry.func_Value(QStringLiteral("Version")).toString());
-        KR_Static::var_QtVersion = func_VersionFromString(registry.func_Value(QStringLiteral("Qt Version")).toString());
+        KR_Static::var_AppVersion = func_VersionFromString(registry.func_Text(QStringLiteral("Version")));
+        KR_Static::var_QtVersion = func_VersionFromString(registry.func_Text(QStringLiteral("Qt Version")));
         QCoreApplication::setApplicationVersion(func_VersionToString(KR_Static::var_AppVersion));
         const QString appData =
-            QDir::fromNativeSeparators(registry.func_Value(QStringLiteral("AppDataPath")).toString().trimmed());
+            QDir::fromNativeSeparators(registry.func_Text(QStringLiteral("AppDataPath")));
         if (!appData.isEmpty() && QFileInfo::exists(appData))
             KR_Static::var_Path_AppData = appData;
     }
