@@ -122,13 +122,6 @@ void TovikQuenlow_CLI::func_Manifest_Commands(int pCommand, QByteArray& pData, i
     }
 }
 
-void TovikQuenlow_CLI::slot_ConnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType)
-{
-    Q_UNUSED(pPersonalName)
-    Q_UNUSED(pServerUserName)
-    Q_UNUSED(pUserType)
-}
-
 void TovikQuenlow_CLI::slot_DisconnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType)
 {
     Q_UNUSED(pServerUserName)

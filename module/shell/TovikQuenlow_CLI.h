@@ -36,7 +36,6 @@ public:
     // Starts the stop chain; the unload is reported by slot_UtilizeModule_End.
     bool func_UtilizeModule() override;
 
-    void slot_ConnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType) override;
     void slot_DisconnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType) override;
     void func_ExecuteModuleCommand(int pCommand, QByteArray& pData, int pSender, QString& pUser) override;
 

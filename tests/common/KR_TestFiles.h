@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -73,6 +74,28 @@ inline QByteArray readFile(const QString& pPath)
 {
     QFile file(pPath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Writes an executable shell script.
+inline bool writeScript(const QString& pPath, const QByteArray& pBody)
+{
+    QFile file(pPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + pBody) < 0)
+        return false;
+    file.close();
+    return file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
+// The content of a file another process writes, once it is there (empty
+// after 10 s without it).
+inline QByteArray readWhenWritten(const QString& pPath)
+{
+    QFile file(pPath);
+    if (!QTest::qWaitFor([&]() { return file.exists() && file.size() > 0; }, 10000))
+        return QByteArray();
+    // The writer may still be finishing its line.
+    QTest::qWait(50);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Caps the size of files this process may write while it lives (root ignores

@@ -1,3 +1,4 @@
+#include "KR_TestFiles.h"
 #include "KR_SqlQueryModel.h"
 #include "KR_Static.h"
 #include "KR_TestDb.h"
@@ -12,29 +13,14 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+using KR_TestFiles::readWhenWritten;
 #include <QThread>
 
 // The lookup registry and the module's small helpers.
 class tst_TQuenlow_Registry : public QObject
 {
     Q_OBJECT
-
-    static void writeScript(const QString& pPath, const QByteArray& pBody)
-    {
-        QFile file(pPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + pBody);
-        file.close();
-        QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
-    }
-
-    static QByteArray readWhenWritten(const QString& pPath)
-    {
-        QFile file(pPath);
-        [&]() { QTRY_VERIFY_WITH_TIMEOUT(file.exists() && file.size() > 0, 10000); }();
-        QTest::qWait(50);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     // A part-type model of the test database: NAME, IS UPSTAND, IS STANDARD UPSTAND.
     static KR_SqlQueryModel* partTypes()
@@ -203,7 +189,7 @@ private slots:
         KR_Static::var_Path_App = data.path();
         QVERIFY(!TQuenlow_NS::func_MountNetworkDisk());
         const QString marker = data.filePath(QStringLiteral("ran"));
-        writeScript(data.filePath(QStringLiteral("KR_MountDisk.sh")), "echo yes > '" + marker.toUtf8() + "'\n");
+        QVERIFY(KR_TestFiles::writeScript(data.filePath(QStringLiteral("KR_MountDisk.sh")), "echo yes > '" + marker.toUtf8() + "'\n"));
         QVERIFY(TQuenlow_NS::func_MountNetworkDisk());
         QCOMPARE(readWhenWritten(marker), QByteArrayLiteral("yes\n"));
     }
@@ -214,7 +200,7 @@ private slots:
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("args.txt"));
         const QString explorer = dir.filePath(QStringLiteral("explorer.sh"));
-        writeScript(explorer, "printf '%s|%s' \"$#\" \"$1\" > '" + out.toUtf8() + "'\n");
+        QVERIFY(KR_TestFiles::writeScript(explorer, "printf '%s|%s' \"$#\" \"$1\" > '" + out.toUtf8() + "'\n"));
         QSettings settings(dir.filePath(QStringLiteral("Module_Settings_TovikQuenlow.ini")), QSettings::IniFormat);
         settings.setValue(QStringLiteral("APPLICATIONS/Explorer"), QStringLiteral("  ") + explorer + "  ");
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &settings);

@@ -1,3 +1,4 @@
+#include "KR_TestFiles.h"
 #include "KR_Platform.h"
 
 #include <QDir>
@@ -6,31 +7,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using KR_TestFiles::readWhenWritten;
+
 // The platform layer on Linux: no keep-awake, the shell-script mount and
 // outside programs started with an argument list.
 class tst_KR_Platform : public QObject
 {
     Q_OBJECT
-
-    static void writeScript(const QString& pPath, const QByteArray& pBody)
-    {
-        QFile file(pPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + pBody);
-        file.close();
-        QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
-    }
-
-    static QByteArray readWhenWritten(const QString& pPath)
-    {
-        QFile file(pPath);
-        [&]() { QTRY_VERIFY_WITH_TIMEOUT(file.exists() && file.size() > 0, 10000); }();
-        // The writer may still be finishing its line.
-        QTest::qWait(50);
-        if (!file.open(QIODevice::ReadOnly))
-            return QByteArray();
-        return file.readAll();
-    }
 
 private slots:
     void keepAwakeIsNotOfferedHere()
@@ -58,8 +41,8 @@ private slots:
         QTemporaryDir data;
         QTemporaryDir work;
         const QString marker = data.filePath(QStringLiteral("mounted.txt"));
-        writeScript(KR_Platform::func_MountScriptPath(data.path()),
-                    "sleep 0.3\npwd > '" + marker.toUtf8() + "'\necho noise\necho error >&2\n");
+        QVERIFY(KR_TestFiles::writeScript(KR_Platform::func_MountScriptPath(data.path()),
+                    "sleep 0.3\npwd > '" + marker.toUtf8() + "'\necho noise\necho error >&2\n"));
         QFile::setPermissions(KR_Platform::func_MountScriptPath(data.path()), QFile::ReadOwner | QFile::WriteOwner);
         QElapsedTimer timer;
         timer.start();
@@ -89,7 +72,7 @@ private slots:
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("args.txt"));
         const QString program = dir.filePath(QStringLiteral("viewer.sh"));
-        writeScript(program, "printf '%s|%s' \"$#\" \"$1\" > '" + out.toUtf8() + "'\n");
+        QVERIFY(KR_TestFiles::writeScript(program, "printf '%s|%s' \"$#\" \"$1\" > '" + out.toUtf8() + "'\n"));
         const QString path = dir.filePath(QStringLiteral("Order 12; $(touch pwned) `id` & |x"));
         QVERIFY(KR_Platform::func_OpenWith(program, path));
         QCOMPARE(QString::fromUtf8(readWhenWritten(out)), QStringLiteral("1|") + path);
