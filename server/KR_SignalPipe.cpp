@@ -36,8 +36,11 @@ KR_SignalPipe::KR_SignalPipe(QObject* pParent) : QObject(pParent)
 
 KR_SignalPipe::~KR_SignalPipe()
 {
+    // The pipe goes with the process: a termination request arriving while
+    // the process is already leaving is moot, and must not turn an orderly
+    // exit into a killed one. Faults keep their default action.
     for (int number : std::as_const(var_Signals))
-        ::signal(number, SIG_DFL);
+        ::signal(number, (number == SIGINT || number == SIGTERM) ? SIG_IGN : SIG_DFL);
 }
 
 bool KR_SignalPipe::func_Install(const QList<int>& pSignals)
