@@ -45,6 +45,16 @@ QString fillPersonName(const QString& pPattern, const QString& pPerson)
     QString title = pPattern;
     return title.replace(at, placeholder.size(), pPerson);
 }
+
+// The title of the box that shows a refusal or critical text of the server.
+QString func_RefusalTitle(int pCommand)
+{
+    switch (pCommand) {
+    case CMDs::APP_IDENTITY_FAILED: return QStringLiteral("Log-in Refused");
+    case CMDs::APP_VERSION_FAILED: return QStringLiteral("Version Refused");
+    default: return QStringLiteral("Server Message");
+    }
+}
 } // namespace
 
 #if KR_GUI_TERMINAL
@@ -213,7 +223,10 @@ void MainWindow::func_ExecuteAppCommand(int pCommand, QByteArray pData)
     case CMDs::APP_IDENTITY_FAILED:
     case CMDs::APP_VERSION_FAILED:
     case CMDs::APP_CRITICAL_MESSAGE:
-        KR_MessageBox::func_Critical(this, QStringLiteral("Version Check"), QString::fromUtf8(pData));
+        // A box of its own, not a child of this window: the window is
+        // disabled and covered by the lost-connection dialog while the server
+        // refuses, and a child would be disabled and hidden with it.
+        KR_MessageBox::func_Critical(nullptr, func_RefusalTitle(pCommand), QString::fromUtf8(pData));
         break;
     default:
         break;

@@ -13,6 +13,7 @@
 #include "MainWindow.h"
 #include "msg_LostConnection.h"
 
+#include <QAbstractButton>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -23,6 +24,9 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace
 {
@@ -83,14 +87,8 @@ private:
         file.write(pText.toUtf8());
     }
 
-private slots:
-    void initTestCase()
+    void installBoxHandler()
     {
-        QVERIFY(var_Dir.isValid());
-        qputenv("KORVANE_REGISTRY", var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")).toUtf8());
-        KR_Static::var_AppType = KR_Static_NS::GUI_CLIENT;
-        KR_Static::var_Path_Modules = QStringLiteral(KR_FAKE_MODULES);
-        KR_Static::var_AppVersion = func_VersionFromString(QStringLiteral("1.2.3"));
         KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind pKind, const QString& pTitle, const QString& pText,
                                               QMessageBox::StandardButtons) {
             static const char* const kinds[] = {"information", "warning", "critical", "question"};
@@ -99,6 +97,17 @@ private slots:
                 return var_AnswerYes ? QMessageBox::Yes : QMessageBox::No;
             return QMessageBox::Ok;
         });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(var_Dir.isValid());
+        qputenv("KORVANE_REGISTRY", var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")).toUtf8());
+        KR_Static::var_AppType = KR_Static_NS::GUI_CLIENT;
+        KR_Static::var_Path_Modules = QStringLiteral(KR_FAKE_MODULES);
+        KR_Static::var_AppVersion = func_VersionFromString(QStringLiteral("1.2.3"));
+        installBoxHandler();
         qInstallMessageHandler(captureLog);
     }
 
@@ -235,10 +244,10 @@ private slots:
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<QStringList>("boxes");
-        const QStringList box{QStringLiteral("critical|Version Check|Wrong version: 2.0.0 wanted")};
-        QTest::newRow("identity failed") << 1 << box;
-        QTest::newRow("version failed") << 12 << box;
-        QTest::newRow("critical message") << 13 << box;
+        const QString text = QStringLiteral("|Wrong version: 2.0.0 wanted");
+        QTest::newRow("identity failed") << 1 << QStringList{QStringLiteral("critical|Log-in Refused") + text};
+        QTest::newRow("version failed") << 12 << QStringList{QStringLiteral("critical|Version Refused") + text};
+        QTest::newRow("critical message") << 13 << QStringList{QStringLiteral("critical|Server Message") + text};
         QTest::newRow("relay is ignored") << 5 << QStringList();
         QTest::newRow("PLC commands are ignored") << 7 << QStringList();
     }
@@ -249,6 +258,64 @@ private slots:
         QFETCH(QStringList, boxes);
         var_Window->slot_SocketData(command, "Wrong version: 2.0.0 wanted", 4);
         QCOMPARE(var_Boxes, boxes);
+    }
+
+    void refusalBoxIsReadable_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("identity failed") << 1 << QStringLiteral("Log-in Refused");
+        QTest::newRow("version failed") << 12 << QStringLiteral("Version Refused");
+        QTest::newRow("critical message") << 13 << QStringLiteral("Server Message");
+    }
+
+    // The real box, while the window is disabled under the lost-connection
+    // dialog (as when the server refuses and closes): shown, enabled, above
+    // the other windows and closed by its OK button.
+    void refusalBoxIsReadable()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        QVERIFY(!var_Window->isEnabled());
+        QVERIFY(lostConnectionDialog() && lostConnectionDialog()->isVisible());
+        KR_MessageBox::func_SetHandler({});
+        struct Seen
+        {
+            bool found = false, visible = false, enabled = false, onTop = false, ownWindow = false, okEnabled = false;
+            QString title, text;
+        } seen;
+        int tries = 0;
+        std::function<void()> inspect = [&]() {
+            QMessageBox* box = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible())
+                    box = candidate;
+            }
+            if (!box) {
+                if (++tries < 500)
+                    QTimer::singleShot(10, this, inspect);
+                return;
+            }
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            seen = {true, box->isVisible(), box->isEnabled(),
+                    bool(box->windowFlags() & Qt::WindowStaysOnTopHint), box->parentWidget() == nullptr,
+                    ok && ok->isEnabled(), box->windowTitle(), box->text()};
+            if (ok)
+                ok->click();
+            else
+                box->done(0);
+        };
+        QTimer::singleShot(0, this, inspect);
+        var_Window->slot_SocketData(command, "Identification fail. (Not accepted user, no modules or not accepted IP)", 4);
+        installBoxHandler();
+        QVERIFY(seen.found);
+        QVERIFY(seen.visible);
+        QVERIFY(seen.enabled);
+        QVERIFY(seen.okEnabled);
+        QVERIFY(seen.onTop);
+        QVERIFY(seen.ownWindow);
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.text, QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)"));
     }
 
     // Fewer than seven fields: the warning, then the exit question (No).
