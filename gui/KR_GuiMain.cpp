@@ -114,6 +114,19 @@ QString func_ProgramName()
     return var_IsTerminal ? QStringLiteral("KR_Terminal") : QStringLiteral("KR_Client");
 }
 
+QString func_ProgramTitle(const QString& pInstance, const QString& pSubModule, const QString& pUser,
+                          const QString& pPerson)
+{
+    const QString program = var_IsTerminal ? QStringLiteral("%1_%2").arg(pInstance, pSubModule) : pInstance;
+    const QString version = KR_Static::var_AppVersion == VersionTriple()
+                                ? QStringLiteral("version unknown")
+                                : QLatin1Char('v') + func_VersionToString(KR_Static::var_AppVersion);
+    QString title = program + QStringLiteral(" [--") + pUser + QStringLiteral("--] ");
+    if (!pPerson.isEmpty())
+        title += pPerson + QLatin1Char(' ');
+    return title + QLatin1Char('(') + version + QLatin1Char(')');
+}
+
 void func_SetupCommandLine(QCommandLineParser& pParser, KR_Application& pApplication)
 {
     const QString instanceText = var_IsTerminal
@@ -230,12 +243,10 @@ int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& 
     const QString instance = parser.value(QStringLiteral("instance"));
     const QString subModule = var_IsTerminal ? parser.value(QStringLiteral("submodule")) : QString();
     const QString user = parser.value(QStringLiteral("user"));
-    const QString version = QCoreApplication::applicationVersion();
 
-    // The person's name stays open ("%5" or "%4") until the server sends it.
-    QCoreApplication::setApplicationName(var_IsTerminal
-                                             ? QStringLiteral("%1_%2 [--%3--] %5 (v%4)").arg(instance, subModule, user, version)
-                                             : QStringLiteral("%1 [--%2--] %4 (v%3)").arg(instance, user, version));
+    // The person's name is added when the server sends it; until then the
+    // name (also the window class and the title of untitled windows) has none.
+    QCoreApplication::setApplicationName(func_ProgramTitle(instance, subModule, user, QString()));
 
     const QString guardName = var_IsTerminal ? QStringLiteral("KR_Terminal_%1_%2_%3").arg(instance, subModule, user)
                                              : QStringLiteral("KR_Client_%1_%2").arg(instance, user);

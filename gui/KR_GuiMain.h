@@ -12,6 +12,13 @@ class KR_Application;
 // "KR_Terminal" or "KR_Client": the title of the start-up message boxes.
 QString func_ProgramName();
 
+// The program's title: "<instance> [--<user>--] <person> (v<version>)", the
+// terminal with "<instance>_<sub-module>"; before the log-in, when the person
+// is not known yet, without the person, and "(version unknown)" when the
+// registry gives no valid version.
+QString func_ProgramTitle(const QString& pInstance, const QString& pSubModule, const QString& pUser,
+                          const QString& pPerson);
+
 void func_SetupCommandLine(QCommandLineParser& pParser, KR_Application& pApplication);
 // Returns only when every option is present and non-empty; ends the process
 // with the parser's help and exit code 1 otherwise.

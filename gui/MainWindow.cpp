@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "KR_ClientModuleBase.h"
+#include "KR_GuiMain.h"
 #include "KR_ClientTcpSocket.h"
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
@@ -34,18 +35,6 @@
 
 namespace
 {
-// The open person placeholder of the application name ("%4" client, "%5"
-// terminal) is its last placeholder: only the version follows it.
-QString fillPersonName(const QString& pPattern, const QString& pPerson)
-{
-    const QString placeholder = KR_GUI_TERMINAL ? QStringLiteral("%5") : QStringLiteral("%4");
-    const int at = pPattern.lastIndexOf(placeholder);
-    if (at < 0)
-        return pPattern;
-    QString title = pPattern;
-    return title.replace(at, placeholder.size(), pPerson);
-}
-
 // The title of the box that shows a refusal or critical text of the server.
 QString func_RefusalTitle(int pCommand)
 {
@@ -65,6 +54,7 @@ MainWindow::MainWindow(QString pInstance, QString pUser) : QMainWindow(nullptr),
 #endif
 {
     setupUi(this);
+    setWindowTitle(func_ProgramTitle(var_Instance, func_SubModule(), var_User, QString()));
 #if KR_GUI_TERMINAL
     connect(var_Action_Check_Updates, &QAction::triggered, this, &MainWindow::slot_Triggered_CheckUpdates);
     connect(var_Action_About_Qt, &QAction::triggered, qApp, &QApplication::aboutQt);
@@ -247,7 +237,7 @@ void MainWindow::func_ReadConnectionData(QByteArray pData)
     const QString mysqlHost = fields.at(1);
     const QString mysqlPort = fields.at(2);
     KR_Static::var_UserPersonalName = person;
-    QCoreApplication::setApplicationName(fillPersonName(QCoreApplication::applicationName(), person));
+    QCoreApplication::setApplicationName(func_ProgramTitle(var_Instance, func_SubModule(), var_User, person));
     setWindowTitle(QCoreApplication::applicationName());
     var_TcpSocketStatus->func_Set_MySQLData(mysqlHost, mysqlPort);
     KR_Static::var_ConnectionAccepted = true;
@@ -346,15 +336,19 @@ void MainWindow::func_ModuleLoaded(int pIndex, KR_ClientModuleBase* pModule, boo
     var_ModulesList[pIndex].module.reset();
 }
 
-KR_ClientModuleBase* MainWindow::func_LoadLibModule(QString pName, QString& pLastError, QString& pParameter)
+QString MainWindow::func_SubModule() const
 {
 #if KR_GUI_TERMINAL
-    const QString subModule = var_SubModule;
+    return var_SubModule;
 #else
-    const QString subModule;
+    return QString();
 #endif
+}
+
+KR_ClientModuleBase* MainWindow::func_LoadLibModule(QString pName, QString& pLastError, QString& pParameter)
+{
     KR_ClientModuleBase* module = KR_ModuleLoader::func_CreateModuleAs<KR_ClientModuleBase>(
-        pName, pLastError, this, KR_Static::var_AppType, subModule, pParameter);
+        pName, pLastError, this, KR_Static::var_AppType, func_SubModule(), pParameter);
     if (!module)
         return nullptr;
 

@@ -175,7 +175,7 @@ private slots:
         QVERIFY(second.start(program(QStringLiteral("KR_Client")), client, environment()));
         QCOMPARE(second.waitFinished(), 1);
         QVERIFY2(second.errorText().contains(
-                     QStringLiteral("KR_MessageBox|information|KR_Client|The application 'solo [--office--] %4 (v1.2.3)' already is running")),
+                     QStringLiteral("KR_MessageBox|information|KR_Client|The application 'solo [--office--] (v1.2.3)' already is running")),
                  qPrintable(second.errorText()));
 
         ProgramRun otherUser;
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(lineAgain.start(program(QStringLiteral("KR_Terminal")), terminal(QStringLiteral("LINE")), environment()));
         QCOMPARE(lineAgain.waitFinished(), 1);
         QVERIFY2(lineAgain.errorText().contains(
-                     QStringLiteral("KR_MessageBox|information|KR_Terminal|The application 'solo_LINE [--line1--] %5 (v1.2.3)' already is running")),
+                     QStringLiteral("KR_MessageBox|information|KR_Terminal|The application 'solo_LINE [--line1--] (v1.2.3)' already is running")),
                  qPrintable(lineAgain.errorText()));
 
         QVERIFY(first.isRunning() && otherUser.isRunning() && line.isRunning() && cnc.isRunning());

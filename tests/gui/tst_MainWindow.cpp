@@ -136,6 +136,8 @@ private slots:
     {
         MainWindow& window = *var_Window;
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+        // Before the log-in the title has no open placeholder.
+        QCOMPARE(window.windowTitle(), QStringLiteral("inst [--user--] (v1.2.3)"));
         QCOMPARE(window.windowModality(), Qt::ApplicationModal);
         QCOMPARE(window.contextMenuPolicy(), Qt::NoContextMenu);
         QCOMPARE(window.palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
@@ -324,7 +326,7 @@ private slots:
         var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
         var_Window->slot_SocketData(2, "Pat|127.0.0.1|3306|u|p|TovikQuenlow", 4);
         QCOMPARE(var_Boxes, QStringList({QStringLiteral("warning|Load Data|Data block structure fail."),
-                                         QStringLiteral("question||Do you want to exit?")}));
+                                         QStringLiteral("question|inst [--user--] (v1.2.3)|Do you want to exit?")}));
         QVERIFY(!var_Window->isEnabled());
         QVERIFY(!KR_Static::var_ConnectionAccepted);
         QCOMPARE(var_Window->var_CloseState, 0);
