@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -531,8 +532,10 @@ void MainWindow::slot_CloseClient_End()
 void MainWindow::slot_Triggered_CheckUpdates()
 {
     QString url;
+    QString location;
     {
         const KR_Registry registry;
+        location = QDir::toNativeSeparators(registry.func_Location());
         const QStringList groups = registry.func_ChildGroups();
         for (const QString& group : groups) {
             if (!group.startsWith(QLatin1String("Section_")))
@@ -547,8 +550,13 @@ void MainWindow::slot_Triggered_CheckUpdates()
             }
         }
     }
-    if (url.isEmpty())
+    if (url.isEmpty()) {
+        KR_MessageBox::func_Information(this, QStringLiteral("Update Check"),
+                                        QStringLiteral("No update source is configured for the instance '%1': no "
+                                                       "\"Section_\" of '%2' lists it with a \"VersionCheckURL\".")
+                                            .arg(var_Instance, location));
         return;
+    }
 
     auto* manager = new QNetworkAccessManager(this);
     auto map = std::make_shared<QVariantMap>();

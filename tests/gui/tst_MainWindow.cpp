@@ -555,16 +555,27 @@ private slots:
         QCOMPARE(var_Window->var_CloseState, 2);
     }
 
-    // No section for the instance: nothing is fetched and nothing is said.
+    void versionCheckWithoutSection_data()
+    {
+        QTest::addColumn<QString>("registry");
+        QTest::newRow("other instances only") << QStringLiteral("[Section_A]\nInstances=other\nVersionCheckURL=%1\n");
+        QTest::newRow("section without address") << QStringLiteral("[Section_B]\nInstances=inst\nVersionCheckURL=\n");
+        QTest::newRow("no update section") << QStringLiteral("[General]\nVersion=1.2.3\n");
+    }
+
+    // No address for the instance: nothing is fetched, and the user is told
+    // that no update source is configured.
     void versionCheckWithoutSection()
     {
+        QFETCH(QString, registry);
         KR_TestHttpServer http;
-        writeRegistry(QStringLiteral("[Section_A]\nInstances=other\nVersionCheckURL=%1\n[Section_B]\nInstances=inst\n")
-                          .arg(http.url(QStringLiteral("/a.json"))));
+        writeRegistry(registry.contains(QLatin1String("%1")) ? registry.arg(http.url(QStringLiteral("/a.json"))) : registry);
         var_Window->var_Action_Check_Updates->trigger();
-        QTest::qWait(200);
+        QCOMPARE(var_Boxes,
+                 QStringList({QStringLiteral("information|Update Check|No update source is configured for the instance 'inst': "
+                                             "no \"Section_\" of '%1' lists it with a \"VersionCheckURL\".")
+                                  .arg(var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")))}));
         QVERIFY(http.requests().isEmpty());
-        QVERIFY(var_Boxes.isEmpty());
     }
 };
 
