@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QSettings>
 #include <QStyle>
 #include <QTextStream>
@@ -127,6 +128,14 @@ QString func_ProgramTitle(const QString& pInstance, const QString& pSubModule, c
     return title + QLatin1Char('(') + version + QLatin1Char(')');
 }
 
+QIcon func_ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/Icons/Korvane/Korvane_%1x%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void func_SetupCommandLine(QCommandLineParser& pParser, KR_Application& pApplication)
 {
     const QString instanceText = var_IsTerminal
@@ -218,6 +227,7 @@ int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& 
     QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(func_ProgramIcon());
     const QString appPath = QDir::fromNativeSeparators(QCoreApplication::applicationDirPath());
     for (const char* folder : {"/styles/", "/platforms/", "/sqldrivers/", "/modules/"})
         QCoreApplication::addLibraryPath(appPath + QLatin1String(folder));

@@ -8,6 +8,7 @@
 class MainWindow;
 class QCommandLineParser;
 class KR_Application;
+class QIcon;
 
 // "KR_Terminal" or "KR_Client": the title of the start-up message boxes.
 QString func_ProgramName();
@@ -18,6 +19,9 @@ QString func_ProgramName();
 // registry gives no valid version.
 QString func_ProgramTitle(const QString& pInstance, const QString& pSubModule, const QString& pUser,
                           const QString& pPerson);
+
+// The program's window icon (the main window's and its boxes').
+QIcon func_ProgramIcon();
 
 void func_SetupCommandLine(QCommandLineParser& pParser, KR_Application& pApplication);
 // Returns only when every option is present and non-empty; ends the process

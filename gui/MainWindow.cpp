@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostInfo>
+#include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
@@ -56,6 +57,7 @@ MainWindow::MainWindow(QString pInstance, QString pUser) : QMainWindow(nullptr),
 {
     setupUi(this);
     setWindowTitle(func_ProgramTitle(var_Instance, func_SubModule(), var_User, QString()));
+    setWindowIcon(func_ProgramIcon());
 #if KR_GUI_TERMINAL
     connect(var_Action_Check_Updates, &QAction::triggered, this, &MainWindow::slot_Triggered_CheckUpdates);
     connect(var_Action_About_Qt, &QAction::triggered, qApp, &QApplication::aboutQt);

@@ -136,8 +136,14 @@ private slots:
     {
         MainWindow& window = *var_Window;
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
-        // Before the log-in the title has no open placeholder.
+        // Before the log-in the title has no open placeholder; the window has
+        // the program's icon.
         QCOMPARE(window.windowTitle(), QStringLiteral("inst [--user--] (v1.2.3)"));
+        const QImage drawing(QStringLiteral(":/Icons/Korvane/Korvane_32x32.png"));
+        QVERIFY(!drawing.isNull());
+        QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>({QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
+        QCOMPARE(window.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 drawing.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         QCOMPARE(window.windowModality(), Qt::ApplicationModal);
         QCOMPARE(window.contextMenuPolicy(), Qt::NoContextMenu);
         QCOMPARE(window.palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
