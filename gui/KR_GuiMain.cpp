@@ -170,14 +170,29 @@ void func_CheckCommandLine(QCommandLineParser& pParser)
         refuseCommandLine(pParser, "Error: Invalid format argument. Must be an user name");
 }
 
+QString func_MissingSettingsText(const QString& pPath)
+{
+    const QFileInfo file(pPath);
+    QString text = QStringLiteral("The '%1' file doesn't exist.").arg(file.fileName());
+    text += QStringLiteral("\nIt was looked for in the folder '%1'.").arg(QDir::toNativeSeparators(file.absolutePath()));
+    const QString location = QDir::toNativeSeparators(KR_Registry().func_Location());
+#ifdef Q_OS_WIN
+    text += QStringLiteral("\nThe settings folder is \"settings\" under \"AppDataPath\" of the registry key '%1'.").arg(location);
+#else
+    text += QStringLiteral("\nThe settings folder is \"settings\" under \"AppDataPath\" of the registry file '%1'%2 "
+                           "(the environment variable KORVANE_REGISTRY names that file).")
+                .arg(location, QFileInfo::exists(KR_Registry::func_IniPath()) ? QString() : QStringLiteral(", which does not exist"));
+#endif
+    return text;
+}
+
 bool func_LoadSettings()
 {
     const QString programPath = QStringLiteral("%1/%2").arg(KR_Static::var_Path_Settings, settingsFileName());
     const QString productPath = QStringLiteral("%1/%2").arg(KR_Static::var_Path_SettingsRoot, QStringLiteral("Korvane.ini"));
     for (const QString& path : {programPath, productPath}) {
         if (!QFileInfo(path).isFile()) {
-            KR_MessageBox::func_Warning(nullptr, func_ProgramName(),
-                                        QStringLiteral("The '%1' file doesn't exist.").arg(QFileInfo(path).fileName()));
+            KR_MessageBox::func_Warning(nullptr, func_ProgramName(), func_MissingSettingsText(path));
             return false;
         }
     }

@@ -27,6 +27,9 @@ void func_SetupCommandLine(QCommandLineParser& pParser, KR_Application& pApplica
 // Returns only when every option is present and non-empty; ends the process
 // with the parser's help and exit code 1 otherwise.
 void func_CheckCommandLine(QCommandLineParser& pParser);
+// The warning for a missing settings file: the file, the folder it was
+// looked for in, and where that folder comes from.
+QString func_MissingSettingsText(const QString& pPath);
 // Opens the program's and the product's settings files, applies the style
 // sheet and fills the scanner settings; false when a file is missing.
 bool func_LoadSettings();

@@ -1,5 +1,5 @@
-// The programs' settings files: the scanner keys and the style sheet; the
-// program's title.
+// The programs' settings files: the scanner keys, the style sheet and the
+// message for a missing file; the program's title.
 
 #include "KR_GuiMain.h"
 #include "KR_GuiTestKit.h"
@@ -106,6 +106,21 @@ private slots:
             writeText(KR_Static::var_Path_App + QStringLiteral("/stylesheets/default.qss"), QStringLiteral("/* default */"));
         QVERIFY(load(QStringLiteral("[STYLE]\nSTYLE_NAME=%1\n").arg(name)));
         QCOMPARE(qApp->styleSheet(), sheet);
+    }
+
+    // Without the registry file the settings folder is derived from nothing:
+    // the message says which registry file was wanted.
+    void missingSettingsWithoutRegistry()
+    {
+        const QString registry = var_Dir.filePath(QStringLiteral("nowhere/Korvane_Registry.ini"));
+        qputenv("KORVANE_REGISTRY", registry.toUtf8());
+        QCOMPARE(func_MissingSettingsText(QStringLiteral("/settings/lone/KR_Client_Settings.ini")),
+                 QStringLiteral("The 'KR_Client_Settings.ini' file doesn't exist.\n"
+                                "It was looked for in the folder '/settings/lone'.\n"
+                                "The settings folder is \"settings\" under \"AppDataPath\" of the registry file '%1', "
+                                "which does not exist (the environment variable KORVANE_REGISTRY names that file).")
+                     .arg(registry));
+        qunsetenv("KORVANE_REGISTRY");
     }
 
     // No placeholder ever shows: before the log-in the person is left out,

@@ -129,16 +129,18 @@ private slots:
     {
         QTest::addColumn<bool>("programFile");
         QTest::addColumn<bool>("productFile");
-        QTest::addColumn<QString>("box");
-        QTest::newRow("both missing") << false << false << "KR_MessageBox|warning|KR_Client|The 'KR_Client_Settings.ini' file doesn't exist.";
-        QTest::newRow("product file missing") << true << false << "KR_MessageBox|warning|KR_Client|The 'Korvane.ini' file doesn't exist.";
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("both missing") << false << false << "KR_Client_Settings.ini" << "settings/lone";
+        QTest::newRow("product file missing") << true << false << "Korvane.ini" << "settings";
     }
 
     void missingSettings()
     {
         QFETCH(bool, programFile);
         QFETCH(bool, productFile);
-        QFETCH(QString, box);
+        QFETCH(QString, file);
+        QFETCH(QString, folder);
         QTemporaryDir dir;
         const QString registry = dir.filePath(QStringLiteral("Korvane_Registry.ini"));
         writeText(registry, QStringLiteral("[General]\nVersion=1.2.3\nAppDataPath=%1\n").arg(dir.path()));
@@ -153,6 +155,12 @@ private slots:
                                                                  QStringLiteral("-u"), QStringLiteral("office")}, env));
         QCOMPARE(run.waitFinished(), 1);
         QCOMPARE(run.errorText().count(QStringLiteral("KR_MessageBox|")), 1);
+        // The box names the file, the folder it was looked for in and the registry file.
+        const QString box = QStringLiteral("KR_MessageBox|warning|KR_Client|The '%1' file doesn't exist.\n"
+                                           "It was looked for in the folder '%2'.\n"
+                                           "The settings folder is \"settings\" under \"AppDataPath\" of the registry file '%3' "
+                                           "(the environment variable KORVANE_REGISTRY names that file).")
+                                .arg(file, dir.filePath(folder), registry);
         QVERIFY2(run.errorText().contains(box), qPrintable(run.errorText()));
         const QStringList log = logTexts(dir.filePath(QStringLiteral("logs/KR_Client_lone")), QStringLiteral("ClientLog_office_"));
         QVERIFY(log.contains(QStringLiteral("~ START SESSION ~~~~~~~~~~~~~~~~~~~~~")));
