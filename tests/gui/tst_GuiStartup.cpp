@@ -44,13 +44,27 @@ private:
         writeText(appData() + QStringLiteral("/settings/Korvane.ini"), QStringLiteral("[GENERAL]\n"));
     }
 
-    // Started and past its settings: the session banner is in its log.
-    static bool waitStarted(const QString& pLogFolder, const QString& pPrefix)
+    // The session banners in every log whose name starts with pPrefix (two
+    // runs started within one second share a file).
+    static int sessionsStarted(const QString& pLogFolder, const QString& pPrefix)
+    {
+        int count = 0;
+        const QStringList files = QDir(pLogFolder).entryList({pPrefix + QStringLiteral("*.txt")}, QDir::Files);
+        for (const QString& name : files) {
+            QFile file(pLogFolder + QLatin1Char('/') + name);
+            if (file.open(QIODevice::ReadOnly))
+                count += int(file.readAll().count("~ START SESSION ~~~~~~~~~~~~~~~~~~~~~"));
+        }
+        return count;
+    }
+
+    // Started and past its settings: the pCount-th session banner is in the logs.
+    static bool waitStarted(const QString& pLogFolder, const QString& pPrefix, int pCount = 1)
     {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 20000) {
-            if (logTexts(pLogFolder, pPrefix).contains(QStringLiteral("~ START SESSION ~~~~~~~~~~~~~~~~~~~~~")))
+            if (sessionsStarted(pLogFolder, pPrefix) >= pCount)
                 return true;
             QTest::qWait(50);
         }
@@ -214,7 +228,8 @@ private slots:
         first.kill();
         ProgramRun afterKill;
         QVERIFY(afterKill.start(program(QStringLiteral("KR_Client")), client, environment()));
-        QTest::qWait(1500);
+        // Past the guard, the new copy opens its log: the second session of that user.
+        QVERIFY2(waitStarted(clientLogs, QStringLiteral("ClientLog_office_"), 2), qPrintable(afterKill.errorText()));
         QVERIFY2(afterKill.isRunning(), qPrintable(afterKill.errorText()));
     }
 };
