@@ -277,15 +277,16 @@ private slots:
         QTest::newRow("critical message") << 13 << QStringLiteral("Server Message");
     }
 
-    // The real box, while the window is disabled under the lost-connection
-    // dialog (as when the server refuses and closes): shown, enabled, above
-    // the other windows and closed by its OK button.
+    // The real box, as the server refuses and then closes the connection:
+    // the window is disabled under the lost-connection dialog while the box
+    // is open, and the box stays shown, enabled, above the other windows, and
+    // is closed by its OK button.
     void refusalBoxIsReadable()
     {
         QFETCH(int, command);
         QFETCH(QString, title);
-        QVERIFY(!var_Window->isEnabled());
-        QVERIFY(lostConnectionDialog() && lostConnectionDialog()->isVisible());
+        var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        QVERIFY(var_Window->isEnabled());
         KR_MessageBox::func_SetHandler({});
         struct Seen
         {
@@ -304,11 +305,14 @@ private slots:
                     QTimer::singleShot(10, this, inspect);
                 return;
             }
+            // The server closes the connection.
+            var_Window->slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
             QAbstractButton* ok = box->button(QMessageBox::Ok);
             seen = {true, box->isVisible(), box->isEnabled(),
                     bool(box->windowFlags() & Qt::WindowStaysOnTopHint), box->parentWidget() == nullptr,
                     ok && ok->isEnabled(), box->windowTitle(), box->text()};
-            if (ok)
+            // A disabled OK cannot close it: the test does, and fails.
+            if (ok && ok->isEnabled())
                 ok->click();
             else
                 box->done(0);
@@ -316,6 +320,8 @@ private slots:
         QTimer::singleShot(0, this, inspect);
         var_Window->slot_SocketData(command, "Identification fail. (Not accepted user, no modules or not accepted IP)", 4);
         installBoxHandler();
+        QVERIFY(!var_Window->isEnabled());
+        QVERIFY(lostConnectionDialog() && lostConnectionDialog()->isVisible());
         QVERIFY(seen.found);
         QVERIFY(seen.visible);
         QVERIFY(seen.enabled);
