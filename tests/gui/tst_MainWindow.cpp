@@ -19,6 +19,7 @@
 #include <QHelpEngine>
 #include <QLabel>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -526,7 +527,8 @@ private slots:
         QTRY_COMPARE(http.requests().size(), 1);
         QCOMPARE(http.requests().first(), QStringLiteral("/b.json"));
         if (box.isEmpty()) {
-            QTest::qWait(200);
+            // The check has ended once its network manager is gone.
+            QTRY_VERIFY(var_Window->findChildren<QNetworkAccessManager*>().isEmpty());
             QVERIFY(var_Boxes.isEmpty());
         } else {
             QTRY_COMPARE(var_Boxes, QStringList({box}));
