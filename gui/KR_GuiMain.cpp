@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QSettings>
 #include <QStyle>
 #include <QTextStream>
@@ -114,6 +115,27 @@ QString func_ProgramName()
     return var_IsTerminal ? QStringLiteral("KR_Terminal") : QStringLiteral("KR_Client");
 }
 
+QString func_ProgramTitle(const QString& pInstance, const QString& pSubModule, const QString& pUser,
+                          const QString& pPerson)
+{
+    const QString program = var_IsTerminal ? QStringLiteral("%1_%2").arg(pInstance, pSubModule) : pInstance;
+    const QString version = KR_Static::var_AppVersion == VersionTriple()
+                                ? QStringLiteral("version unknown")
+                                : QLatin1Char('v') + func_VersionToString(KR_Static::var_AppVersion);
+    QString title = program + QStringLiteral(" [--") + pUser + QStringLiteral("--] ");
+    if (!pPerson.isEmpty())
+        title += pPerson + QLatin1Char(' ');
+    return title + QLatin1Char('(') + version + QLatin1Char(')');
+}
+
+QIcon func_ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/Icons/Korvane/Korvane_%1x%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void func_SetupCommandLine(QCommandLineParser& pParser, KR_Application& pApplication)
 {
     const QString instanceText = var_IsTerminal
@@ -148,14 +170,29 @@ void func_CheckCommandLine(QCommandLineParser& pParser)
         refuseCommandLine(pParser, "Error: Invalid format argument. Must be an user name");
 }
 
+QString func_MissingSettingsText(const QString& pPath)
+{
+    const QFileInfo file(pPath);
+    QString text = QStringLiteral("The '%1' file doesn't exist.").arg(file.fileName());
+    text += QStringLiteral("\nIt was looked for in the folder '%1'.").arg(QDir::toNativeSeparators(file.absolutePath()));
+    const QString location = QDir::toNativeSeparators(KR_Registry().func_Location());
+#ifdef Q_OS_WIN
+    text += QStringLiteral("\nThe settings folder is \"settings\" under \"AppDataPath\" of the registry key '%1'.").arg(location);
+#else
+    text += QStringLiteral("\nThe settings folder is \"settings\" under \"AppDataPath\" of the registry file '%1'%2 "
+                           "(the environment variable KORVANE_REGISTRY names that file).")
+                .arg(location, QFileInfo::exists(KR_Registry::func_IniPath()) ? QString() : QStringLiteral(", which does not exist"));
+#endif
+    return text;
+}
+
 bool func_LoadSettings()
 {
     const QString programPath = QStringLiteral("%1/%2").arg(KR_Static::var_Path_Settings, settingsFileName());
     const QString productPath = QStringLiteral("%1/%2").arg(KR_Static::var_Path_SettingsRoot, QStringLiteral("Korvane.ini"));
     for (const QString& path : {programPath, productPath}) {
         if (!QFileInfo(path).isFile()) {
-            KR_MessageBox::func_Warning(nullptr, func_ProgramName(),
-                                        QStringLiteral("The '%1' file doesn't exist.").arg(QFileInfo(path).fileName()));
+            KR_MessageBox::func_Warning(nullptr, func_ProgramName(), func_MissingSettingsText(path));
             return false;
         }
     }
@@ -205,6 +242,7 @@ int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& 
     QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(func_ProgramIcon());
     const QString appPath = QDir::fromNativeSeparators(QCoreApplication::applicationDirPath());
     for (const char* folder : {"/styles/", "/platforms/", "/sqldrivers/", "/modules/"})
         QCoreApplication::addLibraryPath(appPath + QLatin1String(folder));
@@ -230,12 +268,10 @@ int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& 
     const QString instance = parser.value(QStringLiteral("instance"));
     const QString subModule = var_IsTerminal ? parser.value(QStringLiteral("submodule")) : QString();
     const QString user = parser.value(QStringLiteral("user"));
-    const QString version = QCoreApplication::applicationVersion();
 
-    // The person's name stays open ("%5" or "%4") until the server sends it.
-    QCoreApplication::setApplicationName(var_IsTerminal
-                                             ? QStringLiteral("%1_%2 [--%3--] %5 (v%4)").arg(instance, subModule, user, version)
-                                             : QStringLiteral("%1 [--%2--] %4 (v%3)").arg(instance, user, version));
+    // The person's name is added when the server sends it; until then the
+    // name (also the window class and the title of untitled windows) has none.
+    QCoreApplication::setApplicationName(func_ProgramTitle(instance, subModule, user, QString()));
 
     const QString guardName = var_IsTerminal ? QStringLiteral("KR_Terminal_%1_%2_%3").arg(instance, subModule, user)
                                              : QStringLiteral("KR_Client_%1_%2").arg(instance, user);

@@ -8,14 +8,28 @@
 class MainWindow;
 class QCommandLineParser;
 class KR_Application;
+class QIcon;
 
 // "KR_Terminal" or "KR_Client": the title of the start-up message boxes.
 QString func_ProgramName();
+
+// The program's title: "<instance> [--<user>--] <person> (v<version>)", the
+// terminal with "<instance>_<sub-module>"; before the log-in, when the person
+// is not known yet, without the person, and "(version unknown)" when the
+// registry gives no valid version.
+QString func_ProgramTitle(const QString& pInstance, const QString& pSubModule, const QString& pUser,
+                          const QString& pPerson);
+
+// The program's window icon (the main window's and its boxes').
+QIcon func_ProgramIcon();
 
 void func_SetupCommandLine(QCommandLineParser& pParser, KR_Application& pApplication);
 // Returns only when every option is present and non-empty; ends the process
 // with the parser's help and exit code 1 otherwise.
 void func_CheckCommandLine(QCommandLineParser& pParser);
+// The warning for a missing settings file: the file, the folder it was
+// looked for in, and where that folder comes from.
+QString func_MissingSettingsText(const QString& pPath);
 // Opens the program's and the product's settings files, applies the style
 // sheet and fills the scanner settings; false when a file is missing.
 bool func_LoadSettings();

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "KR_ClientModuleBase.h"
+#include "KR_GuiMain.h"
 #include "KR_ClientTcpSocket.h"
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
@@ -20,7 +21,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHostInfo>
+#include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
@@ -34,16 +37,14 @@
 
 namespace
 {
-// The open person placeholder of the application name ("%4" client, "%5"
-// terminal) is its last placeholder: only the version follows it.
-QString fillPersonName(const QString& pPattern, const QString& pPerson)
+// The title of the box that shows a refusal or critical text of the server.
+QString func_RefusalTitle(int pCommand)
 {
-    const QString placeholder = KR_GUI_TERMINAL ? QStringLiteral("%5") : QStringLiteral("%4");
-    const int at = pPattern.lastIndexOf(placeholder);
-    if (at < 0)
-        return pPattern;
-    QString title = pPattern;
-    return title.replace(at, placeholder.size(), pPerson);
+    switch (pCommand) {
+    case CMDs::APP_IDENTITY_FAILED: return QStringLiteral("Log-in Refused");
+    case CMDs::APP_VERSION_FAILED: return QStringLiteral("Version Refused");
+    default: return QStringLiteral("Server Message");
+    }
 }
 } // namespace
 
@@ -55,6 +56,8 @@ MainWindow::MainWindow(QString pInstance, QString pUser) : QMainWindow(nullptr),
 #endif
 {
     setupUi(this);
+    setWindowTitle(func_ProgramTitle(var_Instance, func_SubModule(), var_User, QString()));
+    setWindowIcon(func_ProgramIcon());
 #if KR_GUI_TERMINAL
     connect(var_Action_Check_Updates, &QAction::triggered, this, &MainWindow::slot_Triggered_CheckUpdates);
     connect(var_Action_About_Qt, &QAction::triggered, qApp, &QApplication::aboutQt);
@@ -213,7 +216,10 @@ void MainWindow::func_ExecuteAppCommand(int pCommand, QByteArray pData)
     case CMDs::APP_IDENTITY_FAILED:
     case CMDs::APP_VERSION_FAILED:
     case CMDs::APP_CRITICAL_MESSAGE:
-        KR_MessageBox::func_Critical(this, QStringLiteral("Version Check"), QString::fromUtf8(pData));
+        // A box of its own, not a child of this window: the window is
+        // disabled and covered by the lost-connection dialog while the server
+        // refuses, and a child would be disabled and hidden with it.
+        KR_MessageBox::func_Critical(nullptr, func_RefusalTitle(pCommand), QString::fromUtf8(pData));
         break;
     default:
         break;
@@ -234,7 +240,7 @@ void MainWindow::func_ReadConnectionData(QByteArray pData)
     const QString mysqlHost = fields.at(1);
     const QString mysqlPort = fields.at(2);
     KR_Static::var_UserPersonalName = person;
-    QCoreApplication::setApplicationName(fillPersonName(QCoreApplication::applicationName(), person));
+    QCoreApplication::setApplicationName(func_ProgramTitle(var_Instance, func_SubModule(), var_User, person));
     setWindowTitle(QCoreApplication::applicationName());
     var_TcpSocketStatus->func_Set_MySQLData(mysqlHost, mysqlPort);
     KR_Static::var_ConnectionAccepted = true;
@@ -333,15 +339,19 @@ void MainWindow::func_ModuleLoaded(int pIndex, KR_ClientModuleBase* pModule, boo
     var_ModulesList[pIndex].module.reset();
 }
 
-KR_ClientModuleBase* MainWindow::func_LoadLibModule(QString pName, QString& pLastError, QString& pParameter)
+QString MainWindow::func_SubModule() const
 {
 #if KR_GUI_TERMINAL
-    const QString subModule = var_SubModule;
+    return var_SubModule;
 #else
-    const QString subModule;
+    return QString();
 #endif
+}
+
+KR_ClientModuleBase* MainWindow::func_LoadLibModule(QString pName, QString& pLastError, QString& pParameter)
+{
     KR_ClientModuleBase* module = KR_ModuleLoader::func_CreateModuleAs<KR_ClientModuleBase>(
-        pName, pLastError, this, KR_Static::var_AppType, subModule, pParameter);
+        pName, pLastError, this, KR_Static::var_AppType, func_SubModule(), pParameter);
     if (!module)
         return nullptr;
 
@@ -524,8 +534,10 @@ void MainWindow::slot_CloseClient_End()
 void MainWindow::slot_Triggered_CheckUpdates()
 {
     QString url;
+    QString location;
     {
         const KR_Registry registry;
+        location = QDir::toNativeSeparators(registry.func_Location());
         const QStringList groups = registry.func_ChildGroups();
         for (const QString& group : groups) {
             if (!group.startsWith(QLatin1String("Section_")))
@@ -540,8 +552,13 @@ void MainWindow::slot_Triggered_CheckUpdates()
             }
         }
     }
-    if (url.isEmpty())
+    if (url.isEmpty()) {
+        KR_MessageBox::func_Information(this, QStringLiteral("Update Check"),
+                                        QStringLiteral("No update source is configured for the instance '%1': no "
+                                                       "\"Section_\" of '%2' lists it with a \"VersionCheckURL\".")
+                                            .arg(var_Instance, location));
         return;
+    }
 
     auto* manager = new QNetworkAccessManager(this);
     auto map = std::make_shared<QVariantMap>();

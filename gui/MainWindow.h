@@ -73,6 +73,8 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
+    // The terminal's sub-module; empty in the client.
+    QString func_SubModule() const;
     void func_CreateStatusBar();
     void func_CreateScannerThread();
 #if !KR_GUI_TERMINAL

@@ -27,6 +27,8 @@ public:
     SocketStatus func_SocketStatus() const { return var_SocketStatus; }
     // The ping timer, when one runs (for tests and diagnostics).
     const QTimer* func_PingTimer() const { return var_Timer.data(); }
+    // Bytes of the announced file received so far (for tests and diagnostics).
+    int func_FtpReceived() const { return int(var_FtpData.size()); }
 
     // Written by the program before it starts the socket's thread.
     QHostAddress var_ServerAddress;

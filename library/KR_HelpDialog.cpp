@@ -3,6 +3,8 @@
 #include "ui_KR_HelpDialog.h"
 
 #include <QHelpContentWidget>
+#include <QHelpContentModel>
+#include <QHelpLink>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 
@@ -19,6 +21,20 @@ KR_HelpDialog::KR_HelpDialog(QWidget* parent, QString pCollectionFile)
     var_Ui->var_TabWidget->addTab(var_HelpEngine->indexWidget(), tr("Index"));
     connect(var_HelpEngine->contentWidget(), &QHelpContentWidget::linkActivated, this,
             &KR_HelpDialog::slot_ContentSelected);
+    // One click on a contents entry shows its page (activation alone needs a
+    // double click); an index entry shows its page when activated or clicked.
+    connect(var_HelpEngine->contentWidget(), &QHelpContentWidget::clicked, this, [this](const QModelIndex& pIndex) {
+        if (QHelpContentItem* item = var_HelpEngine->contentModel()->contentItemAt(pIndex))
+            slot_ContentSelected(item->url());
+    });
+    QHelpIndexWidget* index = var_HelpEngine->indexWidget();
+    connect(index, &QHelpIndexWidget::clicked, index, &QHelpIndexWidget::activateCurrentItem);
+    connect(index, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink& pDocument) { slot_ContentSelected(pDocument.url); });
+    connect(index, &QHelpIndexWidget::documentsActivated, this, [this](const QList<QHelpLink>& pDocuments) {
+        if (!pDocuments.isEmpty())
+            slot_ContentSelected(pDocuments.first().url);
+    });
 }
 
 KR_HelpDialog::~KR_HelpDialog()

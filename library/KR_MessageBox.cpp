@@ -29,13 +29,18 @@ QMessageBox::StandardButton KR_MessageBox::func_Show(Kind pKind, QWidget* pParen
     if (current)
         return current(pKind, pTitle, pText, pButtons);
 
-    switch (pKind) {
-    case INFORMATION: return QMessageBox::information(pParent, pTitle, pText, pButtons, pDefault);
-    case WARNING: return QMessageBox::warning(pParent, pTitle, pText, pButtons, pDefault);
-    case CRITICAL: return QMessageBox::critical(pParent, pTitle, pText, pButtons, pDefault);
-    case QUESTION: return QMessageBox::question(pParent, pTitle, pText, pButtons, pDefault);
-    }
-    return QMessageBox::NoButton;
+    static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical,
+                                              QMessageBox::Question};
+    QMessageBox box(icons[pKind], pTitle, pText, pButtons, pParent);
+    if (pDefault != QMessageBox::NoButton)
+        box.setDefaultButton(pDefault);
+    // A box of its own (no parent) may come while the program's windows are
+    // disabled or covered: it stays above them.
+    if (!pParent)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (box.exec() == -1)
+        return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
 }
 
 QMessageBox::StandardButton KR_MessageBox::func_Information(QWidget* pParent, const QString& pTitle,

@@ -28,6 +28,11 @@ void KR_Status::slot_SPortStatusChanged(int pStatus, QString pError)
         var_Ui->var_Frame_BarCodeScanner->setToolTip(
             QStringLiteral("%1: %2").arg(tr("Port"), KR_Thread_Scanner::var_PortName) + QLatin1Char('\n')
             + QStringLiteral("%1: %2").arg(tr("Baud")).arg(KR_Thread_Scanner::var_BaudRate));
+    } else if (KR_Thread_Scanner::var_PortName.isEmpty()) {
+        // No port is configured: the port's error text ("Unknown error")
+        // would only alarm.
+        var_Ui->var_Text_BarCodeScanner->setText(tr("No scanner"));
+        var_Ui->var_Frame_BarCodeScanner->setToolTip(tr("No barcode scanner is configured (BARCODE_SCANNER/PORT)."));
     } else {
         var_Ui->var_Text_BarCodeScanner->setText(pError);
         var_Ui->var_Frame_BarCodeScanner->setToolTip(QString());

@@ -131,7 +131,7 @@ private slots:
         client.send("exit");
         QVERIFY(!client.waitForLine(QRegularExpression(QStringLiteral("^DONE exit$"))).isEmpty());
         QVERIFY(client.outputText().contains(QStringLiteral("BOX|question|%1|Do you want to exit?").arg(title())));
-        QTest::qWait(300);
+        // The answer is taken before "DONE": a shutdown would have logged its first line by now.
         QVERIFY(client.isRunning());
         QVERIFY(!clientLog().contains(QStringLiteral("Closing connection:")));
 

@@ -1,4 +1,5 @@
-// The programs' settings files: the scanner keys and the style sheet.
+// The programs' settings files: the scanner keys, the style sheet and the
+// message for a missing file; the program's title.
 
 #include "KR_GuiMain.h"
 #include "KR_GuiTestKit.h"
@@ -105,6 +106,43 @@ private slots:
             writeText(KR_Static::var_Path_App + QStringLiteral("/stylesheets/default.qss"), QStringLiteral("/* default */"));
         QVERIFY(load(QStringLiteral("[STYLE]\nSTYLE_NAME=%1\n").arg(name)));
         QCOMPARE(qApp->styleSheet(), sheet);
+    }
+
+    // Without the registry file the settings folder is derived from nothing:
+    // the message says which registry file was wanted.
+    void missingSettingsWithoutRegistry()
+    {
+        const QString registry = var_Dir.filePath(QStringLiteral("nowhere/Korvane_Registry.ini"));
+        qputenv("KORVANE_REGISTRY", registry.toUtf8());
+        QCOMPARE(func_MissingSettingsText(QStringLiteral("/settings/lone/KR_Client_Settings.ini")),
+                 QStringLiteral("The 'KR_Client_Settings.ini' file doesn't exist.\n"
+                                "It was looked for in the folder '/settings/lone'.\n"
+                                "The settings folder is \"settings\" under \"AppDataPath\" of the registry file '%1', "
+                                "which does not exist (the environment variable KORVANE_REGISTRY names that file).")
+                     .arg(registry));
+        qunsetenv("KORVANE_REGISTRY");
+    }
+
+    // No placeholder ever shows: before the log-in the person is left out,
+    // and a registry without a valid version gives no "vInvalid".
+    void programTitle_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("logged in") << "1.2.3" << "Pat Person" << "demo [--office--] Pat Person (v1.2.3)";
+        QTest::newRow("before the log-in") << "1.2.3" << "" << "demo [--office--] (v1.2.3)";
+        QTest::newRow("no valid version") << "" << "Pat" << "demo [--office--] Pat (version unknown)";
+        QTest::newRow("person with a percent sign") << "2.0.1" << "A %4 B" << "demo [--office--] A %4 B (v2.0.1)";
+    }
+
+    void programTitle()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, person);
+        QFETCH(QString, title);
+        KR_Static::var_AppVersion = func_VersionFromString(version);
+        QCOMPARE(func_ProgramTitle(QStringLiteral("demo"), QString(), QStringLiteral("office"), person), title);
     }
 };
 

@@ -44,13 +44,27 @@ private:
         writeText(appData() + QStringLiteral("/settings/Korvane.ini"), QStringLiteral("[GENERAL]\n"));
     }
 
-    // Started and past its settings: the session banner is in its log.
-    static bool waitStarted(const QString& pLogFolder, const QString& pPrefix)
+    // The session banners in every log whose name starts with pPrefix (two
+    // runs started within one second share a file).
+    static int sessionsStarted(const QString& pLogFolder, const QString& pPrefix)
+    {
+        int count = 0;
+        const QStringList files = QDir(pLogFolder).entryList({pPrefix + QStringLiteral("*.txt")}, QDir::Files);
+        for (const QString& name : files) {
+            QFile file(pLogFolder + QLatin1Char('/') + name);
+            if (file.open(QIODevice::ReadOnly))
+                count += int(file.readAll().count("~ START SESSION ~~~~~~~~~~~~~~~~~~~~~"));
+        }
+        return count;
+    }
+
+    // Started and past its settings: the pCount-th session banner is in the logs.
+    static bool waitStarted(const QString& pLogFolder, const QString& pPrefix, int pCount = 1)
     {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 20000) {
-            if (logTexts(pLogFolder, pPrefix).contains(QStringLiteral("~ START SESSION ~~~~~~~~~~~~~~~~~~~~~")))
+            if (sessionsStarted(pLogFolder, pPrefix) >= pCount)
                 return true;
             QTest::qWait(50);
         }
@@ -129,16 +143,18 @@ private slots:
     {
         QTest::addColumn<bool>("programFile");
         QTest::addColumn<bool>("productFile");
-        QTest::addColumn<QString>("box");
-        QTest::newRow("both missing") << false << false << "KR_MessageBox|warning|KR_Client|The 'KR_Client_Settings.ini' file doesn't exist.";
-        QTest::newRow("product file missing") << true << false << "KR_MessageBox|warning|KR_Client|The 'Korvane.ini' file doesn't exist.";
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("both missing") << false << false << "KR_Client_Settings.ini" << "settings/lone";
+        QTest::newRow("product file missing") << true << false << "Korvane.ini" << "settings";
     }
 
     void missingSettings()
     {
         QFETCH(bool, programFile);
         QFETCH(bool, productFile);
-        QFETCH(QString, box);
+        QFETCH(QString, file);
+        QFETCH(QString, folder);
         QTemporaryDir dir;
         const QString registry = dir.filePath(QStringLiteral("Korvane_Registry.ini"));
         writeText(registry, QStringLiteral("[General]\nVersion=1.2.3\nAppDataPath=%1\n").arg(dir.path()));
@@ -153,6 +169,12 @@ private slots:
                                                                  QStringLiteral("-u"), QStringLiteral("office")}, env));
         QCOMPARE(run.waitFinished(), 1);
         QCOMPARE(run.errorText().count(QStringLiteral("KR_MessageBox|")), 1);
+        // The box names the file, the folder it was looked for in and the registry file.
+        const QString box = QStringLiteral("KR_MessageBox|warning|KR_Client|The '%1' file doesn't exist.\n"
+                                           "It was looked for in the folder '%2'.\n"
+                                           "The settings folder is \"settings\" under \"AppDataPath\" of the registry file '%3' "
+                                           "(the environment variable KORVANE_REGISTRY names that file).")
+                                .arg(file, dir.filePath(folder), registry);
         QVERIFY2(run.errorText().contains(box), qPrintable(run.errorText()));
         const QStringList log = logTexts(dir.filePath(QStringLiteral("logs/KR_Client_lone")), QStringLiteral("ClientLog_office_"));
         QVERIFY(log.contains(QStringLiteral("~ START SESSION ~~~~~~~~~~~~~~~~~~~~~")));
@@ -175,7 +197,7 @@ private slots:
         QVERIFY(second.start(program(QStringLiteral("KR_Client")), client, environment()));
         QCOMPARE(second.waitFinished(), 1);
         QVERIFY2(second.errorText().contains(
-                     QStringLiteral("KR_MessageBox|information|KR_Client|The application 'solo [--office--] %4 (v1.2.3)' already is running")),
+                     QStringLiteral("KR_MessageBox|information|KR_Client|The application 'solo [--office--] (v1.2.3)' already is running")),
                  qPrintable(second.errorText()));
 
         ProgramRun otherUser;
@@ -198,7 +220,7 @@ private slots:
         QVERIFY(lineAgain.start(program(QStringLiteral("KR_Terminal")), terminal(QStringLiteral("LINE")), environment()));
         QCOMPARE(lineAgain.waitFinished(), 1);
         QVERIFY2(lineAgain.errorText().contains(
-                     QStringLiteral("KR_MessageBox|information|KR_Terminal|The application 'solo_LINE [--line1--] %5 (v1.2.3)' already is running")),
+                     QStringLiteral("KR_MessageBox|information|KR_Terminal|The application 'solo_LINE [--line1--] (v1.2.3)' already is running")),
                  qPrintable(lineAgain.errorText()));
 
         QVERIFY(first.isRunning() && otherUser.isRunning() && line.isRunning() && cnc.isRunning());
@@ -206,7 +228,8 @@ private slots:
         first.kill();
         ProgramRun afterKill;
         QVERIFY(afterKill.start(program(QStringLiteral("KR_Client")), client, environment()));
-        QTest::qWait(1500);
+        // Past the guard, the new copy opens its log: the second session of that user.
+        QVERIFY2(waitStarted(clientLogs, QStringLiteral("ClientLog_office_"), 2), qPrintable(afterKill.errorText()));
         QVERIFY2(afterKill.isRunning(), qPrintable(afterKill.errorText()));
     }
 };

@@ -13,16 +13,21 @@
 #include "MainWindow.h"
 #include "msg_LostConnection.h"
 
+#include <QAbstractButton>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QLabel>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace
 {
@@ -83,14 +88,8 @@ private:
         file.write(pText.toUtf8());
     }
 
-private slots:
-    void initTestCase()
+    void installBoxHandler()
     {
-        QVERIFY(var_Dir.isValid());
-        qputenv("KORVANE_REGISTRY", var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")).toUtf8());
-        KR_Static::var_AppType = KR_Static_NS::GUI_CLIENT;
-        KR_Static::var_Path_Modules = QStringLiteral(KR_FAKE_MODULES);
-        KR_Static::var_AppVersion = func_VersionFromString(QStringLiteral("1.2.3"));
         KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind pKind, const QString& pTitle, const QString& pText,
                                               QMessageBox::StandardButtons) {
             static const char* const kinds[] = {"information", "warning", "critical", "question"};
@@ -99,6 +98,17 @@ private slots:
                 return var_AnswerYes ? QMessageBox::Yes : QMessageBox::No;
             return QMessageBox::Ok;
         });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(var_Dir.isValid());
+        qputenv("KORVANE_REGISTRY", var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")).toUtf8());
+        KR_Static::var_AppType = KR_Static_NS::GUI_CLIENT;
+        KR_Static::var_Path_Modules = QStringLiteral(KR_FAKE_MODULES);
+        KR_Static::var_AppVersion = func_VersionFromString(QStringLiteral("1.2.3"));
+        installBoxHandler();
         qInstallMessageHandler(captureLog);
     }
 
@@ -127,6 +137,14 @@ private slots:
     {
         MainWindow& window = *var_Window;
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+        // Before the log-in the title has no open placeholder; the window has
+        // the program's icon.
+        QCOMPARE(window.windowTitle(), QStringLiteral("inst [--user--] (v1.2.3)"));
+        const QImage drawing(QStringLiteral(":/Icons/Korvane/Korvane_32x32.png"));
+        QVERIFY(!drawing.isNull());
+        QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>({QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
+        QCOMPARE(window.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 drawing.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         QCOMPARE(window.windowModality(), Qt::ApplicationModal);
         QCOMPARE(window.contextMenuPolicy(), Qt::NoContextMenu);
         QCOMPARE(window.palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
@@ -235,10 +253,10 @@ private slots:
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<QStringList>("boxes");
-        const QStringList box{QStringLiteral("critical|Version Check|Wrong version: 2.0.0 wanted")};
-        QTest::newRow("identity failed") << 1 << box;
-        QTest::newRow("version failed") << 12 << box;
-        QTest::newRow("critical message") << 13 << box;
+        const QString text = QStringLiteral("|Wrong version: 2.0.0 wanted");
+        QTest::newRow("identity failed") << 1 << QStringList{QStringLiteral("critical|Log-in Refused") + text};
+        QTest::newRow("version failed") << 12 << QStringList{QStringLiteral("critical|Version Refused") + text};
+        QTest::newRow("critical message") << 13 << QStringList{QStringLiteral("critical|Server Message") + text};
         QTest::newRow("relay is ignored") << 5 << QStringList();
         QTest::newRow("PLC commands are ignored") << 7 << QStringList();
     }
@@ -251,13 +269,77 @@ private slots:
         QCOMPARE(var_Boxes, boxes);
     }
 
+    void refusalBoxIsReadable_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("identity failed") << 1 << QStringLiteral("Log-in Refused");
+        QTest::newRow("version failed") << 12 << QStringLiteral("Version Refused");
+        QTest::newRow("critical message") << 13 << QStringLiteral("Server Message");
+    }
+
+    // The real box, as the server refuses and then closes the connection:
+    // the window is disabled under the lost-connection dialog while the box
+    // is open, and the box stays shown, enabled, above the other windows, and
+    // is closed by its OK button.
+    void refusalBoxIsReadable()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        QVERIFY(var_Window->isEnabled());
+        KR_MessageBox::func_SetHandler({});
+        struct Seen
+        {
+            bool found = false, visible = false, enabled = false, onTop = false, ownWindow = false, okEnabled = false;
+            QString title, text;
+        } seen;
+        int tries = 0;
+        std::function<void()> inspect = [&]() {
+            QMessageBox* box = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible())
+                    box = candidate;
+            }
+            if (!box) {
+                if (++tries < 500)
+                    QTimer::singleShot(10, this, inspect);
+                return;
+            }
+            // The server closes the connection.
+            var_Window->slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            seen = {true, box->isVisible(), box->isEnabled(),
+                    bool(box->windowFlags() & Qt::WindowStaysOnTopHint), box->parentWidget() == nullptr,
+                    ok && ok->isEnabled(), box->windowTitle(), box->text()};
+            // A disabled OK cannot close it: the test does, and fails.
+            if (ok && ok->isEnabled())
+                ok->click();
+            else
+                box->done(0);
+        };
+        QTimer::singleShot(0, this, inspect);
+        var_Window->slot_SocketData(command, "Identification fail. (Not accepted user, no modules or not accepted IP)", 4);
+        installBoxHandler();
+        QVERIFY(!var_Window->isEnabled());
+        QVERIFY(lostConnectionDialog() && lostConnectionDialog()->isVisible());
+        QVERIFY(seen.found);
+        QVERIFY(seen.visible);
+        QVERIFY(seen.enabled);
+        QVERIFY(seen.okEnabled);
+        QVERIFY(seen.onTop);
+        QVERIFY(seen.ownWindow);
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.text, QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)"));
+    }
+
     // Fewer than seven fields: the warning, then the exit question (No).
     void shortConnectionData()
     {
         var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
         var_Window->slot_SocketData(2, "Pat|127.0.0.1|3306|u|p|TovikQuenlow", 4);
         QCOMPARE(var_Boxes, QStringList({QStringLiteral("warning|Load Data|Data block structure fail."),
-                                         QStringLiteral("question||Do you want to exit?")}));
+                                         QStringLiteral("question|inst [--user--] (v1.2.3)|Do you want to exit?")}));
         QVERIFY(!var_Window->isEnabled());
         QVERIFY(!KR_Static::var_ConnectionAccepted);
         QCOMPARE(var_Window->var_CloseState, 0);
@@ -445,7 +527,8 @@ private slots:
         QTRY_COMPARE(http.requests().size(), 1);
         QCOMPARE(http.requests().first(), QStringLiteral("/b.json"));
         if (box.isEmpty()) {
-            QTest::qWait(200);
+            // The check has ended once its network manager is gone.
+            QTRY_VERIFY(var_Window->findChildren<QNetworkAccessManager*>().isEmpty());
             QVERIFY(var_Boxes.isEmpty());
         } else {
             QTRY_COMPARE(var_Boxes, QStringList({box}));
@@ -486,16 +569,27 @@ private slots:
         QCOMPARE(var_Window->var_CloseState, 2);
     }
 
-    // No section for the instance: nothing is fetched and nothing is said.
+    void versionCheckWithoutSection_data()
+    {
+        QTest::addColumn<QString>("registry");
+        QTest::newRow("other instances only") << QStringLiteral("[Section_A]\nInstances=other\nVersionCheckURL=%1\n");
+        QTest::newRow("section without address") << QStringLiteral("[Section_B]\nInstances=inst\nVersionCheckURL=\n");
+        QTest::newRow("no update section") << QStringLiteral("[General]\nVersion=1.2.3\n");
+    }
+
+    // No address for the instance: nothing is fetched, and the user is told
+    // that no update source is configured.
     void versionCheckWithoutSection()
     {
+        QFETCH(QString, registry);
         KR_TestHttpServer http;
-        writeRegistry(QStringLiteral("[Section_A]\nInstances=other\nVersionCheckURL=%1\n[Section_B]\nInstances=inst\n")
-                          .arg(http.url(QStringLiteral("/a.json"))));
+        writeRegistry(registry.contains(QLatin1String("%1")) ? registry.arg(http.url(QStringLiteral("/a.json"))) : registry);
         var_Window->var_Action_Check_Updates->trigger();
-        QTest::qWait(200);
+        QCOMPARE(var_Boxes,
+                 QStringList({QStringLiteral("information|Update Check|No update source is configured for the instance 'inst': "
+                                             "no \"Section_\" of '%1' lists it with a \"VersionCheckURL\".")
+                                  .arg(var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")))}));
         QVERIFY(http.requests().isEmpty());
-        QVERIFY(var_Boxes.isEmpty());
     }
 };
 

@@ -19,6 +19,9 @@ class PtyScanner : public KR_Thread_Scanner
 public:
     explicit PtyScanner(const QString& pPtyPath) : var_PtyPath(pPtyPath) {}
 
+    // The bytes waiting for their CR; read in the scanner's thread.
+    QByteArray buffered() const { return var_DataBuffer; }
+
 protected:
     QStringList func_AvailablePortNames() const override
     {
@@ -60,6 +63,30 @@ private:
     void open(const QString& pName)
     {
         QMetaObject::invokeMethod(var_Scanner, "slot_Open", Qt::QueuedConnection, Q_ARG(QString, pName));
+    }
+
+    QByteArray buffered()
+    {
+        QByteArray bytes;
+        QMetaObject::invokeMethod(var_Scanner, [&]() { bytes = var_Scanner->buffered(); }, Qt::BlockingQueuedConnection);
+        return bytes;
+    }
+
+    // Everything the scanner has taken from the port: the codes it emitted,
+    // each with its CR, and the bytes still waiting for theirs.
+    QByteArray received()
+    {
+        QByteArray bytes;
+        for (const QByteArray& code : std::as_const(var_Codes))
+            bytes += code + '\r';
+        return bytes + buffered();
+    }
+
+    // Every signal the scanner emitted so far has reached this thread.
+    void settle()
+    {
+        QVERIFY(QMetaObject::invokeMethod(var_Scanner, []() {}, Qt::BlockingQueuedConnection));
+        QCoreApplication::sendPostedEvents();
     }
 
     void openPort()
@@ -142,26 +169,30 @@ private slots:
         QFETCH(QList<QByteArray>, codes);
         openPort();
         write(first);
-        QTest::qWait(100);
+        // The first part is taken on its own before the second is written.
+        QTRY_COMPARE(received(), first);
         write(second);
         QTRY_COMPARE(var_Codes, codes);
 
         // The rest waits in the buffer until its CR arrives.
-        QTest::qWait(100);
+        const QByteArray rest = codes.last().startsWith('\n') ? "\nF" : "F";
+        QTRY_COMPARE(buffered(), rest);
+        settle();
         QCOMPARE(var_Codes, codes);
         write("\r");
         QTRY_COMPARE(var_Codes.size(), codes.size() + 1);
-        QCOMPARE(var_Codes.last(), QByteArray(codes.last().startsWith('\n') ? "\nF" : "F"));
+        QCOMPARE(var_Codes.last(), rest);
     }
 
     void lockedCodesAreLost()
     {
         openPort();
         QVERIFY(QMetaObject::invokeMethod(var_Scanner, "slot_Locked", Qt::BlockingQueuedConnection, Q_ARG(bool, true)));
-        write("LOST\r");
-        QTest::qWait(200);
+        // The bytes after the lost code show that it has been taken.
+        write("LOST\rKE");
+        QTRY_COMPARE(buffered(), QByteArray("KE"));
         QVERIFY(QMetaObject::invokeMethod(var_Scanner, "slot_Locked", Qt::BlockingQueuedConnection, Q_ARG(bool, false)));
-        write("KEPT\r");
+        write("PT\r");
         QTRY_COMPARE(var_Codes, QList<QByteArray>({"KEPT"}));
     }
 
@@ -201,12 +232,13 @@ private slots:
     {
         openPort();
         write("HALF");
-        QTest::qWait(100);
+        QTRY_COMPARE(buffered(), QByteArray("HALF"));
         open(QStringLiteral("   "));
-        QTRY_COMPARE(var_States.size(), 1);
-        QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
-        QTest::qWait(100);
+        // Only the close reports: no open follows.
+        settle();
         QCOMPARE(var_States.size(), 1);
+        QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
+        QCOMPARE(buffered(), QByteArray());
 
         // Reopened, the half code is gone with the closed port's buffer.
         openPort();

@@ -6,6 +6,7 @@
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
+#include <QHelpIndexWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -115,6 +116,56 @@ private slots:
         dialog->close();
         QTRY_VERIFY(dialog.isNull());
         QVERIFY(engine.isNull());
+    }
+
+    // One click shows a contents entry's page; an index entry shows its page
+    // when clicked or activated.
+    void clicksOpenPages_data()
+    {
+        QTest::addColumn<bool>("index");
+        QTest::addColumn<bool>("click");
+        QTest::newRow("contents, one click") << false << true;
+        QTest::newRow("index, one click") << true << true;
+        QTest::newRow("index, activated") << true << false;
+    }
+
+    void clicksOpenPages()
+    {
+        QFETCH(bool, index);
+        QFETCH(bool, click);
+        auto* dialog = new KR_HelpDialog(nullptr, var_Collection);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* engine = dialog->findChild<QHelpEngine*>();
+        auto* browser = dialog->findChild<KR_HelpBrowser*>(QStringLiteral("var_TextBrowser"));
+        auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("var_TabWidget"));
+        QAbstractItemView* view = nullptr;
+        QModelIndex entry;
+        if (index) {
+            tabs->setCurrentIndex(1);
+            view = engine->indexWidget();
+            QAbstractItemModel* model = engine->indexWidget()->model();
+            QTRY_VERIFY(findTitle(model, QStringLiteral("one")).isValid());
+            entry = findTitle(model, QStringLiteral("one"));
+        } else {
+            view = engine->contentWidget();
+            QAbstractItemModel* model = engine->contentModel();
+            QTRY_VERIFY(findTitle(model, QStringLiteral("Page One")).isValid());
+            entry = findTitle(model, QStringLiteral("Page One"));
+            engine->contentWidget()->expandAll();
+        }
+        if (click) {
+            view->scrollTo(entry);
+            const QRect rect = view->visualRect(entry);
+            QVERIFY(!rect.isEmpty());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        } else {
+            view->setCurrentIndex(entry);
+            emit view->activated(entry);
+        }
+        QTRY_COMPARE(browser->source(), QUrl(QStringLiteral("qthelp://test.fixture.help/doc/page1.html")));
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Page one text")));
+        delete dialog;
     }
 
     // Anything but "qthelp" goes to QTextBrowser's own loading.

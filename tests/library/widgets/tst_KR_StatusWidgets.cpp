@@ -103,25 +103,32 @@ private slots:
 
     void scannerState_data()
     {
+        QTest::addColumn<QString>("port");
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("toolTip");
-        QTest::newRow("open") << 1 << QStringLiteral("No error") << QStringLiteral("Running")
+        const QString port = QStringLiteral("ttyUSB3");
+        QTest::newRow("open") << port << 1 << QStringLiteral("No error") << QStringLiteral("Running")
                               << QStringLiteral("Port: ttyUSB3\nBaud: 19200");
-        QTest::newRow("closed with a reason") << 0 << QStringLiteral("Permission denied")
+        QTest::newRow("closed with a reason") << port << 0 << QStringLiteral("Permission denied")
                                               << QStringLiteral("Permission denied") << QString();
-        QTest::newRow("closed without text") << 0 << QString() << QString() << QString();
-        QTest::newRow("unknown state") << 5 << QStringLiteral("odd") << QStringLiteral("odd") << QString();
+        QTest::newRow("closed without text") << port << 0 << QString() << QString() << QString();
+        QTest::newRow("unknown state") << port << 5 << QStringLiteral("odd") << QStringLiteral("odd") << QString();
+        // The closed port's start state carries the port's "Unknown error".
+        QTest::newRow("no scanner configured") << QString() << 0 << QStringLiteral("Unknown error")
+                                               << QStringLiteral("No scanner")
+                                               << QStringLiteral("No barcode scanner is configured (BARCODE_SCANNER/PORT).");
     }
 
     void scannerState()
     {
+        QFETCH(QString, port);
         QFETCH(int, state);
         QFETCH(QString, error);
         QFETCH(QString, text);
         QFETCH(QString, toolTip);
-        KR_Thread_Scanner::var_PortName = QStringLiteral("ttyUSB3");
+        KR_Thread_Scanner::var_PortName = port;
         KR_Thread_Scanner::var_BaudRate = 19200;
         KR_Status status;
         auto* label = status.findChild<QLabel*>(QStringLiteral("var_Text_BarCodeScanner"));

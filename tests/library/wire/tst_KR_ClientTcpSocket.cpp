@@ -84,6 +84,19 @@ public:
     {
         return func_Read([this]() { return int(var_Client->func_SocketStatus()); });
     }
+    // The reconnection timer (the socket's one direct QTimer child): -1 when
+    // it does not run, else its interval.
+    int func_ReconnectInterval()
+    {
+        return func_Read([this]() {
+            const QList<QTimer*> timers = var_Client->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+            for (const QTimer* timer : timers) {
+                if (timer->isActive())
+                    return timer->interval();
+            }
+            return -1;
+        });
+    }
     int func_PingInterval()
     {
         return func_Read([this]() { return var_Client->func_PingTimer() ? var_Client->func_PingTimer()->interval() : 0; });
@@ -201,8 +214,10 @@ private slots:
         QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::AUTHORIZED));
         QCOMPARE(run.func_Read([&run]() { return run.var_Client->func_Receivers(); }), int(KR_Static_NS::DR_CLIENT));
         QCOMPARE(run.func_PingInterval(), interval);
-        QTest::qWait(100);
-        peer.func_Pump();
+        // Frames arrive in order: once a frame sent afterwards is here, so is
+        // every ping sent before it.
+        run.func_Send(1040, "marker");
+        QVERIFY(peer.func_WaitFrame(1040));
         QCOMPARE(peer.var_Frames.count(qMakePair(int(CMDs::APP_PING), QByteArray())), 1);
     }
 
@@ -213,12 +228,13 @@ private slots:
         ClientRun run(var_Server.serverPort());
         KR_WirePeer peer = func_Accept();
         QVERIFY(peer.func_Socket());
-        QVERIFY(func_Login(peer, "600"));
+        QVERIFY(func_Login(peer, "800"));
+        // Each frame is sent once the one before has arrived, for twice the interval.
         QElapsedTimer busy;
         busy.start();
-        while (busy.elapsed() < 1500) {
+        while (busy.elapsed() < 1600) {
             run.func_Send(1040, "busy");
-            QTest::qWait(100);
+            QVERIFY(peer.func_WaitFrame(1040));
         }
         run.func_Send(1040, "last");
         QByteArray data;
@@ -249,8 +265,9 @@ private slots:
         QVERIFY(peer.func_Socket());
         QVERIFY(func_Login(peer, "0"));
         if (!unfinished.isEmpty()) {
-            peer.func_Write(unfinished);
-            QTest::qWait(100);
+            // The marker before it shows that the client has read the bytes.
+            peer.func_Write("#1001#read;" + unfinished);
+            QTRY_COMPARE(run.var_Recorder.var_Data.size(), 2);
         }
         QElapsedTimer lost;
         peer.func_Socket()->abort();
@@ -287,7 +304,8 @@ private slots:
         QTRY_COMPARE(run.var_Recorder.var_Data.size(), 1);
         QCOMPARE(run.var_Recorder.var_Data.first(), qMakePair(command, QByteArray("Identification fail.")));
         QTRY_COMPARE(run.var_Recorder.var_States.size(), 2);
-        QTest::qWait(1500);
+        // The lost connection has been handled: no new attempt is scheduled.
+        QCOMPARE(run.func_ReconnectInterval(), -1);
         QVERIFY(!var_Server.hasPendingConnections());
         QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::UNAUTHORIZED));
     }
@@ -303,7 +321,8 @@ private slots:
             port = probe.serverPort();
         }
         ClientRun run(port);
-        QTest::qWait(1300);
+        // The first attempt has failed: the next one is due in a second.
+        QTRY_COMPARE_WITH_TIMEOUT(run.func_ReconnectInterval(), 1000, 10000);
         QTcpServer late;
         QVERIFY(late.listen(QHostAddress::LocalHost, port));
         QElapsedTimer up;
@@ -366,8 +385,13 @@ private slots:
 
         QByteArray sent;
         for (qsizetype i = 0; i < reads.size(); ++i) {
-            QTest::qWait(100);
+            // Each read reaches the client on its own: the one before has been taken.
+            if (i > 0 && sent.size() < size)
+                QTRY_COMPARE(run.func_Read([&run]() { return run.var_Client->func_FtpReceived(); }), int(sent.size()));
+            else if (i > 0)
+                QTRY_COMPARE(run.var_Recorder.var_Files.size(), 1);
             // Nothing before the file is complete, not even the queued frames.
+            QCoreApplication::sendPostedEvents();
             if (sent.size() < size)
                 QVERIFY(run.var_Recorder.var_Events.isEmpty());
             peer.func_Write(reads.at(i));
