@@ -1,5 +1,7 @@
 #include "KR_Static.h"
 
+#include "KR_Logging.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <QTextStream>
@@ -109,7 +111,7 @@ void func_RemoveSettings()
 QString func_FormatLogLine(QtMsgType pType, const char* pCategory, const QString& pMessage, const QDateTime& pTime)
 {
     return pTime.toString(QStringLiteral("[hh:mm:ss.zzz] dd-MM-yyyy ")) + levelTag(pType)
-           + QString::fromUtf8(pCategory ? pCategory : "") + QStringLiteral(": ") + pMessage;
+           + QString::fromUtf8(pCategory ? pCategory : "") + QStringLiteral(": ") + func_EscapeLogText(pMessage);
 }
 
 void func_MessageHandler(QtMsgType pType, const QMessageLogContext& pContext, const QString& pMessage)

@@ -76,7 +76,8 @@ KR_LIBRARY_EXPORT void func_RemoveSettings();
 // The message handler of every program: one line per message into var_LogFile.
 KR_LIBRARY_EXPORT void func_MessageHandler(QtMsgType pType, const QMessageLogContext& pContext,
                                            const QString& pMessage);
-// The line func_MessageHandler writes, without the line end.
+// The line func_MessageHandler writes, without the line end; the message is
+// escaped so that it stays one line (func_EscapeLogText).
 KR_LIBRARY_EXPORT QString func_FormatLogLine(QtMsgType pType, const char* pCategory, const QString& pMessage,
                                              const QDateTime& pTime);
 } // namespace KR_Static
