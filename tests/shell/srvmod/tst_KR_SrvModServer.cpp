@@ -91,17 +91,23 @@ class tst_KR_SrvModServer : public QObject
         return frame ? frame->data : QByteArray("<no answer>");
     }
 
-    // Repeats a take request until the answer is pAnswer (the server handles
-    // a closed connection a moment after the peer has gone).
-    static bool takeEventually(TestPeer& pPeer, int pCommand, const QByteArray& pAnswer)
+    // Closes the peer and waits until the server has seen its connection end
+    // (its "Closed User" log line): what the connection held is released then.
+    bool leave(std::unique_ptr<TestPeer>& pPeer, const QString& pUser)
     {
+        const int logAt = var_Run.logTexts().size();
+        pPeer.reset();
+        const QRegularExpression closed(QStringLiteral("^  Closed User: \\(\\d{5}\\) \\S+ - %1\\.* - ")
+                                            .arg(QRegularExpression::escape(pUser)));
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 5000) {
-            if (lock(pPeer, pCommand, "1") == pAnswer)
-                return true;
-            QTest::qWait(50);
-        }
+        do {
+            for (const QString& text : var_Run.logTexts().mid(logAt)) {
+                if (closed.match(text).hasMatch())
+                    return true;
+            }
+            QThread::msleep(20);
+        } while (timer.elapsed() < 10000);
         return false;
     }
 
@@ -222,11 +228,10 @@ private slots:
         QCOMPARE(refusal->data, QByteArray("Temp_3|0|The feeder is not reserved. Reserve the feeder first."));
 
         QCOMPARE(lock(*carl, 1022, "1"), QByteArray("1|Carl Cole"));
-        olivia.reset(); // the former holder leaves
-        QTest::qWait(300);
+        QVERIFY(leave(olivia, QStringLiteral("office"))); // the former holder leaves
         QCOMPARE(lock(*ben, 1022, "1"), QByteArray("-1|Carl Cole"));
-        carl.reset(); // the holder leaves: the lock is free
-        QVERIFY(takeEventually(*ben, 1022, "1|Ben Baker"));
+        QVERIFY(leave(carl, QStringLiteral("carl"))); // the holder leaves: the lock is free
+        QCOMPARE(lock(*ben, 1022, "1"), QByteArray("1|Ben Baker"));
         QCOMPARE(lock(*ben, 1022, "0"), QByteArray("0|Ben Baker"));
     }
 
@@ -238,8 +243,8 @@ private slots:
         QCOMPARE(lock(*ben, 1007, "1"), QByteArray("1|Ben Baker"));
         QCOMPARE(lock(*carl, 1007, "1"), QByteArray("-1|Ben Baker"));
         QCOMPARE(lock(*carl, 1007, "x"), QByteArray("-1|Ben Baker"));
-        ben.reset();
-        QVERIFY(takeEventually(*carl, 1007, "1|Carl Cole"));
+        QVERIFY(leave(ben, QStringLiteral("ben")));
+        QCOMPARE(lock(*carl, 1007, "1"), QByteArray("1|Carl Cole"));
         QCOMPARE(lock(*carl, 1007, "0"), QByteArray("0|Carl Cole"));
         QCOMPARE(lock(*carl, 1007, "0"), QByteArray("0|"));
     }
