@@ -49,11 +49,12 @@ QMap<QString, QSettings*> var_Settings;
 QMap<QString, QVariant> var_SqlSettings;
 
 QMap<int, QMap<QString, int>> var_Map_CMDs;
-QMap<QString, QList<int>> var_Map_PLCs;
+QMap<QString, QSet<int>> var_Map_PLCs;
 QMutex var_Mutex_PLCs;
 
 QString var_UserPersonalName;
 bool var_ConnectionAccepted = false;
+int var_SqlTimeOut = 5;
 
 namespace
 {
@@ -85,6 +86,9 @@ void func_SetMySQLDatabase(QSqlDatabase& pDatabase, const QString& pHost, int pP
     pDatabase.setDatabaseName(pDatabaseName);
     pDatabase.setUserName(pUser);
     pDatabase.setPassword(pPassword);
+    const int timeOut = qMax(1, var_SqlTimeOut);
+    pDatabase.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
+                                    .arg(timeOut));
 }
 
 void func_RemoveSqlConnections()
