@@ -33,6 +33,10 @@ public:
     void func_SetSocketDescricptor(int pDescriptor);
     void func_SetUserPersonalName(const QString& pPersonalName);
     void func_SetUserType(KR_Static_NS::UserType pUserType);
+    // The profile of the user's database account ("OFFICE", "LINE", "CNC",
+    // "INFO"; empty for none): which screens the user has.
+    void func_SetAccountProfile(const QString& pProfile) { var_AccountProfile = pProfile; }
+    QString func_AccountProfile() const { return var_AccountProfile; }
     // Empties both answer directions.
     void func_ClearModuleAnswer();
 
@@ -70,6 +74,7 @@ protected:
     QString var_ConnectionName;
     QString var_UserPersonalName;
     KR_Static_NS::UserType var_UserType = KR_Static_NS::CLIENT;
+    QString var_AccountProfile;
 };
 
 #endif // KR_SOCKETMODULEBASE_H

@@ -136,7 +136,9 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
     }
 
     // The person and the database account handed to the user.
-    QStringList connectionData(8);
+    // The fields of the acceptance, then the account's profile and the user
+    // type, which the connection socket keeps and takes off.
+    QStringList connectionData(9);
     connectionData[2] = QString::number(QSqlDatabase::database(var_SettingsConnection, false).port());
     connectionData[5] = moduleItems.join(QLatin1Char('%'));
     int personRows = 0;
@@ -155,6 +157,7 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
                 connectionData[4] = query.value(QStringLiteral("pwd")).toString();
                 const QVariant stored = query.value(QStringLiteral("user_name"));
                 pResult.var_StoredUserName = stored.isValid() ? stored.toString() : userName;
+                connectionData[7] = query.value(QStringLiteral("profile")).toString();
             }
             pResult.var_PersonalName = query.value(QStringLiteral("person_name")).toString();
         }
@@ -186,7 +189,7 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
         while (query.next())
             userType = KR_Static_NS::func_GetEnumValue_UserType(query.value(0).toString());
     }
-    connectionData[7] = QString::number(userType);
+    connectionData[8] = QString::number(userType);
     var_FailedAt = -1;
     pResult.var_Accepted = true;
     pResult.var_UserType = userType;

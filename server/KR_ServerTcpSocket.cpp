@@ -251,12 +251,17 @@ bool KR_ServerTcpSocket::func_BeforeSendData(int pCommand, QByteArray& pData)
     if (pCommand != CMDs::APP_IDENTITY_ACCEPTED)
         return true;
 
-    const QList<QByteArray> fields = pData.split('|');
+    // The last field is the profile of the user's database account: kept
+    // here for the modules, not sent.
+    QList<QByteArray> fields = pData.split('|');
+    const QString profile = fields.size() > 7 ? QString::fromUtf8(fields.takeLast()).trimmed() : QString();
+    pData = fields.join('|');
     const QString personalName = QString::fromUtf8(fields.value(0)).trimmed();
     const QList<QByteArray> items = fields.size() > 5 ? fields.at(5).split('%') : QList<QByteArray>();
 
     QString moduleName;
     QString error;
+    var_AccountProfile = profile;
     if (!func_LoadAcceptedModules(personalName, items, moduleName, error)) {
         func_RefuseAfterModuleFailure(moduleName, error);
         return false;
@@ -317,6 +322,7 @@ bool KR_ServerTcpSocket::func_LoadAcceptedModules(const QString& pPersonalName, 
         }
         module->func_SetUserPersonalName(pPersonalName);
         module->func_SetUserType(static_cast<KR_Static_NS::UserType>(var_UserType));
+        module->func_SetAccountProfile(var_AccountProfile);
         var_SocketModules.append(record);
     }
     for (const SocketModuleRecord& record : std::as_const(var_SocketModules)) {

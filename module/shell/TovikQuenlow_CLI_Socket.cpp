@@ -153,6 +153,7 @@ bool TovikQuenlow_CLI_Socket::func_AllowedForUserType(int pCommand)
     // Commands that change production data come only from the screens that
     // send them: the office client's, and the line terminal's backup move.
     KR_Static_NS::UserType allowed;
+    QString profile; // empty: any
     QByteArray refusal;
     switch (pCommand) {
     case MANIFEST_DOWNLOAD:
@@ -166,16 +167,17 @@ bool TovikQuenlow_CLI_Socket::func_AllowedForUserType(int pCommand)
         break;
     case DONATONI_MOVE_PROGRAM_TOBACKUP:
         allowed = KR_Static_NS::TERMINAL;
+        profile = QStringLiteral("LINE");
         refusal = QByteArrayLiteral("Not allowed for this user.");
         break;
     default: return true;
     }
-    if (var_UserType == allowed)
+    if (var_UserType == allowed && (profile.isEmpty() || var_AccountProfile == profile))
         return true;
-    qCWarning(logWarning).noquote() << QStringLiteral("Command %1 refused: not allowed for the user type %2 (%3).")
+    qCWarning(logWarning).noquote() << QStringLiteral("Command %1 refused: not allowed for the user type %2, profile %3 (%4).")
                                            .arg(QString::number(pCommand),
                                                 KR_Static_NS::func_GetEnumKey_UserType(int(var_UserType)),
-                                                var_UserPersonalName);
+                                                var_AccountProfile, var_UserPersonalName);
     var_Map_ModuleAnswer[ANSWER_TO_CLIENT].insert(pCommand, refusal);
     return false;
 }

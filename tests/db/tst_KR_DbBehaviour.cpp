@@ -185,8 +185,8 @@ private slots:
         QCOMPARE(callRows("CALL %1.proc_get_user_by_name(@kr_user)"), QStringList());
         QVERIFY(run("SET @kr_user = ?", {QStringLiteral("office")}));
         QCOMPARE(callRows("CALL %1.proc_get_user_by_name(@kr_user)"),
-                 QStringList{"Olivia Office|127.0.0.1|kr_office|Office!Demo_2024|office"});
-        QCOMPARE(callRows("CALL %1.proc_get_user_by_name('plc1')"), QStringList{"Saw PLC 1||||plc1"});
+                 QStringList{"Olivia Office|127.0.0.1|kr_office|Office!Demo_2024|office|OFFICE"});
+        QCOMPARE(callRows("CALL %1.proc_get_user_by_name('plc1')"), QStringList{"Saw PLC 1||||plc1|"});
     }
 
     // A failed step rolls back everything the caller's transaction did, also

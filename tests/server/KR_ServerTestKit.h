@@ -132,12 +132,13 @@ public:
     // A user with a database account, allowed in the instance from any address.
     bool addUser(const QString& pUser, const QString& pType, const QString& pInstance,
                  const QString& pPerson = QString(), const QString& pPassword = QStringLiteral("pw"),
-                 bool pWithModule = true, const QString& pIpPattern = QStringLiteral("%"))
+                 bool pWithModule = true, const QString& pIpPattern = QStringLiteral("%"),
+                 const QString& pProfile = QStringLiteral("OFFICE"))
     {
         const QString person = pPerson.isEmpty() ? QStringLiteral("Person ") + pUser : pPerson;
         const QString account = QStringLiteral("acc_") + pUser;
-        bool ok = exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, 'OFFICE')")
-                           .arg(sqlText(account), sqlText(pPassword)))
+        bool ok = exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, %3)")
+                           .arg(sqlText(account), sqlText(pPassword), sqlText(pProfile)))
                   && exec(QStringLiteral("INSERT INTO users (user_name, person_name, user_type, accepted, mysql_ip, mysql_user) "
                                          "VALUES (%1, %2, %3, 1, '127.0.0.9', %4)")
                               .arg(sqlText(pUser), sqlText(person), sqlText(pType), sqlText(account)))

@@ -89,8 +89,10 @@ private slots:
             QVERIFY(var_Schema.setServerSetting(QStringLiteral("%1/SocketTimeOut").arg(QLatin1String(type)), "0"));
         for (const char* user : {"ca", "cb", "cu", "cf", "cz"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
-        for (const char* user : {"ta"})
-            QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("ta"), QStringLiteral("TERMINAL"), var_Instance, QString(),
+                                   QStringLiteral("pw"), true, QStringLiteral("%"), QStringLiteral("LINE")));
+        QVERIFY(var_Schema.addUser(QStringLiteral("ti"), QStringLiteral("TERMINAL"), var_Instance, QString(),
+                                   QStringLiteral("pw"), true, QStringLiteral("%"), QStringLiteral("INFO")));
         QVERIFY(var_Schema.addUser(QStringLiteral("pipe"), QStringLiteral("CLIENT"), var_Instance, QString(),
                                    QStringLiteral("se|cret")));
         QVERIFY(var_Schema.addUser(QStringLiteral("hash"), QStringLiteral("CLIENT"), var_Instance,
@@ -258,13 +260,15 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("terminal cancels slabs") << "ta" << 1011 << QByteArray("S1|S2")
+        QTest::newRow("terminal cancels slabs") << "ti" << 1011 << QByteArray("S1|S2")
                                                 << QByteArray("Cannot cancel slabs. Not allowed for this user.");
         QTest::newRow("terminal reserves the feeder") << "ta" << 1022 << QByteArray("1") << QByteArray("-2|System_Error");
         QTest::newRow("terminal takes the download lock") << "ta" << 1007 << QByteArray("1")
                                                           << QByteArray("-2|System_Error");
         QTest::newRow("office moves a program") << "ca" << 1032 << QByteArray("SAW|L1|P1")
                                                 << QByteArray("Not allowed for this user.");
+        QTest::newRow("info terminal moves a program") << "ti" << 1032 << QByteArray("SAW|L1|P1")
+                                                       << QByteArray("Not allowed for this user.");
     }
     void commandsOfOtherUserTypesRefused()
     {
