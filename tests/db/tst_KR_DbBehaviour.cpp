@@ -204,6 +204,10 @@ private slots:
         QTest::newRow("call, two values") << QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)")
                                           << QStringList{"demo", "office", "127.0.0.1"}
                                           << QStringList{QStringLiteral("TovikQuenlow|") + KR_TestDb::schema()};
+        // The demo PLC has the module a PLC needs to be accepted.
+        QTest::newRow("demo PLC's module") << QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)")
+                                           << QStringList{"demo", "plc1", "127.0.0.1"}
+                                           << QStringList{QStringLiteral("TovikQuenlow|") + KR_TestDb::schema()};
         QTest::newRow("select") << QStringLiteral("SELECT person_name FROM %1.users WHERE user_name = ?")
                                 << QStringList{"line1"} << QStringList{"Liam Line"};
     }
