@@ -155,7 +155,8 @@ private slots:
         QVERIFY(talker.connectTo(var_Run.port));
         QVERIFY(talker.next());
         talker.sendRaw(QByteArray(70 * 1024, 'a'));
-        QVERIFY2(talker.waitClosed(5000), "70 KiB without a frame end before the identification");
+        // Well before its time-out would close it.
+        QVERIFY2(talker.waitClosed(var_DefaultTimeOut / 2), "70 KiB without a frame end before the identification");
     }
 
     // Past the cap a new connection is closed at once with a warning; the
