@@ -64,22 +64,43 @@ class tst_KR_SrvModServer : public QObject
         return false;
     }
 
-    // Logs in; while the server has not yet seen the same user's previous
-    // connection close, it refuses the user as already connected: try again.
+    // Logs in. While the server has not yet seen the same user's previous
+    // connection close, it refuses the user as already connected: then it
+    // waits for that connection's "Closed User" line and logs in once more.
     std::unique_ptr<TestPeer> login(const QString& pUser)
     {
+        const int logAt = var_Run.logTexts().size();
+        auto peer = std::make_unique<TestPeer>();
+        auto answer = peer->login(var_Run.port, var_Instance, pUser);
+        if (answer && answer->command == 1 && answer->data.contains("already connected")) {
+            // The refused connection's own descriptor is in the refusal.
+            static const QRegularExpression descriptor(QStringLiteral("\\((\\d{5})\\)"));
+            const QString refused = descriptor.match(QString::fromUtf8(answer->data)).captured(1);
+            if (!waitClosedLog(logAt, pUser, refused))
+                return nullptr;
+            peer = std::make_unique<TestPeer>();
+            answer = peer->login(var_Run.port, var_Instance, pUser);
+        }
+        return answer && answer->command == 2 ? std::move(peer) : nullptr;
+    }
+
+    // Waits for a "Closed User" line of the user since pFrom, from another
+    // connection than pExcept (a five-digit descriptor; empty: any).
+    bool waitClosedLog(int pFrom, const QString& pUser, const QString& pExcept = QString()) const
+    {
+        const QRegularExpression closed(QStringLiteral("^  Closed User: \\((\\d{5})\\) \\S+ - %1\\.* - ")
+                                            .arg(QRegularExpression::escape(pUser)));
         QElapsedTimer timer;
         timer.start();
-        while (true) {
-            auto peer = std::make_unique<TestPeer>();
-            const auto answer = peer->login(var_Run.port, var_Instance, pUser);
-            if (answer && answer->command == 2)
-                return peer;
-            if (!answer || answer->command != 1 || !answer->data.contains("already connected")
-                || timer.elapsed() > 5000)
-                return nullptr;
-            QTest::qWait(50);
-        }
+        do {
+            for (const QString& text : var_Run.logTexts().mid(pFrom)) {
+                const auto match = closed.match(text);
+                if (match.hasMatch() && match.captured(1) != pExcept)
+                    return true;
+            }
+            QThread::msleep(20);
+        } while (timer.elapsed() < 10000);
+        return false;
     }
 
     // Sends a lock request and returns the answer's data.
@@ -97,18 +118,7 @@ class tst_KR_SrvModServer : public QObject
     {
         const int logAt = var_Run.logTexts().size();
         pPeer.reset();
-        const QRegularExpression closed(QStringLiteral("^  Closed User: \\(\\d{5}\\) \\S+ - %1\\.* - ")
-                                            .arg(QRegularExpression::escape(pUser)));
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            for (const QString& text : var_Run.logTexts().mid(logAt)) {
-                if (closed.match(text).hasMatch())
-                    return true;
-            }
-            QThread::msleep(20);
-        } while (timer.elapsed() < 10000);
-        return false;
+        return waitClosedLog(logAt, pUser);
     }
 
     static bool silent(TestPeer& pPeer, int pTimeout = 300)
