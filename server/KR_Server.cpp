@@ -525,6 +525,8 @@ void KR_Server::func_RefuseDuplicate(int pSender, const QString& pUserName)
 
 void KR_Server::slot_Identified(KR_IdentifyResult pResult)
 {
+    if (var_ShuttingDown)
+        return; // every connection is being closed
     const int sender = pResult.var_Sender;
     const auto socket = var_ClientSockets.constFind(sender);
     if (socket == var_ClientSockets.constEnd() || socket->var_Serial != pResult.var_Serial
