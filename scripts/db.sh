@@ -54,7 +54,12 @@ cmd_start() {
             || { cat "$dir/install.log" >&2; echo "Database folder could not be created: $data" >&2; exit 1; }
     fi
     rm -f "$sock"
+    # Its temporary tables in a folder of its own: a cleaner of the shared
+    # temporary folder must not pull them away under a running statement.
+    mkdir -p "$dir/tmp"
+    chmod 700 "$dir/tmp"
     mariadbd --no-defaults --datadir="$data" --socket="$sock" --port="$port" --bind-address=127.0.0.1 \
+        --tmpdir="$dir/tmp" \
         --pid-file="$pidf" --log-error="$logf" --user="$(id -un)" --skip-name-resolve \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --max-connections=1000 \
