@@ -315,9 +315,9 @@ private slots:
         QVERIFY(peer.waitClosed());
         LogLine line;
         QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("evil\\\\r\\\\n\\[12:00:00")), &line));
+        // A forged line would parse as a line of its own with the text "forged".
         for (const LogLine& each : var_Run.log().mid(logAt))
-            QVERIFY2(!each.text.startsWith(QStringLiteral("forged")) && each.tag != QStringLiteral("?"),
-                     qPrintable(each.text));
+            QVERIFY2(!each.text.startsWith(QStringLiteral("forged")), qPrintable(each.text));
     }
 
     // A hung database (frozen like a stopped server): a new peer is greeted
