@@ -22,6 +22,8 @@ struct ClientRecord
     QDateTime var_ConnectedAt = QDateTime::currentDateTime();
     int var_UserType = KR_Static_NS::CLIENT;
     VersionTriple var_Version;
+    // Set once the identification is accepted.
+    bool var_Accepted = false;
 };
 
 using KR_MapClients = QMap<int, ClientRecord>;

@@ -45,6 +45,8 @@ public:
 
     qsizetype func_PendingBytes() const { return var_Buffer.size() + var_Unsplit + var_ReadyBytes; }
     qsizetype func_MaxPending() const { return var_MaxPending; }
+    // Changes the cap for the reads to come (bytes already held stay).
+    void func_SetMaxPending(qsizetype pMaxPending) { var_MaxPending = pMaxPending; }
     // The unfinished rest; all of it once func_HasFrame() has returned false.
     const QByteArray& func_Buffer() const { return var_Buffer; }
 

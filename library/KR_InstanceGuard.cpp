@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -24,12 +25,39 @@ KR_InstanceGuard::~KR_InstanceGuard()
     func_Release();
 }
 
+QString KR_InstanceGuard::func_LockFolder()
+{
+#ifdef Q_OS_WIN
+    return QDir::tempPath();
+#else
+    // A folder only this user can write: nobody else can take or block a
+    // lock of this user's programs. The session's runtime folder when there
+    // is one, else "korvane-<uid>" in the temporary folder, made private.
+    const auto isPrivate = [](const QByteArray& pPath) {
+        struct stat info = {};
+        return ::lstat(pPath.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+               && (info.st_mode & 0077) == 0;
+    };
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivate(runtime))
+        return QFile::decodeName(runtime);
+    const QString folder = QDir::tempPath() + QStringLiteral("/korvane-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    return isPrivate(path) ? folder : QString();
+#endif
+}
+
 QString KR_InstanceGuard::func_LockFilePath(const QString& pMemoryKey)
 {
+    const QString folder = func_LockFolder();
+    if (folder.isEmpty())
+        return QString();
     // The key may hold any character of an instance or user name; the file
     // name keeps letters, digits, "-", "_" and "." and escapes the rest.
     const QByteArray name = QUrl::toPercentEncoding(pMemoryKey);
-    return QDir::tempPath() + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".lock");
+    return folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".lock");
 }
 
 bool KR_InstanceGuard::func_Acquire()
@@ -57,10 +85,11 @@ bool KR_InstanceGuard::func_Acquire()
     var_Held = true;
     return true;
 #else
-    const QByteArray path = QFile::encodeName(func_LockFilePath(var_MemoryKey));
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC); // a file another user created
+    const QString lockPath = func_LockFilePath(var_MemoryKey);
+    if (lockPath.isEmpty())
+        return false; // no private folder for the lock
+    const QByteArray path = QFile::encodeName(lockPath);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     int result = 0;

@@ -13,8 +13,9 @@ class QSystemSemaphore;
 // Refuses a second live copy of a program run under the same keys.
 // On Windows: a system semaphore (initial count 1) guarding a one-byte shared
 // memory segment, both named by the keys. Elsewhere: a lock file named after
-// the memory key in the temporary folder, held with flock() so that the
-// kernel releases it when the holder dies, however it dies.
+// the memory key in a folder only the user can write (func_LockFolder), held
+// with flock() so that the kernel releases it when the holder dies, however
+// it dies.
 class KR_LIBRARY_EXPORT KR_InstanceGuard
 {
 public:
@@ -30,8 +31,13 @@ public:
     void func_Release();
     bool func_IsHeld() const { return var_Held; }
 
-    // The lock file of a memory key (not used on Windows).
+    // The lock file of a memory key (not used on Windows); empty when there
+    // is no private folder for it.
     static QString func_LockFilePath(const QString& pMemoryKey);
+    // $XDG_RUNTIME_DIR when it is the user's own and private, else
+    // "<temporary folder>/korvane-<uid>" (made with mode 0700; refused, and
+    // empty, when it exists but is not the user's own private folder).
+    static QString func_LockFolder();
 
 private:
     QString var_SemaphoreKey;

@@ -2,6 +2,7 @@
 
 QMap<int, QSharedPointer<QFile>> KR_SocketModuleBase::var_Map_FtpFiles;
 QMutex KR_SocketModuleBase::var_Mutex_FtpFiles;
+QMap<int, const QObject*> KR_SocketModuleBase::var_Map_FtpOwners;
 
 KR_SocketModuleBase::KR_SocketModuleBase(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType,
                                          const QString& pDatabase)
@@ -16,7 +17,15 @@ KR_SocketModuleBase::~KR_SocketModuleBase()
 {
     if (var_SocketDescriptor < 0)
         return;
-    QSharedPointer<QFile> file = func_TakeFtpFile(var_SocketDescriptor);
+    QSharedPointer<QFile> file;
+    {
+        QMutexLocker locker(&var_Mutex_FtpFiles);
+        const auto owner = var_Map_FtpOwners.constFind(var_SocketDescriptor);
+        if (owner != var_Map_FtpOwners.constEnd() && owner.value() != var_FtpOwner)
+            return; // the descriptor belongs to a newer connection now
+        var_Map_FtpOwners.remove(var_SocketDescriptor);
+        file = var_Map_FtpFiles.take(var_SocketDescriptor);
+    }
     if (file && file->isOpen())
         file->close();
 }
@@ -29,7 +38,19 @@ void KR_SocketModuleBase::func_SetSocketDescricptor(int pDescriptor)
 {
     var_SocketDescriptor = pDescriptor;
     var_ConnectionName = var_ConnectionName.arg(pDescriptor);
-    func_EnsureFtpEntry(pDescriptor);
+    var_FtpOwner = parent();
+    QSharedPointer<QFile> previous;
+    {
+        QMutexLocker locker(&var_Mutex_FtpFiles);
+        const auto owner = var_Map_FtpOwners.constFind(pDescriptor);
+        if (owner != var_Map_FtpOwners.constEnd() && owner.value() != var_FtpOwner) {
+            // Left by an earlier connection of the descriptor: not ours.
+            previous = var_Map_FtpFiles.take(pDescriptor);
+        }
+        var_Map_FtpOwners.insert(pDescriptor, var_FtpOwner);
+        if (!var_Map_FtpFiles.contains(pDescriptor))
+            var_Map_FtpFiles.insert(pDescriptor, QSharedPointer<QFile>());
+    }
 }
 
 void KR_SocketModuleBase::func_SetUserPersonalName(const QString& pPersonalName)
@@ -72,6 +93,7 @@ QSharedPointer<QFile> KR_SocketModuleBase::func_GetFtpFile(int pDescriptor)
 QSharedPointer<QFile> KR_SocketModuleBase::func_TakeFtpFile(int pDescriptor)
 {
     QMutexLocker locker(&var_Mutex_FtpFiles);
+    var_Map_FtpOwners.remove(pDescriptor);
     return var_Map_FtpFiles.take(pDescriptor);
 }
 

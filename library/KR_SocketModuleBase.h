@@ -33,6 +33,10 @@ public:
     void func_SetSocketDescricptor(int pDescriptor);
     void func_SetUserPersonalName(const QString& pPersonalName);
     void func_SetUserType(KR_Static_NS::UserType pUserType);
+    // The profile of the user's database account ("OFFICE", "LINE", "CNC",
+    // "INFO"; empty for none): which screens the user has.
+    void func_SetAccountProfile(const QString& pProfile) { var_AccountProfile = pProfile; }
+    QString func_AccountProfile() const { return var_AccountProfile; }
     // Empties both answer directions.
     void func_ClearModuleAnswer();
 
@@ -49,6 +53,10 @@ public:
     // touch it only through the functions below (or holding var_Mutex_FtpFiles).
     static QMap<int, QSharedPointer<QFile>> var_Map_FtpFiles;
     static QMutex var_Mutex_FtpFiles;
+    // The connection each entry belongs to (the modules' parent, the
+    // connection socket): a module destroyed after its descriptor went to a
+    // new connection leaves that connection's entry alone.
+    static QMap<int, const QObject*> var_Map_FtpOwners;
 
     // Makes sure the descriptor has an entry; an existing one is left as it is.
     static void func_EnsureFtpEntry(int pDescriptor);
@@ -62,9 +70,11 @@ public:
 
 protected:
     int var_SocketDescriptor = -1;
+    const QObject* var_FtpOwner = nullptr;
     QString var_ConnectionName;
     QString var_UserPersonalName;
     KR_Static_NS::UserType var_UserType = KR_Static_NS::CLIENT;
+    QString var_AccountProfile;
 };
 
 #endif // KR_SOCKETMODULEBASE_H

@@ -1,5 +1,7 @@
 #include "KR_Static.h"
 
+#include "KR_Logging.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <QTextStream>
@@ -47,11 +49,12 @@ QMap<QString, QSettings*> var_Settings;
 QMap<QString, QVariant> var_SqlSettings;
 
 QMap<int, QMap<QString, int>> var_Map_CMDs;
-QMap<QString, QList<int>> var_Map_PLCs;
+QMap<QString, QSet<int>> var_Map_PLCs;
 QMutex var_Mutex_PLCs;
 
 QString var_UserPersonalName;
 bool var_ConnectionAccepted = false;
+int var_SqlTimeOut = 5;
 
 namespace
 {
@@ -83,6 +86,9 @@ void func_SetMySQLDatabase(QSqlDatabase& pDatabase, const QString& pHost, int pP
     pDatabase.setDatabaseName(pDatabaseName);
     pDatabase.setUserName(pUser);
     pDatabase.setPassword(pPassword);
+    const int timeOut = qMax(1, var_SqlTimeOut);
+    pDatabase.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
+                                    .arg(timeOut));
 }
 
 void func_RemoveSqlConnections()
@@ -109,7 +115,7 @@ void func_RemoveSettings()
 QString func_FormatLogLine(QtMsgType pType, const char* pCategory, const QString& pMessage, const QDateTime& pTime)
 {
     return pTime.toString(QStringLiteral("[hh:mm:ss.zzz] dd-MM-yyyy ")) + levelTag(pType)
-           + QString::fromUtf8(pCategory ? pCategory : "") + QStringLiteral(": ") + pMessage;
+           + QString::fromUtf8(pCategory ? pCategory : "") + QStringLiteral(": ") + func_EscapeLogText(pMessage);
 }
 
 void func_MessageHandler(QtMsgType pType, const QMessageLogContext& pContext, const QString& pMessage)

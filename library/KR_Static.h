@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QMutex>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -58,13 +59,18 @@ extern KR_LIBRARY_EXPORT QMap<QString, QVariant> var_SqlSettings;
 // PLC command registrations, written from the server's connection threads;
 // hold var_Mutex_PLCs while touching either map.
 extern KR_LIBRARY_EXPORT QMap<int, QMap<QString, int>> var_Map_CMDs;
-extern KR_LIBRARY_EXPORT QMap<QString, QList<int>> var_Map_PLCs;
+extern KR_LIBRARY_EXPORT QMap<QString, QSet<int>> var_Map_PLCs;
 extern KR_LIBRARY_EXPORT QMutex var_Mutex_PLCs;
 
 extern KR_LIBRARY_EXPORT QString var_UserPersonalName;
 extern KR_LIBRARY_EXPORT bool var_ConnectionAccepted;
 
-// Sets host, port, database, user and password; does not open.
+// Seconds a database connection waits to connect, and for each read and
+// write, before it gives up (a hung database server must not hang a program).
+extern KR_LIBRARY_EXPORT int var_SqlTimeOut;
+
+// Sets host, port, database, user and password, and the time-outs of
+// var_SqlTimeOut (clones keep them); does not open.
 KR_LIBRARY_EXPORT void func_SetMySQLDatabase(QSqlDatabase& pDatabase, const QString& pHost, int pPort,
                                              const QString& pDatabaseName, const QString& pUser,
                                              const QString& pPassword);
@@ -76,7 +82,8 @@ KR_LIBRARY_EXPORT void func_RemoveSettings();
 // The message handler of every program: one line per message into var_LogFile.
 KR_LIBRARY_EXPORT void func_MessageHandler(QtMsgType pType, const QMessageLogContext& pContext,
                                            const QString& pMessage);
-// The line func_MessageHandler writes, without the line end.
+// The line func_MessageHandler writes, without the line end; the message is
+// escaped so that it stays one line (func_EscapeLogText).
 KR_LIBRARY_EXPORT QString func_FormatLogLine(QtMsgType pType, const char* pCategory, const QString& pMessage,
                                              const QDateTime& pTime);
 } // namespace KR_Static

@@ -21,12 +21,15 @@ KR_TcpSocket::~KR_TcpSocket()
 
 bool KR_TcpSocket::func_IsReceiver(KR_Static_NS::DataReceivers pReceivers) const
 {
-    const quint32 receivers = quint32(pReceivers.toInt());
-    const quint32 own = quint32(var_Receivers);
-    if (own == 0 ? receivers == 0 : (receivers & own) == own)
+    return func_Reaches(quint32(pReceivers.toInt()), var_Receivers, var_SocketDescriptor);
+}
+
+bool KR_TcpSocket::func_Reaches(quint32 pReceivers, int pOwnMask, qint64 pDescriptor)
+{
+    const quint32 own = quint32(pOwnMask);
+    if (own == 0 ? pReceivers == 0 : (pReceivers & own) == own)
         return true;
-    return (receivers & KR_Static_NS::DR_SOCKET) && var_SocketDescriptor >= 0
-           && qint64(receivers >> 5) == qint64(var_SocketDescriptor);
+    return (pReceivers & KR_Static_NS::DR_SOCKET) && pDescriptor >= 0 && qint64(pReceivers >> 5) == pDescriptor;
 }
 
 void KR_TcpSocket::func_CreateTcpSocket()

@@ -42,6 +42,11 @@ public:
 
     // Server side: whether a frame for pReceivers is written by this socket.
     bool func_IsReceiver(KR_Static_NS::DataReceivers pReceivers) const;
+    // The receiver rule of the frames: a mask reaches a connection whose own
+    // mask (its user type's bit) it holds, and, with DR_SOCKET, the
+    // connection whose descriptor is in its upper bits; a mask naming a
+    // socket and user types reaches both.
+    static bool func_Reaches(quint32 pReceivers, int pOwnMask, qint64 pDescriptor);
 
     // Creates a new QTcpSocket (the old one is closed and released) and wires
     // it in frame mode.

@@ -8,7 +8,9 @@
 #   scripts/db.sh demo      migrate, load db/demo once, then accounts
 #   scripts/db.sh accounts  create or update the database accounts and their rights
 #   scripts/db.sh client    open the command-line client on the schema
-#   scripts/db.sh env       print the KR_TEST_DB_* variables for the tests
+#   scripts/db.sh env       print the KR_TEST_DB_* variables for the tests (makes
+#                           the tests' account, whose random password is kept
+#                           in <data folder>/admin.password, readable by this user only)
 #
 # Settings (environment): KR_DB_DIR (default .local/mariadb), KR_DB_PORT
 # (default 3407), KR_DB_NAME (default korvane), KR_DB_MIGRATIONS (the folder
@@ -18,8 +20,9 @@
 # account, as in its ini "MYSQL_SERVER/User" and "MYSQL_SERVER/Password";
 # default the demo values), KR_DB_ACCOUNT_HOST (default %), and
 # KR_DB_PASSWORD_<ACCOUNT> (upper case, e.g. KR_DB_PASSWORD_KR_OFFICE) to set
-# a program account's password (default: the one stored in mysql_accounts).
-# Passwords are never printed. Run "accounts" again after a migration that
+# a program account's password (default: the one stored in mysql_accounts; it
+# may not hold "#", ";" or "|").
+# Passwords are never printed, but for "env" (the tests' account). Run "accounts" again after a migration that
 # adds objects, so the accounts get their rights on them.
 set -euo pipefail
 
@@ -31,9 +34,12 @@ data="$dir/data"
 sock="$dir/mysqld.sock"
 pidf="$dir/mysqld.pid"
 logf="$dir/mysqld.log"
-# Account the tests and the loader use over TCP (local to this database only).
+# The loader uses root over the socket (no password; only this user can
+# reach the socket). The tests reach the database over TCP with the account
+# below, made only when "env" asks for it, with a random password kept in a
+# file only this user can read.
 admin_user="${KR_DB_ADMIN_USER:-kr_admin}"
-admin_pass="${KR_DB_ADMIN_PASSWORD:-kr_admin}"
+admin_pass_file="$dir/admin.password"
 
 client() { mariadb --no-defaults --default-character-set=utf8mb4 --socket="$sock" -uroot "$@"; }
 
@@ -48,7 +54,12 @@ cmd_start() {
             || { cat "$dir/install.log" >&2; echo "Database folder could not be created: $data" >&2; exit 1; }
     fi
     rm -f "$sock"
+    # Its temporary tables in a folder of its own: a cleaner of the shared
+    # temporary folder must not pull them away under a running statement.
+    mkdir -p "$dir/tmp"
+    chmod 700 "$dir/tmp"
     mariadbd --no-defaults --datadir="$data" --socket="$sock" --port="$port" --bind-address=127.0.0.1 \
+        --tmpdir="$dir/tmp" \
         --pid-file="$pidf" --log-error="$logf" --user="$(id -un)" --skip-name-resolve \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --max-connections=1000 \
@@ -63,10 +74,33 @@ cmd_start() {
         tail -n 20 "$logf" >&2 || true
         exit 1
     fi
-    client -e "CREATE USER IF NOT EXISTS '$admin_user'@'127.0.0.1' IDENTIFIED BY '$admin_pass';
-               CREATE USER IF NOT EXISTS '$admin_user'@'localhost' IDENTIFIED BY '$admin_pass';
-               GRANT ALL PRIVILEGES ON *.* TO '$admin_user'@'127.0.0.1' WITH GRANT OPTION;
-               GRANT ALL PRIVILEGES ON *.* TO '$admin_user'@'localhost' WITH GRANT OPTION;"
+    # An account left with a known password by an earlier version gets a
+    # random one.
+    if [ "$(client -N -B -e "SELECT COUNT(*) FROM mysql.user WHERE user = $(sql_quote "$admin_user")")" != "0" ]; then
+        admin_account
+    fi
+}
+
+# The random password of the tests' account (made on first use).
+admin_password() {
+    if [ ! -s "$admin_pass_file" ]; then
+        (umask 077; head -c 24 /dev/urandom | base64 | tr -d '/+=\n' > "$admin_pass_file")
+    fi
+    chmod 600 "$admin_pass_file"
+    cat "$admin_pass_file"
+}
+
+# Creates the tests' account (local addresses only) or sets its password.
+admin_account() {
+    local pass host
+    pass="$(admin_password)"
+    {
+        for host in 127.0.0.1 localhost; do
+            echo "SET @kr_pwd = $(sql_quote "$pass");"
+            account_sql "$admin_user" "$host"
+            echo "GRANT ALL PRIVILEGES ON *.* TO $(sql_quote "$admin_user")@$(sql_quote "$host") WITH GRANT OPTION;"
+        done
+    } | client
 }
 
 cmd_stop() {
@@ -196,6 +230,11 @@ cmd_accounts() {
         [ -n "$user" ] || continue
         var="KR_DB_PASSWORD_$(printf '%s' "$user" | tr '[:lower:]' '[:upper:]' | tr -c 'A-Z0-9\n' '_')"
         pass="${!var-}"
+        # The password travels in a frame of the log-in, which "#", ";" and
+        # "|" would break.
+        case "$pass" in
+            *'#'* | *';'* | *'|'*) echo "$var: a password may not hold '#', ';' or '|'." >&2; exit 1 ;;
+        esac
         account="$(sql_quote "$user")@$(sql_quote "$host")"
         case "$profile" in
             OFFICE) routines="$rights_office_routines"; views="$rights_common_views $rights_office_views"; tables="$rights_office_tables" ;;
@@ -217,6 +256,10 @@ cmd_accounts() {
 }
 
 cmd_env() {
+    running || cmd_start
+    admin_account >/dev/null
+    local admin_pass
+    admin_pass="$(admin_password)"
     cat <<ENV
 export KR_TEST_DB_HOST=127.0.0.1
 export KR_TEST_DB_PORT=$port
@@ -236,5 +279,5 @@ case "${1:-}" in
     accounts) cmd_accounts ;;
     client) shift; client --database="$name" "$@" ;;
     env) cmd_env ;;
-    *) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,/^set -e/{/^#/p}' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

@@ -17,12 +17,24 @@ fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-# Keep the package scripts from starting a system-wide database server.
+# Keep the package scripts from starting a system-wide database server; the
+# blocker goes again however the script ends (an interrupted run must not
+# leave every service start on the machine blocked).
 policy="/usr/sbin/policy-rc.d"
+log="$(mktemp)"
 created_policy=0
+cleanup() {
+    if [ $created_policy -eq 1 ]; then rm -f "$policy"; fi
+    rm -f "$log"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 if [ ! -e "$policy" ]; then
     printf '#!/bin/sh\nexit 101\n' > "$policy"; chmod +x "$policy"; created_policy=1
 fi
-apt-get install -y -qq --no-install-recommends "${missing[@]}" > /tmp/kr-apt.log 2>&1 || { cat /tmp/kr-apt.log >&2; [ $created_policy -eq 1 ] && rm -f "$policy"; exit 1; }
-[ $created_policy -eq 1 ] && rm -f "$policy"
+if ! apt-get install -y -qq --no-install-recommends "${missing[@]}" > "$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+fi
 exit 0

@@ -5,12 +5,25 @@
 # background with the office client logged in to it (closing the client stops
 # the server); without one, in the foreground (Ctrl-C stops it in order). The
 # database keeps running.
+#
+# Ports (environment): KR_DB_PORT, the database's (default 3407), and
+# KR_SERVER_PORT, the server's (default 5410); a second checkout runs its
+# demo beside the first with other values for both.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+server_port="${KR_SERVER_PORT:-5410}"
+case "$server_port" in
+    '' | *[!0-9]*) echo "KR_SERVER_PORT must be a port number: $server_port" >&2; exit 2 ;;
+esac
+if [ "$server_port" -lt 1 ] || [ "$server_port" -gt 65535 ]; then
+    echo "KR_SERVER_PORT must be a port number: $server_port" >&2; exit 2
+fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build"
 "$root/scripts/db.sh" demo
 "$root/scripts/db.sh" status
+# The demo instance listens on the chosen port.
+"$root/scripts/db.sh" client -e "UPDATE instances SET listen_port = $server_port WHERE name = 'demo'"
 echo "Schema: ${KR_DB_NAME:-korvane}. Stop the database with: scripts/db.sh stop"
 
 # The demo installation under .local: the registry stand-in and the settings
@@ -36,26 +49,38 @@ INI
 [ -f "$settings/Korvane.ini" ] || printf '[GENERAL]\n' > "$settings/Korvane.ini"
 [ -f "$settings/demo/Module_Settings_TovikQuenlow.ini" ] || "$root/scripts/demo-network.sh" "$local_dir/network" "$settings/demo/Module_Settings_TovikQuenlow.ini"
 for program in KR_Client KR_Terminal; do
-    [ -f "$settings/demo/${program}_Settings.ini" ] || printf '[KR_SERVER]\nIP=127.0.0.1\nPort=5410\n[STYLE]\nSTYLE_NAME=default\n[BARCODE_SCANNER]\nPORT=\nBAUDRATE=9600\n' > "$settings/demo/${program}_Settings.ini"
+    ini="$settings/demo/${program}_Settings.ini"
+    if [ -f "$ini" ]; then
+        sed -i "s/^Port=.*/Port=$server_port/" "$ini"
+    else
+        printf '[KR_SERVER]\nIP=127.0.0.1\nPort=%s\n[STYLE]\nSTYLE_NAME=default\n[BARCODE_SCANNER]\nPORT=\nBAUDRATE=9600\n' "$server_port" > "$ini"
+    fi
 done
 export KORVANE_REGISTRY="$local_dir/Korvane_Registry.ini"
+# The server's single-instance lock lies in this checkout's own private
+# folder, so that another checkout's instance "demo" does not block it.
+server_tmp="$local_dir/tmp"
+mkdir -p "$server_tmp"
+chmod 700 "$server_tmp"
+server_command=(env TMPDIR="$server_tmp" XDG_RUNTIME_DIR= "$root/build/bin/KR_Server_Cli" --instance demo)
+logs="$local_dir/appdata/logs/KR_Client_demo"
+mkdir -p "$logs"
 echo "A terminal: KORVANE_REGISTRY=$KORVANE_REGISTRY $root/build/bin/KR_Terminal -i demo -s LINE -u line1 (CNC: -s CNC -u cnc1, INFO: -s INFO -u info1)"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    echo "Server instance demo on 127.0.0.1:5410; log in $local_dir/appdata/logs/KR_Client_demo. Ctrl-C stops it."
-    exec "$root/build/bin/KR_Server_Cli" --instance demo
+    echo "Server instance demo on 127.0.0.1:$server_port; log in $logs. Ctrl-C stops it."
+    exec "${server_command[@]}"
 fi
 # With a display: the server in the background and the office client logged
 # in to it; closing the client stops the server.
-logs="$local_dir/appdata/logs/KR_Client_demo"
 before="$(ls -t "$logs"/ServerLog_demo_*.txt 2>/dev/null | head -n 1 || true)"
-"$root/build/bin/KR_Server_Cli" --instance demo &
+"${server_command[@]}" &
 server=$!
 trap 'kill -INT $server 2>/dev/null; wait $server 2>/dev/null' EXIT
 for _ in $(seq 1 300); do
     log="$(ls -t "$logs"/ServerLog_demo_*.txt 2>/dev/null | head -n 1 || true)"
     if [ -n "$log" ] && { [ "$log" != "$before" ] || [ -z "$before" ]; } && grep -q "Server is listenning" "$log"; then break; fi
-    kill -0 $server 2>/dev/null || { echo "The server did not start; see $logs" >&2; exit 1; }
+    kill -0 $server 2>/dev/null || { echo "The server did not start; see its messages above and the log folder $logs" >&2; exit 1; }
     sleep 0.1
 done
-echo "Office client of the demo plant (user office); the server stops when it closes."
-"$root/build/bin/KR_Client" -i demo -u office
+echo "Server instance demo on 127.0.0.1:$server_port. Office client of the demo plant (user office); the server stops when it closes."
+env TMPDIR="$server_tmp" XDG_RUNTIME_DIR= "$root/build/bin/KR_Client" -i demo -u office

@@ -1,5 +1,6 @@
 #include "KR_Server.h"
 
+#include "KR_IdentifyWorker.h"
 #include "KR_SocketMailbox.h"
 #include "KR_TcpServer.h"
 
@@ -8,6 +9,7 @@
 #include "KR_ModuleBase.h"
 #include "KR_ModuleLoader.h"
 #include "KR_ServerModuleBase.h"
+#include "KR_SqlBound.h"
 #include "KR_Static.h"
 #include "KR_TcpSocket.h"
 
@@ -18,6 +20,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 
 namespace
 {
@@ -55,11 +58,14 @@ uint func_PingInterval(int pUserType)
 KR_Server::KR_Server(QObject* pParent, QString pInstance) : QObject(pParent)
 {
     setObjectName(pInstance);
+    qRegisterMetaType<KR_IdentifyRequest>();
+    qRegisterMetaType<KR_IdentifyResult>();
     connect(this, &KR_Server::signal_SendSocketData, this, &KR_Server::slot_DispatchSocketData);
 }
 
 KR_Server::~KR_Server()
 {
+    func_StopIdentifyThread();
     var_Modules.clear();
     var_Clients.clear();
     var_TcpServer.reset();
@@ -133,6 +139,11 @@ bool KR_Server::func_SetMySQLConnection(QString& pError)
     // The server's own account comes from the settings, never from the code.
     const QString user = settings->value(QStringLiteral("MYSQL_SERVER/User"), var_DefaultDatabaseUser).toString();
     const QString password = settings->value(QStringLiteral("MYSQL_SERVER/Password")).toString();
+    // Seconds to connect and for each read and write of every connection.
+    bool timeOutOk = false;
+    const int timeOut = settings->value(QStringLiteral("MYSQL_SERVER/TimeOut")).toInt(&timeOutOk);
+    if (timeOutOk && timeOut > 0)
+        KR_Static::var_SqlTimeOut = timeOut;
 
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), var_DefaultConnection);
@@ -155,67 +166,6 @@ bool KR_Server::func_SetMySQLConnection(QString& pError)
     return true;
 }
 
-bool KR_Server::func_ExecBound(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues)
-{
-    if (pValues.isEmpty())
-        return pQuery.exec(pStatement);
-    if (!pStatement.startsWith(QLatin1String("CALL"), Qt::CaseInsensitive)) {
-        if (!pQuery.prepare(pStatement))
-            return false;
-        for (const QString& value : pValues)
-            pQuery.addBindValue(value);
-        return pQuery.exec();
-    }
-    // The driver returns no rows for a prepared CALL: the values are bound
-    // into session variables, which the CALL then names in place of "?".
-    QStringList names;
-    QString setText = QStringLiteral("SET ");
-    for (int i = 0; i < pValues.size(); ++i) {
-        names << QStringLiteral("@kr_value_%1").arg(i);
-        setText += (i ? QStringLiteral(", ") : QString()) + names.last() + QStringLiteral(" = ?");
-    }
-    if (!pQuery.prepare(setText))
-        return false;
-    for (const QString& value : pValues)
-        pQuery.addBindValue(value);
-    if (!pQuery.exec())
-        return false;
-    QString callText;
-    int next = 0;
-    for (const QChar character : pStatement) {
-        if (character == QLatin1Char('?') && next < names.size())
-            callText += names.at(next++);
-        else
-            callText += character;
-    }
-    return pQuery.exec(callText);
-}
-
-bool KR_Server::func_ExecSettings(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues,
-                                  QSqlError& pError)
-{
-    // The connection stays open between identifications (a new session
-    // compiles every procedure again); one that broke is opened anew and the
-    // statement tried once more, so the server recovers when the database
-    // is back.
-    QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!database.isOpen() && !database.open()) {
-            pError = database.lastError();
-            return false;
-        }
-        pQuery = QSqlQuery(database);
-        if (func_ExecBound(pQuery, pStatement, pValues))
-            return true;
-        pError = pQuery.lastError();
-        if (pError.nativeErrorCode() == QLatin1String("1644"))
-            return false; // a refusal of the procedure
-        pQuery = QSqlQuery();
-        database.close();
-    }
-    return false;
-}
-
 bool KR_Server::func_ReadServerSettings(QString& pError)
 {
     pError.clear();
@@ -229,7 +179,7 @@ bool KR_Server::func_ReadServerSettings(QString& pError)
     }
     {
         QSqlQuery query(database);
-        if (!func_ExecBound(query, QStringLiteral("CALL %1.proc_get_instance_interface(?)").arg(var_Database), {instance})) {
+        if (!KR_SqlBound::func_ExecBound(query, QStringLiteral("CALL %1.proc_get_instance_interface(?)").arg(var_Database), {instance})) {
             pError = query.lastError().text();
             query.clear();
             database.close();
@@ -257,7 +207,7 @@ bool KR_Server::func_ReadServerSettings(QString& pError)
     }
     {
         QSqlQuery query(database);
-        if (!func_ExecBound(query, QStringLiteral("CALL %1.proc_get_instance_modules(?)").arg(var_Database), {instance})) {
+        if (!KR_SqlBound::func_ExecBound(query, QStringLiteral("CALL %1.proc_get_instance_modules(?)").arg(var_Database), {instance})) {
             pError = query.lastError().text();
             query.clear();
             database.close();
@@ -307,6 +257,7 @@ bool KR_Server::func_StartListening()
         }
     }
 
+    func_StartIdentifyThread();
     var_TcpServer = QSharedPointer<KR_TcpServer>(new KR_TcpServer(this), &QObject::deleteLater);
     connect(var_TcpServer.data(), &KR_TcpServer::signal_NewConnection, this, &KR_Server::slot_NewConnection);
 
@@ -368,16 +319,17 @@ void KR_Server::slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Stati
             emit mailbox->signal_SendSocketData(pCommand, pData, pReceivers);
     };
     const quint32 receivers = static_cast<quint32>(pReceivers.toInt());
-    if (receivers & KR_Static_NS::DR_SOCKET) {
+    if ((receivers & KR_Static_NS::DR_SOCKET) && (receivers & 0x0F) == 0) {
+        // One connection only: no need to look at the others.
         const auto entry = var_ClientSockets.constFind(static_cast<int>(receivers >> 5));
         if (entry != var_ClientSockets.constEnd())
             post(entry->var_Serial);
         return;
     }
-    for (const SocketEntry& entry : std::as_const(var_ClientSockets)) {
-        const quint32 own = static_cast<quint32>(entry.var_Receivers);
-        if ((receivers & own) == own)
-            post(entry.var_Serial);
+    // The same rule as the sockets' own (a socket and user types reach both).
+    for (auto it = var_ClientSockets.cbegin(); it != var_ClientSockets.cend(); ++it) {
+        if (KR_TcpSocket::func_Reaches(receivers, it->var_Receivers, it.key()))
+            post(it->var_Serial);
     }
 }
 
@@ -531,107 +483,83 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
         return;
     }
 
-    for (auto it = var_Clients.cbegin(); it != var_Clients.cend(); ++it) {
-        if (it.value().var_ServerUserName == serverUserName) {
-            var_Clients[pSender].var_ServerUserName = serverUserName;
-            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED,
-                        QStringLiteral("Identification fail. (The user (%1) %2 already connected))")
-                            .arg(func_Descriptor5(pSender), serverUserName),
-                        true);
-            return;
-        }
+    if (func_IsDuplicate(pSender, serverUserName, false)) {
+        func_RefuseDuplicate(pSender, serverUserName);
+        return;
     }
     var_Clients[pSender].var_ServerUserName = serverUserName;
 
-    const QString notAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
-    QSqlError error;
+    // The database part runs in the identification thread; the answer comes
+    // back to slot_Identified.
+    KR_IdentifyRequest request;
+    request.var_Serial = var_ClientSockets.value(pSender).var_Serial;
+    request.var_Sender = pSender;
+    request.var_Instance = clientName;
+    request.var_UserName = serverUserName;
+    request.var_PeerAddress = var_Clients.value(pSender).var_PeerAddress.toString();
+    request.var_Queued = KR_IdentifyWorker::func_Now();
+    emit signal_Identify(request);
+}
 
-    // The user's modules; refusals of the procedure come as raised errors.
-    QStringList moduleItems;
-    {
-        QSqlQuery query;
-        if (!func_ExecSettings(query, QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)").arg(var_Database),
-                               {clientName, serverUserName, var_Clients.value(pSender).var_PeerAddress.toString()},
-                               error)) {
-            QString text = error.text();
-            if (error.nativeErrorCode() == QLatin1String("1644")) {
-                const QString databaseText = error.databaseText();
-                if (databaseText == QLatin1String("MyError_1"))
-                    text = QStringLiteral("The user [%1] not in accepted clients list").arg(serverUserName);
-                else if (databaseText == QLatin1String("MyError_2"))
-                    text = QStringLiteral("The instance [%1] not in database").arg(clientName);
-                else if (databaseText == QLatin1String("MyError_3"))
-                    text = QStringLiteral("The user [%1] not allowed in the instance [%2]").arg(serverUserName, clientName);
-                else if (databaseText == QLatin1String("MyError_4"))
-                    text = QStringLiteral("Empty user's in instance modules list");
-                else
-                    text = QStringLiteral("[%1] - Unknown error.").arg(databaseText);
-            }
-            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, text);
-            return;
-        }
-        while (query.next()) {
-            moduleItems << query.value(QStringLiteral("module")).toString() + QLatin1Char(',')
-                               + query.value(QStringLiteral("database")).toString();
-        }
+bool KR_Server::func_IsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly) const
+{
+    for (auto it = var_Clients.cbegin(); it != var_Clients.cend(); ++it) {
+        if (it.key() == pSender && pAcceptedOnly)
+            continue;
+        if (pAcceptedOnly && !it.value().var_Accepted)
+            continue;
+        if (it.value().var_ServerUserName == pUserName)
+            return true;
     }
-    if (moduleItems.isEmpty()) {
-        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, notAccepted);
+    return false;
+}
+
+void KR_Server::func_RefuseDuplicate(int pSender, const QString& pUserName)
+{
+    var_Clients[pSender].var_ServerUserName = pUserName;
+    func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED,
+                QStringLiteral("Identification fail. (The user (%1) %2 already connected))")
+                    .arg(func_Descriptor5(pSender), pUserName),
+                true);
+}
+
+void KR_Server::slot_Identified(KR_IdentifyResult pResult)
+{
+    if (var_ShuttingDown)
+        return; // every connection is being closed
+    const int sender = pResult.var_Sender;
+    const auto socket = var_ClientSockets.constFind(sender);
+    if (socket == var_ClientSockets.constEnd() || socket->var_Serial != pResult.var_Serial
+        || !var_Clients.contains(sender))
+        return; // the connection ended meanwhile
+    if (!pResult.var_Accepted) {
+        func_Refuse(sender, CMDs::APP_IDENTITY_FAILED, pResult.var_Text);
+        return;
+    }
+    // The duplicate check once more with the name as the database stores it:
+    // "OFFICE" and "office " are the user "office".
+    if (func_IsDuplicate(sender, pResult.var_StoredUserName, true)) {
+        func_RefuseDuplicate(sender, pResult.var_StoredUserName);
         return;
     }
 
-    // The person and the database account handed to the user.
-    QStringList connectionData(8);
-    connectionData[2] = QString::number(QSqlDatabase::database(var_SettingsConnection, false).port());
-    connectionData[5] = moduleItems.join(QLatin1Char('%'));
-    int personRows = 0;
-    {
-        QSqlQuery query;
-        if (!func_ExecSettings(query, QStringLiteral("CALL %1.proc_get_user_by_name(?)").arg(var_Database),
-                               {serverUserName}, error)) {
-            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, error.text());
-            return;
-        }
-        while (query.next()) {
-            // The first row fills the answer, as placeholders filled once would.
-            if (personRows++ == 0) {
-                connectionData[0] = query.value(QStringLiteral("person_name")).toString();
-                connectionData[1] = query.value(QStringLiteral("mysql_ip")).toString();
-                connectionData[3] = query.value(QStringLiteral("mysql_user")).toString();
-                connectionData[4] = query.value(QStringLiteral("pwd")).toString();
-            }
-            var_Clients[pSender].var_PersonalName = query.value(QStringLiteral("person_name")).toString();
-        }
-    }
-    if (personRows == 0) {
-        func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, notAccepted);
-        return;
-    }
+    const int userType = pResult.var_UserType;
+    ClientRecord& record = var_Clients[sender];
+    record.var_ServerUserName = pResult.var_StoredUserName;
+    record.var_PersonalName = pResult.var_PersonalName;
+    record.var_UserType = userType;
+    record.var_Accepted = true;
 
-    // The user type.
-    int userType = -1;
-    {
-        QSqlQuery query;
-        if (!func_ExecSettings(query, QStringLiteral("SELECT %1.func_GetUserType_By_Name(?)").arg(var_Database),
-                               {serverUserName}, error)) {
-            func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED, error.text());
-            return;
-        }
-        while (query.next())
-            userType = KR_Static_NS::func_GetEnumValue_UserType(query.value(0).toString());
-    }
-    var_Clients[pSender].var_UserType = userType;
-
+    QStringList connectionData = pResult.var_ConnectionData;
     connectionData[6] = QString::number(func_PingInterval(userType));
-    connectionData[7] = QString::number(userType);
 
     qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
-                                     .arg(QStringLiteral("Accepted").leftJustified(8), func_ClientDescription(pSender));
+                                     .arg(QStringLiteral("Accepted").leftJustified(8), func_ClientDescription(sender));
 
     emit signal_SendSocketData(CMDs::APP_IDENTITY_ACCEPTED, connectionData.join(QLatin1Char('|')).toUtf8(),
-                               func_SocketMask(pSender));
+                               func_SocketMask(sender));
     // The socket takes the mask of its type as it writes the acceptance.
-    const auto entry = var_ClientSockets.find(pSender);
+    const auto entry = var_ClientSockets.find(sender);
     if (entry != var_ClientSockets.end()) {
         switch (userType) {
         case KR_Static_NS::CLIENT: entry->var_Receivers = KR_Static_NS::DR_CLIENT; break;
@@ -640,9 +568,47 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
         default: break;
         }
     }
-    QString personalName = var_Clients.value(pSender).var_PersonalName;
-    QString serverUser = serverUserName;
+    QString personalName = record.var_PersonalName;
+    QString serverUser = record.var_ServerUserName;
     emit signal_ConnectedUser(personalName, serverUser, userType);
+}
+
+void KR_Server::func_StartIdentifyThread()
+{
+    if (var_IdentifyThread)
+        return;
+    // The connection of the start-up is given up: the thread makes its own.
+    if (QSqlDatabase::contains(var_SettingsConnection)) {
+        {
+            QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
+            if (database.isOpen())
+                database.close();
+        }
+        QSqlDatabase::removeDatabase(var_SettingsConnection);
+    }
+    var_IdentifyThread = new QThread(this);
+    var_IdentifyThread->setObjectName(QStringLiteral("Identification"));
+    var_IdentifyWorker = new KR_IdentifyWorker(var_DefaultConnection, var_Database);
+    var_IdentifyWorker->moveToThread(var_IdentifyThread);
+    connect(var_IdentifyThread, &QThread::finished, var_IdentifyWorker, &QObject::deleteLater);
+    connect(this, &KR_Server::signal_Identify, var_IdentifyWorker, &KR_IdentifyWorker::slot_Identify);
+    connect(var_IdentifyWorker, &KR_IdentifyWorker::signal_Identified, this, &KR_Server::slot_Identified);
+    var_IdentifyThread->start();
+    QMetaObject::invokeMethod(var_IdentifyWorker, &KR_IdentifyWorker::slot_Open, Qt::BlockingQueuedConnection);
+}
+
+void KR_Server::func_StopIdentifyThread()
+{
+    if (!var_IdentifyThread)
+        return;
+    disconnect(this, &KR_Server::signal_Identify, nullptr, nullptr);
+    if (var_IdentifyWorker)
+        QMetaObject::invokeMethod(var_IdentifyWorker, &KR_IdentifyWorker::slot_Close, Qt::BlockingQueuedConnection);
+    var_IdentifyThread->quit();
+    var_IdentifyThread->wait();
+    delete var_IdentifyThread;
+    var_IdentifyThread = nullptr;
+    var_IdentifyWorker = nullptr;
 }
 
 // ------------------------------------------------------------ module hosting
@@ -766,6 +732,14 @@ void KR_Server::func_Relay(const QByteArray& pData, int pSender)
     const auto record = var_Clients.constFind(pSender);
     if (record == var_Clients.constEnd())
         return;
+    // Only module commands travel as relays: a relayed frame of the
+    // connection protocol would change what the receivers are.
+    if (command < 1000) {
+        qCWarning(logWarning).noquote() << QStringLiteral("Relay of command %1 dropped (only module commands are relayed): %2")
+                                               .arg(QString::fromLatin1(fields.first().trimmed().left(16)),
+                                                    func_ClientDescription(pSender));
+        return;
+    }
     KR_Static_NS::DataReceivers receivers;
     switch (record.value().var_UserType) {
     case KR_Static_NS::CLIENT: receivers = KR_Static_NS::DR_CLIENT; break;
@@ -838,6 +812,7 @@ void KR_Server::slot_UtilizeServer_End()
 {
     disconnect(this, &KR_Server::signal_EmptyModulesList, nullptr, nullptr);
     qCInfo(logInfo).noquote() << QStringLiteral("All modules have been unloaded.");
+    func_StopIdentifyThread();
     KR_Static::func_RemoveSqlConnections();
     KR_Static::func_RemoveSettings();
     emit signal_ServerIsClosed();

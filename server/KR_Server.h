@@ -2,6 +2,7 @@
 #define KR_SERVER_H
 
 #include "KR_ClientRecord.h"
+#include "KR_IdentifyWorker.h"
 #include "ModuleRecord.h"
 
 #include "KR_Static_NS.h"
@@ -18,6 +19,7 @@
 #include <QString>
 
 class KR_TcpServer;
+class QThread;
 class KR_TcpSocket;
 class KR_SocketMailbox;
 class KR_ServerModuleBase;
@@ -72,6 +74,8 @@ signals:
     void signal_EmptyClientsList();
     void signal_EmptyModulesList();
     void signal_UnloadModule(QString pModuleName);
+    // To the identification thread.
+    void signal_Identify(KR_IdentifyRequest pRequest);
 
 public slots:
     void slot_UtilizeServer_Begin();
@@ -92,6 +96,8 @@ private slots:
     // Hands every frame of signal_SendSocketData to the connections: one
     // addressed to a single connection to that one only.
     void slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
+    // The database's answer to an identification: accepts or refuses.
+    void slot_Identified(KR_IdentifyResult pResult);
 
 private:
     // Refuses an identification: logs, answers and closes the connection.
@@ -103,10 +109,12 @@ private:
     void func_CloseSocket(quint64 pSerial, int pDescriptor);
     void func_DropMailbox(quint64 pSerial);
     void func_Relay(const QByteArray& pData, int pSender);
-    // Runs a statement whose values are bound; the result rows stay in pQuery.
-    static bool func_ExecBound(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues);
-    // Runs a statement of the identification on "MySQL_Settings".
-    bool func_ExecSettings(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues, QSqlError& pError);
+    // Whether another connection has the user's name (only accepted ones
+    // when pAcceptedOnly).
+    bool func_IsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly) const;
+    void func_RefuseDuplicate(int pSender, const QString& pUserName);
+    void func_StartIdentifyThread();
+    void func_StopIdentifyThread();
 
     QString var_Database;
     QSharedPointer<KR_TcpServer> var_TcpServer;
@@ -126,6 +134,8 @@ private:
     quint64 var_NextSerial = 0;
     quint64 var_EventSerial = 0;
     bool var_ShuttingDown = false;
+    QThread* var_IdentifyThread = nullptr;
+    KR_IdentifyWorker* var_IdentifyWorker = nullptr;
 };
 
 #endif // KR_SERVER_H

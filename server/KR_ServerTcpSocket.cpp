@@ -31,6 +31,8 @@ KR_ServerTcpSocket::KR_ServerTcpSocket(QString pName, qintptr pSocketDescriptor)
     : KR_TcpSocket(pName, KR_TcpSocket::SERVER_SIDE)
 {
     var_SocketDescriptor = pSocketDescriptor;
+    // Until the peer is accepted it has nothing long to say.
+    var_FrameReader.func_SetMaxPending(var_MaxPendingUnidentified);
 }
 
 KR_ServerTcpSocket::~KR_ServerTcpSocket()
@@ -40,6 +42,7 @@ KR_ServerTcpSocket::~KR_ServerTcpSocket()
         var_Timer->deleteLater();
     }
     func_UnloadSocketModules();
+    func_ForgetPlcCommands();
 }
 
 void KR_ServerTcpSocket::func_Start()
@@ -71,6 +74,7 @@ void KR_ServerTcpSocket::func_Start()
 void KR_ServerTcpSocket::func_Stop()
 {
     func_UnloadSocketModules();
+    func_ForgetPlcCommands();
 }
 
 void KR_ServerTcpSocket::func_SocketStateChanged(QAbstractSocket::SocketState)
@@ -86,15 +90,18 @@ bool KR_ServerTcpSocket::func_SetFtpMode(const QByteArray&)
     return true;
 }
 
+// Only an accepted peer's frames count as activity: an unidentified one has
+// its time-out from the connection's start to identify itself, whatever it
+// sends meanwhile (pings included).
 void KR_ServerTcpSocket::func_RestartTimer()
 {
-    if (var_Timer)
+    if (var_Authorized && var_Timer)
         var_Timer->start();
 }
 
 void KR_ServerTcpSocket::func_StopTimer()
 {
-    if (var_Timer)
+    if (var_Authorized && var_Timer)
         var_Timer->stop();
 }
 
@@ -199,13 +206,27 @@ void KR_ServerTcpSocket::func_RegisterPlcCommands(const QByteArray& pData)
         commands << command;
     }
     QMutexLocker locker(&KR_Static::var_Mutex_PLCs);
+    QSet<int>& registered = KR_Static::var_Map_PLCs[var_ServerUserName];
     for (int command : std::as_const(commands)) {
         auto entry = KR_Static::var_Map_CMDs.find(command);
         if (entry != KR_Static::var_Map_CMDs.end())
             entry.value().insert(var_ServerUserName, func_Descriptor());
-        QList<int>& list = KR_Static::var_Map_PLCs[var_ServerUserName];
-        if (!list.contains(command))
-            list.append(command);
+        registered.insert(command);
+    }
+    var_RegisteredPlc = true;
+}
+
+void KR_ServerTcpSocket::func_ForgetPlcCommands()
+{
+    if (!var_RegisteredPlc)
+        return;
+    var_RegisteredPlc = false;
+    QMutexLocker locker(&KR_Static::var_Mutex_PLCs);
+    const QSet<int> registered = KR_Static::var_Map_PLCs.take(var_ServerUserName);
+    for (int command : registered) {
+        auto entry = KR_Static::var_Map_CMDs.find(command);
+        if (entry != KR_Static::var_Map_CMDs.end() && entry.value().value(var_ServerUserName, -1) == func_Descriptor())
+            entry.value().remove(var_ServerUserName);
     }
 }
 
@@ -230,12 +251,17 @@ bool KR_ServerTcpSocket::func_BeforeSendData(int pCommand, QByteArray& pData)
     if (pCommand != CMDs::APP_IDENTITY_ACCEPTED)
         return true;
 
-    const QList<QByteArray> fields = pData.split('|');
+    // The last field is the profile of the user's database account: kept
+    // here for the modules, not sent.
+    QList<QByteArray> fields = pData.split('|');
+    const QString profile = fields.size() > 7 ? QString::fromUtf8(fields.takeLast()).trimmed() : QString();
+    pData = fields.join('|');
     const QString personalName = QString::fromUtf8(fields.value(0)).trimmed();
     const QList<QByteArray> items = fields.size() > 5 ? fields.at(5).split('%') : QList<QByteArray>();
 
     QString moduleName;
     QString error;
+    var_AccountProfile = profile;
     if (!func_LoadAcceptedModules(personalName, items, moduleName, error)) {
         func_RefuseAfterModuleFailure(moduleName, error);
         return false;
@@ -243,6 +269,7 @@ bool KR_ServerTcpSocket::func_BeforeSendData(int pCommand, QByteArray& pData)
 
     var_PersonalName = personalName;
     var_Authorized = true;
+    var_FrameReader.func_SetMaxPending(KR_FrameReader::var_DefaultMaxPending);
 
     const uint clientTimeOut = func_SqlSettingUInt(QStringLiteral("Server/CLIENT/SocketTimeOut"));
     const uint terminalTimeOut = func_SqlSettingUInt(QStringLiteral("Server/TERMINAL/SocketTimeOut"));
@@ -295,6 +322,7 @@ bool KR_ServerTcpSocket::func_LoadAcceptedModules(const QString& pPersonalName, 
         }
         module->func_SetUserPersonalName(pPersonalName);
         module->func_SetUserType(static_cast<KR_Static_NS::UserType>(var_UserType));
+        module->func_SetAccountProfile(var_AccountProfile);
         var_SocketModules.append(record);
     }
     for (const SocketModuleRecord& record : std::as_const(var_SocketModules)) {

@@ -224,12 +224,16 @@ KR_FileRequests::Answer KR_FileRequests::func_MoveProgramToBackup(const QByteArr
     answer.var_Command = TQuenlow_NS::DONATONI_MOVE_PROGRAM_TOBACKUP;
 
     const QString source = QStringLiteral("%1/%2").arg(lineFolder, program);
-    if (lineFolder.isEmpty() || !func_IsPlainName(program) || !QFileInfo::exists(source)
+    QString backupFolder = QStringLiteral("%1/backup").arg(lineFolder);
+    // The backup folder itself is no program: it would be moved into itself.
+    const QString backupPath = QFileInfo(backupFolder).canonicalFilePath();
+    const bool isBackup = program == QLatin1String("backup")
+                          || (!backupPath.isEmpty() && QFileInfo(source).canonicalFilePath() == backupPath);
+    if (lineFolder.isEmpty() || !func_IsPlainName(program) || isBackup || !QFileInfo::exists(source)
         || !func_IsInside(source, lineFolder)) {
         answer.var_Data = frameText(QStringLiteral("No Program %1").arg(program));
         return answer;
     }
-    QString backupFolder = QStringLiteral("%1/backup").arg(lineFolder);
     const QString target = QStringLiteral("%1/%2").arg(backupFolder, program);
 
     QTemporaryDir temporary;

@@ -9,6 +9,8 @@
 #include "TovikQuenlow_CLI_Socket.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace
 {
@@ -54,6 +56,7 @@ bool TovikQuenlow_CLI::func_InicializeData()
     QSqlDatabase clone = QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_Default"), var_ServerConnection);
     if (clone.isValid())
         clone.setDatabaseName(TQuenlow_NS::var_DatabaseName);
+    func_ResetActivityJournal();
 
     var_Chain->func_SetWorker(WORKER_STOCK, func_StartThread_Stock());
     var_Chain->func_SetWorker(WORKER_MANIFEST, func_StartThread_Manifest());
@@ -61,6 +64,23 @@ bool TovikQuenlow_CLI::func_InicializeData()
     qCInfo(logInfo).noquote() << QStringLiteral("Module '%1' threads:").arg(var_ModuleName);
     var_Chain->func_Start();
     return true;
+}
+
+void TovikQuenlow_CLI::func_ResetActivityJournal()
+{
+    // The journal lists the reservations of live connections only: rows left
+    // by a server that did not stop in order belong to nobody.
+    QSqlDatabase database = QSqlDatabase::database(var_ServerConnection, false);
+    if (!database.isValid() || !database.open())
+        return;
+    {
+        QSqlQuery query(database);
+        if (!query.exec(QStringLiteral("TRUNCATE TABLE %1.manifest_activity").arg(TQuenlow_NS::var_DatabaseName))) {
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("TRUNCATE `manifest_activity`. Detail: %1").arg(query.lastError().text());
+        }
+    }
+    database.close();
 }
 
 KR_ThreadBase* TovikQuenlow_CLI::func_StartThread_Stock()

@@ -72,6 +72,8 @@ public slots:
     void slot_UtilizeModule_End();
 
 private:
+    // Empties the activity journal (at the start).
+    void func_ResetActivityJournal();
     KR_WorkerChain* var_Chain;
 };
 

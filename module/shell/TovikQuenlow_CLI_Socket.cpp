@@ -3,6 +3,7 @@
 #include "CMDs.h"
 #include "KR_FileRequests.h"
 #include "KR_FrameText.h"
+#include "KR_Logging.h"
 #include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
@@ -91,6 +92,8 @@ int TovikQuenlow_CLI_Socket::func_ExecuteCommand(int pCommand, QByteArray& pData
     func_ClearModuleAnswer();
     QMap<int, QByteArray>& toServer = var_Map_ModuleAnswer[ANSWER_TO_SERVER];
     QMap<int, QByteArray>& toClient = var_Map_ModuleAnswer[ANSWER_TO_CLIENT];
+    if (!func_AllowedForUserType(pCommand))
+        return TO_CLIENT;
 
     switch (pCommand) {
     case MANIFEST_JOB_PROJECT:
@@ -142,6 +145,41 @@ int TovikQuenlow_CLI_Socket::func_ExecuteCommand(int pCommand, QByteArray& pData
 
     default: return UNDEFINED;
     }
+}
+
+bool TovikQuenlow_CLI_Socket::func_AllowedForUserType(int pCommand)
+{
+    using namespace TQuenlow_NS;
+    // Commands that change production data come only from the screens that
+    // send them: the office client's, and the line terminal's backup move.
+    KR_Static_NS::UserType allowed;
+    QString profile; // empty: any
+    QByteArray refusal;
+    switch (pCommand) {
+    case MANIFEST_DOWNLOAD:
+    case FEEDER_RESERVE:
+        allowed = KR_Static_NS::CLIENT;
+        refusal = lockAnswer(-2, QStringLiteral("System_Error"));
+        break;
+    case NESTING_CANCELSLABS:
+        allowed = KR_Static_NS::CLIENT;
+        refusal = QByteArrayLiteral("Cannot cancel slabs. Not allowed for this user.");
+        break;
+    case DONATONI_MOVE_PROGRAM_TOBACKUP:
+        allowed = KR_Static_NS::TERMINAL;
+        profile = QStringLiteral("LINE");
+        refusal = QByteArrayLiteral("Not allowed for this user.");
+        break;
+    default: return true;
+    }
+    if (var_UserType == allowed && (profile.isEmpty() || var_AccountProfile == profile))
+        return true;
+    qCWarning(logWarning).noquote() << QStringLiteral("Command %1 refused: not allowed for the user type %2, profile %3 (%4).")
+                                           .arg(QString::number(pCommand),
+                                                KR_Static_NS::func_GetEnumKey_UserType(int(var_UserType)),
+                                                var_AccountProfile, var_UserPersonalName);
+    var_Map_ModuleAnswer[ANSWER_TO_CLIENT].insert(pCommand, refusal);
+    return false;
 }
 
 void TovikQuenlow_CLI_Socket::func_LockRequest(int pCommand, int pId, const QByteArray& pData)

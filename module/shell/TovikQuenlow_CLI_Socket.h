@@ -72,6 +72,9 @@ private:
         IN_USE
     };
 
+    // False, with the refusal queued and logged, when the connection's user
+    // type does not send this command.
+    bool func_AllowedForUserType(int pCommand);
     // Answers a lock request (1007, 1022).
     void func_LockRequest(int pCommand, int pId, const QByteArray& pData);
     // Takes the lock for this connection; the holder's name comes back in pOwner.

@@ -1,3 +1,4 @@
+#include "KR_SqlBound.h"
 #include "KR_DbTestUtil.h"
 
 #include <QSqlError>
@@ -185,8 +186,48 @@ private slots:
         QCOMPARE(callRows("CALL %1.proc_get_user_by_name(@kr_user)"), QStringList());
         QVERIFY(run("SET @kr_user = ?", {QStringLiteral("office")}));
         QCOMPARE(callRows("CALL %1.proc_get_user_by_name(@kr_user)"),
-                 QStringList{"Olivia Office|127.0.0.1|kr_office|Office!Demo_2024"});
-        QCOMPARE(callRows("CALL %1.proc_get_user_by_name('plc1')"), QStringList{"Saw PLC 1|||"});
+                 QStringList{"Olivia Office|127.0.0.1|kr_office|Office!Demo_2024|office|OFFICE"});
+        QCOMPARE(callRows("CALL %1.proc_get_user_by_name('plc1')"), QStringList{"Saw PLC 1||||plc1|"});
+    }
+
+    // The library's bound helper: a CALL gets its values through session
+    // variables and still returns its rows; a value never becomes SQL.
+    void boundHelper_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QStringList>("rows");
+        const QString call = QStringLiteral("CALL %1.proc_get_user_by_name(?)");
+        QTest::newRow("call") << call << QStringList{"office"}
+                              << QStringList{"Olivia Office|127.0.0.1|kr_office|Office!Demo_2024|office|OFFICE"};
+        QTest::newRow("call with quotes") << call << QStringList{"office' OR '1'='1"} << QStringList();
+        QTest::newRow("call, two values") << QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)")
+                                          << QStringList{"demo", "office", "127.0.0.1"}
+                                          << QStringList{QStringLiteral("TovikQuenlow|") + KR_TestDb::schema()};
+        // The demo PLC has the module a PLC needs to be accepted.
+        QTest::newRow("demo PLC's module") << QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)")
+                                           << QStringList{"demo", "plc1", "127.0.0.1"}
+                                           << QStringList{QStringLiteral("TovikQuenlow|") + KR_TestDb::schema()};
+        QTest::newRow("select") << QStringLiteral("SELECT person_name FROM %1.users WHERE user_name = ?")
+                                << QStringList{"line1"} << QStringList{"Liam Line"};
+    }
+    void boundHelper()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, rows);
+        QSqlQuery query(var_Db);
+        QVERIFY2(KR_SqlBound::func_ExecBound(query, qualified(statement), values), qPrintable(query.lastError().text()));
+        QStringList found;
+        while (query.next()) {
+            QStringList fields;
+            for (int i = 0; i < query.record().count(); ++i)
+                fields << query.value(i).toString();
+            found << fields.join(QLatin1Char('|'));
+        }
+        while (query.nextResult()) {
+        }
+        QCOMPARE(found, rows);
     }
 
     // A failed step rolls back everything the caller's transaction did, also

@@ -51,7 +51,7 @@ private slots:
             QStringLiteral("CALL %1.proc_get_user_modules('demo','office','127.0.0.1')"),
             QStringLiteral("module:text database:text"));
         row("proc_get_user_by_name", QString(), none, QStringLiteral("CALL %1.proc_get_user_by_name('office')"),
-            QStringLiteral("person_name:text mysql_ip:text mysql_user:text pwd:text"));
+            QStringLiteral("person_name:text mysql_ip:text mysql_user:text pwd:text user_name:text profile:text"));
         row("view_server_settings", QString(), none, QStringLiteral("SELECT * FROM %1.view_server_settings"),
             QStringLiteral("KEY:text VALUE:text"));
 

@@ -26,6 +26,12 @@ private slots:
         QTest::newRow("fatal") << int(QtFatalMsg) << "default" << "f" << stamp + "FTL default: f";
         QTest::newRow("empty message") << int(QtInfoMsg) << "    Info" << "" << stamp + "INF     Info: ";
         QTest::newRow("unknown type has no tag") << 42 << "    Info" << "u" << stamp + "    Info: u";
+        // A name a peer sent cannot forge a line of its own.
+        QTest::newRow("CR LF escaped") << int(QtInfoMsg) << "    Info" << "a\r\nINF     Info: b"
+                                       << stamp + "INF     Info: a\\r\\nINF     Info: b";
+        QTest::newRow("tab kept, other controls escaped")
+            << int(QtWarningMsg) << " Warning" << QStringLiteral("\t[x]\x1b[2J\x7f\u0085\u2028")
+            << stamp + "WRN  Warning: \t[x]\\x1b[2J\\x7f\\x85\\u2028";
     }
     void lineFormat()
     {

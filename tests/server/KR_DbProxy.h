@@ -29,6 +29,22 @@ public slots:
         return var_Listener->listen(QHostAddress::LocalHost, pPort);
     }
     quint16 slot_Port() const { return var_Listener ? var_Listener->serverPort() : 0; }
+    // Frozen, it accepts connections and holds every byte, like a database
+    // server stopped with SIGSTOP; thawed, it forwards what it held.
+    void slot_Freeze(bool pFrozen)
+    {
+        var_Frozen = pFrozen;
+        if (pFrozen)
+            return;
+        for (int i = 0; i + 1 < var_Sockets.size(); i += 2) {
+            QTcpSocket* inner = var_Sockets.at(i);
+            QTcpSocket* outer = var_Sockets.at(i + 1);
+            if (inner && outer && outer->state() == QAbstractSocket::ConnectedState) {
+                outer->write(inner->readAll());
+                inner->write(outer->readAll());
+            }
+        }
+    }
     void slot_Stop()
     {
         if (var_Listener)
@@ -48,13 +64,22 @@ private slots:
             auto* outer = new QTcpSocket(this);
             inner->setParent(this);
             var_Sockets << inner << outer;
-            connect(inner, &QTcpSocket::readyRead, outer, [inner, outer] { outer->write(inner->readAll()); });
-            connect(outer, &QTcpSocket::readyRead, inner, [inner, outer] { inner->write(outer->readAll()); });
+            connect(inner, &QTcpSocket::readyRead, outer, [this, inner, outer] {
+                if (!var_Frozen)
+                    outer->write(inner->readAll());
+            });
+            connect(outer, &QTcpSocket::readyRead, inner, [this, inner, outer] {
+                if (!var_Frozen)
+                    inner->write(outer->readAll());
+            });
             connect(inner, &QTcpSocket::disconnected, outer, &QTcpSocket::disconnectFromHost);
             connect(outer, &QTcpSocket::disconnected, inner, &QTcpSocket::disconnectFromHost);
             connect(inner, &QTcpSocket::disconnected, inner, &QObject::deleteLater);
             connect(outer, &QTcpSocket::disconnected, outer, &QObject::deleteLater);
-            connect(outer, &QTcpSocket::connected, inner, [inner, outer] { outer->write(inner->readAll()); });
+            connect(outer, &QTcpSocket::connected, inner, [this, inner, outer] {
+                if (!var_Frozen)
+                    outer->write(inner->readAll());
+            });
             outer->connectToHost(var_Host, static_cast<quint16>(var_Port));
         }
     }
@@ -64,6 +89,7 @@ private:
     int var_Port;
     QTcpServer* var_Listener = nullptr;
     QList<QPointer<QTcpSocket>> var_Sockets;
+    bool var_Frozen = false;
 };
 
 class KR_DbProxy
@@ -96,6 +122,10 @@ public:
         return port;
     }
     void stop() { QMetaObject::invokeMethod(var_Worker, "slot_Stop", Qt::BlockingQueuedConnection); }
+    void freeze(bool pFrozen)
+    {
+        QMetaObject::invokeMethod(var_Worker, "slot_Freeze", Qt::BlockingQueuedConnection, Q_ARG(bool, pFrozen));
+    }
 
 private:
     QThread var_Thread;

@@ -22,6 +22,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <optional>
 
 namespace KR_ServerTestKit
@@ -131,12 +132,13 @@ public:
     // A user with a database account, allowed in the instance from any address.
     bool addUser(const QString& pUser, const QString& pType, const QString& pInstance,
                  const QString& pPerson = QString(), const QString& pPassword = QStringLiteral("pw"),
-                 bool pWithModule = true, const QString& pIpPattern = QStringLiteral("%"))
+                 bool pWithModule = true, const QString& pIpPattern = QStringLiteral("%"),
+                 const QString& pProfile = QStringLiteral("OFFICE"))
     {
         const QString person = pPerson.isEmpty() ? QStringLiteral("Person ") + pUser : pPerson;
         const QString account = QStringLiteral("acc_") + pUser;
-        bool ok = exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, 'OFFICE')")
-                           .arg(sqlText(account), sqlText(pPassword)))
+        bool ok = exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, %3)")
+                           .arg(sqlText(account), sqlText(pPassword), sqlText(pProfile)))
                   && exec(QStringLiteral("INSERT INTO users (user_name, person_name, user_type, accepted, mysql_ip, mysql_user) "
                                          "VALUES (%1, %2, %3, 1, '127.0.0.9', %4)")
                               .arg(sqlText(pUser), sqlText(person), sqlText(pType), sqlText(account)))
@@ -209,6 +211,11 @@ public:
     QString dbPassword = KR_TestDb::password();
     bool writeServerIni = true;
     bool writeCommonIni = true;
+    // Seconds of the database time-outs ("MYSQL_SERVER/TimeOut"); 0 leaves the default.
+    int dbTimeOut = 0;
+    // The process's descriptor limit (soft and hard); 0 leaves it.
+    int fileLimit = 0;
+    QString moduleIni = QStringLiteral("[GENERAL]\n");
 
     QString appData() const { return var_Dir.path() + QStringLiteral("/appdata"); }
     QString settingsFolder() const { return appData() + QStringLiteral("/settings/") + instance; }
@@ -225,11 +232,12 @@ public:
         if (writeServerIni) {
             writeText(settingsFolder() + QStringLiteral("/KR_Server_Settings.ini"),
                       QStringLiteral("[MYSQL_SERVER]\nIP=%1\nPort=%2\nDatabase=%3\nUser=%4\nPassword=%5\n")
-                          .arg(dbHost, QString::number(dbPort), database, dbUser, dbPassword));
+                              .arg(dbHost, QString::number(dbPort), database, dbUser, dbPassword)
+                          + (dbTimeOut > 0 ? QStringLiteral("TimeOut=%1\n").arg(dbTimeOut) : QString()));
         }
         if (writeCommonIni)
             writeText(appData() + QStringLiteral("/settings/Korvane.ini"), QStringLiteral("[GENERAL]\n"));
-        writeText(settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"), QStringLiteral("[GENERAL]\n"));
+        writeText(settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"), moduleIni);
     }
 
     QString registryPath() const { return var_Dir.path() + QStringLiteral("/Korvane_Registry.ini"); }
@@ -244,6 +252,13 @@ public:
     bool start(const QStringList& pArguments = QStringList())
     {
         var_Process.setProcessEnvironment(environment());
+        if (fileLimit > 0) {
+            const rlim_t limit = rlim_t(fileLimit);
+            var_Process.setChildProcessModifier([limit] {
+                const struct rlimit value = {limit, limit};
+                ::setrlimit(RLIMIT_NOFILE, &value);
+            });
+        }
         var_Process.start(serverProgram(), pArguments.isEmpty() ? QStringList{QStringLiteral("-i"), instance} : pArguments);
         return var_Process.waitForStarted(10000);
     }

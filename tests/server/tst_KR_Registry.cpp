@@ -1,4 +1,7 @@
 #include "KR_InstanceGuard.h"
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include "KR_Registry.h"
 
 #include <QDir>
@@ -81,13 +84,50 @@ private slots:
         QVERIFY(third.func_Acquire());
     }
 
-    // Names with separators stay one file in the temporary folder.
+    // Names with separators stay one file in the user's private lock folder.
     void lockFileName()
     {
         const QString path = KR_InstanceGuard::func_LockFilePath(QStringLiteral("KR_Server_a/../b c_Memory"));
-        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(KR_InstanceGuard::func_LockFolder()).absoluteFilePath());
         QVERIFY(!QFileInfo(path).fileName().contains(QLatin1Char('/')));
         QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("KR_Server_a")));
+    }
+
+    // The lock folder is the user's own and nobody else may write it; a
+    // folder of that name that others can write is not used.
+    void lockFolderIsPrivate()
+    {
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        const auto restore = qScopeGuard([&] {
+            if (runtime.isNull())
+                qunsetenv("XDG_RUNTIME_DIR");
+            else
+                qputenv("XDG_RUNTIME_DIR", runtime);
+            if (tmp.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmp);
+        });
+        const QString folder = KR_InstanceGuard::func_LockFolder();
+        QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(temporary.path()).absoluteFilePath());
+        QCOMPARE(QFile::permissions(folder) & (QFileDevice::WriteGroup | QFileDevice::WriteOther | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        const QString memory = QStringLiteral("KR_Server_private_Memory");
+        {
+            KR_InstanceGuard guard(QStringLiteral("sema"), memory);
+            QVERIFY(guard.func_Acquire());
+            QVERIFY(QFileInfo(KR_InstanceGuard::func_LockFilePath(memory)).absolutePath() == QFileInfo(folder).absoluteFilePath());
+        }
+        // Opened up to others (as another user's planted folder would be): refused.
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::WriteOther | QFileDevice::ExeOther));
+        QVERIFY(KR_InstanceGuard::func_LockFolder().isEmpty());
+        QVERIFY(!KR_InstanceGuard(QStringLiteral("sema"), memory).func_Acquire());
     }
 
     // The kernel releases the lock of a holder that is killed.

@@ -311,6 +311,26 @@ private slots:
         QVERIFY(KR_SocketModuleBase::func_HasFtpEntry(13));
     }
 
+    // A module of an ended connection destroyed late (deleteLater) leaves the
+    // entry of the new connection that got the same descriptor.
+    void lateModuleLeavesTheNextConnectionsEntry()
+    {
+        QObject oldConnection;
+        QObject newConnection;
+        auto* late = new KR_SocketModuleBase(&oldConnection, QStringLiteral("TovikQuenlow"),
+                                             KR_Static_NS::CONSOLE_SOCKET, QString());
+        late->func_SetSocketDescricptor(21);
+        KR_SocketModuleBase::func_SetFtpFile(21, QSharedPointer<QFile>::create(QStringLiteral("old")));
+        KR_SocketModuleBase current(&newConnection, QStringLiteral("TovikQuenlow"), KR_Static_NS::CONSOLE_SOCKET,
+                                    QString());
+        current.func_SetSocketDescricptor(21);
+        QVERIFY(KR_SocketModuleBase::func_GetFtpFile(21).isNull()); // the old file is not handed on
+        const auto file = QSharedPointer<QFile>::create(QStringLiteral("new"));
+        KR_SocketModuleBase::func_SetFtpFile(21, file);
+        delete late;
+        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(21), file);
+    }
+
     void storingAFileReleasesThePreviousOne()
     {
         auto first = QSharedPointer<QFile>::create(QStringLiteral("a"));

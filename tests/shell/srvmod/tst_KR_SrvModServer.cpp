@@ -64,22 +64,43 @@ class tst_KR_SrvModServer : public QObject
         return false;
     }
 
-    // Logs in; while the server has not yet seen the same user's previous
-    // connection close, it refuses the user as already connected: try again.
+    // Logs in. While the server has not yet seen the same user's previous
+    // connection close, it refuses the user as already connected: then it
+    // waits for that connection's "Closed User" line and logs in once more.
     std::unique_ptr<TestPeer> login(const QString& pUser)
     {
+        const int logAt = var_Run.logTexts().size();
+        auto peer = std::make_unique<TestPeer>();
+        auto answer = peer->login(var_Run.port, var_Instance, pUser);
+        if (answer && answer->command == 1 && answer->data.contains("already connected")) {
+            // The refused connection's own descriptor is in the refusal.
+            static const QRegularExpression descriptor(QStringLiteral("\\((\\d{5})\\)"));
+            const QString refused = descriptor.match(QString::fromUtf8(answer->data)).captured(1);
+            if (!waitClosedLog(logAt, pUser, refused))
+                return nullptr;
+            peer = std::make_unique<TestPeer>();
+            answer = peer->login(var_Run.port, var_Instance, pUser);
+        }
+        return answer && answer->command == 2 ? std::move(peer) : nullptr;
+    }
+
+    // Waits for a "Closed User" line of the user since pFrom, from another
+    // connection than pExcept (a five-digit descriptor; empty: any).
+    bool waitClosedLog(int pFrom, const QString& pUser, const QString& pExcept = QString()) const
+    {
+        const QRegularExpression closed(QStringLiteral("^  Closed User: \\((\\d{5})\\) \\S+ - %1\\.* - ")
+                                            .arg(QRegularExpression::escape(pUser)));
         QElapsedTimer timer;
         timer.start();
-        while (true) {
-            auto peer = std::make_unique<TestPeer>();
-            const auto answer = peer->login(var_Run.port, var_Instance, pUser);
-            if (answer && answer->command == 2)
-                return peer;
-            if (!answer || answer->command != 1 || !answer->data.contains("already connected")
-                || timer.elapsed() > 5000)
-                return nullptr;
-            QTest::qWait(50);
-        }
+        do {
+            for (const QString& text : var_Run.logTexts().mid(pFrom)) {
+                const auto match = closed.match(text);
+                if (match.hasMatch() && match.captured(1) != pExcept)
+                    return true;
+            }
+            QThread::msleep(20);
+        } while (timer.elapsed() < 10000);
+        return false;
     }
 
     // Sends a lock request and returns the answer's data.
@@ -91,18 +112,13 @@ class tst_KR_SrvModServer : public QObject
         return frame ? frame->data : QByteArray("<no answer>");
     }
 
-    // Repeats a take request until the answer is pAnswer (the server handles
-    // a closed connection a moment after the peer has gone).
-    static bool takeEventually(TestPeer& pPeer, int pCommand, const QByteArray& pAnswer)
+    // Closes the peer and waits until the server has seen its connection end
+    // (its "Closed User" log line): what the connection held is released then.
+    bool leave(std::unique_ptr<TestPeer>& pPeer, const QString& pUser)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 5000) {
-            if (lock(pPeer, pCommand, "1") == pAnswer)
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
+        const int logAt = var_Run.logTexts().size();
+        pPeer.reset();
+        return waitClosedLog(logAt, pUser);
     }
 
     static bool silent(TestPeer& pPeer, int pTimeout = 300)
@@ -222,11 +238,10 @@ private slots:
         QCOMPARE(refusal->data, QByteArray("Temp_3|0|The feeder is not reserved. Reserve the feeder first."));
 
         QCOMPARE(lock(*carl, 1022, "1"), QByteArray("1|Carl Cole"));
-        olivia.reset(); // the former holder leaves
-        QTest::qWait(300);
+        QVERIFY(leave(olivia, QStringLiteral("office"))); // the former holder leaves
         QCOMPARE(lock(*ben, 1022, "1"), QByteArray("-1|Carl Cole"));
-        carl.reset(); // the holder leaves: the lock is free
-        QVERIFY(takeEventually(*ben, 1022, "1|Ben Baker"));
+        QVERIFY(leave(carl, QStringLiteral("carl"))); // the holder leaves: the lock is free
+        QCOMPARE(lock(*ben, 1022, "1"), QByteArray("1|Ben Baker"));
         QCOMPARE(lock(*ben, 1022, "0"), QByteArray("0|Ben Baker"));
     }
 
@@ -238,8 +253,8 @@ private slots:
         QCOMPARE(lock(*ben, 1007, "1"), QByteArray("1|Ben Baker"));
         QCOMPARE(lock(*carl, 1007, "1"), QByteArray("-1|Ben Baker"));
         QCOMPARE(lock(*carl, 1007, "x"), QByteArray("-1|Ben Baker"));
-        ben.reset();
-        QVERIFY(takeEventually(*carl, 1007, "1|Carl Cole"));
+        QVERIFY(leave(ben, QStringLiteral("ben")));
+        QCOMPARE(lock(*carl, 1007, "1"), QByteArray("1|Carl Cole"));
         QCOMPARE(lock(*carl, 1007, "0"), QByteArray("0|Carl Cole"));
         QCOMPARE(lock(*carl, 1007, "0"), QByteArray("0|"));
     }

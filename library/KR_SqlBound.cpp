@@ -1,0 +1,37 @@
+#include "KR_SqlBound.h"
+
+#include <QSqlQuery>
+
+bool KR_SqlBound::func_ExecBound(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues)
+{
+    if (pValues.isEmpty())
+        return pQuery.exec(pStatement);
+    if (!pStatement.trimmed().startsWith(QLatin1String("CALL"), Qt::CaseInsensitive)) {
+        if (!pQuery.prepare(pStatement))
+            return false;
+        for (const QString& value : pValues)
+            pQuery.addBindValue(value);
+        return pQuery.exec();
+    }
+    QStringList names;
+    QString setText = QStringLiteral("SET ");
+    for (int i = 0; i < pValues.size(); ++i) {
+        names << QStringLiteral("@kr_value_%1").arg(i);
+        setText += (i ? QStringLiteral(", ") : QString()) + names.last() + QStringLiteral(" = ?");
+    }
+    if (!pQuery.prepare(setText))
+        return false;
+    for (const QString& value : pValues)
+        pQuery.addBindValue(value);
+    if (!pQuery.exec())
+        return false;
+    QString callText;
+    int next = 0;
+    for (const QChar character : pStatement) {
+        if (character == QLatin1Char('?') && next < names.size())
+            callText += names.at(next++);
+        else
+            callText += character;
+    }
+    return pQuery.exec(callText);
+}

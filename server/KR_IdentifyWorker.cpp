@@ -1,0 +1,197 @@
+#include "KR_IdentifyWorker.h"
+
+#include "KR_SqlBound.h"
+#include "KR_Static.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace
+{
+const QString var_SettingsConnection = QStringLiteral("MySQL_Settings");
+
+// A value that would break the acceptance frame (its fields are joined by
+// "|" and the frame ends at ";").
+bool func_BreaksFrame(const QString& pValue)
+{
+    return pValue.contains(QLatin1Char('#')) || pValue.contains(QLatin1Char(';')) || pValue.contains(QLatin1Char('|'));
+}
+} // namespace
+
+KR_IdentifyWorker::KR_IdentifyWorker(QString pSource, QString pDatabase)
+    : var_Source(std::move(pSource)), var_Database(std::move(pDatabase))
+{
+}
+
+qint64 KR_IdentifyWorker::func_Now()
+{
+    static QElapsedTimer clock;
+    static const bool started = (clock.start(), true);
+    Q_UNUSED(started)
+    return clock.elapsed();
+}
+
+void KR_IdentifyWorker::slot_Open()
+{
+    if (!QSqlDatabase::contains(var_SettingsConnection))
+        QSqlDatabase::cloneDatabase(var_Source, var_SettingsConnection);
+}
+
+void KR_IdentifyWorker::slot_Close()
+{
+    if (!QSqlDatabase::contains(var_SettingsConnection))
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
+        if (database.isOpen())
+            database.close();
+    }
+    QSqlDatabase::removeDatabase(var_SettingsConnection);
+}
+
+bool KR_IdentifyWorker::func_Exec(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues,
+                                  QSqlError& pError)
+{
+    // The connection stays open between identifications (a new session
+    // compiles every procedure again); one that broke is opened anew and the
+    // statement tried once more, so the server recovers when the database
+    // is back.
+    QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!database.isOpen() && !database.open()) {
+            pError = database.lastError();
+            return false;
+        }
+        pQuery = QSqlQuery(database);
+        if (KR_SqlBound::func_ExecBound(pQuery, pStatement, pValues))
+            return true;
+        pError = pQuery.lastError();
+        if (pError.nativeErrorCode() == QLatin1String("1644"))
+            return false; // a refusal of the procedure
+        pQuery = QSqlQuery();
+        database.close();
+    }
+    return false;
+}
+
+void KR_IdentifyWorker::slot_Identify(KR_IdentifyRequest pRequest)
+{
+    KR_IdentifyResult result;
+    result.var_Serial = pRequest.var_Serial;
+    result.var_Sender = pRequest.var_Sender;
+    if (var_FailedAt >= 0 && pRequest.var_Queued <= var_FailedAt) {
+        // It waited while the database could not be reached: the same answer
+        // at once, not another round of time-outs.
+        result.var_Text = var_FailedText;
+    } else {
+        func_Identify(pRequest, result);
+    }
+    emit signal_Identified(result);
+}
+
+void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_IdentifyResult& pResult)
+{
+    const QString userName = pRequest.var_UserName;
+    const QString notAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
+    const auto unreachable = [&](const QSqlError& pError) {
+        pResult.var_Text = pError.text();
+        var_FailedAt = func_Now();
+        var_FailedText = pResult.var_Text;
+    };
+    QSqlError error;
+
+    // The user's modules; refusals of the procedure come as raised errors.
+    QStringList moduleItems;
+    {
+        QSqlQuery query;
+        if (!func_Exec(query, QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)").arg(var_Database),
+                       {pRequest.var_Instance, userName, pRequest.var_PeerAddress}, error)) {
+            if (error.nativeErrorCode() != QLatin1String("1644")) {
+                unreachable(error);
+                return;
+            }
+            const QString databaseText = error.databaseText();
+            if (databaseText == QLatin1String("MyError_1"))
+                pResult.var_Text = QStringLiteral("The user [%1] not in accepted clients list").arg(userName);
+            else if (databaseText == QLatin1String("MyError_2"))
+                pResult.var_Text = QStringLiteral("The instance [%1] not in database").arg(pRequest.var_Instance);
+            else if (databaseText == QLatin1String("MyError_3"))
+                pResult.var_Text =
+                    QStringLiteral("The user [%1] not allowed in the instance [%2]").arg(userName, pRequest.var_Instance);
+            else if (databaseText == QLatin1String("MyError_4"))
+                pResult.var_Text = QStringLiteral("Empty user's in instance modules list");
+            else
+                pResult.var_Text = QStringLiteral("[%1] - Unknown error.").arg(databaseText);
+            return;
+        }
+        while (query.next()) {
+            moduleItems << query.value(QStringLiteral("module")).toString() + QLatin1Char(',')
+                               + query.value(QStringLiteral("database")).toString();
+        }
+    }
+    if (moduleItems.isEmpty()) {
+        pResult.var_Text = notAccepted;
+        return;
+    }
+
+    // The person and the database account handed to the user.
+    // The fields of the acceptance, then the account's profile and the user
+    // type, which the connection socket keeps and takes off.
+    QStringList connectionData(9);
+    connectionData[2] = QString::number(QSqlDatabase::database(var_SettingsConnection, false).port());
+    connectionData[5] = moduleItems.join(QLatin1Char('%'));
+    int personRows = 0;
+    {
+        QSqlQuery query;
+        if (!func_Exec(query, QStringLiteral("CALL %1.proc_get_user_by_name(?)").arg(var_Database), {userName}, error)) {
+            unreachable(error);
+            return;
+        }
+        while (query.next()) {
+            // The first row fills the answer, as placeholders filled once would.
+            if (personRows++ == 0) {
+                connectionData[0] = query.value(QStringLiteral("person_name")).toString();
+                connectionData[1] = query.value(QStringLiteral("mysql_ip")).toString();
+                connectionData[3] = query.value(QStringLiteral("mysql_user")).toString();
+                connectionData[4] = query.value(QStringLiteral("pwd")).toString();
+                const QVariant stored = query.value(QStringLiteral("user_name"));
+                pResult.var_StoredUserName = stored.isValid() ? stored.toString() : userName;
+                connectionData[7] = query.value(QStringLiteral("profile")).toString();
+            }
+            pResult.var_PersonalName = query.value(QStringLiteral("person_name")).toString();
+        }
+    }
+    if (personRows == 0) {
+        pResult.var_Text = notAccepted;
+        return;
+    }
+    for (int field : {0, 1, 3, 4}) {
+        if (func_BreaksFrame(connectionData.at(field))) {
+            // The value itself is never logged (it may be the password).
+            static const char* const names[] = {"person name", "database address", "", "database user",
+                                                "database password"};
+            pResult.var_Text = QStringLiteral("Identification fail. (The %1 of the user [%2] holds '#', ';' or '|')")
+                                   .arg(QLatin1String(names[field]), userName);
+            return;
+        }
+    }
+
+    // The user type.
+    int userType = -1;
+    {
+        QSqlQuery query;
+        if (!func_Exec(query, QStringLiteral("SELECT %1.func_GetUserType_By_Name(?)").arg(var_Database), {userName},
+                       error)) {
+            unreachable(error);
+            return;
+        }
+        while (query.next())
+            userType = KR_Static_NS::func_GetEnumValue_UserType(query.value(0).toString());
+    }
+    connectionData[8] = QString::number(userType);
+    var_FailedAt = -1;
+    pResult.var_Accepted = true;
+    pResult.var_UserType = userType;
+    pResult.var_ConnectionData = connectionData;
+}

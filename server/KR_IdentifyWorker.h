@@ -1,0 +1,79 @@
+#ifndef KR_IDENTIFYWORKER_H
+#define KR_IDENTIFYWORKER_H
+
+#include <QElapsedTimer>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// One identification to look up in the database.
+struct KR_IdentifyRequest
+{
+    quint64 var_Serial = 0;
+    int var_Sender = -1;
+    QString var_Instance;
+    QString var_UserName;
+    QString var_PeerAddress;
+    // When the request was queued (KR_IdentifyWorker::func_Now).
+    qint64 var_Queued = 0;
+};
+
+// What the database said about it.
+struct KR_IdentifyResult
+{
+    quint64 var_Serial = 0;
+    int var_Sender = -1;
+    bool var_Accepted = false;
+    // A refusal: its text (the frame is APP_IDENTITY_FAILED).
+    QString var_Text;
+    // An acceptance: the answer's fields (the user type last), the person,
+    // the user's name as the database stores it and the user type.
+    QStringList var_ConnectionData;
+    QString var_PersonalName;
+    QString var_StoredUserName;
+    int var_UserType = -1;
+};
+
+Q_DECLARE_METATYPE(KR_IdentifyRequest)
+Q_DECLARE_METATYPE(KR_IdentifyResult)
+
+// Runs the identification's statements in a thread of its own, on the
+// connection "MySQL_Settings" made there, so that a slow or hung database
+// delays only the peers being identified: the main thread keeps accepting,
+// greeting and relaying. Every statement has the connection's time-outs;
+// after a failure the requests that waited meanwhile are refused at once
+// with the same reason instead of each waiting out the time-outs again.
+class KR_IdentifyWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    // pSource: the connection whose settings the worker's connection copies.
+    KR_IdentifyWorker(QString pSource, QString pDatabase);
+
+    static qint64 func_Now();
+
+public slots:
+    // Makes the worker's connection (in the worker's thread).
+    void slot_Open();
+    void slot_Identify(KR_IdentifyRequest pRequest);
+    // Closes and removes the worker's connection (before the thread ends).
+    void slot_Close();
+
+signals:
+    void signal_Identified(KR_IdentifyResult pResult);
+
+private:
+    bool func_Exec(class QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues,
+                   class QSqlError& pError);
+    void func_Identify(const KR_IdentifyRequest& pRequest, KR_IdentifyResult& pResult);
+
+    QString var_Source;
+    QString var_Database;
+    // The end of the last failure to reach the database and its text.
+    qint64 var_FailedAt = -1;
+    QString var_FailedText;
+};
+
+#endif // KR_IDENTIFYWORKER_H

@@ -1,0 +1,369 @@
+#include "KR_DbProxy.h"
+#include "KR_ServerTestKit.h"
+
+using namespace KR_ServerTestKit;
+
+// The server under hostile or broken peers and a hung database: one server,
+// reaching its schema through a proxy the test can freeze, with a low
+// descriptor limit so that its connection cap is within reach.
+class tst_KR_ServerHostile : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestSchema var_Schema;
+    std::unique_ptr<KR_DbProxy> var_Proxy;
+    ServerRun var_Run;
+    QString var_Instance;
+    QTemporaryDir var_Lines;
+
+    // Longer than the refusal during a database outage (two time-outs).
+    static const int var_DefaultTimeOut = 4000;
+    static const int var_FileLimit = 320;
+    static const int var_DbTimeOut = 1;
+
+    std::map<QString, std::unique_ptr<TestPeer>> var_Peers;
+
+    std::unique_ptr<TestPeer> login(const QString& pUser, int pExpected = 2)
+    {
+        auto peer = std::make_unique<TestPeer>();
+        const auto answer = peer->login(var_Run.port, var_Instance, pUser);
+        if (!answer || answer->command != pExpected)
+            return nullptr;
+        return peer;
+    }
+
+    // The user's accepted connection, logged in once and kept for the whole
+    // run (a new login right after a close could still meet the old one).
+    TestPeer* peer(const QString& pUser)
+    {
+        std::unique_ptr<TestPeer>& kept = var_Peers[pUser];
+        if (!kept || !kept->isConnected())
+            kept = login(pUser);
+        return kept.get();
+    }
+
+    // Waits for a frame of the command with the data, skipping others.
+    static bool receives(TestPeer* pPeer, int pCommand, const QByteArray& pData, int pTimeout = 10000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < pTimeout) {
+            const auto frame = pPeer->nextOf(pCommand, pTimeout - int(timer.elapsed()));
+            if (!frame)
+                return false;
+            if (frame->data == pData)
+                return true;
+        }
+        return false;
+    }
+
+    bool waitLogSince(int pFrom, const QRegularExpression& pPattern, LogLine* pLine = nullptr, int pTimeout = 10000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            const QList<LogLine> lines = var_Run.log().mid(pFrom);
+            for (const LogLine& line : lines) {
+                if (pPattern.match(line.text).hasMatch()) {
+                    if (pLine)
+                        *pLine = line;
+                    return true;
+                }
+            }
+            QThread::msleep(20);
+        } while (timer.elapsed() < pTimeout);
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krsrv_hostile_")), &error), qPrintable(error));
+        var_Instance = uniqueName(QStringLiteral("ho"));
+        QVERIFY(var_Schema.addInstance(var_Instance));
+        QVERIFY(var_Schema.setServerSetting(QStringLiteral("DEFAULT/SocketTimeOut"), QString::number(var_DefaultTimeOut)));
+        for (const char* type : {"CLIENT", "TERMINAL", "PLC"})
+            QVERIFY(var_Schema.setServerSetting(QStringLiteral("%1/SocketTimeOut").arg(QLatin1String(type)), "0"));
+        for (const char* user : {"ca", "cb", "cu", "cf", "cz"})
+            QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("ta"), QStringLiteral("TERMINAL"), var_Instance, QString(),
+                                   QStringLiteral("pw"), true, QStringLiteral("%"), QStringLiteral("LINE")));
+        QVERIFY(var_Schema.addUser(QStringLiteral("ti"), QStringLiteral("TERMINAL"), var_Instance, QString(),
+                                   QStringLiteral("pw"), true, QStringLiteral("%"), QStringLiteral("INFO")));
+        QVERIFY(var_Schema.addUser(QStringLiteral("pipe"), QStringLiteral("CLIENT"), var_Instance, QString(),
+                                   QStringLiteral("se|cret")));
+        QVERIFY(var_Schema.addUser(QStringLiteral("hash"), QStringLiteral("CLIENT"), var_Instance,
+                                   QStringLiteral("Anna #1")));
+        // A row left by a server that was killed.
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifest_activity (job, `order`, user) VALUES ('PROJECT', 'O1', 'gone')")));
+
+        // A line folder with its backup folder for the file requests.
+        QVERIFY(QDir().mkpath(var_Lines.filePath(QStringLiteral("L1/backup/old"))));
+        QVERIFY(QDir().mkpath(var_Lines.filePath(QStringLiteral("L1/P1"))));
+
+        var_Proxy = std::make_unique<KR_DbProxy>(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(var_Proxy->listen());
+        var_Run.instance = var_Instance;
+        var_Run.database = var_Schema.name();
+        var_Run.dbHost = QStringLiteral("127.0.0.1");
+        var_Run.dbPort = var_Proxy->port();
+        var_Run.dbTimeOut = var_DbTimeOut;
+        var_Run.fileLimit = var_FileLimit;
+        var_Run.moduleIni = QStringLiteral("[GENERAL]\n[DEPARTMENTS]\nSAW/L1/Path=%1\n").arg(var_Lines.filePath(QStringLiteral("L1")));
+        var_Run.writeFiles();
+        QVERIFY(var_Run.start());
+        QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (var_Proxy)
+            var_Proxy->freeze(false);
+        if (!var_Run.isRunning())
+            return;
+        var_Run.signal(SIGTERM);
+        QCOMPARE(var_Run.waitFinished(), 0);
+    }
+
+    // The journal holds only live connections: the server empties it at start.
+    void activityJournalEmptiedAtStart()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM manifest_activity")).toInt(), 0,
+                                  10000);
+    }
+
+    // Pings do not keep an unidentified peer, and it may not send a long run
+    // of bytes without a frame end.
+    void unidentifiedPeers()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        TestPeer pinging;
+        QVERIFY(pinging.connectTo(var_Run.port));
+        QVERIFY(pinging.next());
+        while (pinging.isConnected() && timer.elapsed() < var_DefaultTimeOut + 5000) {
+            pinging.send(6);
+            pinging.waitClosed(200);
+        }
+        QVERIFY2(!pinging.isConnected(), "a pinging peer stays unidentified for ever");
+        QVERIFY(timer.elapsed() >= var_DefaultTimeOut - 100);
+
+        TestPeer talker;
+        QVERIFY(talker.connectTo(var_Run.port));
+        QVERIFY(talker.next());
+        talker.sendRaw(QByteArray(70 * 1024, 'a'));
+        // Well before its time-out would close it.
+        QVERIFY2(talker.waitClosed(var_DefaultTimeOut / 2), "70 KiB without a frame end before the identification");
+    }
+
+    // Past the cap a new connection is closed at once with a warning; the
+    // server goes on greeting once connections end.
+    void floodPastTheCap()
+    {
+        const int logAt = var_Run.log().size();
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        for (int i = 0; i < 120; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->connectToHost(QHostAddress::LocalHost, var_Run.port);
+            QVERIFY(socket->waitForConnected(5000));
+            flood.push_back(std::move(socket));
+        }
+        LogLine line;
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^Connection limit \\(\\d+\\) reached")), &line));
+        QCOMPARE(line.tag, QStringLiteral("WRN"));
+        // The last ones were closed without a greeting.
+        QVERIFY(flood.back()->waitForDisconnected(5000) || flood.back()->state() == QAbstractSocket::UnconnectedState);
+        QVERIFY(!flood.back()->bytesAvailable());
+        flood.clear();
+        QVERIFY(var_Run.isRunning());
+        std::unique_ptr<TestPeer> fresh;
+        QTRY_VERIFY_WITH_TIMEOUT((fresh = login(QStringLiteral("cf"))) != nullptr, 20000);
+    }
+
+    // Relays carry module commands only.
+    void relayedApplicationCommandsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("relay");
+        QTest::newRow("acceptance") << QByteArray("2|x|1|2|3|4|5|6|0");
+        QTest::newRow("raw mode") << QByteArray("9|file|12");
+        QTest::newRow("greeting") << QByteArray("0|");
+        QTest::newRow("no number") << QByteArray("abc|x");
+    }
+    void relayedApplicationCommandsDropped()
+    {
+        QFETCH(QByteArray, relay);
+        TestPeer* sender = peer(QStringLiteral("ca"));
+        TestPeer* receiver = peer(QStringLiteral("cb"));
+        QVERIFY(sender && receiver);
+        const int logAt = var_Run.log().size();
+        QVERIFY(sender->send(5, relay));
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^Relay of command .* dropped"))));
+        const QByteArray marker = "after " + QByteArray(QTest::currentDataTag());
+        QVERIFY(sender->send(5, "1010|" + marker));
+        const auto frame = receiver->next();
+        QVERIFY(frame);
+        QCOMPARE(frame->command, 1010);
+        QCOMPARE(frame->data, marker);
+    }
+
+    // The duplicate check uses the name as the database stores it.
+    void caseVariantsAreDuplicates_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::newRow("upper") << QStringLiteral("CU");
+        QTest::newRow("mixed") << QStringLiteral("Cu");
+        QTest::newRow("trailing blank") << QStringLiteral("cu ");
+    }
+    void caseVariantsAreDuplicates()
+    {
+        QFETCH(QString, variant);
+        TestPeer* first = peer(QStringLiteral("cu"));
+        QVERIFY(first);
+        TestPeer second;
+        const auto answer = second.login(var_Run.port, var_Instance, variant);
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 1);
+        QVERIFY2(answer->data.contains("already connected"), answer->data.constData());
+        QVERIFY(second.waitClosed());
+        QVERIFY(first->isConnected());
+    }
+
+    // A value that would break the acceptance frame refuses the identification.
+    void frameBreakingValuesRefused_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("password with |") << QStringLiteral("pipe") << QStringLiteral("database password");
+        QTest::newRow("person name with #") << QStringLiteral("hash") << QStringLiteral("person name");
+    }
+    void frameBreakingValuesRefused()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, field);
+        const int logAt = var_Run.log().size();
+        TestPeer peer;
+        const auto answer = peer.login(var_Run.port, var_Instance, user);
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 1);
+        QVERIFY2(answer->data.contains(field.toUtf8()), answer->data.constData());
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("The %1 of the user \\[%2\\]").arg(field, user))));
+        QVERIFY(!var_Run.logText().contains(QStringLiteral("se|cret")));
+    }
+
+    // Production commands only from the user types whose screens send them;
+    // the refusal is the command's own refusal form and is logged.
+    void commandsOfOtherUserTypesRefused_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("terminal cancels slabs") << "ti" << 1011 << QByteArray("S1|S2")
+                                                << QByteArray("Cannot cancel slabs. Not allowed for this user.");
+        QTest::newRow("terminal reserves the feeder") << "ta" << 1022 << QByteArray("1") << QByteArray("-2|System_Error");
+        QTest::newRow("terminal takes the download lock") << "ta" << 1007 << QByteArray("1")
+                                                          << QByteArray("-2|System_Error");
+        QTest::newRow("office moves a program") << "ca" << 1032 << QByteArray("SAW|L1|P1")
+                                                << QByteArray("Not allowed for this user.");
+        QTest::newRow("info terminal moves a program") << "ti" << 1032 << QByteArray("SAW|L1|P1")
+                                                       << QByteArray("Not allowed for this user.");
+    }
+    void commandsOfOtherUserTypesRefused()
+    {
+        QFETCH(QString, user);
+        QFETCH(int, command);
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, answer);
+        TestPeer* sender = peer(user);
+        QVERIFY(sender);
+        const int logAt = var_Run.log().size();
+        QVERIFY(sender->send(command, data));
+        const auto frame = sender->nextOf(command);
+        QVERIFY(frame);
+        QCOMPARE(frame->data, answer);
+        LogLine line;
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^Command %1 refused").arg(command)), &line));
+        QCOMPARE(line.tag, QStringLiteral("WRN"));
+        QVERIFY(QFileInfo::exists(var_Lines.filePath(QStringLiteral("L1/P1"))));
+    }
+
+    // The backup folder is no program to move into itself.
+    void backupRefused()
+    {
+        TestPeer* terminal = peer(QStringLiteral("ta"));
+        QVERIFY(terminal);
+        QVERIFY(terminal->send(1032, "SAW|L1|backup"));
+        const auto frame = terminal->nextOf(1032);
+        QVERIFY(frame);
+        QCOMPARE(frame->data, QByteArray("No Program backup"));
+        QVERIFY(QFileInfo(var_Lines.filePath(QStringLiteral("L1/backup/old"))).isDir());
+        QVERIFY(!QFileInfo::exists(var_Lines.filePath(QStringLiteral("L1/backup/backup"))));
+    }
+
+    // A name with CR LF from an unidentified peer stays one escaped log line.
+    void forgedLogLine()
+    {
+        const int logAt = var_Run.log().size();
+        TestPeer peer;
+        QVERIFY(peer.connectTo(var_Run.port));
+        QVERIFY(peer.next());
+        const QByteArray forged = "[12:00:00.000] 01-01-2026 INF     Info: forged";
+        QVERIFY(peer.sendRaw("#0#" + var_Instance.toUtf8() + "|evil\r\n" + forged + "|%2|%3|3.0.9;"));
+        QVERIFY(peer.waitClosed());
+        LogLine line;
+        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("evil\\\\r\\\\n\\[12:00:00")), &line));
+        // A forged line would parse as a line of its own with the text "forged".
+        for (const LogLine& each : var_Run.log().mid(logAt))
+            QVERIFY2(!each.text.startsWith(QStringLiteral("forged")), qPrintable(each.text));
+    }
+
+    // A hung database (frozen like a stopped server): a new peer is greeted
+    // at once and refused within the time-outs, accepted peers go on relaying,
+    // and identification works again once the database is back.
+    void hungDatabase()
+    {
+        TestPeer* sender = peer(QStringLiteral("ca"));
+        TestPeer* receiver = peer(QStringLiteral("cb"));
+        QVERIFY(sender && receiver);
+        var_Proxy->freeze(true);
+        auto thaw = qScopeGuard([this] { var_Proxy->freeze(false); });
+
+        QElapsedTimer timer;
+        timer.start();
+        TestPeer newcomer;
+        QVERIFY(newcomer.connectTo(var_Run.port));
+        const auto greeting = newcomer.next(2000);
+        QVERIFY(greeting);
+        QCOMPARE(greeting->command, 0);
+        QVERIFY(newcomer.send(0, QStringLiteral("%1|cz|%2|%3|3.0.9").arg(var_Instance, QStringLiteral("%2"), QStringLiteral("%3")).toUtf8()));
+        TestPeer second;
+        QVERIFY(second.connectTo(var_Run.port));
+        QVERIFY(second.identify(var_Instance, QStringLiteral("cu")));
+
+        // While both wait for the database, the relays flow.
+        QVERIFY(sender->send(5, "1010|during"));
+        QVERIFY(receives(receiver, 1010, "during", 2000));
+
+        // Both are refused within the time-outs (connect, read, one retry).
+        const int bound = 4 * var_DbTimeOut * 1000 + 4000;
+        const auto refused = newcomer.next(bound);
+        QVERIFY2(refused, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(refused->command, 1);
+        QVERIFY(!refused->data.isEmpty());
+        const auto refusedToo = second.next(bound);
+        QVERIFY(refusedToo);
+        QCOMPARE(refusedToo->command, 1);
+        QVERIFY(timer.elapsed() < bound);
+
+        var_Proxy->freeze(false);
+        thaw.dismiss();
+        std::unique_ptr<TestPeer> back;
+        QTRY_VERIFY_WITH_TIMEOUT((back = login(QStringLiteral("cz"))) != nullptr, 20000);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_ServerHostile)
+#include "tst_KR_ServerHostile.moc"
