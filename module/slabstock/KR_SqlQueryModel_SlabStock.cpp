@@ -10,6 +10,7 @@
 #include "KR_Static.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace
@@ -63,6 +64,11 @@ KR_SqlQueryModel_SlabStock::KR_SqlQueryModel_SlabStock(QObject* parent) : KR_Sql
 {
     var_ItemModel = new KR_Model_SlabStock(this);
     var_KeepRows = true;
+    // Proxy 0 is sorted by the fill, from the copy of the cells, rather than
+    // at the end of the query's reset, when only the result itself (seeked
+    // cell by cell) is there to sort.
+    if (KR_ProxyModel* proxy = func_GetProxy(PROXY_QUERY))
+        proxy->setDynamicSortFilter(false);
     const auto addProxy = [this](int pId, int pFilterColumn, int pSortColumn) {
         auto* proxy = new KR_ProxyModel_SlabStock(this);
         if (pFilterColumn >= 0) {
@@ -103,6 +109,8 @@ void KR_SqlQueryModel_SlabStock::func_FillModel()
         func_CreateModelRows();
     else
         func_UpdateModelRows();
+    if (KR_ProxyModel* proxy = func_GetProxy(PROXY_QUERY))
+        proxy->sort(0, Qt::AscendingOrder);
 }
 
 QList<int> KR_SqlQueryModel_SlabStock::func_FieldPositions() const
@@ -181,20 +189,52 @@ void KR_SqlQueryModel_SlabStock::func_AppendRow(const SlabRow& pValues)
     model->appendRow(cells);
 }
 
+QList<KR_SqlQueryModel_SlabStock::SlabRow> KR_SqlQueryModel_SlabStock::func_ReadRows()
+{
+    // The result is walked once in order: reading cells through the model
+    // seeks the result for every cell, which the MySQL client does from the
+    // first row on.
+    const QList<int> positions = func_FieldPositions();
+    QList<SlabRow> rows;
+    var_Cells.clear();
+    QSqlQuery result = query();
+    if (!result.isActive() || !result.isSelect() || !result.first())
+        return rows;
+    do {
+        const QSqlRecord values = result.record();
+        QList<QVariant> cells;
+        cells.reserve(values.count());
+        for (int field = 0; field < values.count(); ++field)
+            cells << values.value(field);
+        var_Cells << cells;
+        rows << func_ReadRow(values, positions);
+    } while (result.next());
+    return rows;
+}
+
+QVariant KR_SqlQueryModel_SlabStock::data(const QModelIndex& item, int role) const
+{
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && item.isValid() && item.row() < var_Cells.size()
+        && item.column() < var_Cells.at(item.row()).size())
+        return var_Cells.at(item.row()).at(item.column());
+    return KR_SqlQueryModel::data(item, role);
+}
+
+void KR_SqlQueryModel_SlabStock::clear()
+{
+    var_Cells.clear();
+    KR_SqlQueryModel::clear();
+}
+
 void KR_SqlQueryModel_SlabStock::func_CreateModelRows()
 {
-    while (canFetchMore())
-        fetchMore();
-    const QList<int> positions = func_FieldPositions();
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row)
-        func_AppendRow(func_ReadRow(record(row), positions));
+    const QList<SlabRow> rows = func_ReadRows();
+    for (const SlabRow& values : rows)
+        func_AppendRow(values);
 }
 
 void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
 {
-    while (canFetchMore())
-        fetchMore();
     QStandardItemModel* model = var_ItemModel;
     const int modelRows = model->rowCount();
     // Clear the seen-marks and the first-of-value marks; remember the first
@@ -209,11 +249,9 @@ void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
             firstRow.insert(sku, row);
     }
 
-    const QList<int> positions = func_FieldPositions();
     QList<SlabRow> newRows;
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const SlabRow values = func_ReadRow(record(row), positions);
+    const QList<SlabRow> rows = func_ReadRows();
+    for (const SlabRow& values : rows) {
         const auto found = firstRow.constFind(values.var_Sku);
         if (found == firstRow.cend()) {
             newRows << values;

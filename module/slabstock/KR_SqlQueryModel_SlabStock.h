@@ -45,6 +45,10 @@ public:
 
     KR_Model_SlabStock* func_GetSlabModel() const;
 
+    // The view's own cells (proxy 0) from a copy read once per reload.
+    QVariant data(const QModelIndex& item, int role = Qt::DisplayRole) const override;
+    void clear() override;
+
 private:
     // One view row read by the field positions of the current result.
     struct SlabRow
@@ -54,10 +58,14 @@ private:
         int var_Stock1 = 0, var_Stock2 = 0, var_Reserved = 0, var_Total = 0, var_Sorting = 0;
     };
     QList<int> func_FieldPositions() const;
+    // Reads the result once, in order, keeping a copy of its cells.
+    QList<SlabRow> func_ReadRows();
     static SlabRow func_ReadRow(const QSqlRecord& pRecord, const QList<int>& pPositions);
     // Writes columns 1 to 11 of the row (the SKU cell is left alone).
     void func_WriteRow(int pRow, const SlabRow& pValues);
     void func_AppendRow(const SlabRow& pValues);
+
+    QList<QList<QVariant>> var_Cells;
 };
 
 #endif // KR_SQLQUERYMODEL_SLABSTOCK_H

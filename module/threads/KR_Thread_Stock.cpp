@@ -15,7 +15,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QTimer>
 
 #include <cmath>
@@ -360,51 +359,56 @@ bool KR_Thread_Stock::func_ReadStock_SqlServer(KR_Csv* pCsv, QString* pError, QS
     return ok;
 }
 
-bool KR_Thread_Stock::func_SetStockTableModel(QSqlDatabase& pDb, QSqlTableModel* pModel, QString* pError)
+bool KR_Thread_Stock::StockTable::Row::operator==(const Row& pOther) const
 {
-    Q_UNUSED(pDb)
-    pModel->setTable(QStringLiteral("slabs"));
-    pModel->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    const int skuColumn = pModel->fieldIndex(QStringLiteral("sku"));
-    if (skuColumn >= 0)
-        pModel->setSort(skuColumn, Qt::AscendingOrder);
-    if (skuColumn < 0 || !pModel->select()) {
-        *pError = QStringLiteral("UPDATE STOCK - MySQLMODEL: %1").arg(pModel->lastError().text());
+    return var_Id == pOther.var_Id && var_Sku == pOther.var_Sku && var_Lenght == pOther.var_Lenght
+           && var_Width == pOther.var_Width && var_Thickness == pOther.var_Thickness && var_Stock1 == pOther.var_Stock1
+           && var_Stock2 == pOther.var_Stock2 && var_Stock == pOther.var_Stock && var_Reserved == pOther.var_Reserved;
+}
+
+bool KR_Thread_Stock::func_SetStockTableModel(QSqlDatabase& pDb, StockTable* pModel, QString* pError)
+{
+    pModel->var_Rows.clear();
+    pModel->var_RowOfSku.clear();
+    QSqlQuery query(pDb);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, sku, lenght, width, thickness, stock_1, stock_2, stock, reserved "
+                                   "FROM %1.slabs ORDER BY sku")
+                        .arg(TQuenlow_NS::var_DatabaseName))) {
+        *pError = QStringLiteral("UPDATE STOCK - MySQLMODEL: %1").arg(query.lastError().text());
         return false;
     }
-    while (pModel->canFetchMore())
-        pModel->fetchMore();
-    QList<int> zeroed;
-    for (const char* field : {"reserved", "stock", "stock_1", "stock_2"})
-        zeroed << pModel->fieldIndex(QLatin1String(field));
-    for (int row = 0; row < pModel->rowCount(); ++row) {
-        for (int column : std::as_const(zeroed))
-            pModel->setData(pModel->index(row, column), 0);
+    while (query.next()) {
+        StockTable::Row row;
+        row.var_Id = query.value(0);
+        row.var_Sku = query.value(1).toString();
+        row.var_Lenght = query.value(2).toDouble();
+        row.var_Width = query.value(3).toDouble();
+        row.var_Thickness = query.value(4).toDouble();
+        row.var_Stock1 = query.value(5).toInt();
+        row.var_Stock2 = query.value(6).toInt();
+        row.var_Stock = query.value(7).toInt();
+        row.var_Reserved = query.value(8).toInt();
+        pModel->var_Rows << row;
+    }
+    if (query.lastError().isValid()) {
+        *pError = QStringLiteral("UPDATE STOCK - MySQLMODEL: %1").arg(query.lastError().text());
+        return false;
+    }
+    pModel->var_Selected = pModel->var_Rows;
+    pModel->var_RowOfSku.reserve(pModel->var_Rows.size());
+    for (int index = 0; index < pModel->var_Rows.size(); ++index) {
+        StockTable::Row& row = pModel->var_Rows[index];
+        row.var_Reserved = row.var_Stock = row.var_Stock1 = row.var_Stock2 = 0;
+        if (!pModel->var_RowOfSku.contains(row.var_Sku))
+            pModel->var_RowOfSku.insert(row.var_Sku, index);
     }
     return true;
 }
 
-bool KR_Thread_Stock::func_UpdateStockTable(KR_CsvModel* pRows, int pStorage, QSqlTableModel* pModel, QString* pError)
+bool KR_Thread_Stock::func_UpdateStockTable(KR_CsvModel* pRows, int pStorage, StockTable* pModel, QString* pError)
 {
-    const int skuColumn = pModel->fieldIndex(QStringLiteral("sku"));
-    const int lenghtColumn = pModel->fieldIndex(QStringLiteral("lenght"));
-    const int widthColumn = pModel->fieldIndex(QStringLiteral("width"));
-    const int thicknessColumn = pModel->fieldIndex(QStringLiteral("thickness"));
-    const int stock1Column = pModel->fieldIndex(QStringLiteral("stock_1"));
-    const int stock2Column = pModel->fieldIndex(QStringLiteral("stock_2"));
-    const int stockColumn = pModel->fieldIndex(QStringLiteral("stock"));
-    const int storageColumn = pStorage == 1 ? stock1Column : stock2Column;
-
-    // The first row of every SKU in the table's SKU order.
-    QHash<QString, int> rowOfSku;
-    const int tableRows = pModel->rowCount();
-    rowOfSku.reserve(tableRows);
-    for (int row = 0; row < tableRows; ++row) {
-        const QString sku = pModel->data(pModel->index(row, skuColumn)).toString();
-        if (!rowOfSku.contains(sku))
-            rowOfSku.insert(sku, row);
-    }
-
+    Q_UNUSED(pError)
     const bool imperial = TQuenlow_NS::var_UnitsImportSlabStock == TQuenlow_NS::IMPERIAL;
     double precision = TQuenlow_NS::var_PrecisionSlabStock;
     if (!(precision > 0) || !std::isfinite(precision))
@@ -425,26 +429,46 @@ bool KR_Thread_Stock::func_UpdateStockTable(KR_CsvModel* pRows, int pStorage, QS
         return pField >= 0 && pField < pRow.size() ? pRow.at(pField) : QVariant();
     };
     for (const QList<QVariant>& values : std::as_const(pRows->var_Rows)) {
-        const auto found = rowOfSku.constFind(field(values, skuField).toString());
-        if (found == rowOfSku.cend())
+        const auto found = pModel->var_RowOfSku.constFind(field(values, skuField).toString());
+        if (found == pModel->var_RowOfSku.cend())
             continue;
-        const int row = found.value();
-        pModel->setData(pModel->index(row, lenghtColumn), units(field(values, lenghtField).toDouble()));
-        pModel->setData(pModel->index(row, widthColumn), units(field(values, widthField).toDouble()));
-        pModel->setData(pModel->index(row, thicknessColumn), units(field(values, thicknessField).toDouble()));
-        const int stock = pModel->data(pModel->index(row, storageColumn)).toInt() + field(values, quantityField).toInt();
-        pModel->setData(pModel->index(row, storageColumn), stock);
-        pModel->setData(pModel->index(row, stockColumn), pModel->data(pModel->index(row, stock1Column)).toInt()
-                                                             + pModel->data(pModel->index(row, stock2Column)).toInt());
+        StockTable::Row& row = pModel->var_Rows[found.value()];
+        row.var_Lenght = units(field(values, lenghtField).toDouble());
+        row.var_Width = units(field(values, widthField).toDouble());
+        row.var_Thickness = units(field(values, thicknessField).toDouble());
+        (pStorage == 1 ? row.var_Stock1 : row.var_Stock2) += field(values, quantityField).toInt();
+        row.var_Stock = row.var_Stock1 + row.var_Stock2;
     }
-    if (!pModel->submitAll()) {
-        const QString text = pModel->lastError().text();
-        pModel->revertAll();
-        *pError = QStringLiteral("UPDATE STOCK - SQL UPDATE: %1").arg(text);
+    return true;
+}
+
+bool KR_Thread_Stock::func_SubmitStockTable(QSqlDatabase& pDb, StockTable* pModel, QString* pError)
+{
+    QSqlQuery query(pDb);
+    if (!query.prepare(QStringLiteral("UPDATE %1.slabs SET lenght = ?, width = ?, thickness = ?, stock_1 = ?, "
+                                      "stock_2 = ?, stock = ?, reserved = ? WHERE id = ?")
+                           .arg(TQuenlow_NS::var_DatabaseName))) {
+        *pError = QStringLiteral("UPDATE STOCK - SQL UPDATE: %1").arg(query.lastError().text());
         return false;
     }
-    while (pModel->canFetchMore())
-        pModel->fetchMore();
+    for (int index = 0; index < pModel->var_Rows.size(); ++index) {
+        const StockTable::Row& row = pModel->var_Rows.at(index);
+        if (row == pModel->var_Selected.at(index))
+            continue;
+        query.addBindValue(row.var_Lenght);
+        query.addBindValue(row.var_Width);
+        query.addBindValue(row.var_Thickness);
+        query.addBindValue(row.var_Stock1);
+        query.addBindValue(row.var_Stock2);
+        query.addBindValue(row.var_Stock);
+        query.addBindValue(row.var_Reserved);
+        query.addBindValue(row.var_Id);
+        if (!query.exec()) {
+            *pError = QStringLiteral("UPDATE STOCK - SQL UPDATE: %1").arg(query.lastError().text());
+            return false;
+        }
+    }
+    pModel->var_Selected = pModel->var_Rows;
     return true;
 }
 
@@ -454,12 +478,9 @@ bool KR_Thread_Stock::func_WriteStock(QSqlDatabase& pDb, KR_CsvModel* pRows1, KR
         *pError = QStringLiteral("UPDATE STOCK - SQL UPDATE: %1").arg(pDb.lastError().text());
         return false;
     }
-    bool ok = false;
-    {
-        QSqlTableModel model(nullptr, pDb);
-        ok = func_SetStockTableModel(pDb, &model, pError) && func_UpdateStockTable(pRows1, 1, &model, pError)
-             && func_UpdateStockTable(pRows2, 2, &model, pError);
-    }
+    StockTable table;
+    const bool ok = func_SetStockTableModel(pDb, &table, pError) && func_UpdateStockTable(pRows1, 1, &table, pError)
+                    && func_UpdateStockTable(pRows2, 2, &table, pError) && func_SubmitStockTable(pDb, &table, pError);
     if (ok && pDb.commit())
         return true;
     if (ok)

@@ -5,12 +5,14 @@
 
 #include "KR_ThreadBase.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 class KR_Csv;
 class KR_CsvModel;
 class QSqlDatabase;
-class QSqlTableModel;
 class QTimer;
 
 // The server's stock worker ("Stock"): at start and then on its timer it
@@ -27,6 +29,30 @@ public:
     {
         STOCK_FILES = 0,
         STOCK_VIEW = 1
+    };
+
+    // The stock fields of table slabs as one import selected them, in SKU
+    // order; the import edits them here and writes back the changed rows.
+    struct StockTable
+    {
+        struct Row
+        {
+            QVariant var_Id;
+            QString var_Sku;
+            double var_Lenght = 0;
+            double var_Width = 0;
+            double var_Thickness = 0;
+            int var_Stock1 = 0;
+            int var_Stock2 = 0;
+            int var_Stock = 0;
+            int var_Reserved = 0;
+            bool operator==(const Row& pOther) const;
+        };
+        QList<Row> var_Rows;
+        // As selected, to write only what changed.
+        QList<Row> var_Selected;
+        // The first row of every SKU.
+        QHash<QString, int> var_RowOfSku;
     };
 
     KR_Thread_Stock();
@@ -49,8 +75,12 @@ public:
     bool func_CheckCsvSettings(int pMode, QString* pError);
     bool func_ReadStockFile(KR_Csv* pCsv, QString pFileName, QString* pError);
     bool func_ReadStock_SqlServer(KR_Csv* pCsv, QString* pError, QString pConnectionName);
-    bool func_SetStockTableModel(QSqlDatabase& pDb, QSqlTableModel* pModel, QString* pError);
-    bool func_UpdateStockTable(KR_CsvModel* pRows, int pStorage, QSqlTableModel* pModel, QString* pError);
+    // Selects table slabs and sets every row's stock figures and reserved to 0 (in memory).
+    bool func_SetStockTableModel(QSqlDatabase& pDb, StockTable* pModel, QString* pError);
+    // Adds one storage's rows (pStorage 1 or 2) to the selected table (in memory).
+    bool func_UpdateStockTable(KR_CsvModel* pRows, int pStorage, StockTable* pModel, QString* pError);
+    // Writes the changed rows with bound statements; the caller holds the transaction.
+    bool func_SubmitStockTable(QSqlDatabase& pDb, StockTable* pModel, QString* pError);
 
     int func_Interval() const;
 

@@ -200,6 +200,12 @@ private slots:
         QVERIFY(model.func_SetQuery(var_Db, QString()));
         QCOMPARE(column(model.func_GetProxy(3), 1), (QStringList{"CERAMIC", "QUARTZ"}));
         QCOMPARE(model.func_GetProxy(0)->rowCount(), var_Plant.size());
+        // Proxy 0 shows the view's own fields sorted on its first one (sorting), also after a reload.
+        QCOMPARE(column(model.func_GetProxy(0), 3, Qt::DisplayRole).first(), QStringLiteral("QZWHT20"));
+        QVERIFY(fill(var_Plant.mid(1)));
+        QVERIFY(model.func_SetQuery(var_Db, QString()));
+        QCOMPARE(column(model.func_GetProxy(0), 3, Qt::DisplayRole),
+                 (QStringList{"QZWHT30", "CSWHT20", "QZBLK20", "CSIVO20", "CSIVO12", "CSIVO12B"}));
     }
 
     void lookups_data()
