@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace
 {
@@ -102,16 +103,35 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The viewer opening the large drawing, once.
+    for (const char* run : {"cold", "warm"}) {
+        QElapsedTimer timer;
+        timer.start();
+        auto* drawing = new KR_DxfR12_Tovik;
+        drawing->func_LoadDxfFile(var_LargePath, 0);
+        const double read = double(timer.nsecsElapsed()) / 1e6;
+        drawing->func_RunTests();
+        std::printf("large drawing, %s: read and detection %.1f ms, with the tests %.1f ms\n", run, read,
+                    double(timer.nsecsElapsed()) / 1e6);
+        delete drawing;
+        deleteDeferred();
+    }
+
+    // The viewer opening the large drawing: first in a fresh process, then
+    // again over the first (the second replaces the first drawing).
     {
         auto* dialog = new Dialog_DXFr12;
         dialog->resize(1042, 622);
         dialog->show();
-        QElapsedTimer timer;
-        timer.start();
-        const bool loaded = dialog->func_LoadFile(var_LargePath);
-        std::printf("viewer opens the large drawing (read, detection, tests, views): %s in %.1f ms\n",
-                    loaded ? "loaded" : "FAILED", double(timer.nsecsElapsed()) / 1e6);
+        for (const char* run : {"first", "second"}) {
+            QElapsedTimer timer;
+            timer.start();
+            const std::clock_t cpu = std::clock();
+            const bool loaded = dialog->func_LoadFile(var_LargePath);
+            std::printf("viewer opens the large drawing (%s): %s in %.1f ms (%.1f ms CPU)\n", run,
+                        loaded ? "loaded" : "FAILED", double(timer.nsecsElapsed()) / 1e6,
+                        1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
+            deleteDeferred();
+        }
         dialog->close();
         deleteDeferred();
     }

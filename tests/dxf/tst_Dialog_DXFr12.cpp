@@ -56,7 +56,7 @@ private slots:
         var_Second = var_Folder.filePath(QStringLiteral("second.dxf"));
         QVERIFY(KR_TestFiles::writeFile(
             var_First, func_Drawing({{"UNUSED", 3}, {"TAPHOLE", 1}, {"OUTLINE", 7}},
-                                    func_Rect(0, 0, 1000, 600, {"OUTLINE"}) + KR_DxfTest::func_Circle(100, 100, 4, "TAPHOLE"))));
+                                    KR_DxfTest::func_Circle(100, 100, 4, "TAPHOLE") + func_Rect(0, 0, 1000, 600, {"OUTLINE"}))));
         QVERIFY(KR_TestFiles::writeFile(var_Second,
                                         func_Drawing({{"SINK_P", 3}}, func_Rect(0, 0, 300, 200, {"SINK_P"})
                                                                           + func_Rect(500, 0, 2000, 800, {"OTHER"}))));
@@ -107,21 +107,23 @@ private slots:
         QCOMPARE(dialog->var_TreeView_OBJECTS->model(), static_cast<QAbstractItemModel*>(first->var_Model_Objects));
         QCOMPARE(dialog->var_TableView_TESTS->model()->index(6, 2).data().toString(), QStringLiteral("No Slab Size Set"));
         QCOMPARE(dialog->var_GView->scene(), static_cast<QGraphicsScene*>(first->var_Scene));
+        // The entity rows stay in file order until a header is clicked.
+        QCOMPARE(first->var_Model_Entities->index(0, 0).data().toString(), QStringLiteral("CIRCLE"));
 
         // Highlighting: a layer lights its entities and clears the others'
         // current rows; an object row keeps the entity view's current row.
-        dialog->var_TableView_ENTITIES->setCurrentIndex(first->var_Model_Entities->index(4, 0));
-        QCOMPARE(penWidths(*first), (QList<double>{0, 0, 0, 0, 4}));
+        dialog->var_TableView_ENTITIES->setCurrentIndex(first->var_Model_Entities->index(0, 0));
+        QCOMPARE(penWidths(*first), (QList<double>{4, 0, 0, 0, 0}));
         dialog->var_TableView_LAYERS->setCurrentIndex(layers->index(0, 0));
-        QCOMPARE(penWidths(*first), (QList<double>{4, 4, 4, 4, 0}));
+        QCOMPARE(penWidths(*first), (QList<double>{0, 4, 4, 4, 4}));
         QVERIFY(!dialog->var_TableView_ENTITIES->currentIndex().isValid());
-        dialog->var_TableView_ENTITIES->setCurrentIndex(first->var_Model_Entities->index(4, 0));
+        dialog->var_TableView_ENTITIES->setCurrentIndex(first->var_Model_Entities->index(0, 0));
         const QModelIndex holes = first->var_Model_Objects->index(KR_DxfR12_Model_Objects::HOLES_DRILLED, 0);
         dialog->var_TreeView_OBJECTS->setCurrentIndex(holes);
-        QCOMPARE(penWidths(*first), (QList<double>{0, 0, 0, 0, 4}));
+        QCOMPARE(penWidths(*first), (QList<double>{4, 0, 0, 0, 0}));
         dialog->var_TreeView_OBJECTS->setCurrentIndex(first->var_Model_Objects->index(0, 0, first->var_Model_Objects->index(0, 0)));
-        QCOMPARE(penWidths(*first), (QList<double>{4, 4, 4, 4, 0}));
-        QCOMPARE(dialog->var_TableView_ENTITIES->currentIndex().row(), 4);
+        QCOMPARE(penWidths(*first), (QList<double>{0, 4, 4, 4, 4}));
+        QCOMPARE(dialog->var_TableView_ENTITIES->currentIndex().row(), 0);
         QVERIFY(!dialog->var_TableView_LAYERS->currentIndex().isValid());
 
         // The vertex markers follow the check box.

@@ -172,6 +172,42 @@ private slots:
         }
     }
 
+    // The detection finds each loop's entities without switching the whole
+    // drawing per loop; isolating through the proxy gives the same rows.
+    void isolationAsThroughProxy()
+    {
+        Pairs pairs = func_Rect(0, 0, 1000, 600, {"OUTLINE"}) + func_Line(500, 0, 500, 600, "OUTLINE")
+                      + func_Circle(100, 100, 4, "TAPHOLE") + func_Circle(200, 100, 30, "HIDDEN")
+                      + func_Circle(300, 100, 30, "OTHER")
+                      + func_Polyline({{600, 100}, {700, 100}, {700, 200}}, "OTHER")
+                      + func_Line(610, 300, 690, 300, "SINK_P") + func_Arc(690, 310, 10, 270, 360, "SINK_P")
+                      + func_Line(700, 310, 700, 390, "SINK_P") + func_Line(700, 390, 610, 390, "OTHER")
+                      + func_Line(610, 390, 610, 300, "SINK_P");
+        for (int i = 0; i < 20; ++i)
+            pairs += func_Rect(2000 + i * 100, 0, 50, 50 + i, {"OTHER"});
+        auto drawing = readPart(func_Drawing({{"OUTLINE", 7}, {"TAPHOLE", 1}, {"HIDDEN", -2}, {"OTHER", 3}, {"SINK_P", 4}},
+                                             pairs));
+        KR_DxfR12_Proxy_Active* proxy = drawing->var_Model_Entities->var_Proxy_Active;
+        int checked = 0;
+        for (int category : {0, 6}) {
+            for (KR_DxfR12_Loop* loop : drawing->var_Model_Objects->func_GetLoops(category)) {
+                emit drawing->signal_EntitiesSetActive(false);
+                emit loop->signal_SetActive(true);
+                proxy->invalidateFilter();
+                QRectF rect(0, 0, 0, 0);
+                for (int row = 0; row < proxy->rowCount(); ++row) {
+                    const auto pack = proxy->index(row, 12).data(Qt::UserRole + 5).value<KR_DxfR12_MDPack>();
+                    rect = row == 0 ? pack.var_Item->boundingRect() : (rect | pack.var_Item->boundingRect());
+                }
+                QCOMPARE(loop->var_Rect, rect);
+                ++checked;
+            }
+        }
+        QVERIFY(checked >= 22);
+        QVERIFY(objectsOf(*drawing).contains(QStringLiteral("0|(1) - External Box - Size: 1000mm x 600mm")));
+        QVERIFY(!objectsOf(*drawing).contains(QStringLiteral("3|(1) - Polished Sink")));
+    }
+
     // Fills behind the objects: box grey at -3, objects white at -2, unknown
     // red at -1; layer objects get none.
     void fills()
