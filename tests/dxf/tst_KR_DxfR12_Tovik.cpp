@@ -243,6 +243,31 @@ private slots:
         QVERIFY(!drawing->var_Model_Objects->func_GetLoops(3).first()->var_PathItem);
     }
 
+    // The fill of a chain with an arc follows the arc, in either direction.
+    void arcFill()
+    {
+        for (bool reversed : {false, true}) {
+            Pairs pairs = func_Line(0, 0, 900, 0, "OUTLINE") + func_Arc(900, 100, 100, 270, 360, "OUTLINE")
+                          + func_Line(1000, 100, 1000, 600, "OUTLINE") + func_Line(1000, 600, 0, 600, "OUTLINE")
+                          + func_Line(0, 600, 0, 0, "OUTLINE");
+            if (reversed) // the same outline listed from the other end
+                pairs = func_Line(0, 600, 0, 0, "OUTLINE") + func_Line(1000, 600, 0, 600, "OUTLINE")
+                        + func_Line(1000, 100, 1000, 600, "OUTLINE") + func_Arc(900, 100, 100, 270, 360, "OUTLINE")
+                        + func_Line(0, 0, 900, 0, "OUTLINE");
+            auto drawing = readPart(func_Drawing({}, pairs));
+            const QList<KR_DxfR12_Loop*> boxes = drawing->var_Model_Objects->func_GetLoops(0);
+            QCOMPARE(boxes.size(), 1);
+            const auto* fill = dynamic_cast<QGraphicsPathItem*>(boxes.first()->var_PathItem);
+            QVERIFY(fill);
+            const QPainterPath path = fill->path();
+            QVERIFY(path.contains(QPointF(500, -300)));
+            QVERIFY(path.contains(QPointF(950, -50)));
+            QVERIFY(!path.contains(QPointF(995, -5)));
+            QVERIFY(path.boundingRect().adjusted(-0.5, -0.5, 0.5, 0.5).contains(QRectF(0, -600, 1000, 600)));
+            QVERIFY(QRectF(0, -600, 1000, 600).adjusted(-0.5, -0.5, 0.5, 0.5).contains(path.boundingRect()));
+        }
+    }
+
     void tests_data()
     {
         QTest::addColumn<QByteArray>("text");
