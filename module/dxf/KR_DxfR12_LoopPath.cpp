@@ -1,5 +1,8 @@
 #include "KR_DxfR12_LoopPath.h"
 
+#include "Dxf_R12.h"
+#include "KR_DxfR12_Active.h"
+#include "KR_DxfR12_MDPack.h"
 #include "KR_DxfR12_Model_Entities.h"
 #include "KR_DxfR12_Vertex.h"
 
@@ -25,10 +28,14 @@ QPainterPath func_GetLoopPath(const KR_DxfR12_Model_Entities* pEntities, const Q
         const int row = pEntities->func_GetEntityRow(id);
         if (row < 0)
             continue;
-        const QString type = pEntities->index(row, KR_DxfR12_Model_Entities::COL_TYPE).data(Qt::DisplayRole).toString();
-        if (type == QLatin1String("LINE")) {
+        // The type its record was read as, which its type cell shows.
+        const auto pack = pEntities->index(row, KR_DxfR12_Model_Entities::COL_METADATA)
+                              .data(Qt::UserRole + 5)
+                              .value<KR_DxfR12_MDPack>();
+        const int type = pack.var_Active ? pack.var_Active->var_Type : -1;
+        if (type == Dxf_R12::LINE) {
             path.lineTo(scenePoint(pVertexes[i]->var_Point));
-        } else if (type == QLatin1String("ARC")) {
+        } else if (type == Dxf_R12::ARC) {
             const QModelIndex coords = pEntities->index(row, KR_DxfR12_Model_Entities::COL_COORDS);
             const QPointF centre = coords.data(Qt::UserRole + 12).toPointF();
             const QPointF start = coords.data(Qt::UserRole + 6).toPointF();

@@ -50,6 +50,13 @@ bool isActiveRow(const KR_DxfR12_MDPack& pPack)
     return pPack.var_Item && pPack.var_Item->isVisible() && pPack.var_Active && pPack.var_Active->var_Active;
 }
 
+// The DXF_ENTITIES value of an entity row, from its switch (the type its
+// record was read as, which its type cell shows); -1 without a switch.
+int typeOf(const KR_DxfR12_MDPack& pPack)
+{
+    return pPack.var_Active ? pPack.var_Active->var_Type : -1;
+}
+
 QStringList uniqueSorted(QStringList pNames)
 {
     pNames.removeDuplicates();
@@ -166,11 +173,10 @@ void KR_DxfR12_Tovik::func_DetectObjects()
     QList<int> closedRows;
     const int rowCount = var_Model_Entities->rowCount();
     for (int row = 0; row < rowCount; ++row) {
-        const QString type = displayOf(var_Model_Entities, row, COL_TYPE);
-        if (type != QLatin1String("CIRCLE") && type != QLatin1String("POLYLINE"))
-            continue;
         const KR_DxfR12_MDPack pack = packOf(var_Model_Entities->index(row, COL_METADATA));
-        if (pack.var_Active && pack.var_Active->var_Item && pack.var_Active->var_Item->isVisible())
+        if (typeOf(pack) != Dxf_R12::CIRCLE && typeOf(pack) != Dxf_R12::POLYLINE)
+            continue;
+        if (pack.var_Active->var_Item && pack.var_Active->var_Item->isVisible())
             closedRows.append(row);
     }
     int closedIndex = 0;
@@ -179,11 +185,19 @@ void KR_DxfR12_Tovik::func_DetectObjects()
         if (var_Loops[i])
             loopRows[size_t(i)] = func_LoopRows(var_Loops[i], closedRows, closedIndex);
     }
-    const auto layersOf = [this, &loopRows](qsizetype pLoop) {
-        QStringList layers;
-        for (int row : loopRows[size_t(pLoop)])
-            layers.append(displayOf(var_Model_Entities, row, COL_LAYER));
-        return layers;
+    // The distinct layer names of each loop's rows, read once.
+    std::vector<QStringList> loopLayers(loopRows.size());
+    std::vector<bool> layersRead(loopRows.size(), false);
+    const auto layersOf = [this, &loopRows, &loopLayers, &layersRead](qsizetype pLoop) -> const QStringList& {
+        if (!layersRead[size_t(pLoop)]) {
+            QStringList layers;
+            for (int row : loopRows[size_t(pLoop)])
+                layers.append(displayOf(var_Model_Entities, row, COL_LAYER));
+            layers.removeDuplicates();
+            loopLayers[size_t(pLoop)] = layers;
+            layersRead[size_t(pLoop)] = true;
+        }
+        return loopLayers[size_t(pLoop)];
     };
 
     // Collects the qualifying loops first, then makes their objects.
@@ -213,7 +227,7 @@ void KR_DxfR12_Tovik::func_DetectObjects()
                 return false;
             if (!var_Layers_TapHole.contains(displayOf(var_Model_Entities, rows.first(), COL_LAYER)))
                 return false;
-            if (displayOf(var_Model_Entities, rows.first(), COL_TYPE) != QLatin1String("CIRCLE"))
+            if (typeOf(packOf(var_Model_Entities->index(rows.first(), COL_METADATA))) != Dxf_R12::CIRCLE)
                 return false;
             return var_TapHoleDiameters.contains(diameterOf(i));
         },
@@ -224,8 +238,7 @@ void KR_DxfR12_Tovik::func_DetectObjects()
     // 2 to 6: loops drawn entirely on one layer of a list.
     const auto onlyLayerIn = [&](const QStringList& pList) {
         return [&, pList](qsizetype i) {
-            QStringList layers = layersOf(i);
-            layers.removeDuplicates();
+            const QStringList& layers = layersOf(i);
             return layers.size() == 1 && pList.contains(layers.first());
         };
     };
@@ -438,7 +451,7 @@ bool KR_DxfR12_Tovik::func_Test_Polyline(QString& pMessage)
     emit signal_EntitiesSetActive(true);
     int count = 0;
     for (int row = 0; row < var_Model_Entities->rowCount(); ++row) {
-        if (Dxf_R12::func_GetEnumValue_DXF_ENTITIES(displayOf(var_Model_Entities, row, COL_TYPE)) == Dxf_R12::POLYLINE)
+        if (typeOf(packOf(var_Model_Entities->index(row, COL_METADATA))) == Dxf_R12::POLYLINE)
             ++count;
     }
     if (count == 0)
