@@ -151,7 +151,8 @@ void Dialog_DXFr12::on_var_Button_Save_clicked()
     if (fileChooser())
         path = fileChooser()(SAVE_FILE, QString());
     else
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Save DXF File"), QString(), QStringLiteral("DXF (*.dxf)"));
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("Save DXF File"), QString(),
+                                            QStringLiteral("DXF (*.dxf)"));
     if (path.isEmpty() || !var_Dxf)
         return;
     var_Dxf->func_SaveDxfFile(path, TQuenlow_NS::METRIC);
