@@ -55,6 +55,9 @@ class tst_KR_DxfR12_Entities : public QObject
     Q_OBJECT
 
 private slots:
+    // The spies below record graphics items only once their type is known.
+    void initTestCase() { qRegisterMetaType<QGraphicsItem*>(); }
+
     void layerGivesDefaults_data()
     {
         QTest::addColumn<Pairs>("pairs");
@@ -96,6 +99,8 @@ private slots:
         QCOMPARE(items.count(), 0);
         model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "LINE"}, {10, "0"}, {11, "1"}}), 0, 0);
         QCOMPARE(items.count(), 1);
+        QVERIFY(items.last().first().value<QGraphicsItem*>());
+        QCOMPARE(items.last().first().value<QGraphicsItem*>(), pack(model, 0).var_Item);
         QCOMPARE(layers.count(), 0);
         model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {8, "EDGE_CUT"}, {10, "1"}, {40, "2"}}), 2, 0);
         QCOMPARE(layers.count(), 1);
