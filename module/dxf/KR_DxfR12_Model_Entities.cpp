@@ -64,7 +64,7 @@ QPen entityPen(int pColour, Qt::PenStyle pStyle)
 
 double valueOf(const QStandardItem* pCell)
 {
-    return pCell ? pCell->data(ROLE_VALUE).toDouble() : 0.0;
+    return pCell ? KR_DxfR12_Number::func_ToDouble(pCell->data(ROLE_VALUE)) : 0.0;
 }
 
 QString displayOf(const QStandardItem* pCell)
