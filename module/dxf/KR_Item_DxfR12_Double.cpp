@@ -55,12 +55,15 @@ double KR_Item_DxfR12_Double::func_ShownValue() const
         return 0.0;
     const double precision = func_Precision();
     if (precision != var_ShownPrecision) {
-        const QByteArray number =
-            QByteArray::number(KR_DxfR12_Number::func_ToDouble(var_Value), 'f', func_Decimals(precision));
-        var_Shown = KR_DxfR12_Number::func_ToDouble(number);
+        var_Shown = func_Shown(KR_DxfR12_Number::func_ToDouble(var_Value), precision);
         var_ShownPrecision = precision;
     }
     return var_Shown;
+}
+
+double KR_Item_DxfR12_Double::func_Shown(double pValue, double pPrecision)
+{
+    return KR_DxfR12_Number::func_ToDouble(QByteArray::number(pValue, 'f', func_Decimals(pPrecision)));
 }
 
 int KR_Item_DxfR12_Double::func_Decimals(double pPrecision)
