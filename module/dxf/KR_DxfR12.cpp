@@ -334,6 +334,7 @@ void KR_DxfR12::func_ReadLayers(const QList<DxfPair>& pLayers)
 
 void KR_DxfR12::func_ReadEntities(const QList<DxfPair>& pEntities, int pUnits)
 {
+    var_Model_Entities->func_Reserve(pEntities);
     QList<DxfPair> record;
     int type = -1;
     bool polyline = false;

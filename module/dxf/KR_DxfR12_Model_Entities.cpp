@@ -830,6 +830,36 @@ void appendPair(QByteArray& pStore, quint16 pCode, const char* pData, quint32 pS
 }
 } // namespace
 
+void KR_DxfR12_Model_Entities::func_Reserve(const QList<DxfPair>& pEntities)
+{
+    // The rows and stored pairs the entities of a section will take, so
+    // that their blocks are allocated once.
+    qsizetype rows = 0;
+    qsizetype bytes = 0;
+    bool polyline = false;
+    bool skipping = true;
+    for (const DxfPair& pair : pEntities) {
+        if (pair.var_Code == 0) {
+            const QByteArray& name = pair.var_Value;
+            if (name == "LINE" || name == "ARC" || name == "CIRCLE" || name == "POLYLINE") {
+                ++rows;
+                polyline = name == "POLYLINE";
+                skipping = false;
+            } else if (!polyline || (name != "VERTEX" && name != "SEQEND")) {
+                skipping = !polyline;
+            } else if (name == "SEQEND") {
+                polyline = false;
+            }
+        }
+        if (!skipping && kept(pair.var_Code))
+            bytes += 6 + pair.var_Value.size();
+    }
+    // A layer's answer per row.
+    bytes += rows * (6 + 2 * qsizetype(sizeof(qint32)));
+    var_Lazy.reserve(var_Lazy.size() + size_t(rows));
+    var_Pairs.reserve(var_Pairs.size() + bytes);
+}
+
 void KR_DxfR12_Model_Entities::func_StorePairs(Lazy& pLazy, const QList<DxfPair>& pEntity)
 {
     pLazy.var_Offset = var_Pairs.size();

@@ -55,6 +55,8 @@ public:
     KR_DxfR12_Model_Entities(QObject* pParent, KR_DxfR12_Model_Layers* pLayers);
     ~KR_DxfR12_Model_Entities() override;
 
+    // Makes room for the entities of a section read next.
+    void func_Reserve(const QList<DxfPair>& pEntities);
     // Appends one entity record; pType a DXF_ENTITIES value, pUnits the
     // units of its numbers.
     void func_ParseEntity(const QList<DxfPair>& pEntity, int pType, int pUnits);
