@@ -25,6 +25,16 @@ def best_time(path, runs):
     return best, count
 
 
+def peak_kib():
+    """Peak resident size of this process (VmHWM; ru_maxrss would keep the
+    peak of the process that started this one)."""
+    with open("/proc/self/status", encoding="ascii") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+
+
 def cold(path):
     start = time.perf_counter()
     doc = ezdxf.readfile(path)
@@ -34,7 +44,7 @@ def cold(path):
     del doc
     gc.collect()
     teardown = (time.perf_counter() - start) * 1000.0
-    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    peak = peak_kib()
     print(f"{read:.3f} {teardown:.3f} {count} {peak}")
 
 

@@ -25,7 +25,9 @@
 #include "KR_Item_DxfR12_Double.h"
 #include "KR_Item_DxfR12_MetaData.h"
 
+#include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
+#include <QPainterPath>
 #include <QHash>
 #include <QPen>
 
@@ -64,6 +66,21 @@ QPen entityPen(int pColour, Qt::PenStyle pStyle)
     pen.setStyle(pStyle);
     pens.insert(key, pen);
     return pen;
+}
+
+// The area a loop of one circle or polyline fills: the item's shape. A
+// whole circle fills its ellipse; the shape of an ellipse item is the
+// outline stroked with the (cosmetic) pen around it, many times the size in
+// memory for the same area.
+QPainterPath fillOf(const QGraphicsItem* pItem)
+{
+    const auto* ellipse = dynamic_cast<const QGraphicsEllipseItem*>(pItem);
+    if (ellipse && ellipse->spanAngle() == 360 * 16 && !ellipse->rect().isNull()) {
+        QPainterPath path;
+        path.addEllipse(ellipse->rect());
+        return path;
+    }
+    return pItem->shape();
 }
 
 double valueOf(const QStandardItem* pCell)
@@ -1179,7 +1196,7 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
             loopable = type == QLatin1String("CIRCLE") || type == QLatin1String("POLYLINE");
         }
         if (loopable) {
-            auto* fill = new KR_DxfR12_PathItem(pack.var_Active->var_Item->shape(), parent());
+            auto* fill = new KR_DxfR12_PathItem(fillOf(pack.var_Active->var_Item), parent());
             fill->setVisible(false);
             auto* loop = new KR_DxfR12_Loop;
             loop->var_PathItem = fill;
