@@ -1,8 +1,8 @@
 #ifndef KR_DXFR12_ACTIVE_H
 #define KR_DXFR12_ACTIVE_H
 
-#include <QList>
 #include <QObject>
+#include <QVarLengthArray>
 
 class QGraphicsItem;
 class KR_DxfR12_Loop;
@@ -28,8 +28,9 @@ public slots:
 
 private:
     friend class KR_DxfR12_Loop;
-    // The groups whose signals reach this switch.
-    QList<KR_DxfR12_Loop*> var_Groups;
+    // The groups whose signals reach this switch (one entry per connection;
+    // mostly its layer's group and one loop).
+    QVarLengthArray<KR_DxfR12_Loop*, 2> var_Groups;
 };
 
 #endif // KR_DXFR12_ACTIVE_H

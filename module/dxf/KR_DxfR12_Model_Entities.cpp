@@ -832,17 +832,31 @@ bool kept(int pCode)
     }
 }
 
-// Stored pairs: a code (2 bytes), the length of the value (4 bytes) and the
-// value; a layer's line type and colour as read follow as a pair of this
-// code, with the colour and the index of the line type name.
-constexpr quint16 ANSWER = 0xFFFF;
+// Stored pairs: the code (1 byte; every kept code is below 255), the length
+// of the value (1 byte, or 255 and 4 bytes) and the value; a layer's line
+// type and colour as read follow as a pair of code ANSWER, with the colour
+// and the index of the line type name.
+constexpr quint8 ANSWER = 0xFF;
+constexpr quint8 LONG = 0xFF;
 
-void appendPair(QByteArray& pStore, quint16 pCode, const char* pData, quint32 pSize)
+qsizetype storedSize(qsizetype pSize)
+{
+    return (pSize < LONG ? 2 : 6) + pSize;
+}
+
+void appendPair(QByteArray& pStore, quint8 pCode, const char* pData, quint32 pSize)
 {
     char head[6];
-    std::memcpy(head, &pCode, 2);
-    std::memcpy(head + 2, &pSize, 4);
-    pStore.append(head, 6);
+    head[0] = char(pCode);
+    qsizetype length = 2;
+    if (pSize < LONG) {
+        head[1] = char(quint8(pSize));
+    } else {
+        head[1] = char(LONG);
+        std::memcpy(head + 2, &pSize, 4);
+        length = 6;
+    }
+    pStore.append(head, length);
     pStore.append(pData, qsizetype(pSize));
 }
 } // namespace
@@ -869,10 +883,10 @@ void KR_DxfR12_Model_Entities::func_Reserve(const QList<DxfPair>& pEntities)
             }
         }
         if (!skipping && kept(pair.var_Code))
-            bytes += 6 + pair.var_Value.size();
+            bytes += storedSize(pair.var_Value.size());
     }
     // A layer's answer per row.
-    bytes += rows * (6 + 2 * qsizetype(sizeof(qint32)));
+    bytes += rows * storedSize(2 * qsizetype(sizeof(qint32)));
     var_Lazy.reserve(var_Lazy.size() + size_t(rows));
     var_Pairs.reserve(var_Pairs.size() + bytes);
 }
@@ -882,7 +896,7 @@ void KR_DxfR12_Model_Entities::func_StorePairs(Lazy& pLazy, const QList<DxfPair>
     pLazy.var_Offset = var_Pairs.size();
     for (const DxfPair& pair : pEntity) {
         if (kept(pair.var_Code))
-            appendPair(var_Pairs, quint16(pair.var_Code), pair.var_Value.constData(), quint32(pair.var_Value.size()));
+            appendPair(var_Pairs, quint8(pair.var_Code), pair.var_Value.constData(), quint32(pair.var_Value.size()));
     }
     for (const auto& answer : std::as_const(var_Answers)) {
         const qint32 values[2] = {answer.second, func_Name(answer.first)};
@@ -914,12 +928,14 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
     QList<QPair<QString, int>> answers;
     const char* data = var_Pairs.constData() + lazy.var_Offset;
     const char* end = data + lazy.var_Size;
-    while (end - data >= 6) {
-        quint16 code = 0;
-        quint32 size = 0;
-        std::memcpy(&code, data, 2);
-        std::memcpy(&size, data + 2, 4);
-        data += 6;
+    while (end - data >= 2) {
+        const quint8 code = quint8(data[0]);
+        quint32 size = quint8(data[1]);
+        data += 2;
+        if (size == LONG) {
+            std::memcpy(&size, data, 4);
+            data += 4;
+        }
         if (code == ANSWER) {
             qint32 values[2] = {-1, -1};
             std::memcpy(values, data, sizeof(values));
