@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <malloc.h>
@@ -155,6 +156,17 @@ struct Cold
     double var_PeakKiB = 0.0;
 };
 
+// The shortest times of two runs (the sizes are the same).
+Cold best(const Cold& pA, const Cold& pB)
+{
+    Cold result = pA;
+    result.var_Read = std::min(pA.var_Read, pB.var_Read);
+    result.var_Teardown = std::min(pA.var_Teardown, pB.var_Teardown);
+    result.var_Process = std::min(pA.var_Process, pB.var_Process);
+    result.var_PeakKiB = std::max(pA.var_PeakKiB, pB.var_PeakKiB);
+    return result;
+}
+
 // Runs a program on a file in a fresh process; its whole run is timed here.
 bool runCold(const QString& pProgram, const QStringList& pArguments, Cold& pCold, bool pOurs)
 {
@@ -246,23 +258,30 @@ int main(int argc, char** argv)
     }
 
     // Cold: each read in a fresh process, which is timed whole from outside
-    // (start, read, release of the drawing, exit).
+    // (start, read, release of the drawing, exit); the best of three runs,
+    // ours and ezdxf's taking turns.
     const QString self = QCoreApplication::applicationFilePath();
     const struct
     {
         const char* name;
         QString path;
     } coldFiles[] = {{"typical part", var_TypicalPath}, {"large drawing", var_LargePath}, {"plain lines", linesPath}};
-    std::printf("\ncold reads (fresh process each)\n%-14s %8s %9s %8s | %9s %9s %9s %8s | %9s %9s %9s %8s\n", "file",
-                "KB", "entities", "B/entity", "read ms", "teardown", "process", "peak MiB", "ezdxf ms", "teardown",
-                "process", "peak MiB");
+    std::printf("\ncold reads (fresh process each, best of 3)\n");
+    std::printf("%-14s %8s %9s %8s | %9s %9s %9s %8s | %9s %9s %9s %8s\n", "file", "KB", "entities", "B/entity",
+                "read ms", "teardown", "process", "peak MiB", "ezdxf ms", "teardown", "process", "peak MiB");
     for (const auto& file : coldFiles) {
         Cold ours;
         Cold theirs;
-        if (!runCold(self, {QStringLiteral("--cold"), file.path}, ours, true))
-            return 1;
-        if (withEzdxf && !runCold(python, {script, QStringLiteral("cold"), file.path}, theirs, false))
-            return 1;
+        for (int run = 0; run < 3; ++run) {
+            Cold oursNow;
+            Cold theirsNow;
+            if (!runCold(self, {QStringLiteral("--cold"), file.path}, oursNow, true))
+                return 1;
+            if (withEzdxf && !runCold(python, {script, QStringLiteral("cold"), file.path}, theirsNow, false))
+                return 1;
+            ours = run == 0 ? oursNow : best(ours, oursNow);
+            theirs = run == 0 ? theirsNow : best(theirs, theirsNow);
+        }
         const double kilobytes = double(QFileInfo(file.path).size()) / 1024.0;
         std::printf("%-14s %8.1f %9d %8.0f | %9.1f %9.1f %9.1f %8.1f | %9.1f %9.1f %9.1f %8.1f\n", file.name,
                     kilobytes, ours.var_Entities, ours.var_Entities > 0 ? ours.var_Heap / ours.var_Entities : 0.0,
