@@ -250,4 +250,24 @@ QByteArray func_LargeDrawing(qsizetype pBytes)
     writer.pair(0, "EOF");
     return writer.var_Text;
 }
+
+QByteArray func_PlainLines(qsizetype pBytes)
+{
+    Writer writer;
+    writer.header();
+    writer.tables();
+    writer.pair(0, "SECTION");
+    writer.pair(2, "ENTITIES");
+    int number = 0;
+    while (writer.var_Text.size() < pBytes - 32) {
+        // Short lines on a grid, none touching another.
+        const double x = double(number % 500) * 20.0;
+        const double y = double(number / 500) * 20.0;
+        writer.line("EDGE_CUT", x, y, x + 10.0 + double(number % 7), y + 5.0);
+        ++number;
+    }
+    writer.pair(0, "ENDSEC");
+    writer.pair(0, "EOF");
+    return writer.var_Text;
+}
 } // namespace KR_DxfBenchData

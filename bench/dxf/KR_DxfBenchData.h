@@ -12,6 +12,8 @@ namespace KR_DxfBenchData
 QByteArray func_TypicalPart();
 // Many parts side by side until the text reaches pBytes.
 QByteArray func_LargeDrawing(qsizetype pBytes);
+// LINEs only, none touching another, until the text reaches pBytes.
+QByteArray func_PlainLines(qsizetype pBytes);
 } // namespace KR_DxfBenchData
 
 #endif // KR_DXFBENCHDATA_H

@@ -82,6 +82,16 @@ KR_DxfR12::KR_DxfR12()
     connect(var_Model_Entities, qOverload<QGraphicsItem*>(&KR_DxfR12_Model_Entities::signal_AddedEntity), this,
             &KR_DxfR12::slot_EntityInserted);
     connect(var_Scene, &KR_DxfR12_Scene::signal_MouseDblClicked, this, &KR_DxfR12::slot_SceneMouseDblClicked);
+    // The vertices hear the drawing through one connection: one per vertex
+    // and signal would cost more than the vertex.
+    connect(this, &KR_DxfR12::signal_DrawVertex, this, [this](QGraphicsScene* pScene, QSizeF pViewSize) {
+        for (const auto& vertex : var_Vertexes)
+            vertex->slot_Draw(pScene, pViewSize);
+    });
+    connect(this, &KR_DxfR12::signal_SetVisibleVertex, this, [this](bool pValue) {
+        for (const auto& vertex : var_Vertexes)
+            vertex->slot_SetVisible(pValue);
+    });
 }
 
 KR_DxfR12::~KR_DxfR12()
@@ -325,6 +335,7 @@ void KR_DxfR12::func_ReadLayers(const QList<DxfPair>& pLayers)
 
 void KR_DxfR12::func_ReadEntities(const QList<DxfPair>& pEntities, int pUnits)
 {
+    var_Model_Entities->func_Reserve(pEntities);
     QList<DxfPair> record;
     int type = -1;
     bool polyline = false;

@@ -1,6 +1,7 @@
 #include "KR_DxfR12_Active.h"
 
 #include "Dxf_R12.h"
+#include "KR_DxfR12_Loop.h"
 #include "KR_ModuleSettings.h"
 
 #include <QAbstractGraphicsShapeItem>
@@ -13,6 +14,12 @@ KR_DxfR12_Active::KR_DxfR12_Active(int pType)
     : QObject(nullptr)
     , var_Type(pType)
 {
+}
+
+KR_DxfR12_Active::~KR_DxfR12_Active()
+{
+    for (KR_DxfR12_Loop* group : std::as_const(var_Groups))
+        group->func_Forget(this);
 }
 
 void KR_DxfR12_Active::slot_SetActivate(bool pValue)

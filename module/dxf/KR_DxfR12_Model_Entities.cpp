@@ -25,12 +25,18 @@
 #include "KR_Item_DxfR12_Double.h"
 #include "KR_Item_DxfR12_MetaData.h"
 
+#include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
+#include <QPainterPath>
 #include <QHash>
 #include <QPen>
 
+#include <QMimeData>
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -62,9 +68,24 @@ QPen entityPen(int pColour, Qt::PenStyle pStyle)
     return pen;
 }
 
+// The area a loop of one circle or polyline fills: the item's shape. A
+// whole circle fills its ellipse; the shape of an ellipse item is the
+// outline stroked with the (cosmetic) pen around it, many times the size in
+// memory for the same area.
+QPainterPath fillOf(const QGraphicsItem* pItem)
+{
+    const auto* ellipse = dynamic_cast<const QGraphicsEllipseItem*>(pItem);
+    if (ellipse && ellipse->spanAngle() == 360 * 16 && !ellipse->rect().isNull()) {
+        QPainterPath path;
+        path.addEllipse(ellipse->rect());
+        return path;
+    }
+    return pItem->shape();
+}
+
 double valueOf(const QStandardItem* pCell)
 {
-    return pCell ? pCell->data(ROLE_VALUE).toDouble() : 0.0;
+    return pCell ? KR_DxfR12_Number::func_ToDouble(pCell->data(ROLE_VALUE)) : 0.0;
 }
 
 QString displayOf(const QStandardItem* pCell)
@@ -184,10 +205,64 @@ KR_DxfR12_Model_Entities::KR_DxfR12_Model_Entities(QObject* pParent, KR_DxfR12_M
     var_Proxy_Active->setSourceModel(this);
     var_Proxy_Visible = new KR_DxfR12_Proxy_Visible(this, COL_METADATA);
     var_Proxy_Visible->setSourceModel(this);
+    // Rows that others insert, remove or move: the rows read here follow.
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& pParent, int pFirst, int pLast) {
+        if (pParent.isValid() || var_Appending)
+            return;
+        Lazy made;
+        made.var_Made = true;
+        var_Lazy.insert(var_Lazy.begin() + std::min<qsizetype>(pFirst, qsizetype(var_Lazy.size())),
+                        size_t(pLast - pFirst + 1), made);
+    });
+    connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& pParent, int pFirst, int pLast) {
+                if (pParent.isValid() || pFirst < 0 || size_t(pFirst) >= var_Lazy.size())
+                    return;
+                func_ReleaseLazy(pFirst, pLast);
+                const size_t last = std::min(size_t(pLast) + 1, var_Lazy.size());
+                var_Lazy.erase(var_Lazy.begin() + pFirst, var_Lazy.begin() + qsizetype(last));
+            });
+    const auto makeAll = [this]() { func_MakeAll(); };
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, makeAll);
+    connect(this, &QAbstractItemModel::rowsAboutToBeMoved, this, makeAll);
+    connect(this, &QAbstractItemModel::columnsAboutToBeInserted, this, makeAll);
+    connect(this, &QAbstractItemModel::columnsAboutToBeRemoved, this, makeAll);
+    connect(this, &QAbstractItemModel::columnsAboutToBeMoved, this, makeAll);
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this]() { func_ReleaseLazy(0, int(var_Lazy.size()) - 1); });
+    connect(this, &QAbstractItemModel::modelReset, this, [this]() {
+        var_Lazy.clear();
+        var_Pairs.clear();
+    });
+
+    // The drawing's signals reach every entity's switch, in the order of
+    // the rows, through one connection each.
+    if (auto* drawing = qobject_cast<KR_DxfR12*>(pParent)) {
+        connect(drawing, &KR_DxfR12::signal_EntitiesSetActive, this, [this](bool pValue) {
+            for (KR_DxfR12_Active* active : func_Actives())
+                active->slot_SetActivate(pValue);
+        });
+        connect(drawing, &KR_DxfR12::signal_EntitiesSetHighlight, this, [this](bool pValue) {
+            for (KR_DxfR12_Active* active : func_Actives())
+                active->slot_SetHighlight(pValue);
+        });
+    }
+}
+
+QList<KR_DxfR12_Active*> KR_DxfR12_Model_Entities::func_Actives() const
+{
+    QList<KR_DxfR12_Active*> actives;
+    actives.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row) {
+        if (KR_DxfR12_Active* active = func_Pack(row).var_Active)
+            actives.append(active);
+    }
+    return actives;
 }
 
 KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
 {
+    func_ReleaseLazy(0, int(var_Lazy.size()) - 1);
     var_Proxy_Active->deleteLater();
     var_Proxy_Visible->deleteLater();
 }
@@ -321,14 +396,26 @@ void KR_DxfR12_Model_Entities::func_ApplyPair(QList<QStandardItem*>& pRow, QList
     switch (code) {
     case 0: pRow[COL_TYPE]->setData(func_Text(pPair.var_Value), Qt::EditRole); return;
     case 6: pRow[COL_LTYPE]->setData(func_Text(pPair.var_Value), Qt::EditRole); return;
-    case 8:
+    case 8: {
         pLayer = func_Text(pPair.var_Value);
         pRow[COL_LAYER]->setData(pLayer, Qt::EditRole);
-        pRow[COL_LTYPE]->setData(var_Model_Layers ? var_Model_Layers->func_GetLayerLType(pLayer) : QString(),
-                                 Qt::EditRole);
-        pRow[COL_COLOUR]->setData(var_Model_Layers ? var_Model_Layers->func_GetLayerColour(pLayer) : -1,
-                                  Qt::EditRole);
+        // The layer's values as they were when the entity was read, also
+        // when its cells are made later.
+        QPair<QString, int> answer(QString(), -1);
+        if (var_Replaying) {
+            if (var_AnswerIndex < var_Answers.size())
+                answer = var_Answers[var_AnswerIndex++];
+        } else {
+            if (var_Model_Layers) {
+                answer.first = var_Model_Layers->func_GetLayerLType(pLayer);
+                answer.second = var_Model_Layers->func_GetLayerColour(pLayer);
+            }
+            var_Answers.append(answer);
+        }
+        pRow[COL_LTYPE]->setData(answer.first, Qt::EditRole);
+        pRow[COL_COLOUR]->setData(answer.second, Qt::EditRole);
         return;
+    }
     case 62: pRow[COL_COLOUR]->setData(func_Text(pPair.var_Value), Qt::EditRole); return;
     case 66: pRow[COL_FOLLOW]->setData(func_Text(pPair.var_Value), Qt::EditRole); return;
     case 70: pRow[COL_FLAG]->setData(func_Text(pPair.var_Value), Qt::EditRole); return;
@@ -384,13 +471,23 @@ void KR_DxfR12_Model_Entities::func_SetCoordinates(QList<QStandardItem*>& pRow,
 QGraphicsItem* KR_DxfR12_Model_Entities::func_ParseLineArcCircle(const QList<DxfPair>& pEntity, int pType,
                                                                 int pUnits)
 {
-    QList<QStandardItem*> row = func_CreateRow(pType);
-    auto* active = new KR_DxfR12_Active(pType);
-    QString layer;
-    QList<QList<QStandardItem*>> coords;
     const double scale = pUnits == TQuenlow_NS::IMPERIAL ? TQuenlow_NS::func_MMperInch() : 1.0;
+    QList<QStandardItem*> row;
+    QString layer;
+    var_Answers.clear();
+    func_BuildLineArcCircle(pEntity, pType, scale, row, layer);
+    auto* active = new KR_DxfR12_Active(pType);
+    return func_FinishRow(row, active, pType, layer, pEntity, scale);
+}
+
+void KR_DxfR12_Model_Entities::func_BuildLineArcCircle(const QList<DxfPair>& pEntity, int pType, double pScale,
+                                                       QList<QStandardItem*>& pRow, QString& pLayer)
+{
+    QList<QStandardItem*>& row = pRow;
+    row = func_CreateRow(pType);
+    QList<QList<QStandardItem*>> coords;
     for (const DxfPair& pair : pEntity)
-        func_ApplyPair(row, coords, layer, pair, scale, false);
+        func_ApplyPair(row, coords, pLayer, pair, pScale, false);
 
     QString tangency;
     if (pType == Dxf_R12::ARC && !coords.isEmpty()) {
@@ -423,7 +520,6 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_ParseLineArcCircle(const QList<Dxf
         tangency = QStringLiteral("T[%1; %2]").arg(displayOf(coords[0][3]), displayOf(coords[1][3]));
     }
     func_SetCoordinates(row, coords, tangency);
-    return func_FinishRow(row, active, pType, layer);
 }
 
 QList<QList<DxfPair>> KR_DxfR12_Model_Entities::func_SplitPolyline(const QList<DxfPair>& pEntity)
@@ -452,12 +548,24 @@ QList<QList<DxfPair>> KR_DxfR12_Model_Entities::func_SplitPolyline(const QList<D
 
 QGraphicsItem* KR_DxfR12_Model_Entities::func_ParsePolyline(const QList<DxfPair>& pEntity, int pUnits)
 {
-    QList<QStandardItem*> row = func_CreateRow(Dxf_R12::POLYLINE);
-    QList<QStandardItem*> seqEnd = func_CreateRow_SeqEnd();
+    const double scale = pUnits == TQuenlow_NS::IMPERIAL ? TQuenlow_NS::func_MMperInch() : 1.0;
+    QList<QStandardItem*> row;
+    QString layer;
+    var_Answers.clear();
+    func_BuildPolyline(pEntity, scale, row, layer);
     auto* active = new KR_DxfR12_Active(Dxf_R12::POLYLINE);
+    return func_FinishRow(row, active, Dxf_R12::POLYLINE, layer, pEntity, scale);
+}
+
+void KR_DxfR12_Model_Entities::func_BuildPolyline(const QList<DxfPair>& pEntity, double pScale,
+                                                  QList<QStandardItem*>& pRow, QString& pLayer)
+{
+    QList<QStandardItem*>& row = pRow;
+    row = func_CreateRow(Dxf_R12::POLYLINE);
+    QList<QStandardItem*> seqEnd = func_CreateRow_SeqEnd();
     QString seqEndText = QStringLiteral("0:%1; 8:%2; 6:%3");
     QString countText = QStringLiteral("%1 pcs.");
-    const double scale = pUnits == TQuenlow_NS::IMPERIAL ? TQuenlow_NS::func_MMperInch() : 1.0;
+    const double scale = pScale;
 
     QList<QList<DxfPair>> records = func_SplitPolyline(pEntity);
     const auto takeFirst = [&records](const char* pName) {
@@ -470,7 +578,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_ParsePolyline(const QList<DxfPair>
     const QList<DxfPair> header = takeFirst("POLYLINE");
     const QList<DxfPair> end = takeFirst("SEQEND");
 
-    QString layer;
+    QString& layer = pLayer;
     QList<QList<QStandardItem*>> coords;
     for (const DxfPair& pair : header)
         func_ApplyPair(row, coords, layer, pair, scale, true);
@@ -524,16 +632,12 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_ParsePolyline(const QList<DxfPair>
     func_SetCoordinates(row, coords, QString());
     row[COL_VERTEXES]->setData(countText, Qt::DisplayRole);
     row[COL_SEQEND]->setData(seqEndText, Qt::DisplayRole);
-    return func_FinishRow(row, active, Dxf_R12::POLYLINE, layer);
 }
 
 QGraphicsItem* KR_DxfR12_Model_Entities::func_FinishRow(QList<QStandardItem*>& pRow, KR_DxfR12_Active* pActive,
-                                                        int pType, const QString& pLayer)
+                                                        int pType, const QString& pLayer,
+                                                        const QList<DxfPair>& pEntity, double pScale)
 {
-    if (auto* drawing = qobject_cast<KR_DxfR12*>(parent())) {
-        connect(drawing, &KR_DxfR12::signal_EntitiesSetActive, pActive, &KR_DxfR12_Active::slot_SetActivate);
-        connect(drawing, &KR_DxfR12::signal_EntitiesSetHighlight, pActive, &KR_DxfR12_Active::slot_SetHighlight);
-    }
     QGraphicsItem* item = func_CreateEntityItem(pRow, pType);
     if (item)
         item->setFlag(QGraphicsItem::ItemIsSelectable);
@@ -541,8 +645,38 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_FinishRow(QList<QStandardItem*>& p
     pack.var_ID = rowCount();
     pack.var_Item = item;
     pack.var_Active = pActive;
-    pRow[COL_METADATA]->setData(QVariant::fromValue(pack), ROLE_PACK);
-    appendRow(pRow);
+    pActive->var_Item = item;
+
+    // The row keeps what the drawing needs at once (its pack, line type,
+    // ends and tangencies) and the pairs it was read from; its cells, made
+    // here for the graphics item and the ends, are made again from the
+    // pairs when they are asked for.
+    Lazy lazy;
+    lazy.var_Pack = pack;
+    lazy.var_Type = qint8(pType);
+    lazy.var_Scale = pScale;
+    lazy.var_LType = func_Name(pRow[COL_LTYPE]->data(ROLE_VALUE).toString());
+    const QString type = pRow[COL_TYPE]->data(ROLE_VALUE).toString();
+    lazy.var_Loopable = type == QLatin1String("CIRCLE") || type == QLatin1String("POLYLINE");
+    const QStandardItem* coords = pRow[COL_COORDS];
+    lazy.var_Start = coords->data(KR_Item_DxfR12_Coords::ROLE_START).toPointF();
+    lazy.var_End = coords->data(KR_Item_DxfR12_Coords::ROLE_END).toPointF();
+    const int points = coords->rowCount();
+    if (points >= 2) {
+        lazy.var_StartAngle = valueOf(coords->child(points - 2, 3));
+        lazy.var_EndAngle = valueOf(coords->child(points - 1, 3));
+    }
+    lazy.var_Precision = func_PrecisionIndex();
+    func_StorePairs(lazy, pEntity);
+    qDeleteAll(pRow);
+    pRow.clear();
+
+    if (columnCount() < COL_METADATA + 1)
+        setColumnCount(COL_METADATA + 1);
+    var_Lazy.push_back(lazy);
+    var_Appending = true;
+    insertRow(rowCount());
+    var_Appending = false;
     if (!pLayer.isEmpty())
         emit signal_AddedEntity(pLayer, pActive);
     return item;
@@ -610,10 +744,395 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
 
 KR_DxfR12_MDPack KR_DxfR12_Model_Entities::func_Pack(int pRow) const
 {
-    const QStandardItem* cell = item(pRow, COL_METADATA);
+    const QStandardItem* cell = QStandardItemModel::item(pRow, COL_METADATA);
+    if (!cell && func_IsLazy(pRow))
+        return var_Lazy[size_t(pRow)].var_Pack;
     if (const auto* metaData = dynamic_cast<const KR_Item_DxfR12_MetaData*>(cell))
         return metaData->func_Pack();
     return cell ? cell->data(ROLE_PACK).value<KR_DxfR12_MDPack>() : KR_DxfR12_MDPack();
+}
+
+bool KR_DxfR12_Model_Entities::func_IsLazy(int pRow) const
+{
+    return pRow >= 0 && size_t(pRow) < var_Lazy.size() && !var_Lazy[size_t(pRow)].var_Made;
+}
+
+KR_DxfR12_Model_Entities::Ends KR_DxfR12_Model_Entities::func_Ends(int pRow, bool pAngles) const
+{
+    Ends ends;
+    if (func_IsLazy(pRow)) {
+        // What the cells would answer: the shown values of the points and
+        // tangencies.
+        const Lazy& lazy = var_Lazy[size_t(pRow)];
+        const double precision = TQuenlow_NS::func_DxfPrecision();
+        ends.var_Start = QPointF(KR_Item_DxfR12_Double::func_Shown(lazy.var_Start.x(), precision),
+                                 KR_Item_DxfR12_Double::func_Shown(lazy.var_Start.y(), precision));
+        ends.var_End = QPointF(KR_Item_DxfR12_Double::func_Shown(lazy.var_End.x(), precision),
+                               KR_Item_DxfR12_Double::func_Shown(lazy.var_End.y(), precision));
+        if (pAngles) {
+            const double tangency = TQuenlow_NS::func_DxfTangencyPrecision();
+            ends.var_StartAngle = KR_Item_DxfR12_Double::func_Shown(lazy.var_StartAngle, tangency);
+            ends.var_EndAngle = KR_Item_DxfR12_Double::func_Shown(lazy.var_EndAngle, tangency);
+        }
+        return ends;
+    }
+    const QStandardItem* coords = QStandardItemModel::item(pRow, COL_COORDS);
+    if (!coords)
+        return ends;
+    ends.var_Start = coords->data(KR_Item_DxfR12_Coords::ROLE_START_ROUNDED).toPointF();
+    ends.var_End = coords->data(KR_Item_DxfR12_Coords::ROLE_END_ROUNDED).toPointF();
+    if (pAngles) {
+        ends.var_StartAngle = coords->data(KR_Item_DxfR12_Coords::ROLE_START_ANGLE).toDouble();
+        ends.var_EndAngle = coords->data(KR_Item_DxfR12_Coords::ROLE_END_ANGLE).toDouble();
+    }
+    return ends;
+}
+
+qint32 KR_DxfR12_Model_Entities::func_Name(const QString& pName)
+{
+    const auto found = var_NameIndex.constFind(pName);
+    if (found != var_NameIndex.constEnd())
+        return found.value();
+    const qint32 index = qint32(var_Names.size());
+    var_Names.append(pName);
+    var_NameIndex.insert(pName, index);
+    return index;
+}
+
+quint8 KR_DxfR12_Model_Entities::func_PrecisionIndex()
+{
+    const QPair<double, double> current(TQuenlow_NS::var_DxfPrecision, TQuenlow_NS::var_DxfTangencyPrecision);
+    const qsizetype found = var_Precisions.indexOf(current);
+    if (found >= 0)
+        return quint8(found);
+    if (var_Precisions.size() >= 255)
+        return 0;
+    var_Precisions.append(current);
+    return quint8(var_Precisions.size() - 1);
+}
+
+namespace
+{
+// Pairs the cells are made from; the rest of an entity's pairs change
+// nothing in them.
+bool kept(int pCode)
+{
+    switch (pCode) {
+    case 0:
+    case 6:
+    case 8:
+    case 40:
+    case 42:
+    case 50:
+    case 51:
+    case 62:
+    case 66:
+    case 70: return true;
+    default: return pCode >= 10 && pCode <= 37;
+    }
+}
+
+// Stored pairs: the code (1 byte; every kept code is below 255), the length
+// of the value (1 byte, or 255 and 4 bytes) and the value; a layer's line
+// type and colour as read follow as a pair of code ANSWER, with the colour
+// and the index of the line type name.
+constexpr quint8 ANSWER = 0xFF;
+constexpr quint8 LONG = 0xFF;
+
+qsizetype storedSize(qsizetype pSize)
+{
+    return (pSize < LONG ? 2 : 6) + pSize;
+}
+
+void appendPair(QByteArray& pStore, quint8 pCode, const char* pData, quint32 pSize)
+{
+    char head[6];
+    head[0] = char(pCode);
+    qsizetype length = 2;
+    if (pSize < LONG) {
+        head[1] = char(quint8(pSize));
+    } else {
+        head[1] = char(LONG);
+        std::memcpy(head + 2, &pSize, 4);
+        length = 6;
+    }
+    pStore.append(head, length);
+    pStore.append(pData, qsizetype(pSize));
+}
+} // namespace
+
+void KR_DxfR12_Model_Entities::func_Reserve(const QList<DxfPair>& pEntities)
+{
+    // The rows and stored pairs the entities of a section will take, so
+    // that their blocks are allocated once.
+    qsizetype rows = 0;
+    qsizetype bytes = 0;
+    bool polyline = false;
+    bool skipping = true;
+    for (const DxfPair& pair : pEntities) {
+        if (pair.var_Code == 0) {
+            const QByteArray& name = pair.var_Value;
+            if (name == "LINE" || name == "ARC" || name == "CIRCLE" || name == "POLYLINE") {
+                ++rows;
+                polyline = name == "POLYLINE";
+                skipping = false;
+            } else if (!polyline || (name != "VERTEX" && name != "SEQEND")) {
+                skipping = !polyline;
+            } else if (name == "SEQEND") {
+                polyline = false;
+            }
+        }
+        if (!skipping && kept(pair.var_Code))
+            bytes += storedSize(pair.var_Value.size());
+    }
+    // A layer's answer per row.
+    bytes += rows * storedSize(2 * qsizetype(sizeof(qint32)));
+    var_Lazy.reserve(var_Lazy.size() + size_t(rows));
+    var_Pairs.reserve(var_Pairs.size() + bytes);
+}
+
+void KR_DxfR12_Model_Entities::func_StorePairs(Lazy& pLazy, const QList<DxfPair>& pEntity)
+{
+    pLazy.var_Offset = var_Pairs.size();
+    for (const DxfPair& pair : pEntity) {
+        if (kept(pair.var_Code))
+            appendPair(var_Pairs, quint8(pair.var_Code), pair.var_Value.constData(), quint32(pair.var_Value.size()));
+    }
+    for (const auto& answer : std::as_const(var_Answers)) {
+        const qint32 values[2] = {answer.second, func_Name(answer.first)};
+        appendPair(var_Pairs, ANSWER, reinterpret_cast<const char*>(values), sizeof(values));
+    }
+    var_Answers.clear();
+    pLazy.var_Size = quint32(var_Pairs.size() - pLazy.var_Offset);
+}
+
+void KR_DxfR12_Model_Entities::func_Make(int pRow) const
+{
+    if (func_IsLazy(pRow))
+        const_cast<KR_DxfR12_Model_Entities*>(this)->func_MakeRow(pRow);
+}
+
+void KR_DxfR12_Model_Entities::func_MakeAll() const
+{
+    for (int row = 0; row < int(var_Lazy.size()); ++row)
+        func_Make(row);
+}
+
+void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
+{
+    Lazy& lazy = var_Lazy[size_t(pRow)];
+    lazy.var_Made = true;
+
+    // The pairs point into the store, which stays as it is meanwhile.
+    QList<DxfPair> pairs;
+    QList<QPair<QString, int>> answers;
+    const char* data = var_Pairs.constData() + lazy.var_Offset;
+    const char* end = data + lazy.var_Size;
+    while (end - data >= 2) {
+        const quint8 code = quint8(data[0]);
+        quint32 size = quint8(data[1]);
+        data += 2;
+        if (size == LONG) {
+            std::memcpy(&size, data, 4);
+            data += 4;
+        }
+        if (code == ANSWER) {
+            qint32 values[2] = {-1, -1};
+            std::memcpy(values, data, sizeof(values));
+            answers.append({var_Names.value(values[1]), values[0]});
+        } else {
+            pairs.append(DxfPair{int(code), QByteArray::fromRawData(data, qsizetype(size))});
+        }
+        data += size;
+    }
+
+    // The texts as they were made at the read, with its precisions.
+    const QPair<double, double> precisions = var_Precisions.value(lazy.var_Precision);
+    const double precision = TQuenlow_NS::var_DxfPrecision;
+    const double tangency = TQuenlow_NS::var_DxfTangencyPrecision;
+    if (!var_Precisions.isEmpty()) {
+        TQuenlow_NS::var_DxfPrecision = precisions.first;
+        TQuenlow_NS::var_DxfTangencyPrecision = precisions.second;
+    }
+    var_Answers = answers;
+    var_AnswerIndex = 0;
+    var_Replaying = true;
+    QList<QStandardItem*> cells;
+    QString layer;
+    if (lazy.var_Type == Dxf_R12::POLYLINE)
+        func_BuildPolyline(pairs, lazy.var_Scale, cells, layer);
+    else
+        func_BuildLineArcCircle(pairs, lazy.var_Type, lazy.var_Scale, cells, layer);
+    var_Replaying = false;
+    var_Answers.clear();
+    TQuenlow_NS::var_DxfPrecision = precision;
+    TQuenlow_NS::var_DxfTangencyPrecision = tangency;
+
+    // Nobody is told: what the model shows does not change.
+    const QSignalBlocker blocker(this);
+    for (int column = 0; column < int(cells.size()); ++column) {
+        if (QStandardItemModel::item(pRow, column)) {
+            delete cells[column];
+            continue;
+        }
+        if (column == COL_METADATA)
+            cells[column]->setData(QVariant::fromValue(lazy.var_Pack), ROLE_PACK);
+        setItem(pRow, column, cells[column]);
+    }
+}
+
+void KR_DxfR12_Model_Entities::func_ReleaseLazy(int pFirst, int pLast)
+{
+    // Rows whose metadata cell was never made still own their switches.
+    for (int row = std::max(pFirst, 0); row <= pLast && size_t(row) < var_Lazy.size(); ++row) {
+        const Lazy& lazy = var_Lazy[size_t(row)];
+        if (lazy.var_Made || QStandardItemModel::item(row, COL_METADATA))
+            continue;
+        if (lazy.var_Pack.var_Active)
+            lazy.var_Pack.var_Active->deleteLater();
+        if (lazy.var_Pack.var_Loop)
+            lazy.var_Pack.var_Loop->deleteLater();
+    }
+}
+
+QStandardItem* KR_DxfR12_Model_Entities::item(int pRow, int pColumn) const
+{
+    func_Make(pRow);
+    return QStandardItemModel::item(pRow, pColumn);
+}
+
+QStandardItem* KR_DxfR12_Model_Entities::itemFromIndex(const QModelIndex& pIndex) const
+{
+    if (func_IsTop(pIndex))
+        func_Make(pIndex.row());
+    return QStandardItemModel::itemFromIndex(pIndex);
+}
+
+QStandardItem* KR_DxfR12_Model_Entities::takeItem(int pRow, int pColumn)
+{
+    func_Make(pRow);
+    return QStandardItemModel::takeItem(pRow, pColumn);
+}
+
+QList<QStandardItem*> KR_DxfR12_Model_Entities::takeRow(int pRow)
+{
+    func_Make(pRow);
+    return QStandardItemModel::takeRow(pRow);
+}
+
+QList<QStandardItem*> KR_DxfR12_Model_Entities::takeColumn(int pColumn)
+{
+    func_MakeAll();
+    return QStandardItemModel::takeColumn(pColumn);
+}
+
+bool KR_DxfR12_Model_Entities::func_IsTop(const QModelIndex& pIndex) const
+{
+    return pIndex.isValid() && pIndex.model() == this && pIndex.internalPointer() == invisibleRootItem();
+}
+
+QVariant KR_DxfR12_Model_Entities::data(const QModelIndex& pIndex, int pRole) const
+{
+    if (func_IsTop(pIndex) && func_IsLazy(pIndex.row())
+        && !QStandardItemModel::item(pIndex.row(), pIndex.column())) {
+        // The roles the drawing reads of every row are answered without
+        // making the row's cells.
+        const Lazy& lazy = var_Lazy[size_t(pIndex.row())];
+        if (pIndex.column() == COL_METADATA) {
+            switch (pRole) {
+            case KR_Item_DxfR12_MetaData::ROLE_PACK:
+            case KR_Item_DxfR12_MetaData::ROLE_ITEM:
+            case KR_Item_DxfR12_MetaData::ROLE_ACTIVE:
+            case KR_Item_DxfR12_MetaData::ROLE_LOOP: return QVariant::fromValue(lazy.var_Pack);
+            case KR_Item_DxfR12_MetaData::ROLE_ACTIVE_FLAG:
+                return lazy.var_Pack.var_Active ? lazy.var_Pack.var_Active->var_Active : false;
+            case KR_Item_DxfR12_MetaData::ROLE_ID: return lazy.var_Pack.var_ID;
+            default: break;
+            }
+        } else if (pIndex.column() == COL_LTYPE
+                   && (pRole == Qt::DisplayRole || pRole == Qt::EditRole || pRole == ROLE_VALUE)) {
+            return var_Names.value(lazy.var_LType);
+        }
+        func_Make(pIndex.row());
+    }
+    return QStandardItemModel::data(pIndex, pRole);
+}
+
+bool KR_DxfR12_Model_Entities::setData(const QModelIndex& pIndex, const QVariant& pValue, int pRole)
+{
+    if (func_IsTop(pIndex))
+        func_Make(pIndex.row());
+    return QStandardItemModel::setData(pIndex, pValue, pRole);
+}
+
+QMap<int, QVariant> KR_DxfR12_Model_Entities::itemData(const QModelIndex& pIndex) const
+{
+    if (func_IsTop(pIndex))
+        func_Make(pIndex.row());
+    return QStandardItemModel::itemData(pIndex);
+}
+
+bool KR_DxfR12_Model_Entities::setItemData(const QModelIndex& pIndex, const QMap<int, QVariant>& pRoles)
+{
+    if (func_IsTop(pIndex))
+        func_Make(pIndex.row());
+    return QStandardItemModel::setItemData(pIndex, pRoles);
+}
+
+bool KR_DxfR12_Model_Entities::clearItemData(const QModelIndex& pIndex)
+{
+    if (func_IsTop(pIndex))
+        func_Make(pIndex.row());
+    return QStandardItemModel::clearItemData(pIndex);
+}
+
+int KR_DxfR12_Model_Entities::rowCount(const QModelIndex& pParent) const
+{
+    if (func_IsTop(pParent))
+        func_Make(pParent.row());
+    return QStandardItemModel::rowCount(pParent);
+}
+
+int KR_DxfR12_Model_Entities::columnCount(const QModelIndex& pParent) const
+{
+    if (func_IsTop(pParent))
+        func_Make(pParent.row());
+    return QStandardItemModel::columnCount(pParent);
+}
+
+bool KR_DxfR12_Model_Entities::hasChildren(const QModelIndex& pParent) const
+{
+    if (func_IsTop(pParent) && func_IsLazy(pParent.row())
+        && !QStandardItemModel::item(pParent.row(), pParent.column())) {
+        // Only these cells are made with child rows.
+        const int column = pParent.column();
+        if (column != COL_COORDS && column != COL_VERTEXES && column != COL_SEQEND)
+            return false;
+        func_Make(pParent.row());
+    }
+    return QStandardItemModel::hasChildren(pParent);
+}
+
+QModelIndex KR_DxfR12_Model_Entities::index(int pRow, int pColumn, const QModelIndex& pParent) const
+{
+    if (func_IsTop(pParent))
+        func_Make(pParent.row());
+    return QStandardItemModel::index(pRow, pColumn, pParent);
+}
+
+QMimeData* KR_DxfR12_Model_Entities::mimeData(const QModelIndexList& pIndexes) const
+{
+    for (const QModelIndex& index : pIndexes) {
+        if (func_IsTop(index))
+            func_Make(index.row());
+    }
+    return QStandardItemModel::mimeData(pIndexes);
+}
+
+void KR_DxfR12_Model_Entities::sort(int pColumn, Qt::SortOrder pOrder)
+{
+    func_MakeAll();
+    QStandardItemModel::sort(pColumn, pOrder);
 }
 
 int KR_DxfR12_Model_Entities::func_GetEntityRow(int pEntityID) const
@@ -639,18 +1158,17 @@ double KR_DxfR12_Model_Entities::func_GetEntityTangency(int pEntityID, const QPo
     const int row = func_GetEntityRow(pEntityID);
     if (row < 0)
         return 0.0;
-    const QStandardItem* coords = item(row, COL_COORDS);
-    if (func_ComparePoints(pPoint, coords->data(KR_Item_DxfR12_Coords::ROLE_START_ROUNDED).toPointF()))
-        return coords->data(KR_Item_DxfR12_Coords::ROLE_START_ANGLE).toDouble();
-    if (func_ComparePoints(pPoint, coords->data(KR_Item_DxfR12_Coords::ROLE_END_ROUNDED).toPointF()))
-        return coords->data(KR_Item_DxfR12_Coords::ROLE_END_ANGLE).toDouble();
+    const Ends ends = func_Ends(row, true);
+    if (func_ComparePoints(pPoint, ends.var_Start))
+        return ends.var_StartAngle;
+    if (func_ComparePoints(pPoint, ends.var_End))
+        return ends.var_EndAngle;
     return 0.0;
 }
 
 void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes, QList<KR_DxfR12_Loop*>& pLoops)
 {
     pVertexes.clear();
-    auto* drawing = qobject_cast<KR_DxfR12*>(parent());
     const int rows = rowCount();
     VertexFinder finder(pVertexes, 2 * rows);
     // Rounded ends and tangencies of the rows, read once each: the same
@@ -670,10 +1188,13 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
     const auto readPoints = [this, &ends](int pRow) -> RowEnds& {
         RowEnds& row = ends[size_t(pRow)];
         if (!row.var_Points) {
-            const QStandardItem* coords = item(pRow, COL_COORDS);
-            row.var_Start = coords->data(KR_Item_DxfR12_Coords::ROLE_START_ROUNDED).toPointF();
-            row.var_End = coords->data(KR_Item_DxfR12_Coords::ROLE_END_ROUNDED).toPointF();
+            const Ends read = func_Ends(pRow, true);
+            row.var_Start = read.var_Start;
+            row.var_End = read.var_End;
+            row.var_StartAngle = read.var_StartAngle;
+            row.var_EndAngle = read.var_EndAngle;
             row.var_Points = true;
+            row.var_Angles = true;
         }
         return row;
     };
@@ -683,9 +1204,15 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
         ids[size_t(row)] = pack.var_ID;
         if (!pack.var_Active || !pack.var_Active->var_Item || !pack.var_Active->var_Item->isVisible())
             continue;
-        const QString type = item(row, COL_TYPE)->data(ROLE_VALUE).toString();
-        if (type == QLatin1String("CIRCLE") || type == QLatin1String("POLYLINE")) {
-            auto* fill = new KR_DxfR12_PathItem(pack.var_Active->var_Item->shape(), parent());
+        bool loopable = false;
+        if (func_IsLazy(row) && !QStandardItemModel::item(row, COL_TYPE)) {
+            loopable = var_Lazy[size_t(row)].var_Loopable;
+        } else if (const QStandardItem* cell = QStandardItemModel::item(row, COL_TYPE)) {
+            const QString type = cell->data(ROLE_VALUE).toString();
+            loopable = type == QLatin1String("CIRCLE") || type == QLatin1String("POLYLINE");
+        }
+        if (loopable) {
+            auto* fill = new KR_DxfR12_PathItem(fillOf(pack.var_Active->var_Item), parent());
             fill->setVisible(false);
             auto* loop = new KR_DxfR12_Loop;
             loop->var_PathItem = fill;
@@ -718,12 +1245,6 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
         if (row < 0)
             return 0.0;
         RowEnds& cached = readPoints(row);
-        if (!cached.var_Angles) {
-            const QStandardItem* coords = item(row, COL_COORDS);
-            cached.var_StartAngle = coords->data(KR_Item_DxfR12_Coords::ROLE_START_ANGLE).toDouble();
-            cached.var_EndAngle = coords->data(KR_Item_DxfR12_Coords::ROLE_END_ANGLE).toDouble();
-            cached.var_Angles = true;
-        }
         if (func_ComparePoints(pPoint, cached.var_Start))
             return cached.var_StartAngle;
         if (func_ComparePoints(pPoint, cached.var_End))
@@ -731,11 +1252,8 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
         return 0.0;
     };
 
+    // The drawing passes its vertex signals on to its vertices itself.
     for (const auto& vertex : pVertexes) {
-        if (drawing) {
-            connect(drawing, &KR_DxfR12::signal_DrawVertex, vertex.get(), &KR_DxfR12_Vertex::slot_Draw);
-            connect(drawing, &KR_DxfR12::signal_SetVisibleVertex, vertex.get(), &KR_DxfR12_Vertex::slot_SetVisible);
-        }
         if (vertex->var_EntityIDs.size() != 2)
             continue;
         const double first = tangency(vertex->var_EntityIDs[0], vertex->var_Point);

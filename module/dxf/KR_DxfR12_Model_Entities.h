@@ -5,9 +5,13 @@
 #include "KR_DxfR12_MDPack.h"
 #include "KR_DxfR12_Vertex.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPointF>
 #include <QStandardItemModel>
+
+#include <vector>
 
 class QGraphicsItem;
 class KR_DxfR12_Active;
@@ -19,6 +23,13 @@ class KR_DxfR12_Proxy_Visible;
 // The entities of one drawing: one row per LINE, ARC, CIRCLE or POLYLINE,
 // with its points, vertices and end record in child rows, and its graphics
 // item and switch in the metadata column.
+//
+// A row read from a drawing keeps its pack, line type, ends and the pairs
+// it was read from; its cells are made from them when first asked for
+// (item(), itemFromIndex(), an index below the row, data() of any other
+// role), the same cells the read would have made. Code that walks
+// invisibleRootItem() itself sees no cells in rows not yet made: ask the
+// model for them.
 class KR_DxfR12_Model_Entities : public QStandardItemModel
 {
     Q_OBJECT
@@ -44,6 +55,8 @@ public:
     KR_DxfR12_Model_Entities(QObject* pParent, KR_DxfR12_Model_Layers* pLayers);
     ~KR_DxfR12_Model_Entities() override;
 
+    // Makes room for the entities of a section read next.
+    void func_Reserve(const QList<DxfPair>& pEntities);
     // Appends one entity record; pType a DXF_ENTITIES value, pUnits the
     // units of its numbers.
     void func_ParseEntity(const QList<DxfPair>& pEntity, int pType, int pUnits);
@@ -72,6 +85,25 @@ public:
     // Finds the closed chains of entities among the vertices.
     void func_CreateLoops(KR_DxfR12_Vertexes& pVertexes, QList<KR_DxfR12_Loop*>& pLoops);
 
+    // The cells of a row are made when first asked for.
+    QStandardItem* item(int pRow, int pColumn = 0) const;
+    QStandardItem* itemFromIndex(const QModelIndex& pIndex) const;
+    QStandardItem* takeItem(int pRow, int pColumn = 0);
+    QList<QStandardItem*> takeRow(int pRow);
+    QList<QStandardItem*> takeColumn(int pColumn);
+
+    QVariant data(const QModelIndex& pIndex, int pRole = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& pIndex, const QVariant& pValue, int pRole = Qt::EditRole) override;
+    QMap<int, QVariant> itemData(const QModelIndex& pIndex) const override;
+    bool setItemData(const QModelIndex& pIndex, const QMap<int, QVariant>& pRoles) override;
+    bool clearItemData(const QModelIndex& pIndex) override;
+    int rowCount(const QModelIndex& pParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& pParent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& pParent = QModelIndex()) const override;
+    QModelIndex index(int pRow, int pColumn, const QModelIndex& pParent = QModelIndex()) const override;
+    QMimeData* mimeData(const QModelIndexList& pIndexes) const override;
+    void sort(int pColumn, Qt::SortOrder pOrder = Qt::AscendingOrder) override;
+
     KR_DxfR12_Model_Layers* var_Model_Layers = nullptr;
     KR_DxfR12_Proxy_Active* var_Proxy_Active = nullptr;
     KR_DxfR12_Proxy_Visible* var_Proxy_Visible = nullptr;
@@ -82,6 +114,49 @@ signals:
     void signal_RemovedEntity(QString pLayerName, KR_DxfR12_Active* pEntityMObj);
 
 private:
+    // A row read from a drawing.
+    struct Lazy
+    {
+        qint64 var_Offset = 0;
+        quint32 var_Size = 0;
+        // Index in var_Names of the line type the row shows.
+        qint32 var_LType = -1;
+        KR_DxfR12_MDPack var_Pack;
+        // The start and end points and tangencies as the cells hold them.
+        QPointF var_Start;
+        QPointF var_End;
+        double var_StartAngle = 0.0;
+        double var_EndAngle = 0.0;
+        double var_Scale = 1.0;
+        qint8 var_Type = -1;
+        quint8 var_Precision = 0;
+        bool var_Made = false;
+        bool var_Loopable = false;
+    };
+    // Rounded ends and tangencies, as the coordinates cell answers them.
+    struct Ends
+    {
+        QPointF var_Start;
+        QPointF var_End;
+        double var_StartAngle = 0.0;
+        double var_EndAngle = 0.0;
+    };
+
+    void func_BuildLineArcCircle(const QList<DxfPair>& pEntity, int pType, double pScale,
+                                 QList<QStandardItem*>& pRow, QString& pLayer);
+    void func_BuildPolyline(const QList<DxfPair>& pEntity, double pScale, QList<QStandardItem*>& pRow,
+                            QString& pLayer);
+    bool func_IsLazy(int pRow) const;
+    bool func_IsTop(const QModelIndex& pIndex) const;
+    Ends func_Ends(int pRow, bool pAngles) const;
+    qint32 func_Name(const QString& pName);
+    quint8 func_PrecisionIndex();
+    void func_StorePairs(Lazy& pLazy, const QList<DxfPair>& pEntity);
+    void func_Make(int pRow) const;
+    void func_MakeAll() const;
+    void func_MakeRow(int pRow);
+    void func_ReleaseLazy(int pFirst, int pLast);
+
     // One pair of a LINE, ARC, CIRCLE or POLYLINE header record.
     void func_ApplyPair(QList<QStandardItem*>& pRow, QList<QList<QStandardItem*>>& pCoords, QString& pLayer,
                         const DxfPair& pPair, double pScale, bool pHeader);
@@ -89,13 +164,29 @@ private:
     static void func_SetCoordinates(QList<QStandardItem*>& pRow, const QList<QList<QStandardItem*>>& pCoords,
                                     const QString& pTangency);
     QGraphicsItem* func_FinishRow(QList<QStandardItem*>& pRow, KR_DxfR12_Active* pActive, int pType,
-                                  const QString& pLayer);
+                                  const QString& pLayer, const QList<DxfPair>& pEntity, double pScale);
     KR_DxfR12_MDPack func_Pack(int pRow) const;
+    // The switches of the rows, in row order.
+    QList<KR_DxfR12_Active*> func_Actives() const;
     QString func_Text(const QByteArray& pValue);
 
     // Last decoded value: layer and type names repeat from entity to entity.
     QByteArray var_LastBytes;
     QString var_LastText;
+
+    // One entry per row; the pairs of all rows in one block.
+    std::vector<Lazy> var_Lazy;
+    QByteArray var_Pairs;
+    // Line type names of the rows and of the layers' answers.
+    QStringList var_Names;
+    QHash<QString, qint32> var_NameIndex;
+    // Drawing and tangency precisions the rows were read with.
+    QList<QPair<double, double>> var_Precisions;
+    // The layers' line types and colours of the entity being read (or made).
+    QList<QPair<QString, int>> var_Answers;
+    qsizetype var_AnswerIndex = 0;
+    bool var_Replaying = false;
+    bool var_Appending = false;
 };
 
 #endif // KR_DXFR12_MODEL_ENTITIES_H

@@ -1,5 +1,6 @@
 #include "KR_DxfR12_Model_LTypes.h"
 
+#include "KR_DxfR12_Number.h"
 #include "KR_Item_DxfR12.h"
 
 #include <algorithm>
@@ -69,11 +70,14 @@ void KR_DxfR12_Model_LTypes::func_AddLType(const QList<DxfPair>& pRecord)
             }
             break;
         }
-        case 40: row[5]->setData(pair.var_Value.toDouble(), KR_Item_DxfR12::ROLE_VALUE); break;
+        case 40:
+            row[5]->setData(KR_DxfR12_Number::func_ToDouble(pair.var_Value), KR_Item_DxfR12::ROLE_VALUE);
+            break;
         case 49:
             // Lengths beyond the announced count are dropped.
             if (cursor >= 0 && cursor < elements.size())
-                elements[cursor++]->setData(pair.var_Value.toDouble(), KR_Item_DxfR12::ROLE_VALUE);
+                elements[cursor++]->setData(KR_DxfR12_Number::func_ToDouble(pair.var_Value),
+                                            KR_Item_DxfR12::ROLE_VALUE);
             break;
         default: break;
         }

@@ -1,6 +1,9 @@
 #include "KR_DxfR12_Number.h"
 
+#include <QVariant>
+
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -61,7 +64,19 @@ double func_ToDouble(const char* pData, qsizetype pSize)
         if (result.ec == std::errc() && result.ptr == end)
             return value;
     }
-    return QByteArray::fromRawData(pData, pSize).toDouble();
+    const double value = QByteArray::fromRawData(pData, pSize).toDouble();
+    return std::isfinite(value) ? value : 0.0;
+}
+
+double func_ToDouble(const QVariant& pValue)
+{
+    const QMetaType type = pValue.metaType();
+    if (type == QMetaType::fromType<QString>())
+        return func_ToDouble(pValue.toString().toUtf8());
+    if (type == QMetaType::fromType<QByteArray>())
+        return func_ToDouble(pValue.toByteArray());
+    const double value = pValue.toDouble();
+    return std::isfinite(value) ? value : 0.0;
 }
 
 double func_ToDouble(const QByteArray& pValue)

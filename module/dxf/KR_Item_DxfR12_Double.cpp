@@ -21,7 +21,8 @@ QVariant KR_Item_DxfR12_Double::data(int pRole) const
         if (var_Value.isNull())
             return QString();
         // The number right-aligned with blanks in a field of 8.
-        const QString number = QString::number(var_Value.toDouble(), 'f', func_Decimals(func_Precision()));
+        const QString number =
+            QString::number(KR_DxfR12_Number::func_ToDouble(var_Value), 'f', func_Decimals(func_Precision()));
         return number.size() >= 8 ? number : QString(8 - number.size(), QLatin1Char(' ')) + number;
     }
     return KR_Item_DxfR12::data(pRole);
@@ -31,7 +32,8 @@ void KR_Item_DxfR12_Double::func_AppendText(QString& pText) const
 {
     if (var_Value.isNull())
         return;
-    const QString number = QString::number(var_Value.toDouble(), 'f', func_Decimals(func_Precision()));
+    const QString number =
+        QString::number(KR_DxfR12_Number::func_ToDouble(var_Value), 'f', func_Decimals(func_Precision()));
     if (number.size() < 8)
         pText.append(QLatin1String("        ", 8 - number.size()));
     pText.append(number);
@@ -53,11 +55,15 @@ double KR_Item_DxfR12_Double::func_ShownValue() const
         return 0.0;
     const double precision = func_Precision();
     if (precision != var_ShownPrecision) {
-        const QByteArray number = QByteArray::number(var_Value.toDouble(), 'f', func_Decimals(precision));
-        var_Shown = KR_DxfR12_Number::func_ToDouble(number);
+        var_Shown = func_Shown(KR_DxfR12_Number::func_ToDouble(var_Value), precision);
         var_ShownPrecision = precision;
     }
     return var_Shown;
+}
+
+double KR_Item_DxfR12_Double::func_Shown(double pValue, double pPrecision)
+{
+    return KR_DxfR12_Number::func_ToDouble(QByteArray::number(pValue, 'f', func_Decimals(pPrecision)));
 }
 
 int KR_Item_DxfR12_Double::func_Decimals(double pPrecision)

@@ -21,6 +21,8 @@ public:
 
     // Decimals a precision step gives: |round(log10(step))|.
     static int func_Decimals(double pPrecision);
+    // What a value shown with a precision step reads as.
+    static double func_Shown(double pValue, double pPrecision);
 
 protected:
     // The precision step whose decimals the cell shows.

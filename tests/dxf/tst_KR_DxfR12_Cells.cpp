@@ -225,16 +225,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         for (const char* text : {"0", "-0", "12.5", "+7.25", "1.", ".5", "-.5", "1e5", "1E-3", "2.5e+2", "1e999", "nan",
-                                 "inf", "0x10", "1,5", "", "-", "e5", "1e", "12abc", "007", "123456789012",
-                                 "99999999999999999999", "0.1000000000000000055511151231257827"})
+                                 "inf", "-inf", "NaN", "infinity", "0x10", "1,5", "", "-", "e5", "1e", "12abc", "007",
+                                 "123456789012", "99999999999999999999", "0.1000000000000000055511151231257827"})
             QTest::newRow(text) << QByteArray(text);
     }
     void numbersParseAsQtDoes()
     {
         QFETCH(QByteArray, text);
-        const double expected = text.toDouble();
+        // Qt's number, except that "nan", "inf" and overflows give 0.
+        const double qt = text.toDouble();
+        const double expected = std::isfinite(qt) ? qt : 0.0;
         const double parsed = KR_DxfR12_Number::func_ToDouble(text);
-        QVERIFY(parsed == expected || (std::isnan(parsed) && std::isnan(expected)));
+        QVERIFY(parsed == expected);
+        QVERIFY(KR_DxfR12_Number::func_ToDouble(QVariant(QString::fromLatin1(text))) == expected);
         QCOMPARE(KR_DxfR12_Number::func_ToInt(text), text.toInt());
     }
 

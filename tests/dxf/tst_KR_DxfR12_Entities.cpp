@@ -12,6 +12,7 @@
 #include "KR_DxfR12_Scene.h"
 
 #include <QPen>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,6 +56,9 @@ class tst_KR_DxfR12_Entities : public QObject
     Q_OBJECT
 
 private slots:
+    // The spies below record graphics items only once their type is known.
+    void initTestCase() { qRegisterMetaType<QGraphicsItem*>(); }
+
     void layerGivesDefaults_data()
     {
         QTest::addColumn<Pairs>("pairs");
@@ -96,6 +100,8 @@ private slots:
         QCOMPARE(items.count(), 0);
         model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "LINE"}, {10, "0"}, {11, "1"}}), 0, 0);
         QCOMPARE(items.count(), 1);
+        QVERIFY(items.last().first().value<QGraphicsItem*>());
+        QCOMPARE(items.last().first().value<QGraphicsItem*>(), pack(model, 0).var_Item);
         QCOMPARE(layers.count(), 0);
         model->func_ParseEntity(KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {8, "EDGE_CUT"}, {10, "1"}, {40, "2"}}), 2, 0);
         QCOMPARE(layers.count(), 1);
@@ -286,6 +292,69 @@ private slots:
         QCOMPARE(records[0].size(), 2);
         QCOMPARE(records[1].size(), 1);
         QCOMPARE(records[2].last().var_Value, QByteArray("B"));
+    }
+
+    // A row's cells are made when first asked for: they show what the read
+    // showed (the layer's values and the precision of the read), and
+    // making them tells nobody of a change.
+    void cellsMadeLaterShowTheRead()
+    {
+        KR_DxfTest::ShellValues restore;
+        auto drawing = drawingWithLayer();
+        KR_DxfR12_Model_Entities* model = drawing->var_Model_Entities;
+        model->func_ParseEntity(
+            KR_DxfTest::func_Pairs({{0, "LINE"}, {8, "EDGE_CUT"}, {10, "0.12345"}, {20, "0"}, {11, "1"}, {21, "0"}}), 0,
+            0);
+        QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+        drawing->var_Model_Layers->setData(drawing->var_Model_Layers->index(0, 4), 1, Qt::EditRole);
+        TQuenlow_NS::var_DxfPrecision = 0.1;
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("DASHED"));
+        QCOMPARE(model->item(0, 3)->data(ROLE_VALUE).toInt(), 5);
+        QCOMPARE(model->item(0, 2)->data(ROLE_VALUE).toString(), QStringLiteral("DASHED"));
+        QCOMPARE(model->item(0, 4)->text(),
+                 QStringLiteral("(   0.123;    0.000) - (   1.000;    0.000) - T[    0.00;   180.00]"));
+        QCOMPARE(changes.count(), 0);
+    }
+
+    // Rows inserted, removed or sorted by others keep the rows read in step.
+    void rowsChangedByOthers()
+    {
+        KR_DxfR12 drawing;
+        drawing.func_LoadDxfData(KR_DxfTest::func_Entities(KR_DxfTest::func_Line(0, 0, 1, 0)
+                                                           + KR_DxfTest::func_Circle(5, 5, 1)
+                                                           + KR_DxfTest::func_Line(2, 2, 3, 3)),
+                                 0);
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        const auto lazyPack = [model](int pRow) {
+            return model->index(pRow, 12).data(Qt::UserRole + 5).value<KR_DxfR12_MDPack>();
+        };
+        QPointer<KR_DxfR12_Active> last = lazyPack(2).var_Active;
+        QVERIFY(last);
+
+        model->insertRow(0, QList<QStandardItem*>{new QStandardItem(QStringLiteral("MINE"))});
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->item(2, 0)->text(), QStringLiteral("CIRCLE"));
+        QCOMPARE(lazyPack(3).var_Active, last.data());
+        QCOMPARE(model->item(0, 0)->text(), QStringLiteral("MINE"));
+
+        // A row removed before its cells were made takes its switch along.
+        model->removeRow(3);
+        KR_DxfTest::func_DeleteDeferred();
+        QVERIFY(!last);
+
+        model->sort(0);
+        QCOMPARE(model->item(0, 0)->text(), QStringLiteral("CIRCLE"));
+        QCOMPARE(model->item(0, 4)->rowCount(), 1);
+        QCOMPARE(model->item(1, 0)->text(), QStringLiteral("LINE"));
+        QCOMPARE(model->item(1, 4)->rowCount(), 2);
+        QCOMPARE(model->item(2, 0)->text(), QStringLiteral("MINE"));
+        QCOMPARE(drawing.var_Model_Entities->func_GetEntityActive(1)->var_Item, lazyPack(0).var_Item);
+
+        QPointer<KR_DxfR12_Active> circle = lazyPack(0).var_Active;
+        model->clear();
+        KR_DxfTest::func_DeleteDeferred();
+        QVERIFY(!circle);
+        QCOMPARE(model->rowCount(), 0);
     }
 
     void pens_data()

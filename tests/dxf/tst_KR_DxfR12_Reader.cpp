@@ -21,6 +21,7 @@
 
 namespace
 {
+using Pairs = QList<QPair<int, QByteArray>>;
 constexpr int ROLE_VALUE = Qt::UserRole + 4;
 
 std::unique_ptr<KR_DxfR12> readFixture(const QString& pName, int pUnits = 0)
@@ -299,6 +300,30 @@ private slots:
         KR_DxfR12 tables;
         QVERIFY(tables.func_LoadDxfData("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  0\nENDSEC\n", 0));
         QCOMPARE(tables.var_Model_Layers->rowCount(), 0);
+    }
+
+    // A value that is no finite number reads as 0: the extents stay those
+    // of the drawing, never NaN.
+    void valuesThatAreNoNumber_data()
+    {
+        QTest::addColumn<Pairs>("entity");
+        QTest::newRow("nan coordinate") << Pairs{{0, "LINE"}, {10, "nan"}, {20, "2"}, {11, "3"}, {21, "4"}};
+        QTest::newRow("inf coordinate") << Pairs{{0, "LINE"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "inf"}};
+        QTest::newRow("nan radius") << Pairs{{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "NaN"}};
+        QTest::newRow("overflowing radius") << Pairs{{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "1e999"}};
+        QTest::newRow("nan angle")
+            << Pairs{{0, "ARC"}, {10, "5"}, {20, "5"}, {40, "2"}, {50, "nan"}, {51, "90"}};
+        QTest::newRow("inf angle") << Pairs{{0, "ARC"}, {10, "5"}, {20, "5"}, {40, "2"}, {50, "0"}, {51, "-inf"}};
+        QTest::newRow("inf bulge") << Pairs{{0, "POLYLINE"}, {0, "VERTEX"}, {10, "1"},   {20, "1"}, {42, "inf"},
+                                            {0, "VERTEX"},   {10, "2"},     {20, "2"}, {0, "SEQEND"}};
+    }
+    void valuesThatAreNoNumber()
+    {
+        QFETCH(Pairs, entity);
+        KR_DxfR12 drawing;
+        drawing.func_LoadDxfData(KR_DxfTest::func_Entities(KR_DxfTest::func_Line(0, 0, 10, 10) + entity), 0);
+        QCOMPARE(drawing.var_Model_Entities->rowCount(), 2);
+        QCOMPARE(drawing.func_GetDrawingRect(), QRectF(0, -10, 10, 10));
     }
 
     void unknownTablesAreSkipped()
