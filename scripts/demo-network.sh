@@ -48,3 +48,25 @@ mkdir -p "$(dirname "$ini")"
     printf '\n[MODE_CUTTING]\n'
     for n in 1 2 3; do printf 'Path\\Line_%s=%s\n' "$n" "$(ini_text "$network/lines/line_$n")"; done
 } > "$ini"
+
+# Manifests: the watched CSV folder, and two sample files in the order
+# system's format (";", a title row) to drop into it: a manifest for a date
+# the demo plant has none for, and a rework list.
+sample_date="$(date -d '+3 days' +%d-%m-%Y)"
+today_slash="$(date +%d/%m/%Y)"
+mkdir -p "$network/manifests" "$network/manifest-samples"
+{
+    printf 'PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n'
+    printf 'P7;1;KITCHEN;100270;Harper;ARCTIC WHITE;PLANNED\r\n'
+    printf 'P7;1;KITCHEN;100271;Lowe;CALACATTA GOLD|NERO BLACK;RELEASED\r\n'
+    printf 'P7;2;UTILITY;100272;Quinn;CONCRETE GREY;PLANNED\r\n'
+} > "$network/manifest-samples/$sample_date ManifestQuartz.csv"
+rework_line() { # order, part, programmed time
+    printf 'RW;%s;WORKTOP;%s;x;x;x;x;x;x;x;x;x;%s;x;%s 08:00;%s\r\n' "$1" "$2" "$today_slash" "$today_slash" "$3"
+}
+{
+    printf 'ID;ORDER;TYPE;PART;A;B;C;D;E;F;G;H;I;MANIFEST;J;REQUESTED;PROGRAMMED\r\n'
+    rework_line 100240 A ''
+    rework_line 100241 S1 "$today_slash 09:30"
+} > "$network/manifest-samples/ManifestQuartz Reworks.csv"
+printf '\n[MODE_MANIFEST]\nFolder\\CSV=%s\n' "$(ini_text "$network/manifests")" >> "$ini"
