@@ -202,6 +202,7 @@ private slots:
         var_Run.signal(SIGTERM);
         QCOMPARE(var_Run.waitFinished(), 0);
         QVERIFY2(var_Run.logTexts().contains(QStringLiteral("\tThread 'Manifest' has been stopped.")), qPrintable(var_Run.logText()));
+        QVERIFY2(!var_Run.logText().contains(QStringLiteral("still in use")), qPrintable(var_Run.logText()));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity")), 0);
     }
 
@@ -425,6 +426,41 @@ private slots:
             QVERIFY(frame);
             QCOMPARE(frame->data, QByteArray());
         }
+    }
+
+    // The demo plant's two sample files import as they are.
+    void demoSamples()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        QTemporaryDir demo;
+        QProcess script;
+        script.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), demo.filePath(QStringLiteral("net")),
+                                              demo.filePath(QStringLiteral("module.ini"))});
+        QVERIFY(script.waitForFinished(30000) && script.exitCode() == 0);
+        QCOMPARE(QSettings(demo.filePath(QStringLiteral("module.ini")), QSettings::IniFormat)
+                     .value(QStringLiteral("MODE_MANIFEST/Folder/CSV")).toString(),
+                 demo.filePath(QStringLiteral("net/manifests")));
+        const QDir samples(demo.filePath(QStringLiteral("net/manifest-samples")));
+        QMap<QString, QByteArray> files;
+        for (const QString& name : samples.entryList(QDir::Files)) {
+            QFile file(samples.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            files.insert(name, file.readAll());
+        }
+        QCOMPARE(files.size(), 2);
+        const QDate date = QDate::fromString(files.firstKey().section(QLatin1Char(' '), 0, 0), QStringLiteral("dd-MM-yyyy"));
+        QVERIFY(date.isValid());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1").arg(sqlDate(date))), 0);
+        drop(files);
+        const QList<Frame> frames = until(*olivia, 1039);
+        QCOMPARE(dataOf(frames, 1002).size(), 1);
+        QCOMPARE(dataOf(frames, 1003).size(), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND removed = 0").arg(sqlDate(date))), 3);
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.`order`, '/', p.part)) FROM reworks r "
+                                                 "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id"))
+                     .toString(),
+                 QStringLiteral("100240/A"));
     }
 
     // Killed while an import waits on a row lock: after the restart the file
