@@ -934,6 +934,7 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
 void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
 {
     bool removed = false;
+    int count = -1;
     {
         QString error;
         QSqlDatabase database = func_Open(var_JournalConnection, &error);
@@ -942,13 +943,17 @@ void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
             query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_RemoveUser(:user);")));
             query.bindValue(QStringLiteral(":user"), pPersonalName);
             removed = query.exec();
-            if (!removed)
+            if (removed)
+                count = query.numRowsAffected(); // the procedure's DELETE
+            else
                 error = query.lastError().text();
         }
         if (!removed)
             qCWarning(logWarning).noquote() << error;
     }
     func_Close(var_JournalConnection);
-    if (removed)
+    // Every connection that closes comes here, terminals too: the clients
+    // reload the journal only when entries went.
+    if (removed && count != 0)
         emit signal_Reload_Activity();
 }
