@@ -20,8 +20,6 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-int KR_Thread_Manifest::var_RescanInterval = 60000;
-
 namespace
 {
 const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server");
@@ -36,6 +34,9 @@ const QString var_RefusalCode = QStringLiteral("1644");
 const QString var_DuplicateCode = QStringLiteral("1062");
 
 constexpr int var_DefaultAutoupdatePeriod = 300000;
+// A watcher on a network mount does not see writes made by other machines:
+// the folder is also looked at once a minute.
+constexpr int var_RescanInterval = 60000;
 constexpr int var_TextType = 10; // QMetaType::QString
 
 QVariant func_DateValue(const QDate& pDate)
@@ -86,7 +87,7 @@ KR_Thread_Manifest::KR_Thread_Manifest()
     // The module ini is read through settings of this worker's own, made in
     // its thread from the same file.
     if (QSettings* settings = KR_Static::var_Settings.value(QLatin1String(TQuenlow_NS::var_ModuleName), nullptr))
-        var_Settings = std::make_unique<QSettings>(settings->fileName(), QSettings::IniFormat);
+        var_SettingsFile = settings->fileName();
 }
 
 KR_Thread_Manifest::~KR_Thread_Manifest() = default;
@@ -209,6 +210,8 @@ QString KR_Thread_Manifest::func_FailedPath(const QString& pFile, const QDateTim
 
 void KR_Thread_Manifest::func_Start()
 {
+    if (!var_SettingsFile.isEmpty())
+        var_Settings = std::make_unique<QSettings>(var_SettingsFile, QSettings::IniFormat);
     for (const QString& name : {var_JournalConnection, var_UpdateConnection}) {
         if (QSqlDatabase::contains(name))
             QSqlDatabase::removeDatabase(name);
@@ -285,7 +288,6 @@ void KR_Thread_Manifest::func_SetFolderWatcher()
     connect(this, &KR_Thread_Manifest::signal_ManifestCSV_Loop, this,
             qOverload<QString>(&KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV), Qt::QueuedConnection);
     func_ListenFolder(true);
-    // A watcher on a network mount does not see writes made by other machines.
     connect(var_Timer_Rescan, &QTimer::timeout, this, [this] {
         if (var_Listening)
             slot_ChangedFolder_ManifestCSV(var_CsvDir.path(), false);

@@ -73,10 +73,6 @@ public:
     // before the extension when that name is taken.
     static QString func_FailedPath(const QString& pFile, const QDateTime& pNow);
 
-    // Folder notifications that leave the folder without a file to import
-    // start no scan; this interval also rescans the folder (ms).
-    static int var_RescanInterval;
-
 public slots:
     void slot_Job_Project(QString pPersonalName, int pSender, QByteArray pData);
     void slot_Job_Nesting(QString pPersonalName, int pSender, QByteArray pData);
@@ -154,6 +150,7 @@ private:
     int var_AutoUpdate_Manifests = -1;
     int var_AutoUpdate_Reworks = -1;
 
+    QString var_SettingsFile;
     std::unique_ptr<QSettings> var_Settings;
     QMetaObject::Connection var_FolderConnection;
     bool var_Listening = false;
