@@ -95,7 +95,7 @@ KR_Thread_Manifest* TovikQuenlow_CLI::func_StartThread_Manifest()
 
     // Answers go out from the module's thread.
     using Receivers = KR_Static_NS::DataReceivers;
-    const Receivers everyClient(KR_Static_NS::DR_CLIENT);
+    const Receivers everyClient = func_ReceiverMask(-1);
     auto send = [this](int pCommand, const QByteArray& pData, Receivers pReceivers) {
         emit signal_SendSocketData(pCommand, pData, pReceivers);
     };

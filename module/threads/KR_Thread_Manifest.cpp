@@ -9,6 +9,7 @@
 #include "KR_Static.h"
 #include "TQuenlow_Manifests.h"
 #include "TQuenlow_NS.h"
+#include "TovikQuenlow_CLI.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,7 +113,7 @@ QString KR_Thread_Manifest::func_Sql(const QString& pText) { return pText.arg(TQ
 
 KR_Static_NS::DataReceivers KR_Thread_Manifest::func_Sender(int pSender)
 {
-    return KR_Static_NS::DataReceivers::fromInt(pSender * 32 + int(KR_Static_NS::DR_SOCKET));
+    return TovikQuenlow_CLI::func_ReceiverMask(pSender);
 }
 
 bool KR_Thread_Manifest::func_FindCsvFile(QString pFileName, QString& pPath)
@@ -742,7 +743,7 @@ void KR_Thread_Manifest::func_SetAutoUpdate(bool pManifests, const QByteArray& p
         slot_AutoUpdates_TimerTimeOut();
         var_Timer_Autoupdate->start();
     }
-    const KR_Static_NS::DataReceivers everyClient(KR_Static_NS::DR_CLIENT);
+    const KR_Static_NS::DataReceivers everyClient = TovikQuenlow_CLI::func_ReceiverMask(-1);
     if (pManifests)
         emit signal_Manifest_AutoUpdateStatus(QByteArray::number(mode), everyClient);
     else
