@@ -18,6 +18,7 @@ class tst_KR_ManifestServer : public QObject
     QDate var_Today;
     QString var_Folder;
     QString var_Staging;
+    QByteArray var_ZoneBefore;
 
     static QString dmy(const QDate& pDate) { return pDate.toString(QStringLiteral("dd-MM-yyyy")); }
     static QByteArray ymd(const QDate& pDate) { return pDate.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
@@ -210,6 +211,7 @@ private slots:
         ini.sync();
         QCOMPARE(ini.status(), QSettings::NoError);
         // File times travel in UTC whatever the server's zone.
+        var_ZoneBefore = qgetenv("TZ");
         qputenv("TZ", "XST-05:30");
         QVERIFY(var_Run.start());
         QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
@@ -454,7 +456,14 @@ private slots:
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
         QTemporaryDir demo;
+        // The script dates its samples in the zone of the database's CURDATE().
         QProcess script;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (var_ZoneBefore.isEmpty())
+            environment.remove(QStringLiteral("TZ"));
+        else
+            environment.insert(QStringLiteral("TZ"), QString::fromLocal8Bit(var_ZoneBefore));
+        script.setProcessEnvironment(environment);
         script.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), demo.filePath(QStringLiteral("net")),
                                               demo.filePath(QStringLiteral("module.ini"))});
         QVERIFY(script.waitForFinished(30000) && script.exitCode() == 0);
