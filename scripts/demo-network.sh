@@ -48,3 +48,8 @@ mkdir -p "$(dirname "$ini")"
     printf '\n[MODE_CUTTING]\n'
     for n in 1 2 3; do printf 'Path\\Line_%s=%s\n' "$n" "$(ini_text "$network/lines/line_$n")"; done
 } > "$ini"
+
+# Orders: order 100240 is also kept in the backup under the same date, so the
+# find dialog lists it once, as "Orders + Backup".
+mkdir -p "$network/backup/$today/100240"
+drawing 2900 620 > "$network/backup/$today/100240/100240.A.dxf"
