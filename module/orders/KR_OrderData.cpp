@@ -81,7 +81,8 @@ void KR_OrderData::func_SetOrderFolder(QString pFolder)
         emit signal_EmptyOrder();
         return;
     }
-    const QFileInfo info(folder);
+    // Names are read from the cleaned path, so a trailing separator names nothing new.
+    const QFileInfo info(QDir::cleanPath(folder));
     var_ManifestDate = QDate::fromString(QFileInfo(info.path()).baseName(), QStringLiteral("dd-MM-yyyy"));
     var_OrderName = info.baseName();
     var_OrderFolder = folder;

@@ -111,6 +111,8 @@ private slots:
                                                         << "" << "24-05-2024/A123.old/A123_print.pdf";
         QTest::newRow("a parent named Misc: no date") << "Misc/B7" << QDate() << "B7" << ""
                                                       << "Misc/B7/B7_print.pdf";
+        QTest::newRow("a trailing separator") << "24-05-2024/A123/" << QDate(2024, 5, 24) << "A123"
+                                              << "24-05-2024/A123/A123.prj" << "24-05-2024/A123//A123_print.pdf";
         QTest::newRow("no name: no drawings file") << "01-01-2024/.hidden" << QDate(2024, 1, 1) << "" << "" << "";
     }
     void paths()
