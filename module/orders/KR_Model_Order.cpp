@@ -8,12 +8,12 @@
 #include "KR_Item_Part_Size.h"
 #include "KR_Item_Part_Type.h"
 #include "KR_OrderIcons.h"
-#include "KR_OrderSlabLookup.h"
 #include "KR_ProxyModel.h"
 #include "KR_ProxyModel_Order.h"
 #include "KR_SqlQueryModel.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
+#include "TQuenlow_SlabStock.h"
 
 #include <QMutexLocker>
 
@@ -83,7 +83,7 @@ bool KR_Model_Order::func_SetColour(const QModelIndex& pIndex, const QVariant& p
         func_SetOwn(row, COL_COLOUR, colour);
         return func_SetOwn(row, COL_SKU, QString());
     }
-    const QString sku = func_GetPartSlabSKU(material, colour, thickness);
+    const QString sku = TQuenlow_NS::func_GetSlabSKU(material, colour, thickness);
     if (!func_SetOwn(row, COL_COLOUR, colour))
         return false;
     return func_SetOwn(row, COL_SKU, sku);
@@ -103,7 +103,7 @@ bool KR_Model_Order::func_SetThickness(const QModelIndex& pIndex, const QVariant
         func_SetOwn(row, COL_THICK, thickness);
         return func_SetOwn(row, COL_SKU, QString());
     }
-    const QString sku = func_GetPartSlabSKU(material, colour, thickness);
+    const QString sku = TQuenlow_NS::func_GetSlabSKU(material, colour, thickness);
     if (!func_SetOwn(row, COL_THICK, thickness))
         return false;
     return func_SetOwn(row, COL_SKU, sku);

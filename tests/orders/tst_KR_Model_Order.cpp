@@ -4,6 +4,8 @@
 #include "KR_OrderFixtures.h"
 #include "KR_OrderIcons.h"
 #include "KR_ProxyModel_Order.h"
+#include "KR_SqlQueryModel_SlabStock.h"
+#include "KR_TestDb.h"
 #include "TQuenlow_NS.h"
 
 #include <QBrush>
@@ -61,6 +63,8 @@ private slots:
     {
         KR_OrderFixtures::clearRegistry();
         Order::func_ResetOrderIcons();
+        if (QSqlDatabase::contains(QStringLiteral("stock")))
+            QSqlDatabase::removeDatabase(QStringLiteral("stock"));
     }
 
     void freshRow()
@@ -153,6 +157,33 @@ private slots:
         QVERIFY(!model.setData(QModelIndex(), QStringList{"Quartz", "30"}, ROLE_NEW));
         QVERIFY(!cell(model, Model::COL_SKU, ROLE_NEW).isValid());
         QVERIFY(!cell(model, Model::COL_THICK, ROLE_NEW).isValid());
+    }
+
+    // The same rule on the demo plant's slab stock, read as the client reads it.
+    void slabChoiceOnTheDemoStock()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        QSqlDatabase database = KR_TestDb::open(QStringLiteral("stock"), KR_TestDb::schema(), &error);
+        QVERIFY2(database.isOpen(), qPrintable(error));
+        auto* stock = new KR_SqlQueryModel_SlabStock();
+        QVERIFY(stock->func_SetQuery(database,
+                                     QStringLiteral("SELECT * FROM %1.view_slabs_stock").arg(KR_TestDb::schema())));
+        TQuenlow_NS::func_SetSqlModel(TQuenlow_NS::MODEL_SLABS_STOCK, stock);
+        Model model;
+        addPart(model, QStringLiteral("P1"), 20, QStringLiteral("Arctic White"), QStringLiteral("QZWHT20"),
+                QStringLiteral("Worktop"));
+        QVERIFY(model.setData(model.index(0, Model::COL_COLOUR), QStringList{"QUARTZ", "Nero Black"}, ROLE_NEW));
+        QCOMPARE(cell(model, Model::COL_SKU).toString(), QStringLiteral("QZBLK20"));
+        QVERIFY(model.setData(model.index(0, Model::COL_THICK), QStringList{"QUARTZ", "30"}, ROLE_NEW));
+        QCOMPARE(cell(model, Model::COL_SKU).toString(), QStringLiteral("QZBLK30"));
+        QVERIFY(model.setData(model.index(0, Model::COL_COLOUR), QStringList{"QUARTZ", "Arctic White"}, ROLE_NEW));
+        QCOMPARE(cell(model, Model::COL_SKU).toString(), QStringLiteral("QZWHT30"));
+        KR_OrderFixtures::registerStock({{"S20W", "Quartz", "White", 20},
+                                         {"S30W", "Quartz", "White", 30},
+                                         {"S20B", "Quartz", "Black", 20},
+                                         {"C20W", "Ceramic", "White", 20},
+                                         {"S20W-2", "Quartz", "White", 20}});
     }
 
     void typeAndEdges_data()
