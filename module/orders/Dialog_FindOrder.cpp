@@ -3,14 +3,12 @@
 #include "ui_Dialog_FindOrder.h"
 
 #include "KR_FileRequests.h"
-#include "KR_Static.h"
-#include "TQuenlow_NS.h"
+#include "KR_ModuleSettings.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSettings>
 #include <QStandardItemModel>
 #include <QTimerEvent>
 
@@ -18,11 +16,7 @@
 
 namespace
 {
-QString iniSetting(const QString& pKey)
-{
-    QSettings* settings = KR_Static::var_Settings.value(QLatin1String(TQuenlow_NS::var_ModuleName), nullptr);
-    return settings ? settings->value(pKey).toString() : QString();
-}
+QString iniSetting(const QString& pKey) { return KR_ModuleSettings::func_IniValue(pKey).toString(); }
 
 // The sub-folders of a folder, sorted by name with case ignored.
 QStringList subFolders(const QString& pFolder)
