@@ -78,3 +78,8 @@ rework_line() { # order, part, programmed time
     rework_line 100241 S1 "$today_slash 09:30"
 } > "$network/manifest-samples/ManifestQuartz Reworks.csv"
 printf '\n[MODE_MANIFEST]\nFolder\\CSV=%s\n' "$(ini_text "$network/manifests")" >> "$ini"
+
+# Orders: order 100240 is also kept in the backup under the same date, so the
+# find dialog lists it once, as "Orders + Backup".
+mkdir -p "$network/backup/$today/100240"
+drawing 2900 620 > "$network/backup/$today/100240/100240.A.dxf"

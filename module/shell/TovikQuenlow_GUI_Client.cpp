@@ -1,6 +1,7 @@
 #include "TovikQuenlow_GUI_Client.h"
 
 #include "KR_ModuleSettings.h"
+#include "KR_OrderIcons.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
@@ -25,5 +26,6 @@ bool TovikQuenlow_GUI_Client::func_InicializeData()
 bool TovikQuenlow_GUI_Client::func_UtilizeModule()
 {
     TQuenlow_NS::func_ClearSqlModels();
+    Order::func_ResetOrderIcons();
     return true;
 }
