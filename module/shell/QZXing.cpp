@@ -37,7 +37,7 @@ QImage QZXing::encodeData(const QString& pData, EncoderFormat pFormat, QSize pIm
     if (!code)
         return QImage();
 
-    const int quiet = pBorder ? 4 : 1;
+    const int quiet = pBorder ? 4 : 0;
     const int symbol = code->width;
     const int modules = symbol + 2 * quiet;
     QImage image(pImageSize, QImage::Format_ARGB32);

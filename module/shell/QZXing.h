@@ -27,12 +27,11 @@ public:
     };
 
     // The symbol of pData (UTF-8, byte mode) drawn black on white into an
-    // image of pImageSize pixels, each module a whole block of pixels and
-    // the symbol centred. With pBorder a quiet zone of four modules is kept
-    // around the symbol; without it a quiet zone of one module (scanners do
-    // not find a symbol that touches the frame around it). With pTransparent
-    // the light modules are transparent. A null image when the text cannot
-    // be encoded, the format is not a QR code or the size is empty.
+    // image of pImageSize pixels, each module a whole block of pixels where
+    // the image is large enough, the symbol centred. With pBorder a quiet
+    // zone of four modules is kept around the symbol, without it none. With
+    // pTransparent the light modules are transparent. A null image when the
+    // text cannot be encoded, the format is not a QR code or the size is empty.
     static QImage encodeData(const QString& pData, EncoderFormat pFormat = EncoderFormat_QR_CODE,
                              QSize pImageSize = QSize(240, 240),
                              EncodeErrorCorrectionLevel pLevel = EncodeErrorCorrectionLevel_L, bool pBorder = false,

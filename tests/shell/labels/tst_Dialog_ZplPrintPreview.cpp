@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // Labels painted into PDF files through the non-interactive printer path:
@@ -274,6 +275,46 @@ private slots:
         QVERIFY2(upstand.contains(QStringLiteral("Zone: Z2")), qPrintable(upstand));
         QVERIFY(!upstand.contains(QStringLiteral("Program ID")));
         QVERIFY(!upstand.contains(QStringLiteral("Not Nested")));
+    }
+
+    // An upstand lying the other way round (BC raw, AD polished) has its
+    // side texts swapped, on the part layout and on the upstand layouts.
+    void sidesChangePlaces_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("partKind");
+        QTest::addColumn<bool>("bcPolished");
+        QTest::addColumn<bool>("adPolished");
+        QTest::addColumn<QStringList>("order");  // top to bottom, left to right
+        const QStringList kept{"BCside", "ABside", "CDside", "ADside"};
+        const QStringList swapped{"ADside", "CDside", "ABside", "BCside"};
+        QTest::newRow("part layout, upstand turned") << 0 << 2 << false << true << swapped;
+        QTest::newRow("part layout, both polished") << 0 << 2 << true << true << kept;
+        QTest::newRow("part layout, ordinary part") << 0 << 0 << false << true << kept;
+        QTest::newRow("upstand 1, turned") << 1 << 2 << false << true << swapped;
+        QTest::newRow("upstand 2, neither polished") << 2 << 2 << false << false << kept;
+    }
+
+    void sidesChangePlaces()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, partKind);
+        QFETCH(bool, bcPolished);
+        QFETCH(bool, adPolished);
+        QFETCH(QStringList, order);
+        LabelRow cells = row(QStringLiteral("100240"), QStringLiteral("U1"), partKind, 1);
+        cells.at(LABEL_COL_BC_POLISHED)->setData(bcPolished, Qt::DisplayRole);
+        cells.at(LABEL_COL_AD_POLISHED)->setData(adPolished, Qt::DisplayRole);
+        cells.at(LABEL_COL_AB_DETAILS)->setData(QStringLiteral("ABside"), Qt::DisplayRole);
+        cells.at(LABEL_COL_BC_DETAILS)->setData(QStringLiteral("BCside"), Qt::DisplayRole);
+        cells.at(LABEL_COL_CD_DETAILS)->setData(QStringLiteral("CDside"), Qt::DisplayRole);
+        cells.at(LABEL_COL_AD_DETAILS)->setData(QStringLiteral("ADside"), Qt::DisplayRole);
+        QVERIFY(print(kind, {cells}));
+        const QString text = pdfText();
+        QList<qsizetype> at;
+        for (const QString& side : order)
+            at << text.indexOf(side);
+        QVERIFY2(!at.contains(-1) && std::is_sorted(at.begin(), at.end()), qPrintable(text));
     }
 
     // The QR code carries the IFS code and the Code 128 the program ID, read
