@@ -5,7 +5,11 @@
 #include "KR_TestDb.h"
 #include "TQuenlow_NS.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QTableView>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -232,6 +236,60 @@ private slots:
         QCOMPARE(var_Boxes, QStringList());
         // Back as it was for the other tests.
         exec(QStringLiteral("UPDATE holiday_days SET status = 'PLANNED' WHERE payrole = '1003' AND `date` = '2026-01-20'"));
+    }
+
+    // The menu opens only over a workday cell; its choice applies to every
+    // selected workday cell, not only to the one under the mouse.
+    void contextMenu()
+    {
+        asOffice();
+        Holidays::func_SetToday(QDate(2025, 12, 1));
+        std::unique_ptr<Dialog_Holidays> dialog(new Dialog_Holidays(nullptr));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const int row = staffRow(dialog.get(), QStringLiteral("1003"));
+        QVERIFY(row >= 0);
+        showMonth(dialog.get(), QStringLiteral("March"));
+        QTableView* view = dialog->var_TView_Model;
+        // Monday 9 and Tuesday 10 March 2026 selected; Saturday 7 is a weekend.
+        view->selectionModel()->select(dialog->var_Model->index(row, 9), QItemSelectionModel::ClearAndSelect);
+        view->selectionModel()->select(dialog->var_Model->index(row, 10), QItemSelectionModel::Select);
+
+        QStringList menus;
+        QString choose;
+        const auto request = [&](int pColumn) {
+            const QModelIndex index = dialog->var_Model->index(row, pColumn);
+            view->scrollTo(index);
+            // Whatever menu opens is recorded and answered with the chosen action (or closed).
+            QTimer::singleShot(0, this, [&]() {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                QStringList texts;
+                QAction* chosen = nullptr;
+                for (QAction* action : menu->actions()) {
+                    texts << action->text();
+                    if (action->text() == choose)
+                        chosen = action;
+                }
+                menus << texts.join(QLatin1Char(','));
+                if (chosen)
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+                else
+                    menu->close();
+            });
+            emit view->customContextMenuRequested(view->visualRect(index).center());
+        };
+        for (const int column : {0, 7, 32})
+            request(column);
+        QCOMPARE(menus, QStringList());
+        choose = QStringLiteral("Set PLANNED");
+        request(9);
+        QCOMPARE(menus, QStringList{"Set WORKDAY,Set PLANNED,Set APPROVED"});
+        QTRY_COMPARE_WITH_TIMEOUT(status(QStringLiteral("2026-03-10")), QStringLiteral("PLANNED"), 10000);
+        QCOMPARE(status(QStringLiteral("2026-03-09")), QStringLiteral("PLANNED"));
+        QVERIFY(dialog->isEnabled());
+        exec(QStringLiteral("DELETE FROM holiday_days WHERE payrole = '1003' AND `date` IN ('2026-03-09', '2026-03-10')"));
     }
 
     // A connection that cannot be opened is reported instead of an empty year.
