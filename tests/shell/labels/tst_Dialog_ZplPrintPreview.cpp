@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardItem>
@@ -247,6 +248,21 @@ private slots:
         QCOMPARE(pdfInfo(QStringLiteral("Pages")).toInt(), pages);
         QVERIFY2(pdfInfo(QStringLiteral("Page size")).startsWith(size), qPrintable(pdfInfo(QStringLiteral("Page size"))));
         QCOMPARE(pdfInfo(QStringLiteral("Page rot")), QStringLiteral("0"));
+    }
+
+    // The preview itself asks for the pages: one per copy.
+    void preview()
+    {
+        std::unique_ptr<QPrinter> printer(func_CreateLabelPrinter(LABEL_PART));
+        QVERIFY(printer);
+        Dialog_ZplPrintPreview dialog(nullptr, printer.get(), LABEL_PART);
+        dialog.func_AddRow(row(QStringLiteral("100231"), QStringLiteral("A"), 0, 2));
+        dialog.func_AddRow(row(QStringLiteral("100231"), QStringLiteral("B"), 0, 1));
+        dialog.show();
+        auto* widget = dialog.findChild<QPrintPreviewWidget*>();
+        QVERIFY(widget);
+        QTRY_COMPARE_WITH_TIMEOUT(widget->pageCount(), 3, 10000);
+        QCOMPARE(dialog.var_DPMM, 8);
     }
 
     // The texts derived from the rows.
