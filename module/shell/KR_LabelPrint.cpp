@@ -1,8 +1,10 @@
 #include "KR_LabelPrint.h"
 
 #include "KR_MessageBox.h"
+#include "KR_Model_SlabStock.h"
 #include "KR_Static.h"
 #include "TQuenlow_NS.h"
+#include "TQuenlow_SlabStock.h"
 
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -118,6 +120,7 @@ int func_FitFontSize(const QFont& pFont, const QString& pText, const QRect& pBox
 
 QString func_LabelSlabText(const QString& pSku)
 {
-    Q_UNUSED(pSku)
-    return QStringLiteral("(%1) %2").arg(QString(), QString());
+    return QStringLiteral("(%1) %2").arg(
+        TQuenlow_NS::func_GetSlabValue_BySKU(pSku, KR_Model_SlabStock::COL_CODE).toString(),
+        TQuenlow_NS::func_GetSlabValue_BySKU(pSku, KR_Model_SlabStock::COL_COLOUR).toString());
 }

@@ -284,6 +284,8 @@ private slots:
         QVERIFY(!pages.at(2).contains(QStringLiteral("Program ID: STOCK")));
         QVERIFY(pages.at(3).contains(QStringLiteral("SAW > POLISH")));
         QVERIFY(pages.at(3).contains(QStringLiteral("Program ID: 100250_B")));
+        // No slab stock loaded: the slab text is the empty parentheses.
+        QCOMPARE(func_LabelSlabText(QStringLiteral("QZWHT20")), QStringLiteral("() "));
 
         setting(QStringLiteral("ZPL/ShowWeight"), QStringLiteral("false"));
         QVERIFY(print(LABEL_UPSTAND_2, {row(QStringLiteral("100231"), QStringLiteral("A"), 2, 1)}));

@@ -1,8 +1,10 @@
 #include "Dialog_ZplPrintPreview.h"
 #include "KR_LabelPrint.h"
+#include "KR_SqlQueryModel_SlabStock.h"
 #include "KR_Static.h"
 #include "KR_TestDb.h"
 #include "TQuenlow_NS.h"
+#include "TQuenlow_Registry.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -56,11 +58,24 @@ private slots:
         });
     }
 
-    void cleanupTestCase() { func_SetLabelPrinterSource({}); }
+    void cleanupTestCase()
+    {
+        func_SetLabelPrinterSource({});
+        TQuenlow_NS::func_ClearSqlModels();
+    }
 
     void orderLabels()
     {
+        // The slab stock the office client loads.
+        auto* stock = new KR_SqlQueryModel_SlabStock();
+        QVERIFY(stock->func_SetQuery(var_Db, QStringLiteral("SELECT * FROM %1.view_slabs_stock").arg(KR_TestDb::schema())));
+        TQuenlow_NS::func_SetSqlModel(TQuenlow_NS::MODEL_SLABS_STOCK, stock);
         QSqlQuery query(var_Db);
+        QVERIFY(query.exec(QStringLiteral("SELECT code, colour FROM view_slabs_stock WHERE sku = 'QZWHT20'")));
+        QVERIFY(query.next());
+        const QString slab = QStringLiteral("(%1) %2").arg(query.value(0).toString(), query.value(1).toString());
+        QVERIFY(slab.size() > 4);
+
         QVERIFY(query.exec(QStringLiteral("SELECT manifest FROM orders WHERE `order` = '100231'")));
         QVERIFY(query.next());
         const QDate manifest = query.value(0).toDate();
@@ -114,6 +129,8 @@ private slots:
                                       .split(QLatin1Char('\f'));
         QVERIFY2(pages.at(0).contains(QStringLiteral("Program ID: 100231_A")), qPrintable(pages.at(0)));
         QVERIFY(pages.at(0).contains(QStringLiteral("POLISH > CNC > FINISH")));
+        for (int page = 0; page < 3; ++page)
+            QVERIFY2(pages.at(page).contains(slab), qPrintable(pages.at(page)));
         for (int page = 1; page <= 3; ++page) {
             const QString prefix = var_Dir.filePath(QStringLiteral("page"));
             run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("203"), QStringLiteral("-gray"),
