@@ -308,6 +308,15 @@ private slots:
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow_SlabStockManagement")));
     }
 
+    // The colours window without the editor's model closes at once.
+    void coloursWithoutModel()
+    {
+        Dialog_SlabStock_Colours window(nullptr, nullptr);
+        window.show();
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.var_TView->model());
+    }
+
     // Colours by priority read as an unsigned number (-1 last), equal
     // priorities by name code unit by code unit; other columns as Qt sorts.
     void colourOrder_data()
