@@ -1,0 +1,473 @@
+#include "Dialog_SlabInfo.h"
+
+#include "Dialog_ZplPrintPreview.h"
+#include "KR_FileRequests.h"
+#include "KR_Item_PrgInfo.h"
+#include "KR_Item_PrgInfo_Part.h"
+#include "KR_Item_PrgInfo_Root.h"
+#include "KR_LabelPrint.h"
+#include "KR_MessageBox.h"
+#include "KR_ModuleSettings.h"
+#include "KR_Platform.h"
+#include "KR_PrgInfoRework_ItemDelegate.h"
+#include "TQuenlow_NS.h"
+#include "TQuenlow_PrgInfo.h"
+#include "TQuenlow_SlabStock.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QMap>
+#include <QPrinter>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace
+{
+const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_SlabInfo");
+constexpr int ROLE_RAW = KR_Item_PrgInfo::ROLE_RAW;
+
+QString sql(const char* pText) { return QString::fromLatin1(pText).arg(TQuenlow_NS::var_DatabaseName); }
+
+// The distinct, non-empty entries of a "|" list.
+QStringList entries(const QString& pText)
+{
+    QStringList list = pText.trimmed().split(QLatin1Char('|'));
+    list.removeDuplicates();
+    list.removeAll(QString());
+    return list;
+}
+
+QString number(double pValue) { return TQuenlow_NS::func_NumberToText(pValue, TQuenlow_NS::var_PrecisionOrder); }
+
+// The viewer's executable: a path, or a name found on the search path.
+QString executable(const QString& pProgram)
+{
+    if (pProgram.isEmpty())
+        return QString();
+    const QFileInfo info(pProgram);
+    if (info.isAbsolute() || pProgram.contains(QLatin1Char('/')))
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    return QStandardPaths::findExecutable(pProgram);
+}
+} // namespace
+
+Dialog_SlabInfo::Dialog_SlabInfo(QWidget* pParent, QStringList pPrograms)
+    : QDialog(pParent)
+{
+    var_PrgInfoModel = TQuenlow_NS::func_CreatePrgInfoModel(this);
+    QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_TovikQuenlow"), var_Connection);
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setupUi(this);
+
+    // An empty setting means the system's opener.
+    const QString viewer = executable(
+        KR_Platform::func_OpenerProgram(KR_ModuleSettings::func_IniValue(QStringLiteral("APPLICATIONS/pdf")).toString()));
+    var_ReworkDelegate = new KR_PrgInfoRework_ItemDelegate(this);
+
+    var_TableView_Parts->setModel(var_PrgInfoModel);
+    var_TableView_Parts->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    var_TableView_Parts->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    var_TableView_Parts->horizontalHeader()->setSectionResizeMode(TQuenlow_NS::PRGINFO_COL_FILL, QHeaderView::Stretch);
+    var_TableView_Parts->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    var_TableView_Parts->setItemDelegateForColumn(TQuenlow_NS::PRGINFO_COL_ROOT, var_ReworkDelegate);
+
+    if (!viewer.isEmpty()) {
+        var_PdfViewer = new QProcess(this);
+        var_PdfViewer->setProgram(viewer);
+    }
+    var_Button_PDF->setEnabled(!var_PdfViewer.isNull());
+
+    var_List->addItems(pPrograms);
+    connect(var_List, &QListWidget::currentRowChanged, this, &Dialog_SlabInfo::slot_List_CurrentRowChanged);
+    if (var_List->count() > 0) {
+        var_List->setFocus();
+        var_List->setCurrentRow(0);
+    }
+}
+
+Dialog_SlabInfo::~Dialog_SlabInfo()
+{
+    var_PrgInfoModel->removeRows(0, var_PrgInfoModel->rowCount());
+    var_TableView_Parts->setModel(nullptr);
+    var_TableView_Parts->setItemDelegateForColumn(TQuenlow_NS::PRGINFO_COL_ROOT, nullptr);
+    delete var_PrgInfoModel;
+    delete var_ReworkDelegate;
+    if (var_PdfViewer) {
+        if (var_PdfViewer->state() != QProcess::NotRunning) {
+            var_PdfViewer->close();
+            var_PdfViewer->waitForFinished(30000);
+        }
+        delete var_PdfViewer;
+    }
+    if (QSqlDatabase::contains(var_Connection)) {
+        {
+            QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
+            if (database.isOpen())
+                database.close();
+        }
+        QSqlDatabase::removeDatabase(var_Connection);
+    }
+}
+
+void Dialog_SlabInfo::func_Warning(const QString& pText) { KR_MessageBox::func_Warning(this, windowTitle(), pText); }
+
+bool Dialog_SlabInfo::func_Open()
+{
+    QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
+    if (database.isOpen() || database.open())
+        return true;
+    func_Warning(database.lastError().text());
+    return false;
+}
+
+void Dialog_SlabInfo::func_Close()
+{
+    QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
+    if (database.isOpen())
+        database.close();
+}
+
+QString Dialog_SlabInfo::func_ContainsPattern(const QString& pText)
+{
+    QString escaped;
+    for (const QChar c : pText) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('!');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+void Dialog_SlabInfo::on_var_Button_Add_clicked()
+{
+    auto* input = new QInputDialog(this);
+    input->setAttribute(Qt::WA_DeleteOnClose);
+    input->setWindowTitle(QStringLiteral("Add Program"));
+    input->setLabelText(QStringLiteral("Program Name:"));
+    input->setWindowModality(Qt::WindowModal);
+    connect(input, &QInputDialog::textValueSelected, this, &Dialog_SlabInfo::slot_AddProgramName);
+    input->open();
+}
+
+void Dialog_SlabInfo::slot_AddProgramName(QString pPrgName)
+{
+    const QString text = pPrgName.trimmed();
+    if (text.isEmpty())
+        return;
+    if (!func_Open())
+        return;
+    // Every reference is read before the first is added: each addition loads
+    // its program on this same connection.
+    QStringList references;
+    {
+        QSqlQuery query(QSqlDatabase::database(var_Connection, false));
+        bool done = query.prepare(
+            sql("SELECT `reference` FROM %1.`view_nestedslabs` WHERE `reference` LIKE :pattern ESCAPE '!';"));
+        if (done) {
+            query.bindValue(QStringLiteral(":pattern"), func_ContainsPattern(text));
+            done = query.exec();
+        }
+        if (!done) {
+            const QString error = query.lastError().text();
+            query.finish();
+            func_Close();
+            func_Warning(error);
+            var_List->setFocus();
+            return;
+        }
+        while (query.next())
+            references << query.value(0).toString();
+    }
+    func_Close();
+
+    const qsizetype found = references.size();
+    bool add = true;
+    if (found == 0) {
+        KR_MessageBox::func_Information(this, QStringLiteral("Slab Info"), QStringLiteral("Found no slabs."));
+        add = false;
+    } else if (found > 10) {
+        add = KR_MessageBox::func_Question(
+                  this, QStringLiteral("Slab Info"),
+                  QStringLiteral("Found more then %1 slabs.\nDo you want to load all of them?").arg(found),
+                  QMessageBox::Yes | QMessageBox::No)
+              == QMessageBox::Yes;
+    }
+    if (add) {
+        for (const QString& reference : std::as_const(references)) {
+            auto* item = new QListWidgetItem(reference.toUpper());
+            var_List->addItem(item);
+            var_List->sortItems(Qt::AscendingOrder);
+            var_List->setCurrentItem(item);
+        }
+    }
+    func_Close();
+    var_List->setFocus();
+}
+
+void Dialog_SlabInfo::on_var_Button_Remove_clicked()
+{
+    const QList<QListWidgetItem*> selected = var_List->selectedItems();
+    for (QListWidgetItem* item : selected) {
+        var_List->removeItemWidget(item);
+        delete item;
+    }
+    var_List->setFocus();
+}
+
+void Dialog_SlabInfo::slot_List_CurrentRowChanged(int pCRow)
+{
+    const QListWidgetItem* item = var_List->item(pCRow);
+    const QString name = item ? item->text() : QString();
+    const QString sku = TQuenlow_NS::func_GetSkuFromName(name);
+
+    var_SlabLenght = 0.0;
+    var_SlabWidth = 0.0;
+    var_SlabThickness = 0.0;
+    var_SlabSku.clear();
+    var_ExtraUpstands.clear();
+    var_PrgInfoModel->removeRows(0, var_PrgInfoModel->rowCount());
+    var_LineEdit_Slab_Lenght->clear();
+    var_LineEdit_Slab_Width->clear();
+    var_LineEdit_Slab_Thickness->clear();
+    var_LineEdit_ExtraUpstands_Qty->clear();
+    if (name.isEmpty())
+        return;
+    if (!func_Open())
+        return;
+
+    {
+        QSqlQuery query(QSqlDatabase::database(var_Connection, false));
+        const auto fail = [&]() {
+            const QString error = query.lastError().text();
+            query.finish();
+            func_Close();
+            func_Warning(error);
+        };
+        if (!query.prepare(sql("CALL %1.proc_Statistic_ProgramInfo(:program_id);"))) {
+            fail();
+            return;
+        }
+        query.bindValue(QStringLiteral(":program_id"), name);
+        if (!query.exec() || !query.exec(sql("SELECT * FROM %1.`tmpTable_SlabsInfo`;"))) {
+            fail();
+            return;
+        }
+        while (query.next()) {
+            var_SlabLenght = query.value(QStringLiteral("lenght")).toDouble();
+            var_SlabWidth = query.value(QStringLiteral("width")).toDouble();
+            var_SlabThickness = query.value(QStringLiteral("thick")).toDouble();
+            var_ExtraUpstands = entries(query.value(QStringLiteral("labels")).toString());
+            var_SlabSku = sku;
+            const double precision = TQuenlow_NS::var_PrecisionSlabStock;
+            var_LineEdit_Slab_Lenght->setText(TQuenlow_NS::func_NumberToText(var_SlabLenght, precision));
+            var_LineEdit_Slab_Width->setText(TQuenlow_NS::func_NumberToText(var_SlabWidth, precision));
+            var_LineEdit_Slab_Thickness->setText(TQuenlow_NS::func_NumberToText(var_SlabThickness, precision));
+            var_LineEdit_ExtraUpstands_Qty->setText(QStringLiteral("%1 strips").arg(var_ExtraUpstands.size()));
+        }
+        if (!query.exec(sql("SELECT * FROM %1.`tmp_Table_Summary`;"))) {
+            fail();
+            return;
+        }
+
+        QMap<int, QStandardItem*> groupRoots;
+        QMap<int, QStandardItem*> groupParts;
+        while (query.next()) {
+            const auto text = [&](const char* pField) { return query.value(QString::fromLatin1(pField)).toString().trimmed(); };
+            const auto real = [&](const char* pField) { return query.value(QString::fromLatin1(pField)).toDouble(); };
+            const QDate manifest = query.value(QStringLiteral("manifest")).toDate();
+            const QString order = text("order");
+            const QString part = text("part");
+            const QString ifs = text("ifs");
+            const QString partSku = text("sku");
+            const QString type = text("type");
+            const double lenght = real("lenght");
+            const double width = real("width");
+            const double thick = real("thick");
+            const QString zpl = text("zpl_objects");
+            const QString path = text("path_full");
+            const bool rework = query.value(QStringLiteral("rework")).toBool();
+            const int stripSet = query.value(QStringLiteral("strip_set")).toInt();
+            const QString ab = text("ab_details");
+            const QString bc = text("bc_details");
+            const QString cd = text("cd_details");
+            const QString ad = text("ad_details");
+            const QString zone = text("zone");
+            const qint64 quantity = entries(text("labels")).size();
+
+            const QList<QStandardItem*> row = TQuenlow_NS::func_CreatePrgInfoRow(0);
+
+            if (stripSet >= 0 && !groupRoots.contains(stripSet)) {
+                const QList<QStandardItem*> group = TQuenlow_NS::func_CreatePrgInfoRow(1);
+                const double usable = TQuenlow_NS::func_GetSlabMaxSize(partSku).width();
+                group.at(TQuenlow_NS::PRGINFO_COL_MANIFEST)->setData(manifest, ROLE_RAW);
+                group.at(TQuenlow_NS::PRGINFO_COL_ORDER)->setData(order, ROLE_RAW);
+                group.at(TQuenlow_NS::PRGINFO_COL_TYPE)->setData(type, ROLE_RAW);
+                group.at(TQuenlow_NS::PRGINFO_COL_LENGTH)->setData(usable, ROLE_RAW);
+                group.at(TQuenlow_NS::PRGINFO_COL_WIDTH)->setData(width, ROLE_RAW);
+                group.at(TQuenlow_NS::PRGINFO_COL_THICK)->setData(var_SlabThickness, ROLE_RAW);
+                group.at(TQuenlow_NS::PRGINFO_COL_QTY)->setData(1, ROLE_RAW);
+                QStandardItem* root = group.at(TQuenlow_NS::PRGINFO_COL_ROOT);
+                root->setData(manifest, KR_Item_PrgInfo_Root::ROLE_MANIFEST);
+                root->setData(order, KR_Item_PrgInfo_Root::ROLE_ORDER);
+                root->setData(partSku, KR_Item_PrgInfo_Root::ROLE_SKU);
+                root->setData(type, KR_Item_PrgInfo_Root::ROLE_TYPE);
+                root->setData(usable, KR_Item_PrgInfo_Root::ROLE_LENGTH);
+                root->setData(width, KR_Item_PrgInfo_Root::ROLE_WIDTH);
+                root->setData(var_SlabThickness, KR_Item_PrgInfo_Root::ROLE_THICK);
+                root->setData(QStringLiteral("Raw %1").arg(number(width)), KR_Item_PrgInfo_Root::ROLE_AB_DETAILS);
+                root->setData(QStringLiteral("Polish %1").arg(number(usable)), KR_Item_PrgInfo_Root::ROLE_BC_DETAILS);
+                root->setData(QStringLiteral("Raw %1").arg(number(width)), KR_Item_PrgInfo_Root::ROLE_CD_DETAILS);
+                root->setData(QStringLiteral("Raw %1").arg(number(usable)), KR_Item_PrgInfo_Root::ROLE_AD_DETAILS);
+                root->setData(zone, KR_Item_PrgInfo_Root::ROLE_ZONE);
+                groupRoots.insert(stripSet, root);
+                groupParts.insert(stripSet, group.at(TQuenlow_NS::PRGINFO_COL_PART));
+                var_PrgInfoModel->appendRow(group);
+            }
+
+            row.at(TQuenlow_NS::PRGINFO_COL_MANIFEST)->setData(manifest, ROLE_RAW);
+            row.at(TQuenlow_NS::PRGINFO_COL_ORDER)->setData(order, ROLE_RAW);
+            row.at(TQuenlow_NS::PRGINFO_COL_PART)->setData(part, ROLE_RAW);
+            row.at(TQuenlow_NS::PRGINFO_COL_TYPE)->setData(type, ROLE_RAW);
+            row.at(TQuenlow_NS::PRGINFO_COL_LENGTH)->setData(lenght, ROLE_RAW);
+            row.at(TQuenlow_NS::PRGINFO_COL_WIDTH)->setData(width, ROLE_RAW);
+            row.at(TQuenlow_NS::PRGINFO_COL_THICK)->setData(thick, ROLE_RAW);
+            row.at(TQuenlow_NS::PRGINFO_COL_QTY)->setData(quantity, ROLE_RAW);
+            QStandardItem* root = row.at(TQuenlow_NS::PRGINFO_COL_ROOT);
+            const QVariantList record{manifest, order, part, ifs, partSku, type, lenght, width, thick,
+                                      zpl, path, rework, ab, bc, cd, ad, zone};
+            for (int i = 0; i < record.size(); ++i)
+                root->setData(record.at(i), KR_Item_PrgInfo_Root::ROLE_MANIFEST + i);
+
+            if (stripSet < 0) {
+                var_PrgInfoModel->appendRow(row);
+            } else {
+                groupRoots.value(stripSet)->appendRow(row);
+                groupParts.value(stripSet)->setData(part, KR_Item_PrgInfo_Part::ROLE_APPEND);
+                if (rework)
+                    groupRoots.value(stripSet)->setData(true, KR_Item_PrgInfo_Root::ROLE_REWORK);
+            }
+        }
+    }
+    func_Close();
+    var_TableView_Parts->resizeColumnsToContents();
+    var_TableView_Parts->resizeRowsToContents();
+    var_TableView_Parts->horizontalHeader()->setSectionResizeMode(TQuenlow_NS::PRGINFO_COL_FILL, QHeaderView::Stretch);
+}
+
+void Dialog_SlabInfo::on_var_Button_PDF_clicked()
+{
+    const QString folder =
+        KR_ModuleSettings::func_IniValue(QStringLiteral("NETWORK/Folder/Layouts")).toString().trimmed();
+    const QListWidgetItem* current = var_List->currentItem();
+    const QString program = current ? current->text() : QString();
+    if (program.isEmpty() || !var_PdfViewer)
+        return;
+    // The program name becomes a file name: only a plain name, and the file
+    // must lie inside the layouts folder.
+    const QString path = QStringLiteral("%1/%2.pdf").arg(folder, program);
+    if (!KR_FileRequests::func_IsPlainName(program) || !QFileInfo(path).isFile()
+        || !KR_FileRequests::func_IsInside(path, folder)) {
+        KR_MessageBox::func_Information(this, QStringLiteral("Slab Layout PDF"),
+                                        QStringLiteral("File %1.pdf doesn't exist").arg(program));
+        return;
+    }
+    if (var_PdfViewer->state() != QProcess::NotRunning) {
+        var_PdfViewer->close();
+        var_PdfViewer->waitForFinished(30000);
+    }
+    var_PdfViewer->setArguments({path});
+    var_PdfViewer->start(QIODevice::ReadWrite);
+    if (!var_PdfViewer->waitForStarted())
+        KR_MessageBox::func_Warning(this, QStringLiteral("Opening Cutting Layout"), var_PdfViewer->errorString());
+}
+
+void Dialog_SlabInfo::on_var_Button_PrintLabels_All_clicked()
+{
+    if (var_PrgInfoModel->rowCount() == 0 && var_ExtraUpstands.isEmpty())
+        return;
+    QModelIndexList indexes;
+    for (int row = 0; row < var_PrgInfoModel->rowCount(); ++row)
+        indexes << var_PrgInfoModel->index(row, TQuenlow_NS::PRGINFO_COL_ROOT);
+    func_PrintLabels(indexes, true);
+}
+
+void Dialog_SlabInfo::on_var_Button_PrintLabels_Selected_clicked()
+{
+    const QModelIndexList indexes = var_TableView_Parts->selectionModel()->selectedRows(TQuenlow_NS::PRGINFO_COL_ROOT);
+    if (indexes.isEmpty())
+        return;
+    func_PrintLabels(indexes, false);
+}
+
+void Dialog_SlabInfo::on_var_Button_PrintLabels_Upstands_clicked()
+{
+    if (var_ExtraUpstands.isEmpty())
+        return;
+    func_PrintLabels({}, true);
+}
+
+void Dialog_SlabInfo::func_PrintLabels(QModelIndexList pIndexes, bool pStockUpstands)
+{
+    const std::unique_ptr<QPrinter> printer(func_CreateLabelPrinter(LABEL_PART));
+    if (!printer)
+        return;
+    auto* preview = new Dialog_ZplPrintPreview(this, printer.get(), LABEL_PART);
+    for (const QModelIndex& index : std::as_const(pIndexes)) {
+        const QModelIndex root = index.sibling(index.row(), TQuenlow_NS::PRGINFO_COL_ROOT);
+        const QModelIndex quantity = index.sibling(index.row(), TQuenlow_NS::PRGINFO_COL_QTY);
+        const auto record = [&](int pRole) { return root.data(pRole); };
+        const LabelRow row = func_CreateLabelRow();
+        const auto set = [&](int pColumn, const QVariant& pValue) { row.at(pColumn)->setData(pValue, Qt::DisplayRole); };
+        set(LABEL_COL_MANIFEST, record(KR_Item_PrgInfo_Root::ROLE_MANIFEST).toDate().toString(QStringLiteral("dd-MM-yyyy")));
+        set(LABEL_COL_ORDER, record(KR_Item_PrgInfo_Root::ROLE_ORDER).toString());
+        set(LABEL_COL_PART, record(KR_Item_PrgInfo_Root::ROLE_PART).toString());
+        set(LABEL_COL_IFS, record(KR_Item_PrgInfo_Root::ROLE_IFS).toString());
+        set(LABEL_COL_PART_KIND, root.model()->hasChildren(root) ? 1 : 0);
+        set(LABEL_COL_TYPE, record(KR_Item_PrgInfo_Root::ROLE_TYPE).toString());
+        set(LABEL_COL_SKU, record(KR_Item_PrgInfo_Root::ROLE_SKU).toString());
+        set(LABEL_COL_LENGTH, record(KR_Item_PrgInfo_Root::ROLE_LENGTH).toDouble());
+        set(LABEL_COL_WIDTH, record(KR_Item_PrgInfo_Root::ROLE_WIDTH).toDouble());
+        set(LABEL_COL_THICK, record(KR_Item_PrgInfo_Root::ROLE_THICK).toDouble());
+        set(LABEL_COL_FEATURES, record(KR_Item_PrgInfo_Root::ROLE_ZPL_OBJECTS).toString());
+        set(LABEL_COL_PATH, record(KR_Item_PrgInfo_Root::ROLE_PATH_FULL).toString());
+        set(LABEL_COL_BC_POLISHED, false);
+        set(LABEL_COL_AD_POLISHED, false);
+        set(LABEL_COL_AB_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_AB_DETAILS).toString());
+        set(LABEL_COL_BC_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_BC_DETAILS).toString());
+        set(LABEL_COL_CD_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_CD_DETAILS).toString());
+        set(LABEL_COL_AD_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_AD_DETAILS).toString());
+        set(LABEL_COL_COPIES, quantity.data(ROLE_RAW).toInt());
+        set(LABEL_COL_ZONE, record(KR_Item_PrgInfo_Root::ROLE_ZONE).toString());
+        preview->func_AddRow(row);
+    }
+    if (pStockUpstands && !var_ExtraUpstands.isEmpty()) {
+        const LabelRow row = func_CreateLabelRow();
+        const auto set = [&](int pColumn, const QVariant& pValue) { row.at(pColumn)->setData(pValue, Qt::DisplayRole); };
+        set(LABEL_COL_ORDER, QStringLiteral("STOCK"));
+        set(LABEL_COL_IFS, QStringLiteral("Tovik"));
+        set(LABEL_COL_PART_KIND, 1);
+        set(LABEL_COL_TYPE, QStringLiteral("Upstand Standard"));
+        set(LABEL_COL_SKU, var_SlabSku);
+        set(LABEL_COL_LENGTH, TQuenlow_NS::func_GetSlabMaxSize(var_SlabSku).width());
+        set(LABEL_COL_THICK, var_SlabThickness);
+        set(LABEL_COL_PATH, QString());
+        set(LABEL_COL_BC_POLISHED, false);
+        set(LABEL_COL_AD_POLISHED, false);
+        set(LABEL_COL_AB_DETAILS, QStringLiteral("Raw"));
+        set(LABEL_COL_BC_DETAILS, QStringLiteral("Polish"));
+        set(LABEL_COL_CD_DETAILS, QStringLiteral("Raw"));
+        set(LABEL_COL_AD_DETAILS, QStringLiteral("Raw"));
+        set(LABEL_COL_COPIES, int(var_ExtraUpstands.size()));
+        preview->func_AddRow(row);
+    }
+    preview->exec();
+    delete preview;
+}

@@ -1,0 +1,461 @@
+#include "Dialog_SlabsStock.h"
+
+#include "Dialog_SlabStock_Colours.h"
+#include "Dialog_SlabStock_Material.h"
+#include "Dialog_SlabStock_Slab.h"
+#include "KR_MessageBox.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QShowEvent>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlRelationalTableModel>
+#include <QSqlTableModel>
+
+namespace
+{
+const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_SlabStockManagement");
+
+int idOf(const QSqlTableModel* pModel, int pRow) { return pModel->record(pRow).value(QStringLiteral("id")).toInt(); }
+} // namespace
+
+namespace SlabStockDialog
+{
+Dialog_SlabsStock::Dialog_SlabsStock(QWidget* parent)
+    : QDialog(parent)
+{
+    var_BlockMaterialChanged = true;
+    QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_TovikQuenlow"), var_Connection);
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setupUi(this);
+    var_Database = new QSqlDatabase(QSqlDatabase::database(var_Connection, false));
+    if (!var_Database->open())
+        func_Warning(var_Database->lastError().text());
+}
+
+Dialog_SlabsStock::~Dialog_SlabsStock()
+{
+    // Ended with Escape there was no close event: release the models and the
+    // handle here, before the connection goes.
+    func_Release();
+    if (QSqlDatabase::contains(var_Connection)) {
+        {
+            QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
+            if (database.isOpen())
+                database.close();
+        }
+        QSqlDatabase::removeDatabase(var_Connection);
+    }
+}
+
+void Dialog_SlabsStock::func_Release()
+{
+    if (QItemSelectionModel* selection = var_TView_Materials->selectionModel())
+        disconnect(selection, &QItemSelectionModel::currentRowChanged, this, &Dialog_SlabsStock::slot_MaterialChanged);
+    var_TView_Materials->setModel(nullptr);
+    var_TView_Slabs->setModel(nullptr);
+    delete var_Model_Materials;
+    delete var_Model_Colours;
+    delete var_Model_Slabs;
+    if (var_Database) {
+        if (var_Database->isOpen())
+            var_Database->close();
+        delete var_Database;
+        var_Database = nullptr;
+    }
+}
+
+void Dialog_SlabsStock::closeEvent(QCloseEvent* event)
+{
+    func_Release();
+    event->accept();
+}
+
+void Dialog_SlabsStock::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    setEnabled(false);
+    func_LoadModel_Colours();
+    func_LoadModel_Materials();
+    setEnabled(true);
+    var_TView_Materials->setFocus();
+    if (var_Model_Materials && var_Model_Materials->rowCount() > 0)
+        var_TView_Materials->selectRow(0);
+}
+
+void Dialog_SlabsStock::func_Warning(const QString& pText) { KR_MessageBox::func_Warning(this, windowTitle(), pText); }
+
+bool Dialog_SlabsStock::func_Open()
+{
+    if (!var_Database)
+        return false;
+    if (var_Database->isOpen() || var_Database->open())
+        return true;
+    func_Warning(var_Database->lastError().text());
+    return false;
+}
+
+bool Dialog_SlabsStock::func_Select(QSqlTableModel* pModel, QTableView* pView, const QList<int>& pStretch,
+                                    const QList<int>& pFit)
+{
+    if (!pModel->select()) {
+        func_Warning(pModel->lastError().text());
+        return false;
+    }
+    pView->resizeColumnsToContents();
+    for (int column : pStretch)
+        pView->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    for (int column : pFit)
+        pView->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    pView->resizeRowsToContents();
+    return true;
+}
+
+void Dialog_SlabsStock::func_LoadModel_Colours()
+{
+    if (!func_Open())
+        return;
+    if (!var_Model_Colours) {
+        var_Model_Colours = new QSqlTableModel(this, *var_Database);
+        var_Model_Colours->setTable(QStringLiteral("colours"));
+        var_Model_Colours->setEditStrategy(QSqlTableModel::OnManualSubmit);
+        const QSqlRecord record = var_Model_Colours->record();
+        const QList<QPair<const char*, const char*>> headers{
+            {"code", "CODE"}, {"minix", "MINIX"}, {"name", "NAME"}, {"sorting", "PRIORITY"}};
+        for (const auto& header : headers) {
+            const int column = record.indexOf(QString::fromLatin1(header.first));
+            if (column >= 0)
+                var_Model_Colours->setHeaderData(column, Qt::Horizontal, QString::fromLatin1(header.second));
+        }
+    }
+    if (!var_Model_Colours->select())
+        func_Warning(var_Model_Colours->lastError().text());
+}
+
+void Dialog_SlabsStock::func_LoadModel_Materials()
+{
+    if (!func_Open())
+        return;
+    if (!var_Model_Materials) {
+        if (QItemSelectionModel* selection = var_TView_Materials->selectionModel())
+            selection->deleteLater();
+        var_Model_Materials = new QSqlTableModel(this, *var_Database);
+        var_Model_Materials->setTable(QStringLiteral("materials"));
+        var_Model_Materials->setEditStrategy(QSqlTableModel::OnManualSubmit);
+        QList<int> hidden;
+        int sortColumn = -1;
+        var_StretchMaterials.clear();
+        var_FitMaterials.clear();
+        const QSqlRecord record = var_Model_Materials->record();
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = record.fieldName(i);
+            if (name == QLatin1String("name")) {
+                var_Model_Materials->setHeaderData(i, Qt::Horizontal, QStringLiteral("MATERIAL"));
+                var_StretchMaterials << i;
+                sortColumn = i;
+            } else if (name == QLatin1String("sku_template")) {
+                var_Model_Materials->setHeaderData(i, Qt::Horizontal, QStringLiteral("TEMPLATE"));
+                var_FitMaterials << i;
+            } else {
+                hidden << i;
+            }
+        }
+        var_Model_Materials->setSort(sortColumn, Qt::AscendingOrder);
+        var_TView_Materials->setModel(var_Model_Materials);
+        for (int column : std::as_const(hidden))
+            var_TView_Materials->setColumnHidden(column, true);
+        connect(var_TView_Materials->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                &Dialog_SlabsStock::slot_MaterialChanged);
+        var_BlockMaterialChanged = false;
+    }
+    func_Select(var_Model_Materials, var_TView_Materials, var_StretchMaterials, var_FitMaterials);
+}
+
+void Dialog_SlabsStock::func_LoadModel_Slabs(QString pFilter)
+{
+    if (!func_Open())
+        return;
+    QList<int> stretch;
+    QList<int> fit;
+    if (var_Model_Slabs) {
+        const QSqlRecord record = var_Model_Slabs->record();
+        for (int i = 0; i < record.count(); ++i) {
+            const QSqlRelation relation = var_Model_Slabs->relation(i);
+            const QString name = record.fieldName(i);
+            if (relation.isValid()) {
+                if (relation.tableName() == QLatin1String("materials"))
+                    fit << i;
+                else if (relation.tableName() == QLatin1String("colours"))
+                    stretch << i;
+            } else if (name == QLatin1String("sku") || name == QLatin1String("lenght") || name == QLatin1String("width")
+                       || name == QLatin1String("thickness")) {
+                fit << i;
+            }
+        }
+        var_Model_Slabs->setFilter(pFilter.trimmed());
+    } else {
+        if (QItemSelectionModel* selection = var_TView_Slabs->selectionModel())
+            selection->deleteLater();
+        var_Model_Slabs = new QSqlRelationalTableModel(this, *var_Database);
+        var_Model_Slabs->setTable(QStringLiteral("slabs"));
+        QList<int> hidden;
+        int materialColumn = -1;
+        int colourColumn = -1;
+        const QSqlRecord record = var_Model_Slabs->record();
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = record.fieldName(i);
+            QString header;
+            if (name == QLatin1String("sku")) {
+                header = QStringLiteral("SKU");
+                fit << i;
+            } else if (name == QLatin1String("material_id")) {
+                header = QStringLiteral("MATERIAL");
+                hidden << i;
+                materialColumn = i;
+            } else if (name == QLatin1String("colour_id")) {
+                header = QStringLiteral("COLOUR");
+                stretch << i;
+                colourColumn = i;
+            } else if (name == QLatin1String("lenght")) {
+                header = QStringLiteral("LENGHT");
+                fit << i;
+            } else if (name == QLatin1String("width")) {
+                header = QStringLiteral("WIDTH");
+                fit << i;
+            } else if (name == QLatin1String("thickness")) {
+                header = QStringLiteral("THICK");
+                fit << i;
+            } else {
+                hidden << i;
+            }
+            if (!header.isEmpty())
+                var_Model_Slabs->setHeaderData(i, Qt::Horizontal, header);
+        }
+        if (materialColumn >= 0)
+            var_Model_Slabs->setRelation(materialColumn, QSqlRelation(QStringLiteral("materials"), QStringLiteral("id"),
+                                                                      QStringLiteral("name")));
+        if (colourColumn >= 0)
+            var_Model_Slabs->setRelation(colourColumn, QSqlRelation(QStringLiteral("colours"), QStringLiteral("id"),
+                                                                    QStringLiteral("name")));
+        var_Model_Slabs->setEditStrategy(QSqlTableModel::OnManualSubmit);
+        var_Model_Slabs->setFilter(pFilter.trimmed());
+        var_Model_Slabs->setSort(colourColumn, Qt::AscendingOrder);
+        var_TView_Slabs->setModel(var_Model_Slabs);
+        for (int column : std::as_const(hidden))
+            var_TView_Slabs->setColumnHidden(column, true);
+    }
+    if (!func_Select(var_Model_Slabs, var_TView_Slabs, stretch, fit))
+        return;
+    const QSqlRecord record = var_Model_Slabs->record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlRelation relation = var_Model_Slabs->relation(i);
+        if (!relation.isValid()
+            || (relation.tableName() != QLatin1String("materials") && relation.tableName() != QLatin1String("colours")))
+            continue;
+        if (QSqlTableModel* lookup = var_Model_Slabs->relationModel(i))
+            lookup->sort(lookup->fieldIndex(QStringLiteral("name")), Qt::AscendingOrder);
+    }
+}
+
+void Dialog_SlabsStock::slot_MaterialChanged(QModelIndex pCurrent, QModelIndex pPrevious)
+{
+    Q_UNUSED(pPrevious);
+    if (var_BlockMaterialChanged || !var_Model_Materials)
+        return;
+    const int id = pCurrent.isValid() ? idOf(var_Model_Materials, pCurrent.row()) : 0;
+    func_LoadModel_Slabs(QStringLiteral("material_id=%1").arg(id));
+}
+
+void Dialog_SlabsStock::on_var_Button_Refresh_Materials_clicked()
+{
+    setEnabled(false);
+    func_LoadModel_Materials();
+    var_TView_Materials->setFocus();
+    if (var_Model_Materials && var_Model_Materials->rowCount() > 0)
+        var_TView_Materials->selectRow(0);
+    setEnabled(true);
+}
+
+void Dialog_SlabsStock::func_SelectById(QSqlTableModel* pModel, QTableView* pView, int pId)
+{
+    int found = pId >= 0 ? -1 : 0;
+    int maximum = 0;
+    for (int row = 0; row < pModel->rowCount(); ++row) {
+        const int id = idOf(pModel, row);
+        if (pId >= 0 && id == pId) {
+            found = row;
+            break;
+        }
+        if (pId < 0 && id > maximum) {
+            maximum = id;
+            found = row;
+        }
+    }
+    if (found >= 0)
+        pView->selectRow(found);
+}
+
+void Dialog_SlabsStock::func_SelectMaterialQuietly(int pId)
+{
+    var_BlockMaterialChanged = true;
+    func_SelectById(var_Model_Materials, var_TView_Materials, pId);
+    var_BlockMaterialChanged = false;
+}
+
+void Dialog_SlabsStock::on_var_Button_New_Material_clicked()
+{
+    if (!var_Model_Materials)
+        return;
+    const int row = var_Model_Materials->rowCount();
+    if (var_Model_Materials->insertRows(row, 1)) {
+        Dialog_SlabStock_Material form(var_Model_Materials, row, this);
+        if (form.exec() == QDialog::Accepted && var_Model_Materials->isDirty()) {
+            if (var_Model_Materials->submitAll()) {
+                func_LoadModel_Materials();
+                var_TView_Materials->setFocus();
+                func_SelectById(var_Model_Materials, var_TView_Materials, -1);
+                return;
+            }
+            func_Warning(var_Model_Materials->lastError().text());
+        }
+    }
+    if (var_Model_Materials && var_Model_Materials->isDirty())
+        var_Model_Materials->revertAll();
+}
+
+void Dialog_SlabsStock::on_var_Button_Edit_Material_clicked()
+{
+    if (!var_Model_Materials || !var_TView_Materials->selectionModel())
+        return;
+    const QModelIndexList selected = var_TView_Materials->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const int row = selected.first().row();
+    const int id = idOf(var_Model_Materials, row);
+    Dialog_SlabStock_Material form(var_Model_Materials, row, this);
+    if (form.exec() == QDialog::Accepted && var_Model_Materials->isDirty()) {
+        if (var_Model_Materials->submitAll()) {
+            func_LoadModel_Materials();
+            var_TView_Materials->setFocus();
+            func_SelectById(var_Model_Materials, var_TView_Materials, id);
+            return;
+        }
+        func_Warning(var_Model_Materials->lastError().text());
+    }
+    if (var_Model_Materials && var_Model_Materials->isDirty())
+        var_Model_Materials->revertAll();
+}
+
+void Dialog_SlabsStock::on_var_TView_Materials_doubleClicked(QModelIndex pMIndex)
+{
+    if (pMIndex.isValid())
+        on_var_Button_Edit_Material_clicked();
+}
+
+void Dialog_SlabsStock::on_var_Button_Delete_Material_clicked()
+{
+    if (!var_Model_Materials || !var_TView_Materials->selectionModel())
+        return;
+    const QModelIndexList selected = var_TView_Materials->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    if (KR_MessageBox::func_Question(this, windowTitle(), QStringLiteral("Do you want to delete the selected material?"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    for (const QModelIndex& index : selected)
+        var_Model_Materials->removeRows(index.row(), 1);
+    if (var_Model_Materials->submitAll()) {
+        on_var_Button_Refresh_Materials_clicked();
+        return;
+    }
+    const QString error = var_Model_Materials->lastError().text();
+    var_Model_Materials->revertAll();
+    func_Warning(error);
+}
+
+void Dialog_SlabsStock::on_var_Button_New_Slab_clicked()
+{
+    if (!var_Model_Slabs)
+        return;
+    const int row = var_Model_Slabs->rowCount();
+    if (var_Model_Slabs->insertRows(row, 1)) {
+        Dialog_SlabStock_Slab form(var_Model_Slabs, row, this);
+        if (form.exec() == QDialog::Accepted && var_Model_Slabs->isDirty()) {
+            if (var_Model_Slabs->submitAll()) {
+                const int material = form.var_MaterialID;
+                func_SelectMaterialQuietly(material);
+                func_LoadModel_Slabs(QStringLiteral("material_id=%1").arg(material));
+                func_SelectById(var_Model_Slabs, var_TView_Slabs, -1);
+                var_TView_Slabs->setFocus();
+                return;
+            }
+            func_Warning(var_Model_Slabs->lastError().text());
+        }
+    }
+    if (var_Model_Slabs && var_Model_Slabs->isDirty())
+        var_Model_Slabs->revertAll();
+}
+
+void Dialog_SlabsStock::on_var_Button_Edit_Slab_clicked()
+{
+    if (!var_Model_Slabs || !var_TView_Slabs->selectionModel())
+        return;
+    const QModelIndexList selected = var_TView_Slabs->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const int row = selected.first().row();
+    const int id = idOf(var_Model_Slabs, row);
+    Dialog_SlabStock_Slab form(var_Model_Slabs, row, this);
+    if (form.exec() == QDialog::Accepted && var_Model_Slabs->isDirty()) {
+        if (var_Model_Slabs->submitAll()) {
+            const int material = form.var_MaterialID;
+            func_SelectMaterialQuietly(material);
+            func_LoadModel_Slabs(QStringLiteral("material_id=%1").arg(material));
+            func_SelectById(var_Model_Slabs, var_TView_Slabs, id);
+            var_TView_Slabs->setFocus();
+            return;
+        }
+        func_Warning(var_Model_Slabs->lastError().text());
+    }
+    if (var_Model_Slabs && var_Model_Slabs->isDirty())
+        var_Model_Slabs->revertAll();
+}
+
+void Dialog_SlabsStock::on_var_TView_Slabs_doubleClicked(QModelIndex pMIndex)
+{
+    if (pMIndex.isValid())
+        on_var_Button_Edit_Slab_clicked();
+}
+
+void Dialog_SlabsStock::on_var_Button_Delete_Slab_clicked()
+{
+    if (!var_Model_Slabs || !var_TView_Slabs->selectionModel())
+        return;
+    const QModelIndexList selected = var_TView_Slabs->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    if (KR_MessageBox::func_Question(this, windowTitle(), QStringLiteral("Do you want to delete the selected slab?"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    for (const QModelIndex& index : selected)
+        var_Model_Slabs->removeRows(index.row(), 1);
+    if (var_Model_Slabs->submitAll())
+        return;
+    const QString error = var_Model_Slabs->lastError().text();
+    var_Model_Slabs->revertAll();
+    func_Warning(error);
+}
+
+void Dialog_SlabsStock::on_var_Button_Colours_clicked()
+{
+    Dialog_SlabStock_Colours colours(var_Model_Colours, this);
+    colours.exec();
+}
+} // namespace SlabStockDialog

@@ -1,0 +1,354 @@
+#include "DialogProxy_SlabColours.h"
+#include "Dialog_SlabStock_Colour.h"
+#include "Dialog_SlabStock_Colours.h"
+#include "Dialog_SlabStock_Material.h"
+#include "Dialog_SlabStock_Slab.h"
+#include "Dialog_SlabsStock.h"
+#include "KR_MessageBox.h"
+#include "KR_ModalHelper.h"
+#include "KR_TestDb.h"
+
+#include <QItemSelectionModel>
+#include <QSqlQuery>
+#include <QSqlRelationalTableModel>
+#include <QStandardItemModel>
+#include <QTest>
+
+using namespace SlabStockDialog;
+
+// The slab catalogue editor and its forms on a copy of the demo plant's
+// catalogue tables (with their keys and foreign keys) in a schema of its own.
+class tst_Dialog_SlabsStock : public QObject
+{
+    Q_OBJECT
+
+    QSqlDatabase var_Db;
+    const QString var_Schema = QStringLiteral("tst_catalogue");
+    QStringList var_Boxes;
+    QMessageBox::StandardButton var_Answer = QMessageBox::Yes;
+
+    bool exec(const QString& pSql)
+    {
+        QSqlQuery query(var_Db);
+        if (query.exec(pSql))
+            return true;
+        qWarning() << pSql << query.lastError().text();
+        return false;
+    }
+
+    QStringList column(const QString& pSql)
+    {
+        QStringList values;
+        QSqlQuery query(var_Db);
+        if (!query.exec(pSql))
+            return {query.lastError().text()};
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
+    }
+
+    // The shown texts of a view's column, in view order.
+    static QStringList shown(const QAbstractItemView* pView, int pColumn)
+    {
+        QStringList values;
+        const QAbstractItemModel* model = pView->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            values << model->index(row, pColumn).data().toString();
+        return values;
+    }
+
+    static int fieldColumn(const QAbstractItemView* pView, const char* pField)
+    {
+        return static_cast<const QSqlTableModel*>(pView->model())->fieldIndex(QString::fromLatin1(pField));
+    }
+
+    static QString currentText(const QAbstractItemView* pView, const char* pField)
+    {
+        const QModelIndexList rows = pView->selectionModel()->selectedRows(fieldColumn(pView, pField));
+        return rows.isEmpty() ? QString() : rows.first().data().toString();
+    }
+
+    static void selectText(QAbstractItemView* pView, const char* pField, const QString& pText)
+    {
+        const int column = fieldColumn(pView, pField);
+        const QStringList texts = shown(pView, column);
+        static_cast<QTableView*>(pView)->selectRow(int(texts.indexOf(pText)));
+    }
+
+    QString takeBoxes()
+    {
+        const QString boxes = var_Boxes.join(QLatin1Char('\n'));
+        var_Boxes.clear();
+        return boxes;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        var_Db = KR_TestDb::open(QStringLiteral("tst_catalogue_admin"), KR_TestDb::schema(), &error);
+        QVERIFY2(var_Db.isOpen(), qPrintable(error));
+        QVERIFY(exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(var_Schema)));
+        QVERIFY(exec(QStringLiteral("CREATE DATABASE %1").arg(var_Schema)));
+        QVERIFY(exec(QStringLiteral("USE %1").arg(var_Schema)));
+        for (const char* table : {"materials", "colours", "slabs"}) {
+            QSqlQuery query(var_Db);
+            QVERIFY(query.exec(QStringLiteral("SHOW CREATE TABLE %1.%2").arg(KR_TestDb::schema(), QLatin1String(table))));
+            QVERIFY(query.next());
+            QVERIFY(exec(query.value(1).toString()));
+            QVERIFY(exec(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%2")
+                             .arg(var_Schema, QLatin1String(table), KR_TestDb::schema())));
+        }
+        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow"), var_Schema, &error).isOpen(), qPrintable(error));
+        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                              QMessageBox::StandardButtons pButtons) {
+            var_Boxes << pTitle + QLatin1String(": ") + pText;
+            return pButtons.testFlag(var_Answer) ? var_Answer : QMessageBox::Ok;
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        KR_MessageBox::func_SetHandler({});
+        if (var_Db.isOpen())
+            exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(var_Schema));
+    }
+
+    void init() { var_Answer = QMessageBox::Yes; }
+    void cleanup() { QVERIFY2(var_Boxes.isEmpty(), qPrintable(takeBoxes())); }
+
+    // A material, a slab and a colour created through the forms: every check
+    // message in order, the trimmed SKU and the code in capitals.
+    void createThroughForms()
+    {
+        Dialog_SlabsStock editor(nullptr);
+        editor.show();
+        QCOMPARE(shown(editor.var_TView_Materials, fieldColumn(editor.var_TView_Materials, "name")),
+                 QStringList({"CERAMIC", "QUARTZ"}));
+        QCOMPARE(shown(editor.var_TView_Slabs, fieldColumn(editor.var_TView_Slabs, "sku")).size(), 3);
+
+        KR_Modal::when<Dialog_SlabStock_Material>([this](Dialog_SlabStock_Material* form) {
+            form->var_LEdit_Name->setText(QStringLiteral("   "));
+            form->var_LEdit_Template->setText(QStringLiteral("GR*"));
+            form->var_Button_Save->click();
+            form->var_LEdit_Name->setText(QStringLiteral("  GRANITE "));
+            form->var_LEdit_Template->setText(QStringLiteral(" "));
+            form->var_Button_Save->click();
+            form->var_LEdit_Template->setText(QStringLiteral(" GR* "));
+            form->var_Button_Save->click();
+        });
+        editor.var_Button_New_Material->click();
+        QCOMPARE(takeBoxes(), QStringLiteral("Slab Stock - Material: Field 'Name' is empty\n"
+                                             "Slab Stock - Material: Field 'Template' is empty"));
+        QCOMPARE(column(QStringLiteral("SELECT CONCAT(name, '|', sku_template) FROM materials WHERE name LIKE 'GR%'")),
+                 QStringList({"GRANITE|GR*"}));
+        QCOMPARE(currentText(editor.var_TView_Materials, "name"), QStringLiteral("GRANITE"));
+        QCOMPARE(editor.var_Model_Slabs->rowCount(), 0);
+
+        // Each check of the slab form in order; sizes must be positive.
+        struct Step
+        {
+            const char* sku;
+            const char* material;
+            const char* colour;
+            const char* sizes[3];
+            const char* message;
+        };
+        const QList<Step> steps{
+            {"   ", "GRANITE", "Arctic White", {"3000", "1400", "20"}, "Field 'SKU' is empty"},
+            {" GRWHT20 ", "", "Arctic White", {"3000", "1400", "20"}, "Field 'Material' is empty"},
+            {" GRWHT20 ", "GRANITE", "", {"3000", "1400", "20"}, "Field 'Colour' is empty"},
+            {" GRWHT20 ", "GRANITE", "Arctic White", {"abc", "1400", "20"}, "Field 'Lenght' is equal 0, or not number"},
+            {" GRWHT20 ", "GRANITE", "Arctic White", {"-3000", "1400", "20"}, "Field 'Lenght' is equal 0, or not number"},
+            {" GRWHT20 ", "GRANITE", "Arctic White", {"3000", " 0 ", "20"}, "Field 'Width' is equal 0, or not number"},
+            {" GRWHT20 ", "GRANITE", "Arctic White", {"3000", "1400", "-20"}, "Field 'Thickness' is equal 0, or not number"},
+            {" GRWHT20 ", "GRANITE", "Arctic White", {"3000", "1400", "20"}, nullptr},
+        };
+        QStringList expected;
+        KR_Modal::when<Dialog_SlabStock_Slab>([&](Dialog_SlabStock_Slab* form) {
+            for (const Step& step : steps) {
+                form->var_LEdit_SKU->setText(QString::fromLatin1(step.sku));
+                form->var_CBox_Material->setCurrentIndex(form->var_CBox_Material->findText(QString::fromLatin1(step.material)));
+                form->var_CBox_Colour->setCurrentIndex(form->var_CBox_Colour->findText(QString::fromLatin1(step.colour)));
+                form->var_LEdit_Lenght->setText(QString::fromLatin1(step.sizes[0]));
+                form->var_LEdit_Width->setText(QString::fromLatin1(step.sizes[1]));
+                form->var_LEdit_Thick->setText(QString::fromLatin1(step.sizes[2]));
+                if (step.message)
+                    expected << QStringLiteral("Slab Stock - Slab: ") + QString::fromLatin1(step.message);
+                form->var_Button_Save->click();
+            }
+        });
+        editor.var_Button_New_Slab->click();
+        QCOMPARE(takeBoxes(), expected.join(QLatin1Char('\n')));
+        QCOMPARE(column(QStringLiteral("SELECT CONCAT(s.sku, '|', m.name, '|', c.code, '|', s.lenght, '|', s.width, '|', "
+                                       "s.thickness) FROM slabs s JOIN materials m ON m.id = s.material_id "
+                                       "JOIN colours c ON c.id = s.colour_id WHERE s.sku LIKE '%GRWHT%'")),
+                 QStringList({"GRWHT20|GRANITE|WHT|3000|1400|20"}));
+        QCOMPARE(currentText(editor.var_TView_Materials, "name"), QStringLiteral("GRANITE"));
+        QCOMPARE(shown(editor.var_TView_Slabs, fieldColumn(editor.var_TView_Slabs, "sku")), QStringList({"GRWHT20"}));
+        QCOMPARE(currentText(editor.var_TView_Slabs, "sku"), QStringLiteral("GRWHT20"));
+
+        // A colour through the colours window and its form.
+        KR_Modal::when<Dialog_SlabStock_Colours>([](Dialog_SlabStock_Colours* window) {
+            KR_Modal::when<Dialog_SlabStock_Colour>([](Dialog_SlabStock_Colour* form) {
+                form->var_Button_Save->click();
+                form->var_LEdit_Name->setText(QStringLiteral(" Storm Grey "));
+                form->var_Button_Save->click();
+                form->var_LEdit_Code->setText(QStringLiteral(" st"));
+                form->var_Button_Save->click();
+                form->var_LEdit_Minix->setText(QStringLiteral(" STORM GREY "));
+                form->var_SBox_Sort->setValue(7);
+                form->var_Button_Save->click();
+            });
+            window->var_Button_New->click();
+            window->close();
+        });
+        editor.var_Button_Colours->click();
+        QCOMPARE(takeBoxes(), QStringLiteral("Slab Stock - Colour: Field 'Name' is empty\n"
+                                             "Slab Stock - Colour: Field 'Code' is empty\n"
+                                             "Slab Stock - Colour: Field 'Minix' is empty"));
+        QCOMPARE(column(QStringLiteral("SELECT CONCAT(name, '|', code, '|', minix, '|', sorting) FROM colours "
+                                       "WHERE name LIKE '%Storm%'")),
+                 QStringList({"Storm Grey|ST|STORM GREY|7"}));
+
+        // A form closed without saving leaves nothing behind.
+        KR_Modal::when<Dialog_SlabStock_Material>([](Dialog_SlabStock_Material* form) {
+            form->var_LEdit_Name->setText(QStringLiteral("MARBLE"));
+            form->var_LEdit_Template->setText(QStringLiteral("MB*"));
+            form->close();
+        });
+        editor.var_Button_New_Material->click();
+        QVERIFY(!editor.var_Model_Materials->isDirty());
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM materials")), QStringList({"3"}));
+    }
+
+    // Deleting a material or a colour that slabs use: the database refuses,
+    // the refusal is shown and both lists stay as they were.
+    void refusedDeletes()
+    {
+        Dialog_SlabsStock editor(nullptr);
+        editor.show();
+        selectText(editor.var_TView_Materials, "name", QStringLiteral("QUARTZ"));
+        const int skuColumn = fieldColumn(editor.var_TView_Slabs, "sku");
+        const QStringList materials = shown(editor.var_TView_Materials, fieldColumn(editor.var_TView_Materials, "name"));
+        const QStringList slabs = shown(editor.var_TView_Slabs, skuColumn);
+        QCOMPARE(slabs.size(), 7);
+
+        editor.var_Button_Delete_Material->click();
+        QStringList boxes = takeBoxes().split(QLatin1Char('\n'));
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(0), QStringLiteral("Slabs Stock: Do you want to delete the selected material?"));
+        QVERIFY2(boxes.at(1).startsWith(QStringLiteral("Slabs Stock: ")) && boxes.at(1).contains(QStringLiteral("foreign key")),
+                 qPrintable(boxes.at(1)));
+        QCOMPARE(shown(editor.var_TView_Materials, fieldColumn(editor.var_TView_Materials, "name")), materials);
+        QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), slabs);
+
+        KR_Modal::when<Dialog_SlabStock_Colours>([this](Dialog_SlabStock_Colours* window) {
+            window->var_Button_Refresh->click();
+            const QStringList before = shown(window->var_TView, window->var_Proxy->var_Columns.value("name"));
+            window->var_TView->selectRow(int(before.indexOf(QStringLiteral("Arctic White"))));
+            window->var_Button_Delete->click();
+            QCOMPARE(shown(window->var_TView, window->var_Proxy->var_Columns.value("name")), before);
+            window->close();
+        });
+        editor.var_Button_Colours->click();
+        boxes = takeBoxes().split(QLatin1Char('\n'));
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(0), QStringLiteral("Slab Stock - Colours: Do you want to delete the selected colour?"));
+        QVERIFY2(boxes.at(1).startsWith(QStringLiteral("Slab Stock - Colours: ")) && boxes.at(1).contains(QStringLiteral("foreign key")),
+                 qPrintable(boxes.at(1)));
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM colours WHERE name = 'Arctic White'")), QStringList({"1"}));
+        QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), slabs);
+
+        // Answering No deletes nothing; an unused slab is deleted.
+        var_Answer = QMessageBox::No;
+        selectText(editor.var_TView_Slabs, "sku", QStringLiteral("QZGRY20"));
+        editor.var_Button_Delete_Slab->click();
+        QCOMPARE(takeBoxes(), QStringLiteral("Slabs Stock: Do you want to delete the selected slab?"));
+        QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), slabs);
+    }
+
+    // After Edit the slab shows under the material it now belongs to.
+    void editMovesSlab()
+    {
+        Dialog_SlabsStock editor(nullptr);
+        editor.show();
+        selectText(editor.var_TView_Materials, "name", QStringLiteral("QUARTZ"));
+        selectText(editor.var_TView_Slabs, "sku", QStringLiteral("QZGRY20"));
+        KR_Modal::when<Dialog_SlabStock_Slab>([](Dialog_SlabStock_Slab* form) {
+            QCOMPARE(form->var_LEdit_SKU->text(), QStringLiteral("QZGRY20"));
+            QCOMPARE(form->var_CBox_Colour->currentText(), QStringLiteral("Concrete Grey"));
+            form->var_CBox_Material->setCurrentIndex(form->var_CBox_Material->findText(QStringLiteral("CERAMIC")));
+            form->var_Button_Save->click();
+        });
+        editor.var_Button_Edit_Slab->click();
+        QCOMPARE(currentText(editor.var_TView_Materials, "name"), QStringLiteral("CERAMIC"));
+        QCOMPARE(currentText(editor.var_TView_Slabs, "sku"), QStringLiteral("QZGRY20"));
+        QCOMPARE(column(QStringLiteral("SELECT m.name FROM slabs s JOIN materials m ON m.id = s.material_id "
+                                       "WHERE s.sku = 'QZGRY20'")),
+                 QStringList({"CERAMIC"}));
+        // The stock fields the form does not show are left as they were.
+        QCOMPARE(column(QStringLiteral("SELECT CONCAT(stock_1, '|', stock) FROM slabs WHERE sku = 'QZWHT20'")),
+                 QStringList({"12|16"}));
+    }
+
+    // Ended with Escape, the editor lets its connection go without leaving
+    // queries or handles behind.
+    void escapeReleases()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
+        {
+            Dialog_SlabsStock editor(nullptr);
+            editor.show();
+            QVERIFY(editor.var_Model_Slabs);
+            QTest::keyClick(&editor, Qt::Key_Escape);
+            QVERIFY(!editor.isVisible());
+        }
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow_SlabStockManagement")));
+    }
+
+    // The colours window without the editor's model closes at once.
+    void coloursWithoutModel()
+    {
+        Dialog_SlabStock_Colours window(nullptr, nullptr);
+        window.show();
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.var_TView->model());
+    }
+
+    // Colours by priority read as an unsigned number (-1 last), equal
+    // priorities by name code unit by code unit; other columns as Qt sorts.
+    void colourOrder_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("priority") << 1 << QStringList({"c", "e", "B", "a", "b", "Z"});
+        QTest::newRow("name") << 0 << QStringList({"B", "Z", "a", "b", "c", "e"});
+    }
+    void colourOrder()
+    {
+        QFETCH(int, column);
+        QFETCH(QStringList, expected);
+        QStandardItemModel model(0, 2);
+        const QList<QPair<QString, QVariant>> rows{
+            {"b", 1}, {"a", 1}, {"Z", -1}, {"c", 0}, {"B", 1}, {"e", QVariant()}};
+        for (const auto& row : rows) {
+            auto* priority = new QStandardItem;
+            priority->setData(row.second, Qt::DisplayRole);
+            model.appendRow({new QStandardItem(row.first), priority});
+        }
+        DialogProxy_SlabColours proxy(nullptr);
+        proxy.var_Columns.insert(QStringLiteral("name"), 0);
+        proxy.var_Columns.insert(QStringLiteral("sorting"), 1);
+        proxy.setSourceModel(&model);
+        proxy.sort(column);
+        QStringList order;
+        for (int row = 0; row < proxy.rowCount(); ++row)
+            order << proxy.index(row, 0).data().toString();
+        QCOMPARE(order, expected);
+    }
+};
+
+QTEST_MAIN(tst_Dialog_SlabsStock)
+#include "tst_Dialog_SlabsStock.moc"
