@@ -48,3 +48,11 @@ mkdir -p "$(dirname "$ini")"
     printf '\n[MODE_CUTTING]\n'
     for n in 1 2 3; do printf 'Path\\Line_%s=%s\n' "$n" "$(ini_text "$network/lines/line_$n")"; done
 } > "$ini"
+
+# Slab stock: the storages' stock files (SKU;in stock;quantity;-;length;width;thickness).
+mkdir -p "$network/storage"
+printf 'QZWHT20;10;10;;3050;1440;20\r\nQZWHT30;6;6;;3050;1440;30\r\nQZBLK20;9;9;;3050;1440;20\r\nQZBLK30;1;1;;3050;1440;30\r\nQZCAL20;7;7;;3200;1600;20\r\nQZCAL30;2;2;;3200;1600;30\r\nCSWHT12;5;5;;3200;1600;12\r\nCSBLK12;3;3;;3200;1600;12\r\nCSBEI12;4;4;;3200;1600;12\r\n' \
+    > "$network/storage/Storage1.csv"
+printf 'QZWHT20;4;4;;3050;1440;20\r\nQZWHT30;2;2;;3050;1440;30\r\nQZCAL20;3;3;;3200;1600;20\r\nQZCAL30;1;1;;3200;1600;30\r\nCSWHT12;5;5;;3200;1600;12\r\nCSBEI12;2;2;;3200;1600;12\r\n' \
+    > "$network/storage/Storage2.csv"
+printf '\n[STORAGE]\nFolder\\CSV=%s\n' "$(ini_text "$network/storage")" >> "$ini"

@@ -3,21 +3,17 @@
 #include "CMDs.h"
 #include "KR_FileBase.h"
 #include "KR_FrameText.h"
+#include "KR_ModuleSettings.h"
 #include "TQuenlow_NS.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QTemporaryDir>
 
 namespace
 {
-// The module's ini file is shared by every connection thread.
-QMutex var_Mutex_Settings;
-
 QStringList fields(const QByteArray& pData, int pCount)
 {
     QStringList list = QString::fromLocal8Bit(pData).split(QLatin1Char('|'));
@@ -87,18 +83,12 @@ bool KR_FileRequests::func_DeleteFiles(QString& pError, QList<QString>& pPaths)
 
 QString KR_FileRequests::func_Text(const QString& pKey) const
 {
-    if (!var_Settings)
-        return QString();
-    QMutexLocker locker(&var_Mutex_Settings);
-    return var_Settings->value(pKey).toString();
+    return KR_ModuleSettings::func_IniValue(var_Settings, pKey).toString();
 }
 
 bool KR_FileRequests::func_Flag(const QString& pKey) const
 {
-    if (!var_Settings)
-        return false;
-    QMutexLocker locker(&var_Mutex_Settings);
-    return var_Settings->value(pKey).toBool();
+    return KR_ModuleSettings::func_IniValue(var_Settings, pKey).toBool();
 }
 
 QString KR_FileRequests::func_LineFolder(const QString& pDepartment, const QString& pLine) const

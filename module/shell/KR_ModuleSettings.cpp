@@ -3,6 +3,9 @@
 #include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSettings>
 #include <QStringList>
 
 #include <cmath>
@@ -87,6 +90,20 @@ void KR_ModuleSettings::func_ReadSettings(ModuleKind pKind)
 QString KR_ModuleSettings::func_Setting(const QString& pKey)
 {
     return KR_Static::var_SqlSettings.value(TQuenlow_NS::func_SettingKey(pKey)).toString();
+}
+
+QVariant KR_ModuleSettings::func_IniValue(QSettings* pSettings, const QString& pKey)
+{
+    static QMutex mutex;
+    if (!pSettings)
+        return QVariant();
+    QMutexLocker locker(&mutex);
+    return pSettings->value(pKey);
+}
+
+QVariant KR_ModuleSettings::func_IniValue(const QString& pKey)
+{
+    return func_IniValue(KR_Static::var_Settings.value(QLatin1String(TQuenlow_NS::var_ModuleName), nullptr), pKey);
 }
 
 double KR_ModuleSettings::func_ToReal(const QString& pText)

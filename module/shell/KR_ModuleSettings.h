@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QMap>
 #include <QString>
+#include <QVariant>
+
+class QSettings;
 
 namespace TQuenlow_NS
 {
@@ -69,6 +72,12 @@ public:
 
     // The text of a module setting ("TovikQuenlow/<key>"); empty when missing.
     static QString func_Setting(const QString& pKey);
+    // A key of an ini file of the module, read under the lock that every
+    // reader of the module's ini files shares (threads read them while they
+    // serve); an invalid value without a file or key.
+    static QVariant func_IniValue(QSettings* pSettings, const QString& pKey);
+    // The same from the module's own ini file.
+    static QVariant func_IniValue(const QString& pKey);
 
     // Conversions of setting texts.
     // A number with a decimal point; 0 when the text is not a number.

@@ -3,6 +3,7 @@
 #include "KR_Logging.h"
 #include "KR_ModuleSettings.h"
 #include "KR_ThreadBase.h"
+#include "KR_Thread_Stock.h"
 #include "KR_WorkerChain.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
@@ -11,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace
 {
@@ -83,9 +85,21 @@ void TovikQuenlow_CLI::func_ResetActivityJournal()
     database.close();
 }
 
-KR_ThreadBase* TovikQuenlow_CLI::func_StartThread_Stock()
+KR_Thread_Stock* TovikQuenlow_CLI::func_StartThread_Stock()
 {
-    return nullptr;
+    auto* worker = new KR_Thread_Stock();
+    QThread* thread = KR_ThreadBase::func_CreateStartThread(worker);
+    connect(this, &TovikQuenlow_CLI::signal_StopThread_Stock, worker, &KR_ThreadBase::slot_Stop);
+    // Queued: the worker has reloaded the server's own slab stock by then.
+    connect(
+        worker, &KR_Thread_Stock::signal_StockRefreshed, this,
+        [this] {
+            emit signal_SendSocketData(TQuenlow_NS::RELOAD_SLABSTOCK, QByteArray(),
+                                       KR_Static_NS::DataReceivers(KR_Static_NS::DR_CLIENT));
+        },
+        Qt::QueuedConnection);
+    worker->moveToThread(thread);
+    return worker;
 }
 
 KR_ThreadBase* TovikQuenlow_CLI::func_StartThread_Manifest()

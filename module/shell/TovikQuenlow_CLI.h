@@ -6,6 +6,7 @@
 #include "KR_ServerModuleBase.h"
 
 class KR_ThreadBase;
+class KR_Thread_Stock;
 class KR_WorkerChain;
 
 // The module object of the server process (one per server): runs the server
@@ -41,7 +42,7 @@ public:
 
     // Create and wire one worker, moved into its own thread (not started);
     // null while the module has no such worker.
-    KR_ThreadBase* func_StartThread_Stock();
+    KR_Thread_Stock* func_StartThread_Stock();
     KR_ThreadBase* func_StartThread_Manifest();
     KR_ThreadBase* func_StartThread_Feeder();
     void func_Manifest_Commands(int pCommand, QByteArray& pData, int pSender, QString& pUser);

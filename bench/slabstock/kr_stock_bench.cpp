@@ -1,0 +1,198 @@
+// Timings of the slab stock with N slabs (5000 by default):
+//  - the import of both storages' stock files (read, write of table slabs
+//    in one transaction, reload of the server's model);
+//  - the import from the storage view over ODBC (needs socat, odbc-mariadb
+//    and rights to create the database "dbo" and a user);
+//  - the slab-stock model's first fill and in-place reload with the
+//    server's cells and with the GUI programs' cells.
+//
+//   kr_stock_bench [--slabs 5000] [--runs 5]
+//
+// Needs the test database (KR_TEST_DB_* as printed by scripts/db.sh env).
+
+#include "KR_ServerTestKit.h"
+#include "KR_SqlQueryModel_SlabStock.h"
+#include "KR_Static.h"
+#include "KR_Thread_Stock.h"
+#include "TQuenlow_NS.h"
+#include "TQuenlow_Registry.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace KR_ServerTestKit;
+
+namespace
+{
+// The median of pRuns timings of pWork, in milliseconds.
+double median(int pRuns, const std::function<void()>& pPrepare, const std::function<bool()>& pWork)
+{
+    QList<double> times;
+    for (int i = 0; i < pRuns; ++i) {
+        pPrepare();
+        QElapsedTimer timer;
+        timer.start();
+        if (!pWork())
+            return -1;
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void print(const char* pWhat, int pSlabs, double pMs)
+{
+    std::printf("%-46s %6d slabs: %9.1f ms\n", pWhat, pSlabs, pMs);
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("slabs"), QStringLiteral("slabs in the catalogue"), QStringLiteral("n"), QStringLiteral("5000")});
+    parser.addOption({QStringLiteral("runs"), QStringLiteral("runs per figure (median)"), QStringLiteral("n"), QStringLiteral("5")});
+    parser.process(app);
+    const int slabs = parser.value(QStringLiteral("slabs")).toInt();
+    const int runs = qMax(1, parser.value(QStringLiteral("runs")).toInt());
+
+    TestSchema schema;
+    QString error;
+    if (!schema.create(uniqueName(QStringLiteral("krstockbench_")), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    schema.exec(QStringLiteral("INSERT INTO materials (id, name, sku_template) VALUES (1, 'QUARTZ', 'Q*'), (2, 'CERAMIC', 'C*')"));
+    schema.exec(QStringLiteral("INSERT INTO colours (id, code, minix, name, sorting) VALUES (1, 'WHT', 'W', 'White', 1), "
+                               "(2, 'BLK', 'B', 'Black', 2), (3, 'GRY', 'G', 'Grey', 3)"));
+    QStringList values;
+    QByteArray file1;
+    QByteArray file2;
+    QByteArray view;
+    for (int i = 0; i < slabs; ++i) {
+        const QString sku = QStringLiteral("SKU%1").arg(i, 6, 10, QLatin1Char('0'));
+        values << QStringLiteral("('%1', %2, %3, 3050, 1440, %4)").arg(sku).arg(1 + i % 2).arg(1 + i % 3).arg(i % 2 ? 20 : 30);
+        file1 += QStringLiteral("%1;%2;0;;3050.04;1440;20\r\n").arg(sku).arg(i % 7).toUtf8();
+        file2 += QStringLiteral("%1;%2;0;;3050;1440;20\r\n").arg(sku).arg(i % 5).toUtf8();
+    }
+    schema.exec(QStringLiteral("INSERT INTO slabs (sku, material_id, colour_id, lenght, width, thickness) VALUES ") + values.join(','));
+
+    QTemporaryDir folder;
+    const auto write = [&](const QString& pName, const QByteArray& pText) {
+        QFile out(folder.filePath(pName));
+        out.open(QIODevice::WriteOnly);
+        out.write(pText);
+    };
+    write(QStringLiteral("Storage1.csv"), file1);
+    write(QStringLiteral("Storage2.csv"), file2);
+    QSettings ini(folder.filePath(QStringLiteral("Module.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("STORAGE/Folder/CSV"), folder.path());
+    KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &ini);
+    TQuenlow_NS::var_DatabaseName = schema.name();
+    KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow_Server"), schema.name()).close();
+    const auto settings = [](const QMap<QString, QString>& pValues) {
+        KR_Static::var_SqlSettings.clear();
+        for (auto it = pValues.cbegin(); it != pValues.cend(); ++it)
+            KR_Static::var_SqlSettings.insert(QStringLiteral("TovikQuenlow/") + it.key(), it.value());
+    };
+    settings({{"SLABSTOCK/SlabStock/Source", "SCHELLING_STOCK"},
+              {"SCHELLING_STOCK/Storage1/Active", "true"},
+              {"SCHELLING_STOCK/Storage1/FileName", "Storage1.csv"},
+              {"SCHELLING_STOCK/Storage2/Active", "true"},
+              {"SCHELLING_STOCK/Storage2/FileName", "Storage2.csv"},
+              {"SCHELLING_STOCK/Separator", ";"},
+              {"SCHELLING_STOCK/ReadRowCount", "-1"},
+              {"SCHELLING_STOCK/Koef_Lenght", "1"},
+              {"SCHELLING_STOCK/Koef_Width", "1"},
+              {"SCHELLING_STOCK/Koef_Thickness", "1"}});
+    KR_Static::var_AppType = KR_Static_NS::CONSOLE_SERVER;
+
+    {
+        KR_Thread_Stock worker;
+        worker.slot_Start();
+        // Alternate the figures, so that every run writes every row.
+        int run = 0;
+        print("import from files (both storages, model too)", slabs,
+              median(runs, [&] { write(QStringLiteral("Storage2.csv"), run++ % 2 ? file2 : file1); },
+                     [&] { return worker.slot_UpdateStock_FromFiles(); }));
+        worker.slot_Stop();
+    }
+
+    const QString query = QStringLiteral("SELECT * FROM %1.view_slabs_stock").arg(schema.name());
+    QSqlDatabase db = KR_TestDb::open(QStringLiteral("bench"), schema.name());
+    for (const auto type : {KR_Static_NS::CONSOLE_SERVER, KR_Static_NS::GUI_CLIENT}) {
+        KR_Static::var_AppType = type;
+        const bool gui = type == KR_Static_NS::GUI_CLIENT;
+        std::unique_ptr<KR_SqlQueryModel_SlabStock> model;
+        print(gui ? "model first fill (GUI cells)" : "model first fill (server cells)", slabs,
+              median(runs, [&] { model = std::make_unique<KR_SqlQueryModel_SlabStock>(); },
+                     [&] { return model->func_SetQuery(db, query); }));
+        int run = 0;
+        print(gui ? "model in-place reload (GUI cells)" : "model in-place reload (server cells)", slabs,
+              median(runs, [&] { schema.exec(QStringLiteral("UPDATE slabs SET stock_1 = stock_1 + %1").arg(run++ % 2 ? 1 : -1)); },
+                     [&] { return model->func_SetQuery(db, QString()); }));
+    }
+
+    // The storage view over ODBC.
+    const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so");
+    if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty() || !QFile::exists(driver)) {
+        std::printf("view import skipped: socat or the MariaDB ODBC driver is missing\n");
+        return 0;
+    }
+    write(QStringLiteral("odbcinst.ini"), QStringLiteral("[SQL Server]\nDriver=%1\n").arg(driver).toUtf8());
+    qputenv("ODBCSYSINI", folder.path().toLocal8Bit());
+    schema.exec(QStringLiteral("DROP DATABASE IF EXISTS dbo"));
+    schema.exec(QStringLiteral("CREATE DATABASE dbo"));
+    schema.exec(QStringLiteral("CREATE TABLE dbo.boards (code VARCHAR(32), L DOUBLE, W DOUBLE, T DOUBLE, Stored INT)"));
+    schema.exec(QStringLiteral("CREATE VIEW dbo.vBoardsDropsStatus AS SELECT code, L, W, T, Stored FROM dbo.boards"));
+    schema.exec(QStringLiteral("INSERT INTO dbo.boards SELECT sku, lenght, width, thickness, 3 FROM %1.slabs").arg(schema.name()));
+    schema.exec(QStringLiteral("DROP USER IF EXISTS 'kr_bench_odbc'@'127.0.0.1'"));
+    schema.exec(QStringLiteral("CREATE USER 'kr_bench_odbc'@'127.0.0.1' IDENTIFIED BY 'bench;pw'"));
+    schema.exec(QStringLiteral("GRANT SELECT ON dbo.* TO 'kr_bench_odbc'@'127.0.0.1'"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("TCP-LISTEN:3306,bind=127.0.0.2,reuseaddr,fork"),
+                                          QStringLiteral("TCP:%1:%2").arg(KR_TestDb::host()).arg(KR_TestDb::port())});
+    socat.waitForStarted(5000);
+    for (int i = 0; i < 100; ++i) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress(QStringLiteral("127.0.0.2")), 3306);
+        if (probe.waitForConnected(100))
+            break;
+        QThread::msleep(50);
+    }
+    KR_Static::var_AppType = KR_Static_NS::CONSOLE_SERVER;
+    settings({{"SLABSTOCK/SlabStock/Source", "WINSTORE_STOCK"},
+              {"WINSTORE_STOCK/Storage1/Active", "true"},
+              {"WINSTORE_STOCK/Storage1/Server", "127.0.0.2"},
+              {"WINSTORE_STOCK/Storage1/Database", "dbo"},
+              {"WINSTORE_STOCK/Storage1/User", "kr_bench_odbc"},
+              {"WINSTORE_STOCK/Storage1/Password", "bench;pw"},
+              {"WINSTORE_STOCK/Koef_Lenght", "1"},
+              {"WINSTORE_STOCK/Koef_Width", "1"},
+              {"WINSTORE_STOCK/Koef_Thickness", "1"}});
+    {
+        KR_Thread_Stock worker;
+        worker.slot_Start();
+        int run = 0;
+        print("import from the view (storage 1, model too)", slabs,
+              median(runs, [&] { schema.exec(QStringLiteral("UPDATE dbo.boards SET Stored = %1").arg(run++ % 2 ? 3 : 4)); },
+                     [&] { return worker.slot_UpdateStock_FromSqlServer(); }));
+        worker.slot_Stop();
+    }
+    socat.terminate();
+    socat.waitForFinished(5000);
+    schema.exec(QStringLiteral("DROP DATABASE IF EXISTS dbo"));
+    schema.exec(QStringLiteral("DROP USER IF EXISTS 'kr_bench_odbc'@'127.0.0.1'"));
+    KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
+    TQuenlow_NS::func_ClearSqlModels();
+    schema.drop();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "KR_Item_SlabStock_CLI.h"
+
+KR_Item_SlabStock_CLI::KR_Item_SlabStock_CLI() = default;

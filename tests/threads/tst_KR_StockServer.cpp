@@ -1,0 +1,176 @@
+#include "KR_ModuleLoader.h"
+#include "KR_ServerModuleBase.h"
+#include "KR_ServerTestKit.h"
+#include "KR_Static.h"
+#include "TQuenlow_NS.h"
+#include "TQuenlow_Registry.h"
+#include "TQuenlow_SlabStock.h"
+
+#include <QSaveFile>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace KR_ServerTestKit;
+
+// The stock worker in the server module, with the demo plant and the demo
+// network folders: the module announces a new stock (1001) only once its own
+// slab stock shows it, and a connected client receives the announcement.
+class tst_KR_StockServer : public QObject
+{
+    Q_OBJECT
+
+    TestSchema var_Schema;
+    QTemporaryDir var_Folder;
+
+    bool applySql(const QString& pFile, QString* pError)
+    {
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MYSQL_PWD"), KR_TestDb::password());
+        client.setProcessEnvironment(environment);
+        client.setStandardInputFile(pFile);
+        client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h") + KR_TestDb::host(),
+                                                QStringLiteral("-P") + QString::number(KR_TestDb::port()),
+                                                QStringLiteral("-u") + KR_TestDb::user(), var_Schema.name()});
+        if (client.waitForFinished(60000) && client.exitCode() == 0)
+            return true;
+        *pError = pFile + QStringLiteral(": ") + QString::fromLocal8Bit(client.readAllStandardError());
+        return false;
+    }
+
+    // The demo network folders and module ini file.
+    bool demoNetwork(const QString& pNetwork, const QString& pIni)
+    {
+        QProcess script;
+        script.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), pNetwork, pIni});
+        return script.waitForFinished(30000) && script.exitCode() == 0;
+    }
+
+    // Rewrites the quantity of one SKU in a demo stock file.
+    static bool setQuantity(const QString& pFile, const QByteArray& pSku, int pQuantity)
+    {
+        QFile file(pFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        for (QByteArray& line : lines) {
+            QList<QByteArray> fields = line.split(';');
+            if (fields.size() > 2 && fields.at(0) == pSku) {
+                fields[1] = QByteArray::number(pQuantity);
+                line = fields.join(';');
+            }
+        }
+        QSaveFile out(pFile);
+        return out.open(QIODevice::WriteOnly) && out.write(lines.join('\n')) >= 0 && out.commit();
+    }
+
+    int stock(const QString& pSku)
+    {
+        return var_Schema.value(QStringLiteral("SELECT stock FROM slabs WHERE sku = %1").arg(sqlText(pSku))).toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QVERIFY(var_Folder.isValid());
+        QString error;
+        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krstocksrv_")), &error), qPrintable(error));
+        const QDir demo(sourceDir() + QStringLiteral("/db/demo"));
+        for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            QVERIFY2(applySql(demo.filePath(file), &error), qPrintable(error));
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE module_settings SET `value` = '500' "
+                                               "WHERE `key` = 'TIMERS/STOCK_THREAD/SlabStock'")));
+    }
+
+    void cleanupTestCase() { var_Schema.drop(); }
+
+    // In this process: when the module sends 1001, its slab stock already
+    // shows the figures of the files.
+    void moduleAnnouncesAfterItsModelShowsTheFigures()
+    {
+        const QString settings = var_Folder.filePath(QStringLiteral("inprocess/settings"));
+        QVERIFY(demoNetwork(var_Folder.filePath(QStringLiteral("inprocess/network")),
+                            settings + QStringLiteral("/Module_Settings_TovikQuenlow.ini")));
+        KR_Static::var_Path_Settings = settings;
+        QString error;
+        QVERIFY(KR_TestDb::open(QStringLiteral("MySQL_Settings"), var_Schema.name(), &error).isOpen());
+        QVERIFY(KR_TestDb::open(QStringLiteral("MySQL_Default"), var_Schema.name(), &error).isOpen());
+        const QString stockFile = var_Folder.filePath(QStringLiteral("inprocess/network/storage/Storage1.csv"));
+
+        std::unique_ptr<KR_ModuleBase> module(KR_ModuleLoader::func_CreateModuleAs<KR_ModuleBase>(
+            QStringLiteral("TovikQuenlow"), error, nullptr, KR_Static_NS::CONSOLE_SERVER, QString(), var_Schema.name(),
+            binDir() + QStringLiteral("/modules")));
+        QVERIFY2(module, qPrintable(error));
+        QSignalSpy loaded(module.get(), &KR_ModuleBase::signal_ModuleLoaded);
+        QList<int> stockSeen;
+        connect(module.get(), &KR_ModuleBase::signal_SendSocketData, this,
+                [&](int pCommand, QByteArray pData, KR_Static_NS::DataReceivers pReceivers) {
+                    if (pCommand != TQuenlow_NS::RELOAD_SLABSTOCK)
+                        return;
+                    QVERIFY(pData.isEmpty());
+                    QCOMPARE(int(pReceivers), int(KR_Static_NS::DR_CLIENT));
+                    stockSeen << TQuenlow_NS::func_GetSlabValue_BySKU(QStringLiteral("QZWHT20"), 8).toInt();
+                });
+        QVERIFY2(module->func_LoadModule(nullptr), qPrintable(module->func_GetLastError()));
+        QVERIFY2(module->func_LoadData(), qPrintable(module->func_GetLastError()));
+        QVERIFY(loaded.count() == 1 || loaded.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!stockSeen.isEmpty(), 20000);
+        QCOMPARE(stockSeen.first(), 14);
+        QVERIFY(setQuantity(stockFile, "QZWHT20", 30));
+        QTRY_VERIFY_WITH_TIMEOUT(stockSeen.contains(34), 20000);
+        QCOMPARE(stock(QStringLiteral("QZWHT20")), 34);
+
+        QSignalSpy unloaded(module.get(), &KR_ModuleBase::signal_ModuleUnloaded);
+        module->slot_UnloadModule(QStringLiteral("TovikQuenlow"));
+        QVERIFY(unloaded.count() == 1 || unloaded.wait(20000));
+        QVERIFY(TQuenlow_NS::var_SqlModels.isEmpty());
+    }
+
+    // The server program over TCP: a logged-in client receives 1001 after an
+    // import that changed the figures.
+    void clientReceivesReloadAfterAnImport()
+    {
+        ServerRun run;
+        run.instance = uniqueName(QStringLiteral("st"));
+        run.database = var_Schema.name();
+        QVERIFY(var_Schema.addInstance(run.instance));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users")
+                                    .arg(sqlText(run.instance))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
+                                               "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC'")
+                                    .arg(sqlText(run.instance), sqlText(var_Schema.name()))));
+        run.writeFiles();
+        const QString network = var_Folder.filePath(QStringLiteral("server/network"));
+        QVERIFY(demoNetwork(network, run.settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini")));
+        QVERIFY(setQuantity(network + QStringLiteral("/storage/Storage2.csv"), "QZWHT30", 5));
+        QVERIFY(run.start());
+        QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
+        // The first import ran before the server listened.
+        QCOMPARE(stock(QStringLiteral("QZWHT30")), 6 + 5);
+
+        TestPeer office;
+        const auto answer = office.login(run.port, run.instance, QStringLiteral("office"));
+        QVERIFY(answer && answer->command == 2);
+        QVERIFY(setQuantity(network + QStringLiteral("/storage/Storage2.csv"), "QZWHT30", 9));
+        QTRY_COMPARE_WITH_TIMEOUT(stock(QStringLiteral("QZWHT30")), 6 + 9, 20000);
+        const auto reload = office.nextOf(TQuenlow_NS::RELOAD_SLABSTOCK, 20000);
+        QVERIFY(reload);
+        QVERIFY(reload->data.isEmpty());
+
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+        QString missing;
+        QVERIFY2(containsInOrder(run.logTexts(), {QStringLiteral("\tThread 'Stock' is running."),
+                                                  QStringLiteral("Module 'TovikQuenlow' has been loaded."),
+                                                  QStringLiteral("\tThread 'Stock' has been stopped."),
+                                                  QStringLiteral("All threads have been stopped.")},
+                                 &missing),
+                 qPrintable(missing + QLatin1Char('\n') + run.logText()));
+    }
+};
+
+QTEST_MAIN(tst_KR_StockServer)
+#include "tst_KR_StockServer.moc"
