@@ -528,6 +528,8 @@ private slots:
     void holidays()
     {
         const QDate day(2030, 6, 3);
+        // Approving needs the right of the account (rolled back with the rest).
+        QVERIFY(run("INSERT INTO holiday_approvers (mysql_user) VALUES (?)", {KR_TestDb::user()}));
         QVERIFY(run("CALL %1.proc_Holiday_SetHoliday_Planning(:payrole,:date);", {"1003", day}));
         QVERIFY(run("CALL %1.proc_Holiday_SetHoliday_Approved(:payrole,:date);", {"1003", day.addDays(1)}));
         QVERIFY(run("CALL %1.proc_Holiday_StaffData(:payrole,:start,:end);", {"1003", day, day.addDays(6)}));

@@ -157,6 +157,16 @@ private slots:
         row("stock details group unknown", {}, stockDetails, {"SHELVES", "SB600", "Raw", "Raw", "Raw", "Raw"}, "MyError_1");
         row("stock details part unknown", {}, stockDetails, {"SPLASHBACKS", "SB700", "Raw", "Raw", "Raw", "Raw"},
             "MyError_2");
+
+        // holidays: this test's account does not hold the approval right
+        const QString approvedDay = QStringLiteral(
+            "INSERT INTO holiday_days (payrole, `date`, status) VALUES ('1003', '2030-06-04', 'APPROVED')");
+        row("holiday approval without the right", {}, QStringLiteral("CALL %1.proc_Holiday_SetHoliday_Approved(:payrole,:date);"),
+            {"1003", QDate(2030, 6, 3)}, "MyError_1");
+        row("approved holiday planned without the right", {approvedDay},
+            QStringLiteral("CALL %1.proc_Holiday_SetHoliday_Planning(:payrole,:date);"), {"1003", QDate(2030, 6, 4)}, "MyError_1");
+        row("approved holiday made a workday without the right", {approvedDay},
+            QStringLiteral("CALL %1.proc_Holiday_SetHoliday_Working(:payrole,:date);"), {"1003", QDate(2030, 6, 4)}, "MyError_1");
     }
 
     void refusal()

@@ -1,0 +1,123 @@
+#include "KR_LabelPrint.h"
+
+#include "KR_MessageBox.h"
+#include "KR_Static.h"
+#include "TQuenlow_NS.h"
+
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSettings>
+#include <QStandardItem>
+
+#include <cmath>
+
+namespace
+{
+LabelPrinterSource& printerSource()
+{
+    static LabelPrinterSource source;
+    return source;
+}
+
+// A new printer for the available printer of that name; null when none has it.
+QPrinter* printerNamed(const QString& pName)
+{
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    QStringList names;
+    for (const QPrinterInfo& info : printers)
+        names << info.printerName();
+    const int index = func_FindPrinterName(names, pName);
+    if (index < 0)
+        return nullptr;
+    return new QPrinter(printers.at(index), QPrinter::ScreenResolution);
+}
+
+// The printer of the configured name, else the one chosen in the print dialog.
+QPrinter* systemPrinter(const QString& pName)
+{
+    if (QPrinter* printer = printerNamed(pName))
+        return printer;
+    QPrinter chooser(QPrinter::ScreenResolution);
+    QPrintDialog dialog(&chooser, nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return printerNamed(chooser.printerName());
+}
+
+double pageSetting(const QString& pKey)
+{
+    bool ok = false;
+    const double value = TQuenlow_NS::func_SqlSetting(pKey).toString().trimmed().toDouble(&ok);
+    return (ok && std::isfinite(value)) ? value : 0.0;
+}
+} // namespace
+
+LabelRow func_CreateLabelRow()
+{
+    LabelRow row;
+    for (int column = 0; column < LABEL_COLUMNS; ++column)
+        row << new QStandardItem();
+    row.at(LABEL_COL_COPIES)->setData(1, Qt::DisplayRole);
+    return row;
+}
+
+int func_FindPrinterName(const QStringList& pAvailable, const QString& pName)
+{
+    if (pName.isEmpty())
+        return -1;
+    return int(pAvailable.indexOf(pName));
+}
+
+void func_SetLabelPrinterSource(LabelPrinterSource pSource) { printerSource() = std::move(pSource); }
+
+QPrinter* func_CreateLabelPrinter(int pLabelKind)
+{
+    QString name;
+    if (QSettings* settings = KR_Static::var_Settings.value(QLatin1String(TQuenlow_NS::var_ModuleName), nullptr))
+        name = settings->value(QStringLiteral("PRINTERS/Zebra")).toString();
+
+    const bool part = pLabelKind == LABEL_PART;
+    const bool upstand = pLabelKind == LABEL_UPSTAND_1 || pLabelKind == LABEL_UPSTAND_2;
+    const QString group = part ? QStringLiteral("ZPL/Part/PageSize/") : QStringLiteral("ZPL/Upstand/PageSize/");
+    const double width = pageSetting(group + QLatin1String("Width"));
+    const double height = pageSetting(group + QLatin1String("Height"));
+    // The paint request divides by the page width: a kind without a page
+    // size prints nothing rather than blank pages.
+    if ((part || upstand) && (width <= 0 || height <= 0)) {
+        KR_MessageBox::func_Warning(nullptr, QStringLiteral("Label Printer"),
+                                    QStringLiteral("The label page size is not set: \"%1Width\" and \"%1Height\" "
+                                                   "must be above 0 mm.")
+                                        .arg(group));
+        return nullptr;
+    }
+
+    QPrinter* printer = printerSource() ? printerSource()(name) : systemPrinter(name);
+    if (!printer)
+        return nullptr;
+    if (part || upstand) {
+        printer->setPageSize(QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(),
+                                       QPageSize::FuzzyMatch));
+        printer->setPageOrientation(QPageLayout::Landscape);
+    }
+    return printer;
+}
+
+int func_FitFontSize(const QFont& pFont, const QString& pText, const QRect& pBoxMm)
+{
+    const QRect bounds = QFontMetrics(pFont).boundingRect(pText);
+    const double textRatio = double(bounds.height()) / double(bounds.width());
+    const double boxRatio = double(pBoxMm.height()) / double(pBoxMm.width());
+    if (!(boxRatio > textRatio))
+        return pBoxMm.height();
+    return int(pBoxMm.width() * textRatio);
+}
+
+QString func_LabelSlabText(const QString& pSku)
+{
+    Q_UNUSED(pSku)
+    return QStringLiteral("(%1) %2").arg(QString(), QString());
+}
