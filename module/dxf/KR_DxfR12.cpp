@@ -10,6 +10,7 @@
 #include "KR_DxfR12_PairReader.h"
 #include "KR_DxfR12_Proxy_Visible.h"
 #include "KR_DxfR12_Scene.h"
+#include "KR_DxfR12_Writer.h"
 #include "KR_ModuleSettings.h"
 #include "KR_MessageBox.h"
 
@@ -359,4 +360,68 @@ void KR_DxfR12::func_ReadEntities(const QList<DxfPair>& pEntities, int pUnits)
             record.append(pair);
     }
     hand();
+}
+
+bool KR_DxfR12::func_SaveDxfFile(const QString& pPath, int pUnits)
+{
+    return KR_DxfR12_Writer::func_SaveDxfFile(*this, pPath, pUnits);
+}
+
+void KR_DxfR12::func_WriteModelRows(QIODevice* pDevice, const QAbstractItemModel* pModel, const DxfPair& pHeader,
+                                    int pUnits)
+{
+    KR_DxfR12_Writer::func_WriteModelRows(pDevice, pModel, pHeader, pUnits);
+}
+
+namespace
+{
+QByteArray numberBytes(double pValue)
+{
+    return KR_DxfR12_Writer::func_NumberText(pValue).toUtf8();
+}
+
+// The record the reader makes of an entity's first pairs on a layer.
+QList<DxfPair> entityHead(const KR_DxfR12_Model_Layers* pLayers, const char* pType, const QString& pLayer)
+{
+    return {DxfPair{0, pType}, DxfPair{8, pLayer.toUtf8()}, DxfPair{6, pLayers->func_GetLayerLType(pLayer).toUtf8()},
+            DxfPair{62, QByteArray::number(pLayers->func_GetLayerColour(pLayer))}};
+}
+} // namespace
+
+void KR_DxfR12::func_AddLine(const QString& pLayer, const QPointF& pStart, const QPointF& pEnd, int pUnits)
+{
+    QList<DxfPair> record = entityHead(var_Model_Layers, "LINE", pLayer);
+    record << DxfPair{10, numberBytes(pStart.x())} << DxfPair{20, numberBytes(pStart.y())}
+           << DxfPair{11, numberBytes(pEnd.x())} << DxfPair{21, numberBytes(pEnd.y())};
+    var_Model_Entities->func_ParseEntity(record, Dxf_R12::LINE, pUnits);
+}
+
+void KR_DxfR12::func_AddRectangle(const QString& pLayer, const QPointF& pOrigin, double pWidth, double pHeight,
+                                  int pUnits)
+{
+    const double x = pOrigin.x();
+    const double y = pOrigin.y();
+    func_AddLine(pLayer, QPointF(x, y), QPointF(x + pWidth, y), pUnits);
+    func_AddLine(pLayer, QPointF(x + pWidth, y), QPointF(x + pWidth, y + pHeight), pUnits);
+    func_AddLine(pLayer, QPointF(x + pWidth, y + pHeight), QPointF((x + pWidth) - pWidth, y + pHeight), pUnits);
+    func_AddLine(pLayer, QPointF((x + pWidth) - pWidth, y + pHeight),
+                 QPointF((x + pWidth) - pWidth, (y + pHeight) - pHeight), pUnits);
+}
+
+void KR_DxfR12::func_AddCircle(const QString& pLayer, const QPointF& pCentre, double pRadius, int pUnits)
+{
+    QList<DxfPair> record = entityHead(var_Model_Layers, "CIRCLE", pLayer);
+    record << DxfPair{40, numberBytes(pRadius)} << DxfPair{10, numberBytes(pCentre.x())}
+           << DxfPair{20, numberBytes(pCentre.y())};
+    var_Model_Entities->func_ParseEntity(record, Dxf_R12::CIRCLE, pUnits);
+}
+
+void KR_DxfR12::func_AddArc(const QString& pLayer, const QPointF& pCentre, double pRadius, double pStartAngle,
+                            double pEndAngle, int pUnits)
+{
+    QList<DxfPair> record = entityHead(var_Model_Layers, "ARC", pLayer);
+    record << DxfPair{40, numberBytes(pRadius)} << DxfPair{50, numberBytes(pStartAngle)}
+           << DxfPair{51, numberBytes(pEndAngle)} << DxfPair{10, numberBytes(pCentre.x())}
+           << DxfPair{20, numberBytes(pCentre.y())};
+    var_Model_Entities->func_ParseEntity(record, Dxf_R12::ARC, pUnits);
 }

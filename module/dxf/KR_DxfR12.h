@@ -11,8 +11,10 @@
 #include <QSizeF>
 #include <QStringList>
 
+class QAbstractItemModel;
 class QGraphicsItem;
 class QGraphicsScene;
+class QIODevice;
 class QGraphicsView;
 class KR_DxfR12_Loop;
 class KR_DxfR12_Model_Entities;
@@ -52,6 +54,18 @@ public:
     void func_ReadLTypes(const QList<DxfPair>& pLTypes);
     void func_ReadLayers(const QList<DxfPair>& pLayers);
     void func_ReadEntities(const QList<DxfPair>& pEntities, int pUnits);
+
+    // Writes the drawing; true when the file was replaced. A failure is
+    // shown in a "Save DXF" box and leaves the file as it was.
+    bool func_SaveDxfFile(const QString& pPath, int pUnits);
+    void func_WriteModelRows(QIODevice* pDevice, const QAbstractItemModel* pModel, const DxfPair& pHeader,
+                             int pUnits);
+    // Builders: entities added as if read, on a layer's line type and colour.
+    void func_AddLine(const QString& pLayer, const QPointF& pStart, const QPointF& pEnd, int pUnits);
+    void func_AddRectangle(const QString& pLayer, const QPointF& pOrigin, double pWidth, double pHeight, int pUnits);
+    void func_AddCircle(const QString& pLayer, const QPointF& pCentre, double pRadius, int pUnits);
+    void func_AddArc(const QString& pLayer, const QPointF& pCentre, double pRadius, double pStartAngle,
+                     double pEndAngle, int pUnits);
 
     KR_DxfR12_Model_LTypes* var_Model_LTypes = nullptr;
     KR_DxfR12_Model_Layers* var_Model_Layers = nullptr;

@@ -1,0 +1,173 @@
+#include "KR_DxfPartFixture.h"
+#include "KR_DxfTest.h"
+#include "KR_TestFiles.h"
+
+#include "Dialog_DXFr12.h"
+#include "KR_DxfR12_MDPack.h"
+#include "KR_DxfR12_Model_Entities.h"
+#include "KR_DxfR12_Model_Layers.h"
+#include "KR_DxfR12_Model_Objects.h"
+#include "KR_DxfR12_Model_Tests.h"
+#include "KR_DxfR12_Tovik.h"
+#include "KR_DxfR12_Scene.h"
+
+#include <QGraphicsLineItem>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace KR_DxfPartFixture;
+
+namespace
+{
+constexpr int ROLE_PACK = Qt::UserRole + 5;
+
+// Pen width of every entity of a drawing, in row order.
+QList<double> penWidths(const KR_DxfR12& pDrawing)
+{
+    QList<double> widths;
+    const KR_DxfR12_Model_Entities* model = pDrawing.var_Model_Entities;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const auto pack = model->index(row, 12).data(ROLE_PACK).value<KR_DxfR12_MDPack>();
+        const auto* shape = dynamic_cast<QAbstractGraphicsShapeItem*>(pack.var_Item);
+        const auto* line = dynamic_cast<QGraphicsLineItem*>(pack.var_Item);
+        widths.append(shape ? shape->pen().widthF() : (line ? line->pen().widthF() : -1.0));
+    }
+    return widths;
+}
+} // namespace
+
+class tst_Dialog_DXFr12 : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir var_Folder;
+    QString var_First;
+    QString var_Second;
+    QString var_Chosen;
+    int var_Choices = 0;
+
+private slots:
+    void initTestCase()
+    {
+        func_SetLayerLists();
+        var_First = var_Folder.filePath(QStringLiteral("first.dxf"));
+        var_Second = var_Folder.filePath(QStringLiteral("second.dxf"));
+        QVERIFY(KR_TestFiles::writeFile(
+            var_First, func_Drawing({{"UNUSED", 3}, {"TAPHOLE", 1}, {"OUTLINE", 7}},
+                                    KR_DxfTest::func_Circle(100, 100, 4, "TAPHOLE") + func_Rect(0, 0, 1000, 600, {"OUTLINE"}))));
+        QVERIFY(KR_TestFiles::writeFile(var_Second,
+                                        func_Drawing({{"SINK_P", 3}}, func_Rect(0, 0, 300, 200, {"SINK_P"})
+                                                                          + func_Rect(500, 0, 2000, 800, {"OTHER"}))));
+        Dialog_DXFr12::func_SetFileChooser([this](Dialog_DXFr12::FileChoice, const QString&) {
+            ++var_Choices;
+            return var_Chosen;
+        });
+    }
+    void cleanupTestCase() { Dialog_DXFr12::func_SetFileChooser(nullptr); }
+    void cleanup() { KR_DxfTest::func_DeleteDeferred(); }
+
+    void viewer()
+    {
+        QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("DXF R12"));
+        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(dialog->var_Button_Open->icon().isNull(), false);
+
+        // Cancelled choices change nothing and write nothing.
+        var_Chosen.clear();
+        KR_DxfTest::BoxRecorder boxes;
+        dialog->var_Button_Open->click();
+        dialog->var_Button_Save->click();
+        QCOMPARE(var_Choices, 2);
+        QVERIFY(!dialog->var_Dxf);
+        QVERIFY(boxes.var_Boxes.isEmpty());
+        dialog->var_CBox_ShowVertexes->setChecked(false);
+        dialog->var_CBox_ShowVertexes->setChecked(true);
+
+        // Open: title, hidden columns, layers in use first, tests run.
+        var_Chosen = var_First;
+        dialog->var_Button_Open->click();
+        KR_DxfR12_Tovik* first = dialog->var_Dxf;
+        QVERIFY(first);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("DXF R12 - ") + var_First);
+        for (int column = 0; column < 7; ++column)
+            QCOMPARE(dialog->var_TableView_LTYPES->isColumnHidden(column), column != 0 && column != 2);
+        for (int column = 0; column < 7; ++column)
+            QCOMPARE(dialog->var_TableView_LAYERS->isColumnHidden(column), column == 3 || column == 6);
+        const QAbstractItemModel* layers = dialog->var_TableView_LAYERS->model();
+        QStringList names;
+        for (int row = 0; row < layers->rowCount(); ++row)
+            names.append(layers->index(row, 0).data().toString());
+        QCOMPARE(names, (QStringList{"OUTLINE", "TAPHOLE", "UNUSED"}));
+        QCOMPARE(dialog->var_TableView_ENTITIES->model(), static_cast<QAbstractItemModel*>(first->var_Model_Entities));
+        QCOMPARE(dialog->var_TreeView_OBJECTS->model(), static_cast<QAbstractItemModel*>(first->var_Model_Objects));
+        QCOMPARE(dialog->var_TableView_TESTS->model()->index(6, 2).data().toString(), QStringLiteral("No Slab Size Set"));
+        QCOMPARE(dialog->var_GView->scene(), static_cast<QGraphicsScene*>(first->var_Scene));
+        // The entity rows stay in file order until a header is clicked.
+        QCOMPARE(first->var_Model_Entities->index(0, 0).data().toString(), QStringLiteral("CIRCLE"));
+
+        // Highlighting: a layer lights its entities and clears the others'
+        // current rows; an object row keeps the entity view's current row.
+        dialog->var_TableView_ENTITIES->setCurrentIndex(first->var_Model_Entities->index(0, 0));
+        QCOMPARE(penWidths(*first), (QList<double>{4, 0, 0, 0, 0}));
+        dialog->var_TableView_LAYERS->setCurrentIndex(layers->index(0, 0));
+        QCOMPARE(penWidths(*first), (QList<double>{0, 4, 4, 4, 4}));
+        QVERIFY(!dialog->var_TableView_ENTITIES->currentIndex().isValid());
+        dialog->var_TableView_ENTITIES->setCurrentIndex(first->var_Model_Entities->index(0, 0));
+        const QModelIndex holes = first->var_Model_Objects->index(KR_DxfR12_Model_Objects::HOLES_DRILLED, 0);
+        dialog->var_TreeView_OBJECTS->setCurrentIndex(holes);
+        QCOMPARE(penWidths(*first), (QList<double>{4, 0, 0, 0, 0}));
+        dialog->var_TreeView_OBJECTS->setCurrentIndex(first->var_Model_Objects->index(0, 0, first->var_Model_Objects->index(0, 0)));
+        QCOMPARE(penWidths(*first), (QList<double>{0, 4, 4, 4, 4}));
+        QCOMPARE(dialog->var_TableView_ENTITIES->currentIndex().row(), 0);
+        QVERIFY(!dialog->var_TableView_LAYERS->currentIndex().isValid());
+
+        // The vertex markers follow the check box.
+        dialog->var_CBox_ShowVertexes->setChecked(false);
+        QVERIFY(!first->var_Vertexes.front()->var_Visible);
+        dialog->var_CBox_ShowVertexes->setChecked(true);
+        QVERIFY(first->var_Vertexes.front()->var_Visible);
+
+        // Save writes what reads back the same.
+        var_Chosen = var_Folder.filePath(QStringLiteral("saved/copy.dxf"));
+        dialog->var_Button_Save->click();
+        KR_DxfR12_Tovik copy;
+        QVERIFY(copy.func_LoadDxfFile(var_Chosen, 0));
+        QCOMPARE(copy.var_Model_Entities->rowCount(), first->var_Model_Entities->rowCount());
+        QCOMPARE(copy.var_Model_Objects->index(0, 0, copy.var_Model_Objects->index(0, 0)).data(),
+                 first->var_Model_Objects->index(0, 0, first->var_Model_Objects->index(0, 0)).data());
+
+        // A file that cannot be read leaves the first drawing on show.
+        var_Chosen = var_Folder.filePath(QStringLiteral("missing.dxf"));
+        dialog->var_Button_Open->click();
+        QCOMPARE(dialog->var_Dxf, first);
+
+        // A second file replaces the first, with new connections.
+        var_Chosen = var_Second;
+        QPointer<KR_DxfR12_Tovik> old = first;
+        dialog->var_Button_Open->click();
+        KR_DxfR12_Tovik* second = dialog->var_Dxf;
+        QVERIFY(second != first);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("DXF R12 - ") + var_Second);
+        QCOMPARE(dialog->var_TableView_TESTS->model(), static_cast<QAbstractItemModel*>(second->var_Model_Tests));
+        QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), 10000);
+        dialog->var_TableView_LAYERS->setCurrentIndex(dialog->var_TableView_LAYERS->model()->index(0, 0));
+        QCOMPARE(penWidths(*second), (QList<double>{4, 4, 4, 4, 0, 0, 0, 0}));
+        dialog->var_TreeView_OBJECTS->setCurrentIndex(second->var_Model_Objects->index(0, 0));
+        QCOMPARE(penWidths(*second), (QList<double>{0, 0, 0, 0, 4, 4, 4, 4}));
+
+        // Resizing refits the view.
+        dialog->resize(800, 500);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->var_GView->transform().m11() > 0.0, 10000);
+
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    }
+};
+
+QTEST_MAIN(tst_Dialog_DXFr12)
+#include "tst_Dialog_DXFr12.moc"
