@@ -56,3 +56,20 @@ printf 'QZWHT20;10;10;;3050;1440;20\r\nQZWHT30;6;6;;3050;1440;30\r\nQZBLK20;9;9;
 printf 'QZWHT20;4;4;;3050;1440;20\r\nQZWHT30;2;2;;3050;1440;30\r\nQZCAL20;3;3;;3200;1600;20\r\nQZCAL30;1;1;;3200;1600;30\r\nCSWHT12;5;5;;3200;1600;12\r\nCSBEI12;2;2;;3200;1600;12\r\n' \
     > "$network/storage/Storage2.csv"
 printf '\n[STORAGE]\nFolder\\CSV=%s\n' "$(ini_text "$network/storage")" >> "$ini"
+
+# Folders dock: the groups of the office client's folder panes (title, folder,
+# name filter, sub-folders only, pane per screen; -1: not on that screen).
+folders_view() { # key title folder filter dirs manifest order nesting cutting
+    printf '%s=%s\n%s\\Path=%s\n%s\\Filter=%s\n%s\\Filter\\Dirs=%s\n' "$1" "$(ini_text "$2")" "$1" "$(ini_text "$3")" \
+        "$1" "$(ini_text "$4")" "$1" "$5"
+    printf '%s\\ToShowIn\\Mode_Manifest=%s\n%s\\ToShowIn\\Mode_Order=%s\n' "$1" "$6" "$1" "$7"
+    printf '%s\\ToShowIn\\Mode_Nesting=%s\n%s\\ToShowIn\\Mode_Cutting=%s\n' "$1" "$8" "$1" "$9"
+}
+{
+    printf '\n[FOLDERS_VIEW]\n'
+    folders_view Orders "Orders Today" "$network/orders/$today" '*' true 0 0 -1 -1
+    folders_view Cnc "CNC Programs" "$network/cnc" '*.nc' false -1 1 -1 -1
+    folders_view Layouts "Cutting Layouts" "$network/layouts" '*.pdf' false -1 -1 0 0
+    folders_view Line1 "Line 1" "$network/lines/line_1" '*' true -1 -1 -1 1
+    folders_view Line2 "Line 2" "$network/lines/line_2" '*' true -1 -1 -1 2
+} >> "$ini"
