@@ -431,6 +431,12 @@ private slots:
         for (QLabel* label : labels)
             texts << label->text();
         QCOMPARE(texts.contains(QStringLiteral("Last To PLC:")), kind == QLatin1String("LINE"));
+        if (kind == QLatin1String("LINE")) {
+            auto* line = static_cast<TovikQuenlow_GUI_Line*>(module.get());
+            QVERIFY(line->var_Label_LastProgram && line->var_Label_LastProgram->text().isEmpty());
+            QVERIFY(line->var_Label_LastToPLC->font().italic());
+            QVERIFY(line->var_Label_LastProgram->font().bold());
+        }
         if (!keys.isEmpty()) {
             KR_SqlQueryModel* model = TQuenlow_NS::func_GetSqlModel(keys.first());
             module->func_ReconnectingServer(true);
