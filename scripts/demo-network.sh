@@ -83,3 +83,20 @@ printf '\n[MODE_MANIFEST]\nFolder\\CSV=%s\n' "$(ini_text "$network/manifests")" 
 # find dialog lists it once, as "Orders + Backup".
 mkdir -p "$network/backup/$today/100240"
 drawing 2900 620 > "$network/backup/$today/100240/100240.A.dxf"
+
+# Folders dock: the groups of the office client's folder panes (title, folder,
+# name filter, sub-folders only, pane per screen; -1: not on that screen).
+folders_view() { # key title folder filter dirs manifest order nesting cutting
+    printf '%s=%s\n%s\\Path=%s\n%s\\Filter=%s\n%s\\Filter\\Dirs=%s\n' "$1" "$(ini_text "$2")" "$1" "$(ini_text "$3")" \
+        "$1" "$(ini_text "$4")" "$1" "$5"
+    printf '%s\\ToShowIn\\Mode_Manifest=%s\n%s\\ToShowIn\\Mode_Order=%s\n' "$1" "$6" "$1" "$7"
+    printf '%s\\ToShowIn\\Mode_Nesting=%s\n%s\\ToShowIn\\Mode_Cutting=%s\n' "$1" "$8" "$1" "$9"
+}
+{
+    printf '\n[FOLDERS_VIEW]\n'
+    folders_view Orders "Orders Today" "$network/orders/$today" '*' true 0 0 -1 -1
+    folders_view Cnc "CNC Programs" "$network/cnc" '*.nc' false -1 1 -1 -1
+    folders_view Layouts "Cutting Layouts" "$network/layouts" '*.pdf' false -1 -1 0 0
+    folders_view Line1 "Line 1" "$network/lines/line_1" '*' true -1 -1 -1 1
+    folders_view Line2 "Line 2" "$network/lines/line_2" '*' true -1 -1 -1 2
+} >> "$ini"

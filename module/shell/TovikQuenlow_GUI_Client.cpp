@@ -1,14 +1,286 @@
 #include "TovikQuenlow_GUI_Client.h"
 
+#include "Dialog_DXFr12.h"
+#include "Dialog_Holidays.h"
+#include "Dock_FordersView.h"
+#include "Dock_SlabsStock.h"
+#include "KR_Logging.h"
 #include "KR_ModuleSettings.h"
 #include "KR_OrderIcons.h"
+#include "KR_Static.h"
+#include "StatusBar_Docks.h"
+#include "StatusBar_Modes.h"
+#include "TQuenlow_Dialogs.h"
+#include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
-TovikQuenlow_GUI_Client::TovikQuenlow_GUI_Client(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType,
-                                                 const QString& pDatabase)
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace
+{
+const QString connectionName() { return QStringLiteral("MySQL_TovikQuenlow"); }
+
+template <typename T> void func_ReleaseLater(T* pObject)
+{
+    if (pObject)
+        pObject->deleteLater();
+}
+} // namespace
+
+TovikQuenlow_GUI_Client::TovikQuenlow_GUI_Client(QObject* pParent, const QString& pName,
+                                                 KR_Static_NS::AppType pAppType, const QString& pDatabase)
     : KR_ClientModuleBase(pParent, pName, pAppType, pDatabase)
 {
+    TQuenlow_NS::func_MountNetworkDisk();
+}
+
+TovikQuenlow_GUI_Client::~TovikQuenlow_GUI_Client()
+{
+    func_ReleaseLater(var_Dock_SlabsStock.data());
+    func_ReleaseLater(var_Dock_FordersView.data());
+    func_ReleaseLater(var_StackedWidget.data());
+}
+
+TovikQuenlow_GUI_Client::CommandRoute TovikQuenlow_GUI_Client::func_CommandRoute(int pCommand)
+{
+    using namespace TQuenlow_NS;
+    switch (pCommand) {
+    case RELOAD_SLABSTOCK: return ROUTE_RELOAD_SLABSTOCK;
+    case MANIFEST_CSV_MANIFESTS:
+    case MANIFEST_CSV_REWORKS:
+    case MANIFEST_DOWNLOAD:
+    case MANIFEST_STATUS_AUTOUPDATE:
+    case REWORKS_STATUS_AUTOUPDATE:
+    case AUTOUPDATE_MANIFEST_UPDATED:
+    case AUTOUPDATE_REWORKS_UPDATED: return ROUTE_MANIFEST;
+    case MANIFEST_RELOAD_ALL:
+    case MANIFEST_RELOAD_MANIFESTS:
+    case MANIFEST_RELOAD_ACTIVITY: return ROUTE_MANIFEST_EMPTY;
+    case MANIFEST_JOB_PROJECT: return ROUTE_ORDER_RESERVATION;
+    case MANIFEST_JOB_NESTING: return ROUTE_NESTING_RESERVATION;
+    case RECONNECT_FOLDERS_ALL: return ROUTE_FOLDERS_ALL;
+    case RECONNECT_FOLDERS_VIEW: return ROUTE_FOLDERS_VIEW;
+    case RECONNECT_FOLDERS_LINES: return ROUTE_FOLDERS_LINES;
+    case NESTING_CANCELSLABS:
+    case NESTING_CANCELSLABS_OK:
+    case NESTING_CANCELSLABS_OK_PARTS:
+    case NESTING_CANCELSLABS_ERROR: return ROUTE_NESTING_CANCELSLABS;
+    case FEEDER_RESERVE:
+    case FEEDER_FEED_TO_LINE:
+    case FEEDER_LINE_TO_FEED: return ROUTE_CUTTING;
+    case FEEDER_REFRESH: return ROUTE_FEEDER_REFRESH;
+    default: return ROUTE_NONE;
+    }
+}
+
+int TovikQuenlow_GUI_Client::func_ExecuteCommand(int pCommand, QByteArray& pData, int pSender)
+{
+    Q_UNUSED(pSender)
+    Q_UNUSED(pData)
+    switch (func_CommandRoute(pCommand)) {
+    case ROUTE_RELOAD_SLABSTOCK:
+        TQuenlow_NS::func_LoadModel_SlabsStock(this, TQuenlow_NS::LOADER_OFFICE_CLIENT);
+        break;
+    case ROUTE_FOLDERS_ALL:
+        func_StartFoldersTimer(pCommand);
+        if (var_Dock_FordersView)
+            var_Dock_FordersView->func_ReloadFolders();
+        break;
+    case ROUTE_FOLDERS_VIEW:
+        if (var_Dock_FordersView)
+            var_Dock_FordersView->func_ReloadFolders();
+        break;
+    case ROUTE_FOLDERS_LINES: func_StartFoldersTimer(pCommand); break;
+    case ROUTE_FEEDER_REFRESH: slot_Feeder_Refresh(); break;
+    case ROUTE_MANIFEST:
+    case ROUTE_MANIFEST_EMPTY:
+    case ROUTE_ORDER_RESERVATION:
+    case ROUTE_NESTING_RESERVATION:
+    case ROUTE_NESTING_CANCELSLABS:
+    case ROUTE_CUTTING:
+    case ROUTE_NONE: break;
+    }
+    return UNDEFINED;
+}
+
+void TovikQuenlow_GUI_Client::func_StartFoldersTimer(int pCommand)
+{
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(10000);
+    connect(timer, &QTimer::timeout, this, [timer, pCommand]() {
+        Q_UNUSED(pCommand)
+        timer->stop();
+        timer->deleteLater();
+    });
+    if (!TQuenlow_NS::func_MountNetworkDisk())
+        timer->setInterval(1);
+    timer->start();
+}
+
+void TovikQuenlow_GUI_Client::func_SendCommand(int pCommand, const QByteArray& pData)
+{
+    emit signal_SendSocketData(pCommand, pData, KR_Static_NS::DR_CLIENT);
+}
+
+void TovikQuenlow_GUI_Client::func_ReloadData() { TQuenlow_NS::func_LoadOfficeClientModels(this); }
+
+bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
+{
+    auto* window = qobject_cast<QMainWindow*>(pParent);
+    if (!window)
+        return false;
+    if (QSqlDatabase::contains(connectionName()))
+        QSqlDatabase::removeDatabase(connectionName());
+    QSqlDatabase clone
+        = QSqlDatabase::cloneDatabase(QSqlDatabase::database(QStringLiteral("MySQL_Default"), false), connectionName());
+    clone.setDatabaseName(TQuenlow_NS::var_DatabaseName);
+
+    auto* container = new QWidget();
+    auto* layout = new QHBoxLayout(container);
+    layout->setSpacing(6);
+    layout->setContentsMargins(2, 2, 2, 2);
+    var_StackedWidget = new QStackedWidget(container);
+    layout->addWidget(var_StackedWidget.data());
+    window->setCentralWidget(container);
+
+    var_Dock_SlabsStock = new Dock_SlabsStock(this);
+    var_Dock_FordersView = new Dock_FordersView(this);
+    var_Dock_SlabsStock->hide();
+    var_Dock_FordersView->hide();
+    window->addDockWidget(Qt::LeftDockWidgetArea, var_Dock_SlabsStock.data());
+    window->addDockWidget(Qt::RightDockWidgetArea, var_Dock_FordersView.data());
+
+    func_InicializeMenus(window);
+    func_InicializeStatusBar(window);
+
+    emit signal_SelectMode(StatusBar_Modes::MODE_MANIFEST);
+    emit signal_SetVisible_SlabsStock(false);
+    emit signal_SetVisible_Folders(false);
+    return true;
+}
+
+void TovikQuenlow_GUI_Client::func_InicializeMenus(QMainWindow* pWindow)
+{
+    QMenu* help = pWindow->menuBar()->findChild<QMenu*>(QStringLiteral("var_Menu_Help"));
+    QAction* before = help ? help->menuAction() : nullptr;
+    QString binPath;
+    if (QSettings* settings = KR_Static::var_Settings.value(var_ModuleName, nullptr))
+        binPath = settings->value(QStringLiteral("PYTHON/Bin_Path")).toString();
+    const QIcon refresh(QStringLiteral(":/Icons/Refresh/Refresh_16x16.png"));
+
+    auto* view = new QMenu(QStringLiteral("View"));
+    QAction* lines = view->addAction(refresh, QStringLiteral("Refresh Line Folders"));
+    QAction* folders = view->addAction(refresh, QStringLiteral("Refresh View Folders"));
+    QAction* all = view->addAction(refresh, QStringLiteral("Refresh All Folders"));
+    connect(lines, &QAction::triggered, this, [this]() { func_SendCommand(TQuenlow_NS::RECONNECT_FOLDERS_LINES); });
+    connect(folders, &QAction::triggered, this, [this]() { func_SendCommand(TQuenlow_NS::RECONNECT_FOLDERS_VIEW); });
+    connect(all, &QAction::triggered, this, [this]() { func_SendCommand(TQuenlow_NS::RECONNECT_FOLDERS_ALL); });
+    view->insertSection(lines, refresh, QStringLiteral("Refresh Folders"));
+    view->insertSeparator(all);
+
+    auto* tools = new QMenu(QStringLiteral("Tools"));
+    connect(tools->addAction(QIcon(QStringLiteral(":/Icons/Calendar/Calendar_16x16.png")), QStringLiteral("Holiday...")),
+            &QAction::triggered, this, &TovikQuenlow_GUI_Client::slot_TriggeredAction_Holidays);
+    connect(tools->addAction(QIcon(QStringLiteral(":/Icons/dxf.png")), QStringLiteral("DXf Viewer...")),
+            &QAction::triggered, this, &TovikQuenlow_GUI_Client::slot_TriggeredAction_DxfViewer);
+
+    auto* statistics = new QMenu(QStringLiteral("Statistics"));
+    QAction* slabInfo = statistics->addAction(QIcon(QStringLiteral(":/Icons/Presentation/Presentation_16x16.png")),
+                                              QStringLiteral("Slab/Program..."));
+    connect(slabInfo, &QAction::triggered, this, &TovikQuenlow_GUI_Client::slot_TriggeredAction_SlabInfo);
+
+    QMenu* scripts = nullptr;
+    const QString interpreter
+        = QDir::toNativeSeparators(QStringLiteral("%1/python_env/%2").arg(KR_Static::var_Path_App, binPath));
+    const QString folder = QDir::toNativeSeparators(QStringLiteral("%1/python_scripts/MenuBar").arg(KR_Static::var_Path_App));
+    if (QFileInfo::exists(interpreter) && QFileInfo::exists(folder)) {
+        scripts = new QMenu(QStringLiteral("Scripts"));
+        const QIcon python(QStringLiteral(":/Icons/Python/Python_16x16.png"));
+        const QFileInfoList files
+            = QDir(folder).entryInfoList({QStringLiteral("*.py")}, QDir::Files, QDir::Name);
+        for (const QFileInfo& file : files) {
+            QAction* action = scripts->addAction(python, QStringLiteral("%1...").arg(file.baseName()));
+            const QString script = file.absoluteFilePath();
+            QPointer<QAction> guarded(action);
+            connect(action, &QAction::triggered, this,
+                    [this, guarded, interpreter, script]() { func_RunScript(guarded, interpreter, script); });
+        }
+    }
+
+    pWindow->menuBar()->insertMenu(before, view);
+    pWindow->menuBar()->insertMenu(before, tools);
+    pWindow->menuBar()->insertMenu(before, statistics);
+    if (scripts)
+        pWindow->menuBar()->insertMenu(before, scripts);
+    var_Menus.insert(QStringLiteral("View"), view);
+    var_Menus.insert(QStringLiteral("Tools"), tools);
+    var_Menus.insert(QStringLiteral("Statistics"), statistics);
+    if (scripts)
+        var_Menus.insert(QStringLiteral("Scripts"), scripts);
+}
+
+void TovikQuenlow_GUI_Client::func_RunScript(QPointer<QAction> pAction, const QString& pInterpreter,
+                                             const QString& pScript)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    auto* process = new QProcess(this);
+    if (pAction)
+        pAction->setEnabled(false);
+    const QStringList lines{db.hostName(), QString::number(db.port()), db.userName(), db.password()};
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    connect(process, &QObject::destroyed, this, [pAction]() {
+        if (pAction)
+            pAction->setEnabled(true);
+    });
+    process->setProgram(pInterpreter);
+    process->setArguments({pScript});
+    process->start(QIODevice::ReadWrite);
+    if (!process->waitForStarted(30000))
+        return;
+    process->write(lines.join(QLatin1Char('\n')).toUtf8());
+    process->closeWriteChannel();
+}
+
+void TovikQuenlow_GUI_Client::func_InicializeStatusBar(QMainWindow* pWindow)
+{
+    QStatusBar* bar = pWindow->statusBar();
+    var_StatusBar_Modes = new StatusBar_Modes(bar);
+    var_StatusBar_Docks = new StatusBar_Docks(bar);
+    StatusBar_Modes* modes = var_StatusBar_Modes;
+    StatusBar_Docks* docks = var_StatusBar_Docks;
+    connect(modes, &StatusBar_Modes::signal_SelectedMode, this, &TovikQuenlow_GUI_Client::slot_SelectedMode);
+    connect(modes, &StatusBar_Modes::signal_SelectedMode, var_Dock_FordersView.data(),
+            &Dock_FordersView::slot_SelectedMode);
+    connect(this, &TovikQuenlow_GUI_Client::signal_SelectMode, modes, &StatusBar_Modes::slot_SelectMode);
+    connect(docks, &StatusBar_Docks::signal_SlabsStock, var_Dock_SlabsStock.data(), &QWidget::setVisible);
+    connect(this, &TovikQuenlow_GUI_Client::signal_SetVisible_SlabsStock, docks,
+            &StatusBar_Docks::slot_SetVisible_SlabsStock);
+    connect(var_Dock_SlabsStock.data(), &Dock_SlabsStock::signal_SetVisible, docks,
+            &StatusBar_Docks::slot_SetVisible_SlabsStock);
+    connect(docks, &StatusBar_Docks::signal_Folders, var_Dock_FordersView.data(), &QWidget::setVisible);
+    connect(this, &TovikQuenlow_GUI_Client::signal_SetVisible_Folders, docks,
+            &StatusBar_Docks::slot_SetVisible_Folders);
+    connect(var_Dock_FordersView.data(), &Dock_FordersView::signal_SetVisible, docks,
+            &StatusBar_Docks::slot_SetVisible_Folders);
+    bar->insertPermanentWidget(0, modes, 0);
+    bar->addPermanentWidget(docks, 0);
 }
 
 bool TovikQuenlow_GUI_Client::func_SetStaticSettings()
@@ -19,13 +291,90 @@ bool TovikQuenlow_GUI_Client::func_SetStaticSettings()
 
 bool TovikQuenlow_GUI_Client::func_InicializeData()
 {
-    QMetaObject::invokeMethod(this, [this]() { emit signal_ModuleLoaded(true); }, Qt::QueuedConnection);
+    TQuenlow_NS::func_LoadOfficeClientModels(this);
+    if (var_Dock_SlabsStock)
+        var_Dock_SlabsStock->func_InicializeDock();
+    if (var_Dock_FordersView)
+        var_Dock_FordersView->func_InicializeDock();
+    QMetaObject::invokeMethod(this, [this]() { func_Started(); }, Qt::QueuedConnection);
     return true;
 }
 
+void TovikQuenlow_GUI_Client::func_Started()
+{
+    emit signal_ModuleLoaded(true);
+    func_SendCommand(TQuenlow_NS::MANIFEST_STATUS_AUTOUPDATE);
+    func_SendCommand(TQuenlow_NS::REWORKS_STATUS_AUTOUPDATE);
+}
+
+void TovikQuenlow_GUI_Client::func_ReconnectingServer(bool pConnected)
+{
+    if (!pConnected)
+        return;
+    TQuenlow_NS::func_LoadOfficeClientModels(this);
+    func_SendCommand(TQuenlow_NS::MANIFEST_STATUS_AUTOUPDATE);
+}
+
+void TovikQuenlow_GUI_Client::slot_SetCurrentTab_ByRequest(QWidget* pPage)
+{
+    if (!var_StackedWidget || !pPage)
+        return;
+    const int index = var_StackedWidget->indexOf(pPage);
+    if (index >= 0 && index <= StatusBar_Modes::MODE_CUTTING)
+        emit signal_SelectMode(index);
+}
+
+void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
+{
+    if (!var_StackedWidget)
+        return;
+    if (pMode >= StatusBar_Modes::MODE_MANIFEST && pMode <= StatusBar_Modes::MODE_CUTTING) {
+        var_StackedWidget->setCurrentIndex(pMode < var_StackedWidget->count() ? pMode : -1);
+        if (pMode == StatusBar_Modes::MODE_NESTING)
+            emit signal_SetVisible_Folders(true);
+    } else {
+        var_StackedWidget->setCurrentIndex(-1);
+    }
+}
+
+void TovikQuenlow_GUI_Client::slot_Feeder_Refresh() { TQuenlow_NS::func_LoadModel_NestedSlabsFeeder(this); }
+
+void TovikQuenlow_GUI_Client::slot_TriggeredAction_Holidays()
+{
+    auto* dialog = new Dialog_Holidays(var_StackedWidget.data());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->showNormal();
+}
+
+void TovikQuenlow_GUI_Client::slot_TriggeredAction_DxfViewer()
+{
+    auto* dialog = new Dialog_DXFr12(var_StackedWidget.data());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->showMaximized();
+}
+
+void TovikQuenlow_GUI_Client::slot_TriggeredAction_SlabInfo() { TQuenlow_NS::func_OpenSlabInfo(); }
+
 bool TovikQuenlow_GUI_Client::func_UtilizeModule()
 {
+    qCInfo(logInfo).noquote() << QStringLiteral("Stopping threads:");
+    connect(this, &TovikQuenlow_GUI_Client::signal_AllThreadsStopped, this,
+            &TovikQuenlow_GUI_Client::slot_UtilizeModule_End, Qt::QueuedConnection);
+    emit signal_StopThread_Manifest();
+    emit signal_AllThreadsStopped();
+    return false;
+}
+
+void TovikQuenlow_GUI_Client::slot_UtilizeModule_End()
+{
+    qCInfo(logInfo).noquote() << QStringLiteral("All threads have been stopped.");
+    for (QMenu* menu : std::as_const(var_Menus))
+        func_ReleaseLater(menu);
+    var_Menus.clear();
+    if (QSqlDatabase::contains(connectionName()))
+        QSqlDatabase::database(connectionName(), false).close();
+    QSqlDatabase::removeDatabase(connectionName());
     TQuenlow_NS::func_ClearSqlModels();
     Order::func_ResetOrderIcons();
-    return true;
+    emit signal_ModuleUnloaded(var_ModuleName);
 }

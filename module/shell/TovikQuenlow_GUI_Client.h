@@ -5,20 +5,87 @@
 
 #include "KR_ClientModuleBase.h"
 
-// The module object of the office client.
+#include <QMap>
+#include <QPointer>
+
+class Dock_FordersView;
+class Dock_SlabsStock;
+class QAction;
+class QMainWindow;
+class QMenu;
+class QStackedWidget;
+class StatusBar_Docks;
+class StatusBar_Modes;
+
+// The module object of the office client: page area, docks, menus, status
+// bar, shared lookup models and the routing of the server's commands.
 class TQUENLOW_EXPORT TovikQuenlow_GUI_Client : public KR_ClientModuleBase
 {
     Q_OBJECT
 
 public:
-    TovikQuenlow_GUI_Client(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType, const QString& pDatabase);
+    // Where a server command goes.
+    enum CommandRoute
+    {
+        ROUTE_NONE,
+        ROUTE_RELOAD_SLABSTOCK,
+        ROUTE_MANIFEST,
+        ROUTE_MANIFEST_EMPTY,
+        ROUTE_ORDER_RESERVATION,
+        ROUTE_NESTING_RESERVATION,
+        ROUTE_FOLDERS_ALL,
+        ROUTE_FOLDERS_VIEW,
+        ROUTE_FOLDERS_LINES,
+        ROUTE_NESTING_CANCELSLABS,
+        ROUTE_CUTTING,
+        ROUTE_FEEDER_REFRESH
+    };
+    Q_ENUM(CommandRoute)
 
-    // Reads the display, imperial and precision units into the module statics.
+    TovikQuenlow_GUI_Client(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType,
+                            const QString& pDatabase);
+    ~TovikQuenlow_GUI_Client() override;
+
+    static CommandRoute func_CommandRoute(int pCommand);
+
+    int func_ExecuteCommand(int pCommand, QByteArray& pData, int pSender) override;
+    void func_ReloadData() override;
+    bool func_InicializeModule(QObject* pParent) override;
     bool func_SetStaticSettings() override;
-    // Reports the module loaded once func_LoadData has returned.
     bool func_InicializeData() override;
-    // Empties the lookup registry; the unload is reported at once.
     bool func_UtilizeModule() override;
+    void func_ReconnectingServer(bool pConnected) override;
+
+    QMap<QString, QMenu*> var_Menus;
+    QPointer<QStackedWidget> var_StackedWidget;
+    QPointer<Dock_SlabsStock> var_Dock_SlabsStock;
+    QPointer<Dock_FordersView> var_Dock_FordersView;
+    QPointer<StatusBar_Modes> var_StatusBar_Modes;
+    QPointer<StatusBar_Docks> var_StatusBar_Docks;
+
+public slots:
+    void slot_SetCurrentTab_ByRequest(QWidget* pPage) override;
+    void slot_TriggeredAction_Holidays();
+    void slot_TriggeredAction_DxfViewer();
+    void slot_TriggeredAction_SlabInfo();
+    void slot_SelectedMode(int pMode);
+    void slot_Feeder_Refresh();
+    void slot_UtilizeModule_End();
+
+signals:
+    void signal_SelectMode(int pMode);
+    void signal_SetVisible_SlabsStock(bool pVisible);
+    void signal_SetVisible_Folders(bool pVisible);
+    void signal_StopThread_Manifest();
+    void signal_AllThreadsStopped();
+
+private:
+    void func_InicializeMenus(QMainWindow* pWindow);
+    void func_InicializeStatusBar(QMainWindow* pWindow);
+    void func_RunScript(QPointer<QAction> pAction, const QString& pInterpreter, const QString& pScript);
+    void func_StartFoldersTimer(int pCommand);
+    void func_SendCommand(int pCommand, const QByteArray& pData = QByteArray());
+    void func_Started();
 };
 
 #endif // TOVIKQUENLOW_GUI_CLIENT_H

@@ -1,14 +1,42 @@
 #include "TovikQuenlow_GUI_Info.h"
 
 #include "KR_ModuleSettings.h"
+#include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
-#include "TQuenlow_Registry.h"
+#include "TQuenlow_Terminal.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
 
 TovikQuenlow_GUI_Info::TovikQuenlow_GUI_Info(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType,
-                                             const QString& pDatabase)
+                                           const QString& pDatabase)
     : KR_ClientModuleBase(pParent, pName, pAppType, pDatabase)
 {
 }
+
+int TovikQuenlow_GUI_Info::func_ExecuteCommand(int pCommand, QByteArray& pData, int pSender)
+{
+    Q_UNUSED(pCommand)
+    Q_UNUSED(pData)
+    Q_UNUSED(pSender)
+    return UNDEFINED;
+}
+
+void TovikQuenlow_GUI_Info::func_ReloadData()
+{
+}
+
+bool TovikQuenlow_GUI_Info::func_InicializeModule(QObject* pParent)
+{
+    QMainWindow* window = TQuenlow_NS::func_TerminalWindow(pParent);
+    if (!window)
+        return false;
+    TQuenlow_NS::func_CloneModuleConnection();
+    var_StackedWidget = TQuenlow_NS::func_BuildTerminalWindow(window);
+    return true;
+}
+
+bool TovikQuenlow_GUI_Info::func_SetPLCsInterface() { return true; }
 
 bool TovikQuenlow_GUI_Info::func_SetStaticSettings()
 {
@@ -24,6 +52,12 @@ bool TovikQuenlow_GUI_Info::func_InicializeData()
 
 bool TovikQuenlow_GUI_Info::func_UtilizeModule()
 {
-    TQuenlow_NS::func_ClearSqlModels();
+    TQuenlow_NS::func_ReleaseModuleData();
     return true;
+}
+
+void TovikQuenlow_GUI_Info::func_ReconnectingServer(bool pConnected)
+{
+    if (pConnected)
+        func_ReloadData();
 }

@@ -5,7 +5,11 @@
 
 #include "KR_ClientModuleBase.h"
 
-// The module object of an information terminal.
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+
+// The module object of a information terminal.
 class TQUENLOW_EXPORT TovikQuenlow_GUI_Info : public KR_ClientModuleBase
 {
     Q_OBJECT
@@ -13,12 +17,20 @@ class TQUENLOW_EXPORT TovikQuenlow_GUI_Info : public KR_ClientModuleBase
 public:
     TovikQuenlow_GUI_Info(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType, const QString& pDatabase);
 
-    // Reads the display and imperial units into the module statics.
+    int func_ExecuteCommand(int pCommand, QByteArray& pData, int pSender) override;
+    void func_ReloadData() override;
+    // Defines the module connection and builds the window; false without a main window.
+    bool func_InicializeModule(QObject* pParent) override;
+    bool func_SetPLCsInterface() override;
+    // Reads the module statics of a terminal.
     bool func_SetStaticSettings() override;
-    // Reports the module loaded before it returns.
+    // Loads the module's lookup models and reports the module loaded before it returns.
     bool func_InicializeData() override;
-    // Empties the lookup registry; the unload is reported at once.
+    // Releases the connection and the lookup registry; the unload is reported at once.
     bool func_UtilizeModule() override;
+    void func_ReconnectingServer(bool pConnected) override;
+
+    QPointer<QStackedWidget> var_StackedWidget;
 };
 
 #endif // TOVIKQUENLOW_GUI_INFO_H

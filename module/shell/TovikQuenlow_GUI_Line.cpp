@@ -1,14 +1,56 @@
 #include "TovikQuenlow_GUI_Line.h"
 
 #include "KR_ModuleSettings.h"
+#include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
-#include "TQuenlow_Registry.h"
+#include "TQuenlow_Terminal.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
 
 TovikQuenlow_GUI_Line::TovikQuenlow_GUI_Line(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType,
-                                             const QString& pDatabase)
+                                           const QString& pDatabase)
     : KR_ClientModuleBase(pParent, pName, pAppType, pDatabase)
 {
 }
+
+int TovikQuenlow_GUI_Line::func_ExecuteCommand(int pCommand, QByteArray& pData, int pSender)
+{
+    Q_UNUSED(pCommand)
+    Q_UNUSED(pData)
+    Q_UNUSED(pSender)
+    return UNDEFINED;
+}
+
+void TovikQuenlow_GUI_Line::func_ReloadData()
+{
+    TQuenlow_NS::func_LoadModel_SlabsStock(this, TQuenlow_NS::LOADER_TERMINAL);
+}
+
+bool TovikQuenlow_GUI_Line::func_InicializeModule(QObject* pParent)
+{
+    QMainWindow* window = TQuenlow_NS::func_TerminalWindow(pParent);
+    if (!window)
+        return false;
+    TQuenlow_NS::func_CloneModuleConnection();
+    var_StackedWidget = TQuenlow_NS::func_BuildTerminalWindow(window);
+    QStatusBar* bar = window->statusBar();
+    var_Label_LastToPLC = new QLabel(bar);
+    var_Label_LastProgram = new QLabel(bar);
+    QFont caption = var_Label_LastToPLC->font();
+    caption.setItalic(true);
+    caption.setPointSize(caption.pointSize() - 1);
+    var_Label_LastToPLC->setFont(caption);
+    var_Label_LastToPLC->setText(QStringLiteral("Last To PLC:"));
+    QFont value = var_Label_LastProgram->font();
+    value.setWeight(QFont::Bold);
+    var_Label_LastProgram->setFont(value);
+    bar->insertPermanentWidget(0, var_Label_LastToPLC, 0);
+    bar->insertPermanentWidget(1, var_Label_LastProgram, 0);
+    return true;
+}
+
+bool TovikQuenlow_GUI_Line::func_SetPLCsInterface() { return true; }
 
 bool TovikQuenlow_GUI_Line::func_SetStaticSettings()
 {
@@ -18,12 +60,25 @@ bool TovikQuenlow_GUI_Line::func_SetStaticSettings()
 
 bool TovikQuenlow_GUI_Line::func_InicializeData()
 {
+    TQuenlow_NS::func_LoadModel_SlabsStock(this, TQuenlow_NS::LOADER_TERMINAL);
     emit signal_ModuleLoaded(true);
     return true;
 }
 
 bool TovikQuenlow_GUI_Line::func_UtilizeModule()
 {
-    TQuenlow_NS::func_ClearSqlModels();
+    TQuenlow_NS::func_ReleaseModuleData();
     return true;
+}
+
+void TovikQuenlow_GUI_Line::func_ReconnectingServer(bool pConnected)
+{
+    if (pConnected)
+        func_ReloadData();
+}
+
+void TovikQuenlow_GUI_Line::func_SetLastProgramToPLC(const QString& pProgram)
+{
+    if (var_Label_LastProgram)
+        var_Label_LastProgram->setText(pProgram);
 }

@@ -1,4 +1,5 @@
 #include "KR_ClientModuleBase.h"
+#include "KR_MessageBox.h"
 #include "KR_ModuleLoader.h"
 #include "KR_SqlQueryModel.h"
 #include "KR_Static.h"
@@ -67,6 +68,9 @@ private slots:
     void initTestCase()
     {
         KR_REQUIRE_DB();
+        // The GUI roles' lookup loaders find no views in this schema; their boxes are answered here.
+        KR_MessageBox::func_SetHandler([](KR_MessageBox::Kind, const QString&, const QString&,
+                                          QMessageBox::StandardButtons) { return QMessageBox::Ok; });
         QVERIFY(var_Settings.isValid());
         KR_Static::var_Path_Settings = var_Settings.path();
         QFile ini(var_Settings.filePath(QStringLiteral("Module_Settings_TovikQuenlow.ini")));

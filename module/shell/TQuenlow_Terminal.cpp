@@ -1,0 +1,45 @@
+#include "TQuenlow_Terminal.h"
+
+#include "TQuenlow_NS.h"
+#include "TQuenlow_Registry.h"
+
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QSqlDatabase>
+#include <QStackedWidget>
+
+namespace TQuenlow_NS
+{
+QMainWindow* func_TerminalWindow(QObject* pParent) { return qobject_cast<QMainWindow*>(pParent); }
+
+void func_CloneModuleConnection()
+{
+    const QString name = QStringLiteral("MySQL_TovikQuenlow");
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+    QSqlDatabase clone = QSqlDatabase::cloneDatabase(QSqlDatabase::database(QStringLiteral("MySQL_Default"), false), name);
+    clone.setDatabaseName(var_DatabaseName);
+}
+
+QStackedWidget* func_BuildTerminalWindow(QMainWindow* pWindow)
+{
+    auto* central = new QWidget();
+    auto* layout = new QHBoxLayout(central);
+    auto* stack = new QStackedWidget(central);
+    layout->setSpacing(6);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(stack);
+    central->setLayout(layout);
+    pWindow->setCentralWidget(central);
+    return stack;
+}
+
+void func_ReleaseModuleData()
+{
+    const QString name = QStringLiteral("MySQL_TovikQuenlow");
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+    func_ClearSqlModels();
+}
+} // namespace TQuenlow_NS

@@ -1,0 +1,452 @@
+#include "Dock_FordersView.h"
+#include "Dock_SlabsStock.h"
+#include "KR_FoldersView_Proxy.h"
+#include "KR_MessageBox.h"
+#include "KR_Platform.h"
+#include "KR_SqlQueryModel.h"
+#include "KR_Static.h"
+#include "KR_TestDb.h"
+#include "StatusBar_Docks.h"
+#include "StatusBar_Modes.h"
+#include "TQuenlow_NS.h"
+#include "TQuenlow_Registry.h"
+#include "TovikQuenlow_GUI_CNC.h"
+#include "TovikQuenlow_GUI_Client.h"
+#include "TovikQuenlow_GUI_Empty.h"
+#include "TovikQuenlow_GUI_Info.h"
+#include "TovikQuenlow_GUI_Line.h"
+
+#include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace
+{
+QStringList var_Log;
+void func_LogHandler(QtMsgType, const QMessageLogContext&, const QString& pText) { var_Log << pText; }
+
+// The office client's main window with the program's own menus.
+struct Client
+{
+    QMainWindow var_Window;
+    std::unique_ptr<TovikQuenlow_GUI_Client> var_Module;
+    Client()
+    {
+        var_Window.menuBar()->addMenu(QStringLiteral("File"));
+        QMenu* help = var_Window.menuBar()->addMenu(QStringLiteral("Help"));
+        help->setObjectName(QStringLiteral("var_Menu_Help"));
+        var_Module.reset(new TovikQuenlow_GUI_Client(nullptr, QStringLiteral("TovikQuenlow"),
+                                                     KR_Static_NS::GUI_CLIENT, TQuenlow_NS::var_DatabaseName));
+    }
+    ~Client()
+    {
+        TQuenlow_NS::func_ClearSqlModels(); // its models are the module's children
+        var_Module.reset();
+    }
+    QStringList menuTitles() const
+    {
+        QStringList titles;
+        for (QAction* action : var_Window.menuBar()->actions())
+            titles << action->text();
+        return titles;
+    }
+    QList<QTimer*> timers() const { return var_Module->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly); }
+};
+} // namespace
+
+// The office client module and the terminal modules in a main window, on the demo plant.
+class tst_TovikQuenlow_GUI : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir var_Dir;
+    std::unique_ptr<QSettings> var_Settings;
+    QStringList var_Boxes;
+
+    QString path(const QString& pName) const { return var_Dir.filePath(pName); }
+
+    void write(const QString& pName, const QByteArray& pText, bool pExecutable = false)
+    {
+        QDir().mkpath(QFileInfo(path(pName)).path());
+        QFile file(path(pName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pText);
+        file.close();
+        if (pExecutable)
+            file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    }
+
+    void setInterpreter(const QString& pName) { var_Settings->setValue(QStringLiteral("PYTHON/Bin_Path"), pName); }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QVERIFY(var_Dir.isValid());
+        QString error;
+        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_Default"), KR_TestDb::schema(), &error).isOpen(),
+                 qPrintable(error));
+        TQuenlow_NS::var_DatabaseName = KR_TestDb::schema();
+        KR_Static::var_Path_App = path(QStringLiteral("app"));
+        KR_Static::var_Path_AppData = path(QStringLiteral("appdata"));
+        QDir().mkpath(KR_Static::var_Path_AppData);
+        write(QStringLiteral("app/python_env/fake-python"),
+              "#!/bin/sh\ncase \"$1\" in *slow*) exec sleep 60;; esac\ncat > \"$1.stdin\"\n", true);
+        write(QStringLiteral("app/python_env/broken-python"), "not a program\n");
+        write(QStringLiteral("app/python_scripts/MenuBar/report.v2.py"), "");
+        write(QStringLiteral("app/python_scripts/MenuBar/a_slow.py"), "");
+        write(QStringLiteral("app/python_scripts/MenuBar/notes.txt"), "");
+        write(QStringLiteral("folders/one.pgm"), "");
+        var_Settings.reset(new QSettings(path(QStringLiteral("module.ini")), QSettings::IniFormat));
+        setInterpreter(QStringLiteral("fake-python"));
+        var_Settings->setValue(QStringLiteral("FOLDERS_VIEW/Pgm"), QStringLiteral("Programs"));
+        var_Settings->setValue(QStringLiteral("FOLDERS_VIEW/Pgm/Path"), path(QStringLiteral("folders")));
+        var_Settings->setValue(QStringLiteral("FOLDERS_VIEW/Pgm/Filter"), QStringLiteral("*.pgm"));
+        var_Settings->setValue(QStringLiteral("FOLDERS_VIEW/Pgm/ToShowIn/Mode_Nesting"), QStringLiteral("-1"));
+        KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
+        KR_MessageBox::func_SetHandler(
+            [this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText, QMessageBox::StandardButtons) {
+                var_Boxes << pTitle + QLatin1Char('|') + pText;
+                return QMessageBox::Ok;
+            });
+    }
+
+    void cleanupTestCase()
+    {
+        KR_MessageBox::func_SetHandler({});
+        KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
+    }
+
+    void init()
+    {
+        var_Boxes.clear();
+        setInterpreter(QStringLiteral("fake-python"));
+        QFile::remove(KR_Platform::func_MountScriptPath(KR_Static::var_Path_AppData));
+    }
+
+    void routingTable_data()
+    {
+        using Route = TovikQuenlow_GUI_Client::CommandRoute;
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("route");
+        const QList<QPair<QList<int>, Route>> table{
+            {{999, 1000, 1014, 1016, 1021, 1023, 1024, 1028, 1032, 1033, 1035, 1041, 1999, 2000},
+             TovikQuenlow_GUI_Client::ROUTE_NONE},
+            {{1001}, TovikQuenlow_GUI_Client::ROUTE_RELOAD_SLABSTOCK},
+            {{1002, 1003, 1007, 1034, 1036, 1037, 1038}, TovikQuenlow_GUI_Client::ROUTE_MANIFEST},
+            {{1006, 1039, 1040}, TovikQuenlow_GUI_Client::ROUTE_MANIFEST_EMPTY},
+            {{1004}, TovikQuenlow_GUI_Client::ROUTE_ORDER_RESERVATION},
+            {{1005}, TovikQuenlow_GUI_Client::ROUTE_NESTING_RESERVATION},
+            {{1008}, TovikQuenlow_GUI_Client::ROUTE_FOLDERS_ALL},
+            {{1009}, TovikQuenlow_GUI_Client::ROUTE_FOLDERS_VIEW},
+            {{1010}, TovikQuenlow_GUI_Client::ROUTE_FOLDERS_LINES},
+            {{1011, 1012, 1013, 1015}, TovikQuenlow_GUI_Client::ROUTE_NESTING_CANCELSLABS},
+            {{1022, 1025, 1026}, TovikQuenlow_GUI_Client::ROUTE_CUTTING},
+            {{1027}, TovikQuenlow_GUI_Client::ROUTE_FEEDER_REFRESH}};
+        for (const auto& entry : table) {
+            for (int command : entry.first)
+                QTest::addRow("%d", command) << command << int(entry.second);
+        }
+    }
+    void routingTable()
+    {
+        QFETCH(int, command);
+        QFETCH(int, route);
+        QCOMPARE(int(TovikQuenlow_GUI_Client::func_CommandRoute(command)), route);
+        Client client;
+        QByteArray data("x|y");
+        QCOMPARE(client.var_Module->func_ExecuteCommand(command, data, 0), 0);
+    }
+
+    void buildsMenusStatusBarAndDocks()
+    {
+        Client client;
+        QVERIFY(client.var_Module->func_InicializeModule(&client.var_Window));
+        QCOMPARE(client.menuTitles(), QStringList({"File", "View", "Tools", "Statistics", "Scripts", "Help"}));
+        QStringList view;
+        for (QAction* action : client.var_Module->var_Menus.value("View")->actions())
+            view << (action->isSeparator() ? QStringLiteral("|") + action->text() : action->text());
+        QCOMPARE(view, QStringList({"|Refresh Folders", "Refresh Line Folders", "Refresh View Folders", "|",
+                                    "Refresh All Folders"}));
+        QStringList tools;
+        for (QAction* action : client.var_Module->var_Menus.value("Tools")->actions())
+            tools << action->text();
+        QCOMPARE(tools, QStringList({"Holiday...", "DXf Viewer..."}));
+        QStringList scripts;
+        for (QAction* action : client.var_Module->var_Menus.value("Scripts")->actions())
+            scripts << action->text();
+        QCOMPARE(scripts, QStringList({"a_slow...", "report..."}));
+
+        QSignalSpy sent(client.var_Module.get(), &KR_ModuleBase::signal_SendSocketData);
+        const QList<QAction*> entries = client.var_Module->var_Menus.value("View")->actions();
+        entries.at(1)->trigger();
+        entries.at(2)->trigger();
+        entries.at(4)->trigger();
+        QCOMPARE(sent.count(), 3);
+        QList<int> commands;
+        for (const auto& arguments : sent) {
+            commands << arguments.at(0).toInt();
+            QVERIFY(arguments.at(1).toByteArray().isEmpty());
+            QCOMPARE(arguments.at(2).value<KR_Static_NS::DataReceivers>(), KR_Static_NS::DataReceivers(KR_Static_NS::DR_CLIENT));
+        }
+        QCOMPARE(commands, QList<int>({1010, 1009, 1008}));
+
+        // Status bar: modes first, docks last; manifest selected, both docks hidden.
+        QStatusBar* bar = client.var_Window.statusBar();
+        StatusBar_Modes* modes = client.var_Module->var_StatusBar_Modes;
+        StatusBar_Docks* docks = client.var_Module->var_StatusBar_Docks;
+        QVERIFY(modes && docks && modes->parent() == bar);
+        QVERIFY(modes->var_Button_Manifest->isChecked());
+        QVERIFY(!modes->var_Button_Order->isChecked() && !modes->var_Button_Nesting->isChecked());
+        QVERIFY(!docks->var_Button_Stock->isChecked() && !docks->var_Button_Folders->isChecked());
+        QVERIFY(client.var_Module->var_Dock_SlabsStock->isHidden());
+        QVERIFY(client.var_Module->var_Dock_FordersView->isHidden());
+        QCOMPARE(client.var_Window.dockWidgetArea(client.var_Module->var_Dock_SlabsStock), Qt::LeftDockWidgetArea);
+        QCOMPARE(client.var_Window.dockWidgetArea(client.var_Module->var_Dock_FordersView), Qt::RightDockWidgetArea);
+    }
+
+    void dataStartAndReconnection()
+    {
+        Client client;
+        QVERIFY(client.var_Module->func_InicializeModule(&client.var_Window));
+        client.var_Window.show();
+        QSignalSpy loaded(client.var_Module.get(), &KR_ModuleBase::signal_ModuleLoaded);
+        QSignalSpy sent(client.var_Module.get(), &KR_ModuleBase::signal_SendSocketData);
+        QVERIFY(client.var_Module->func_InicializeData());
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(var_Boxes, QStringList());
+        for (int key : {0, 1, 2, 3, 6, 7, 8})
+            QVERIFY(TQuenlow_NS::func_GetSqlModel(key));
+        const auto commands = [&]() {
+            QList<int> list;
+            for (const auto& arguments : sent)
+                list << arguments.at(0).toInt();
+            sent.clear();
+            return list;
+        };
+        QCOMPARE(commands(), QList<int>({1034, 1036}));
+        client.var_Module->func_ReconnectingServer(false);
+        QCOMPARE(commands(), QList<int>());
+        client.var_Module->func_ReconnectingServer(true);
+        QCOMPARE(commands(), QList<int>({1034}));
+
+        // The stock dock shows the demo slabs, the folders dock the demo-like folder of its settings.
+        Dock_SlabsStock* stock = client.var_Module->var_Dock_SlabsStock;
+        QVERIFY(stock->var_TableView_Stock->model()->rowCount() > 0);
+        Dock_FordersView* folders = client.var_Module->var_Dock_FordersView;
+        QCOMPARE(folders->var_Folder_Path[0]->currentText(), QStringLiteral("Programs"));
+
+        // Page selection through the status bar, with the dock's setting deciding last.
+        StatusBar_Modes* modes = client.var_Module->var_StatusBar_Modes;
+        StatusBar_Docks* docks = client.var_Module->var_StatusBar_Docks;
+        modes->slot_SelectMode(StatusBar_Modes::MODE_ORDER);
+        QVERIFY(docks->var_Button_Folders->isChecked());
+        QVERIFY(folders->isVisible());
+        QSignalSpy folderRequests(client.var_Module.get(), &TovikQuenlow_GUI_Client::signal_SetVisible_Folders);
+        modes->slot_SelectMode(StatusBar_Modes::MODE_NESTING);
+        QCOMPARE(folderRequests.count(), 1);
+        QVERIFY(!docks->var_Button_Folders->isChecked());
+        QVERIFY(folders->isHidden());
+        client.var_Module->slot_SelectedMode(7);
+        QCOMPARE(client.var_Module->var_StackedWidget->currentIndex(), -1);
+
+        // The slab-stock dock's own close hides it through its button.
+        docks->var_Button_Stock->click();
+        QVERIFY(stock->isVisible());
+        QVERIFY(!stock->close());
+        QVERIFY(!docks->var_Button_Stock->isChecked());
+        QVERIFY(stock->isHidden());
+
+        // Reload of the folders at once for 1009.
+        modes->slot_SelectMode(StatusBar_Modes::MODE_MANIFEST);
+        QPointer<QAbstractItemModel> model = folders->var_Proxy[0]->sourceModel();
+        QVERIFY(model);
+        QByteArray none;
+        client.var_Module->func_ExecuteCommand(TQuenlow_NS::RECONNECT_FOLDERS_VIEW, none, 0);
+        QVERIFY(folders->var_Proxy[0]->sourceModel() != model);
+        QCOMPARE(client.timers().size(), 0);
+    }
+
+    // Folder-reconnect timers: 1 ms without a mount script, 10 s with one; one per command.
+    void folderReconnectTimers_data()
+    {
+        QTest::addColumn<QList<int>>("commands");
+        QTest::addColumn<bool>("mountScript");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("all, no script") << QList<int>{1008} << false << 1;
+        QTest::newRow("two lines") << QList<int>{1010, 1010} << false << 1;
+        QTest::newRow("lines with a script") << QList<int>{1010} << true << 10000;
+    }
+    void folderReconnectTimers()
+    {
+        QFETCH(QList<int>, commands);
+        QFETCH(bool, mountScript);
+        QFETCH(int, interval);
+        if (mountScript)
+            write(KR_Platform::func_MountScriptName().prepend(QStringLiteral("appdata/")), "exit 0\n");
+        Client client;
+        QVERIFY(client.var_Module->func_InicializeModule(&client.var_Window));
+        for (int command : commands) {
+            QByteArray data("ignored");
+            client.var_Module->func_ExecuteCommand(command, data, 0);
+        }
+        const QList<QTimer*> timers = client.timers();
+        QCOMPARE(timers.size(), commands.size());
+        for (QTimer* timer : timers) {
+            QVERIFY(timer->isActive() && timer->isSingleShot());
+            QCOMPARE(timer->interval(), interval);
+        }
+        if (interval == 1)
+            QTRY_COMPARE_WITH_TIMEOUT(client.timers().size(), 0, 5000);
+    }
+
+    void scriptGetsTheConnectionOnStandardInputOnly()
+    {
+        Client client;
+        QVERIFY(client.var_Module->func_InicializeModule(&client.var_Window));
+        QAction* report = client.var_Module->var_Menus.value("Scripts")->actions().at(1);
+        const QString script = path(QStringLiteral("app/python_scripts/MenuBar/report.v2.py"));
+        var_Log.clear();
+        QtMessageHandler previous = qInstallMessageHandler(func_LogHandler);
+        report->trigger();
+        const bool disabled = !report->isEnabled();
+        report->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(report->isEnabled(), 10000);
+        qInstallMessageHandler(previous);
+        QVERIFY(disabled);
+        QFile input(script + QStringLiteral(".stdin"));
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("MySQL_Default"), false);
+        QCOMPARE(QString::fromUtf8(input.readAll()), QStringList({db.hostName(), QString::number(db.port()),
+                                                                  db.userName(), db.password()})
+                                                         .join(QLatin1Char('\n')));
+        QCOMPARE(var_Log, QStringList());
+    }
+
+    void scriptThatCannotStartReenablesItsEntry()
+    {
+        setInterpreter(QStringLiteral("broken-python"));
+        Client client;
+        QVERIFY(client.var_Module->func_InicializeModule(&client.var_Window));
+        QAction* report = client.var_Module->var_Menus.value("Scripts")->actions().at(1);
+        const QString input = path(QStringLiteral("app/python_scripts/MenuBar/report.v2.py.stdin"));
+        QFile::remove(input);
+        report->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(report->isEnabled(), 10000);
+        QVERIFY(!QFile::exists(input));
+    }
+
+    void noScriptsMenuWithoutInterpreter()
+    {
+        setInterpreter(QStringLiteral("missing-python"));
+        Client client;
+        QVERIFY(client.var_Module->func_InicializeModule(&client.var_Window));
+        QCOMPARE(client.menuTitles(), QStringList({"File", "View", "Tools", "Statistics", "Help"}));
+    }
+
+    // Unloading while a script runs and a 10 s reconnect timer is pending.
+    void unloadWithRunningScriptAndPendingTimer()
+    {
+        write(KR_Platform::func_MountScriptName().prepend(QStringLiteral("appdata/")), "exit 0\n");
+        auto client = std::make_unique<Client>();
+        QVERIFY(client->var_Module->func_InicializeModule(&client->var_Window));
+        QVERIFY(client->var_Module->func_InicializeData());
+        QPointer<QAction> slow = client->var_Module->var_Menus.value("Scripts")->actions().at(0);
+        QPointer<QMenu> scripts = client->var_Module->var_Menus.value("Scripts");
+        slow->trigger();
+        QVERIFY(!slow->isEnabled());
+        QByteArray none;
+        client->var_Module->func_ExecuteCommand(TQuenlow_NS::RECONNECT_FOLDERS_LINES, none, 0);
+        QCOMPARE(client->timers().size(), 1);
+        QSignalSpy unloaded(client->var_Module.get(), &KR_ModuleBase::signal_ModuleUnloaded);
+        QVERIFY(!client->var_Module->func_UtilizeModule());
+        QVERIFY(unloaded.wait(5000));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow")));
+        QVERIFY(TQuenlow_NS::var_SqlModels.isEmpty());
+        QTRY_VERIFY(scripts.isNull());
+        QVERIFY(slow.isNull());
+        client.reset();
+    }
+
+    // Each terminal kind builds its window and loads only its own keys.
+    void terminalModules_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::newRow("line") << "LINE" << QList<int>{0};
+        QTest::newRow("cnc") << "CNC" << QList<int>{2, 3};
+        QTest::newRow("info") << "INFO" << QList<int>{};
+        QTest::newRow("empty") << "" << QList<int>{};
+    }
+    void terminalModules()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<int>, keys);
+        const QString name = QStringLiteral("TovikQuenlow");
+        const QString db = TQuenlow_NS::var_DatabaseName;
+        const auto create = [&]() -> KR_ClientModuleBase* {
+            if (kind == QLatin1String("LINE"))
+                return new TovikQuenlow_GUI_Line(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+            if (kind == QLatin1String("CNC"))
+                return new TovikQuenlow_GUI_CNC(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+            if (kind == QLatin1String("INFO"))
+                return new TovikQuenlow_GUI_Info(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+            return new TovikQuenlow_GUI_Empty(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+        };
+        TQuenlow_NS::func_ClearSqlModels();
+        std::unique_ptr<KR_ClientModuleBase> module(create());
+        QWidget plain;
+        QVERIFY(!module->func_InicializeModule(&plain));
+        QVERIFY(!module->func_InicializeModule(nullptr));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow")));
+
+        QMainWindow window;
+        QVERIFY(module->func_InicializeModule(&window));
+        QVERIFY(QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow")));
+        QVERIFY(window.centralWidget()->findChild<QStackedWidget*>());
+        QSignalSpy loaded(module.get(), &KR_ModuleBase::signal_ModuleLoaded);
+        QVERIFY(module->func_InicializeData());
+        QCOMPARE(loaded.count(), 1);
+        QList<int> filled;
+        for (int key : {0, 1, 2, 3, 6, 7, 8}) {
+            if (TQuenlow_NS::func_GetSqlModel(key))
+                filled << key;
+        }
+        QCOMPARE(filled, keys);
+        QCOMPARE(var_Boxes, QStringList());
+        const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>();
+        QStringList texts;
+        for (QLabel* label : labels)
+            texts << label->text();
+        QCOMPARE(texts.contains(QStringLiteral("Last To PLC:")), kind == QLatin1String("LINE"));
+        if (kind == QLatin1String("LINE")) {
+            auto* line = static_cast<TovikQuenlow_GUI_Line*>(module.get());
+            QVERIFY(line->var_Label_LastProgram && line->var_Label_LastProgram->text().isEmpty());
+            QVERIFY(line->var_Label_LastToPLC->font().italic());
+            QVERIFY(line->var_Label_LastProgram->font().bold());
+        }
+        if (!keys.isEmpty()) {
+            KR_SqlQueryModel* model = TQuenlow_NS::func_GetSqlModel(keys.first());
+            module->func_ReconnectingServer(true);
+            QCOMPARE(TQuenlow_NS::func_GetSqlModel(keys.first()), model);
+        }
+        QVERIFY(module->func_UtilizeModule());
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow")));
+        QVERIFY(TQuenlow_NS::var_SqlModels.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_TovikQuenlow_GUI)
+#include "tst_TovikQuenlow_GUI.moc"
