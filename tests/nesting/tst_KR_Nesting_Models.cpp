@@ -12,8 +12,13 @@
 #include "KR_ProxyModel_Nesting.h"
 #include "KR_ProxyModel_Strips.h"
 #include "KR_ProxyModel_Upstands.h"
+#include "KR_PathItemDelegate.h"
+#include "KR_CIconDelegate.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
@@ -125,6 +130,8 @@ private slots:
     void upstandProxies();
     void stripProxies();
     void packs();
+    void pathDelegate();
+    void iconDelegate();
     void packLoad();
 };
 
@@ -423,6 +430,65 @@ void tst_KR_Nesting_Models::packLoad()
 
     model.removeRows(1, 1);
     QVERIFY(!deletedLater(drawing));
+}
+
+void tst_KR_Nesting_Models::pathDelegate()
+{
+    KR_Model_Nesting model(nullptr);
+    fill(model);
+    Nesting::KR_ProxyModel_Nesting* proxy = model.var_Proxies.value(0);
+    proxy->sort(KR_Model_Nesting::COL_THICK, Qt::DescendingOrder);
+    Nesting::KR_PathItemDelegate delegate(nullptr);
+    QWidget parent;
+    const QModelIndex index = proxy->index(0, KR_Model_Nesting::COL_PATH);
+    const int source = proxy->mapToSource(index).row();
+    QStandardItem* status = model.item(source, KR_Model_Nesting::COL_STATUS);
+    status->setData(2, Qt::UserRole + 5);
+    status->setData(2, Qt::UserRole + 6);
+
+    auto* combo = qobject_cast<QComboBox*>(delegate.createEditor(&parent, QStyleOptionViewItem(), index));
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 8);
+    QCOMPARE(combo->itemText(0), QStringLiteral("JET"));
+    QCOMPARE(combo->itemText(7), QStringLiteral("BACKUP"));
+    // Route 0 has no entry: the editor starts on JET.
+    delegate.setEditorData(combo, index);
+    QCOMPARE(combo->currentText(), QStringLiteral("JET"));
+
+    combo->setCurrentText(QStringLiteral("CNC (4 axes)"));
+    delegate.setModelData(combo, proxy, index);
+    QCOMPARE(model.index(source, KR_Model_Nesting::COL_PATH).data(Qt::UserRole).toInt(), 3);
+    QCOMPARE(status->data(Qt::UserRole + 5).toInt(), 0);
+    QCOMPARE(status->data(Qt::UserRole + 6).toInt(), 0);
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (row != source)
+            QCOMPARE(model.index(row, KR_Model_Nesting::COL_PATH).data(Qt::UserRole).toInt(), 0);
+    delegate.setEditorData(combo, index);
+    QCOMPARE(combo->currentText(), QStringLiteral("CNC (4 axes)"));
+}
+
+void tst_KR_Nesting_Models::iconDelegate()
+{
+    // An empty icon paints the background only; a set one lands in the middle.
+    KR_Model_ExtraUpstands model(nullptr);
+    model.appendRow(KR_Model_ExtraUpstands::func_CreateRow());
+    Nesting::KR_CIconDelegate delegate(nullptr);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 40, 20);
+    QImage image(40, 20, QImage::Format_ARGB32);
+    const auto paint = [&]() {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 5));
+    };
+    paint();
+    QCOMPARE(image.pixelColor(20, 10), QColor(Qt::white));
+    QPixmap lock(8, 8);
+    lock.fill(Qt::red);
+    model.item(0, 5)->setData(QIcon(lock), Qt::DecorationRole);
+    paint();
+    QCOMPARE(image.pixelColor(20, 10), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(2, 10), QColor(Qt::white));
 }
 
 QTEST_MAIN(tst_KR_Nesting_Models)
