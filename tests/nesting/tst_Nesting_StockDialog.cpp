@@ -1,13 +1,17 @@
-// The stock-production include dialog against the demo plant's stock parts.
+// The stock-production and extra-upstand dialogs against the demo plant's slabs and stock parts.
 
+#include "Dialog_AddExtraUpstand.h"
 #include "Dialog_StockProduction_Include.h"
+#include "KR_Model_ExtraUpstands.h"
 #include "KR_MessageBox.h"
 #include "KR_SqlQueryModel_SlabStock.h"
 #include "KR_TestDb.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
+#include "TQuenlow_SlabStock.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -79,6 +83,33 @@ private slots:
         QCOMPARE(result.value("QZWHT20").at(1).part, QStringLiteral("SB900"));
         QCOMPARE(result.value("QZCAL20").at(0).ifs, QStringLiteral("IFS-CB400-CAL"));
         QCOMPARE(result.value("QZCAL20").at(0).lenght, 400.0);
+    }
+
+    void extraUpstandFromStock()
+    {
+        QMap<double, QString> widths{{100.0, "100"}};
+        Dialog_AddExtraUpstand dialog(nullptr, &widths);
+        auto* sku = dialog.findChild<QComboBox*>("var_CBox_SKU");
+        QVERIFY(sku->count() > 3);
+        QStringList skus;
+        for (int row = 0; row < sku->count(); ++row)
+            skus << sku->itemText(row);
+        QStringList sorted = skus;
+        sorted.sort();
+        QCOMPARE(skus, sorted);
+        sku->setCurrentText(QStringLiteral("QZBLK30"));
+        dialog.findChild<QPushButton*>("var_Button_ADD")->click();
+        dialog.findChild<QPushButton*>("var_Button_ADD")->click();
+        KR_Model_ExtraUpstands* model = dialog.var_Model_ExtraUpstands;
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, 0).data(Qt::UserRole).toString(), QStringLiteral("QZBLK30"));
+        QCOMPARE(model->index(0, 1).data(Qt::UserRole).toString(), TQuenlow_NS::func_GetSlabColour("QZBLK30"));
+        QVERIFY(!model->index(0, 1).data(Qt::UserRole).toString().isEmpty());
+        QCOMPARE(model->index(0, 2).data(Qt::UserRole).toDouble(), TQuenlow_NS::func_GetSlabMaxSize("QZBLK30").width());
+        QVERIFY(model->index(0, 2).data(Qt::UserRole).toDouble() > 0);
+        QCOMPARE(model->index(0, 4).data(Qt::UserRole).toDouble(), 30.0);
+        dialog.findChild<QPushButton*>("var_Button_OK")->click();
+        QCOMPARE(dialog.var_ExtraUpstands, (QMap<QString, QList<double>>{{"QZBLK30", {100.0}}}));
     }
 
     void failedQueryShowsItsError()
