@@ -1,0 +1,38 @@
+#ifndef DIALOG_NESTINGRESERVATION_H
+#define DIALOG_NESTINGRESERVATION_H
+
+#include "TQuenlow_Manifests.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include "ui_Dialog_NestingReservation.h"
+
+// Follows one nesting reservation: the parts loaded, refused by the server
+// and without drawing files, with a bar over the whole request.
+class TQUENLOW_EXPORT Dialog_NestingReservation : public QDialog, private Ui::Dialog_NestingReservation
+{
+    Q_OBJECT
+
+public:
+    Dialog_NestingReservation(QWidget* parent, const Nesting::KR_MAP_MANIFESTS* pMap);
+    ~Dialog_NestingReservation() override;
+
+    // "[dd-MM-yyyy]  order_part" of every part of pMap, dates and orders ascending.
+    static QStringList func_PartTexts(const Nesting::KR_MAP_MANIFESTS& pMap);
+
+    QStringList var_RequestedParts;
+
+public slots:
+    void slot_SetAccepted(Nesting::KR_MAP_MANIFESTS pMap);
+    void slot_SetLoaded(QString pPart);
+    void slot_SetNoFiles(Nesting::KR_MAP_MANIFESTS pMap);
+
+private:
+    void func_UpdateCount_ReservationList();
+    void func_UpdateCount_CancelledByServer();
+    void func_UpdateCount_NoFiles();
+    void func_Advance();
+};
+
+#endif // DIALOG_NESTINGRESERVATION_H

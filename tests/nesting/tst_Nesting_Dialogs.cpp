@@ -1,0 +1,279 @@
+// The nesting dialogs, offscreen: reservation progress, stock quantities and
+// extra upstands.
+
+#include "Dialog_AddExtraUpstand.h"
+#include "Dialog_DxfInfo.h"
+#include "KR_MessageBox.h"
+#include "KR_Model_Nesting.h"
+#include "KR_NestingRoutes.h"
+#include "Dialog_NestingReservation.h"
+#include "Dialog_StockProduction_Models.h"
+#include "KR_Model_ExtraUpstands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGraphicsView>
+#include <QTableView>
+#include <QTreeView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace
+{
+// A column of the current test row, usable inside an expression.
+template <typename T> T fetch(const char* pName)
+{
+    return *static_cast<T*>(QTest::qData(pName, qMetaTypeId<T>()));
+}
+} // namespace
+
+using Nesting::KR_MAP_MANIFESTS;
+
+namespace
+{
+const QDate var_D1(2026, 3, 1);
+const QDate var_D2(2026, 3, 2);
+
+QStringList items(const QListWidget* pList)
+{
+    QStringList texts;
+    for (int row = 0; row < pList->count(); ++row)
+        texts << pList->item(row)->text();
+    return texts;
+}
+} // namespace
+
+class tst_Nesting_Dialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        func_FillNestingRoutes();
+        KR_MessageBox::func_SetHandler([](KR_MessageBox::Kind, const QString&, const QString&,
+                                          QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+    }
+    void drawingInfo();
+    void reservation_data();
+    void reservation();
+    void stockQuantities();
+    void extraUpstands();
+};
+
+void tst_Nesting_Dialogs::reservation_data()
+{
+    QTest::addColumn<KR_MAP_MANIFESTS>("accepted");
+    QTest::addColumn<QStringList>("loaded");
+    QTest::addColumn<KR_MAP_MANIFESTS>("noFiles");
+    QTest::addColumn<QStringList>("cancelled");
+
+    QTest::newRow("all accepted")
+        << KR_MAP_MANIFESTS{{var_D2, {{"7", {"B"}}}}, {var_D1, {{"12", {"A", "A"}}}}}
+        << QStringList{"[01-03-2026]  12_A", "[01-03-2026]  12_A"}
+        << KR_MAP_MANIFESTS{{var_D2, {{"7", {"B"}}}}} << QStringList();
+    QTest::newRow("all refused") << KR_MAP_MANIFESTS() << QStringList() << KR_MAP_MANIFESTS()
+                                 << QStringList{"[01-03-2026]  12_A", "[01-03-2026]  12_A", "[02-03-2026]  7_B"};
+    QTest::newRow("duplicate refused together")
+        << KR_MAP_MANIFESTS{{var_D2, {{"7", {"B"}}}}} << QStringList{"[02-03-2026]  7_B"} << KR_MAP_MANIFESTS()
+        << QStringList{"[01-03-2026]  12_A", "[01-03-2026]  12_A"};
+}
+
+void tst_Nesting_Dialogs::reservation()
+{
+    const KR_MAP_MANIFESTS request{{var_D2, {{"7", {"B"}}}}, {var_D1, {{"12", {"A", "A"}}}}};
+    QWidget parent;
+    auto* dialog = new Dialog_NestingReservation(&parent, &request);
+    QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(dialog->var_RequestedParts,
+             (QStringList{"[01-03-2026]  12_A", "[01-03-2026]  12_A", "[02-03-2026]  7_B"}));
+    auto* bar = dialog->findChild<QProgressBar*>("var_PBar");
+    const auto count = [dialog](const char* pName) { return dialog->findChild<QLineEdit*>(pName)->text(); };
+    QCOMPARE(bar->maximum(), 0);
+    QCOMPARE(count("var_Count_ReservationList"), QStringLiteral("0"));
+
+    dialog->slot_SetAccepted(fetch<KR_MAP_MANIFESTS>("accepted"));
+    QCOMPARE(bar->maximum(), 3);
+    QVERIFY(dialog->var_RequestedParts.isEmpty());
+    const QStringList cancelled = fetch<QStringList>("cancelled");
+    QCOMPARE(items(dialog->findChild<QListWidget*>("var_ListWidget_CancelledByServer")), cancelled);
+    QCOMPARE(count("var_Count_CancelledByServer"), QString::number(cancelled.size()));
+
+    const QStringList loaded = fetch<QStringList>("loaded");
+    for (const QString& part : loaded)
+        dialog->slot_SetLoaded(part);
+    dialog->slot_SetNoFiles(fetch<KR_MAP_MANIFESTS>("noFiles"));
+    QCOMPARE(items(dialog->findChild<QListWidget*>("var_ListWidget_ReservationList")), loaded);
+    QCOMPARE(count("var_Count_ReservationList"), QString::number(loaded.size()));
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // A second answer finds nothing requested: busy again, nothing cancelled.
+    dialog->slot_SetAccepted(KR_MAP_MANIFESTS());
+    QCOMPARE(bar->maximum(), 0);
+    QCOMPARE(items(dialog->findChild<QListWidget*>("var_ListWidget_CancelledByServer")), cancelled);
+}
+
+void tst_Nesting_Dialogs::stockQuantities()
+{
+    using namespace Dialog_StockProduction;
+    KR_DialogModel_PartGroups groups(nullptr);
+    KR_DialogModel_Parts parts(nullptr);
+    connect(&parts, &KR_DialogModel_Parts::signal_SetQty, &groups, &KR_DialogModel_PartGroups::slot_SetQty);
+    const QList<QStringList> records{{"G1", "P1", "S1"}, {"G1", "P1", "S2"}, {"G2", "P1", "S1"}};
+    for (const QStringList& record : records) {
+        QList<QStandardItem*> row = parts.func_CreateRow();
+        for (int column : {0, 1})
+            row[column]->setData(record[column], Qt::UserRole);
+        row[KR_DialogModel_Parts::COL_SKU]->setData(record[2], Qt::UserRole);
+        parts.appendRow(row);
+    }
+    for (const QString& group : {QStringLiteral("G1"), QStringLiteral("G2")}) {
+        QList<QStandardItem*> row = groups.func_CreateRow();
+        row[0]->setData(group, Qt::UserRole);
+        row[1]->setData(QStringLiteral("P1"), Qt::UserRole);
+        groups.appendRow(row);
+    }
+    QVERIFY(parts.flags(parts.index(0, KR_DialogModel_Parts::COL_QTY)) & Qt::ItemIsEditable);
+    QVERIFY(!(parts.flags(parts.index(0, KR_DialogModel_Parts::COL_SKU)) & Qt::ItemIsEditable));
+
+    // Quantities below 1 count as 0; a group shows the total of its variants.
+    const QList<std::tuple<int, QVariant, uint, uint>> steps{
+        {0, -3, 0, 0}, {0, 5, 0, 5}, {1, 5, 0, 10}, {1, 0, 0, 5}, {2, "2", 0, 2}};
+    for (const auto& [row, value, stored, total] : steps) {
+        Q_UNUSED(stored)
+        QVERIFY(parts.setData(parts.index(row, KR_DialogModel_Parts::COL_QTY), value));
+        const int group = row == 2 ? 1 : 0;
+        QCOMPARE(groups.index(group, 4).data(Qt::UserRole).toUInt(), total);
+    }
+    QCOMPARE(parts.index(1, KR_DialogModel_Parts::COL_QTY).data(Qt::UserRole), QVariant(0));
+    QCOMPARE(groups.index(0, 4).data(Qt::UserRole).toUInt(), 5u);
+
+    // The variants filter: nothing while group or part is empty.
+    parts.var_Proxy->slot_SetFilter(QStringLiteral("G1"), QString());
+    parts.var_Proxy->slot_InvalidateFilter();
+    QCOMPARE(parts.var_Proxy->rowCount(), 0);
+    parts.var_Proxy->slot_SetFilter(QStringLiteral("G1"), QStringLiteral("P1"));
+    parts.var_Proxy->slot_InvalidateFilter();
+    QCOMPARE(parts.var_Proxy->rowCount(), 2);
+
+    // SKUs not in the slab stock are dropped (no stock is loaded here).
+    QVERIFY(parts.func_Result().isEmpty());
+}
+
+void tst_Nesting_Dialogs::extraUpstands()
+{
+    QMap<double, QString> widths{{150.0, "150 mm"}, {100.0, "100 mm"}};
+    QWidget parent;
+    Dialog_AddExtraUpstand dialog(&parent, &widths);
+    QVERIFY(!dialog.testAttribute(Qt::WA_DeleteOnClose));
+    auto* sku = dialog.findChild<QComboBox*>("var_CBox_SKU");
+    auto* width = dialog.findChild<QComboBox*>("var_CBox_Width");
+    auto* add = dialog.findChild<QPushButton*>("var_Button_ADD");
+    QCOMPARE(width->count(), 2);
+    QCOMPARE(width->itemText(0), QStringLiteral("100 mm"));
+
+    // No SKU: ADD does nothing.
+    add->click();
+    QCOMPARE(dialog.var_Model_ExtraUpstands->rowCount(), 0);
+
+    sku->addItems({"QZWHT20", "QZBLK20"});
+    sku->setCurrentIndex(0);
+    width->setCurrentIndex(1);
+    add->click();
+    add->click();
+    QCOMPARE(dialog.var_Model_ExtraUpstands->rowCount(), 1);
+    QCOMPARE(dialog.var_Model_ExtraUpstands->index(0, 3).data(Qt::UserRole).toDouble(), 150.0);
+    QCOMPARE(dialog.var_Model_ExtraUpstands->index(0, 5).data(Qt::UserRole), QVariant(true));
+    // A SKU the stock does not know: no colour, length -1, thickness 0.
+    QCOMPARE(dialog.var_Model_ExtraUpstands->index(0, 2).data(Qt::UserRole).toDouble(), -1.0);
+    width->setCurrentIndex(0);
+    add->click();
+    sku->setCurrentIndex(1);
+    add->click();
+    QCOMPARE(dialog.var_Model_ExtraUpstands->rowCount(), 3);
+    QVERIFY(dialog.var_ExtraUpstands.isEmpty());
+
+    dialog.show();
+    dialog.findChild<QPushButton*>("var_Button_OK")->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.var_ExtraUpstands, (QMap<QString, QList<double>>{{"QZWHT20", {150.0, 100.0}}, {"QZBLK20", {100.0}}}));
+}
+
+void tst_Nesting_Dialogs::drawingInfo()
+{
+    KR_Model_Nesting model(nullptr);
+    const QString drawing =
+        QDir(qEnvironmentVariable("KR_SOURCE_DIR")).filePath(QStringLiteral("tests/dxf/data/part_rectangle.dxf"));
+    for (const QString& order : {QStringLiteral("123456789012345678901234"), QStringLiteral("2"),
+                                 QStringLiteral("3")}) {
+        model.appendRow(KR_Model_Nesting::func_CreateRow());
+        const int row = model.rowCount() - 1;
+        model.item(row, 1)->setData(order, Qt::UserRole);
+        model.item(row, 2)->setData(QStringLiteral("PART-%1").arg(row), Qt::UserRole);
+    }
+    for (const int row : {1, 2}) {
+        QStandardItem* metadata = model.item(row, KR_Model_Nesting::COL_METADATA);
+        metadata->setData(drawing, Qt::UserRole + 6);
+        metadata->setData(true, Qt::UserRole + 7);
+        QVERIFY(model.func_GetMetaData(row).drawing);
+    }
+
+    QWidget parent;
+    auto* dialog = new Dialog_DxfInfo(&parent, &model, 1, 2, KR_Model_Nesting::COL_METADATA);
+    QSignalSpy rows(dialog, &Dialog_DxfInfo::signal_Mapper_ChangedCurrentIndex);
+    dialog->show();
+    dialog->func_SetCurrentIndex(0);
+    const auto line = [dialog](const char* pName) { return dialog->findChild<QLineEdit*>(pName)->text(); };
+    const auto enabled = [dialog]() {
+        QString flags;
+        for (const char* name : {"var_Button_First", "var_Button_Previous", "var_Button_Next", "var_Button_Last"})
+            flags += dialog->findChild<QPushButton*>(name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return flags;
+    };
+    auto* layers = dialog->findChild<QTableView*>("var_TableView_LAYERS");
+    auto* objects = dialog->findChild<QTreeView*>("var_TreeView_OBJECTS");
+    auto* view = dialog->findChild<QGraphicsView*>("var_GraphicsView");
+
+    // No drawing loaded: texts cut to their lengths, views empty.
+    QCOMPARE(line("var_Order"), QStringLiteral("12345678901234567890"));
+    QCOMPARE(line("var_Plan"), QStringLiteral("PART-"));
+    QCOMPARE(enabled(), QStringLiteral("0011"));
+    QVERIFY(!layers->model());
+    QVERIFY(!view->scene());
+
+    dialog->findChild<QPushButton*>("var_Button_Next")->click();
+    QCOMPARE(line("var_Order"), QStringLiteral("2"));
+    QCOMPARE(enabled(), QStringLiteral("1111"));
+    QVERIFY(layers->model() && layers->model()->rowCount() > 0);
+    QVERIFY(objects->model());
+    QVERIFY(view->scene());
+    QVERIFY(!layers->isColumnHidden(0));
+    QVERIFY(layers->isColumnHidden(3));
+
+    // Choosing a layer then an object: each ends the other's highlight.
+    layers->setCurrentIndex(layers->model()->index(0, 0));
+    if (objects->model()->rowCount() > 0) {
+        objects->setCurrentIndex(objects->model()->index(0, 0));
+        QVERIFY(!layers->currentIndex().isValid());
+    }
+
+    dialog->findChild<QPushButton*>("var_Button_Last")->click();
+    QCOMPARE(enabled(), QStringLiteral("1100"));
+    QCOMPARE(rows.count(), 3);
+    QCOMPARE(rows.last().at(0).toInt(), 2);
+
+    // The dialog keeps the drawing on show alive after the row lets go.
+    model.item(2, KR_Model_Nesting::COL_METADATA)->setData(false, Qt::UserRole + 7);
+    QVERIFY(dialog->var_Dxf);
+    dialog->func_SetCurrentIndex(7);
+    QCOMPARE(rows.count(), 3);
+    delete dialog;
+}
+
+QTEST_MAIN(tst_Nesting_Dialogs)
+#include "tst_Nesting_Dialogs.moc"
