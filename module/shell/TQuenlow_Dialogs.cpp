@@ -7,7 +7,7 @@ namespace TQuenlow_NS
 {
 void func_OpenSlabCatalogue(QWidget* pParent)
 {
-    Dialog_SlabsStock dialog(pParent);
+    SlabStockDialog::Dialog_SlabsStock dialog(pParent);
     dialog.exec();
 }
 
