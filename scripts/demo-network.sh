@@ -56,3 +56,25 @@ printf 'QZWHT20;10;10;;3050;1440;20\r\nQZWHT30;6;6;;3050;1440;30\r\nQZBLK20;9;9;
 printf 'QZWHT20;4;4;;3050;1440;20\r\nQZWHT30;2;2;;3050;1440;30\r\nQZCAL20;3;3;;3200;1600;20\r\nQZCAL30;1;1;;3200;1600;30\r\nCSWHT12;5;5;;3200;1600;12\r\nCSBEI12;2;2;;3200;1600;12\r\n' \
     > "$network/storage/Storage2.csv"
 printf '\n[STORAGE]\nFolder\\CSV=%s\n' "$(ini_text "$network/storage")" >> "$ini"
+
+# Manifests: the watched CSV folder, and two sample files in the order
+# system's format (";", a title row) to drop into it: a manifest for a date
+# the demo plant has none for, and a rework list.
+sample_date="$(date -d '+3 days' +%d-%m-%Y)"
+today_slash="$(date +%d/%m/%Y)"
+mkdir -p "$network/manifests" "$network/manifest-samples"
+{
+    printf 'PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n'
+    printf 'P7;1;KITCHEN;100270;Harper;ARCTIC WHITE;PLANNED\r\n'
+    printf 'P7;1;KITCHEN;100271;Lowe;CALACATTA GOLD|NERO BLACK;RELEASED\r\n'
+    printf 'P7;2;UTILITY;100272;Quinn;CONCRETE GREY;PLANNED\r\n'
+} > "$network/manifest-samples/$sample_date ManifestQuartz.csv"
+rework_line() { # order, part, programmed time
+    printf 'RW;%s;WORKTOP;%s;x;x;x;x;x;x;x;x;x;%s;x;%s 08:00;%s\r\n' "$1" "$2" "$today_slash" "$today_slash" "$3"
+}
+{
+    printf 'ID;ORDER;TYPE;PART;A;B;C;D;E;F;G;H;I;MANIFEST;J;REQUESTED;PROGRAMMED\r\n'
+    rework_line 100240 A ''
+    rework_line 100241 S1 "$today_slash 09:30"
+} > "$network/manifest-samples/ManifestQuartz Reworks.csv"
+printf '\n[MODE_MANIFEST]\nFolder\\CSV=%s\n' "$(ini_text "$network/manifests")" >> "$ini"

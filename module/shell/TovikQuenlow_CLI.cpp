@@ -4,6 +4,7 @@
 #include "KR_ModuleSettings.h"
 #include "KR_ThreadBase.h"
 #include "KR_Thread_Stock.h"
+#include "KR_Thread_Manifest.h"
 #include "KR_WorkerChain.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
@@ -102,9 +103,62 @@ KR_Thread_Stock* TovikQuenlow_CLI::func_StartThread_Stock()
     return worker;
 }
 
-KR_ThreadBase* TovikQuenlow_CLI::func_StartThread_Manifest()
+KR_Thread_Manifest* TovikQuenlow_CLI::func_StartThread_Manifest()
 {
-    return nullptr;
+    auto* worker = new KR_Thread_Manifest();
+    QThread* thread = KR_ThreadBase::func_CreateStartThread(worker);
+    const auto queued = Qt::QueuedConnection;
+    connect(this, &TovikQuenlow_CLI::signal_Manifest_JobProject, worker, &KR_Thread_Manifest::slot_Job_Project, queued);
+    connect(this, &TovikQuenlow_CLI::signal_Manifest_JobNesting, worker, &KR_Thread_Manifest::slot_Job_Nesting, queued);
+    connect(this, &TovikQuenlow_CLI::signal_Manifest_ClosedUser, worker, &KR_Thread_Manifest::slot_ClosedUser, queued);
+    connect(this, &TovikQuenlow_CLI::signal_Manifest_ReloadAll, worker, &KR_Thread_Manifest::slot_ReloadAll, queued);
+    connect(this, &TovikQuenlow_CLI::signal_Manifest_ReloadManifests, worker, &KR_Thread_Manifest::slot_ReloadManifests,
+            queued);
+    connect(this, &TovikQuenlow_CLI::signal_Manifest_ReloadActivity, worker, &KR_Thread_Manifest::slot_ReloadActivity,
+            queued);
+    connect(this, &TovikQuenlow_CLI::signal_Manifest_SetAutoUpdate, worker,
+            &KR_Thread_Manifest::slot_Manifest_SetAutoUpdate, queued);
+    connect(this, &TovikQuenlow_CLI::signal_Manifest_StatusAutoUpdate, worker,
+            &KR_Thread_Manifest::slot_Manifest_StatusAutoUpdate, queued);
+    connect(this, &TovikQuenlow_CLI::signal_Reworks_SetAutoUpdate, worker,
+            &KR_Thread_Manifest::slot_Reworks_SetAutoUpdate, queued);
+    connect(this, &TovikQuenlow_CLI::signal_Reworks_StatusAutoUpdate, worker,
+            &KR_Thread_Manifest::slot_Reworks_StatusAutoUpdate, queued);
+    connect(this, &TovikQuenlow_CLI::signal_StopThread_Manifest, worker, &KR_ThreadBase::slot_Stop, queued);
+
+    // Answers go out from the module's thread.
+    using Receivers = KR_Static_NS::DataReceivers;
+    const Receivers everyClient(KR_Static_NS::DR_CLIENT);
+    auto send = [this](int pCommand, const QByteArray& pData, Receivers pReceivers) {
+        emit signal_SendSocketData(pCommand, pData, pReceivers);
+    };
+    using namespace TQuenlow_NS;
+    connect(worker, &KR_Thread_Manifest::signal_ManifestCsvUpdated, this,
+            [=](QByteArray pData) { send(MANIFEST_CSV_MANIFESTS, pData, everyClient); }, queued);
+    connect(worker, &KR_Thread_Manifest::signal_ReworksCsvUpdated, this,
+            [=](QByteArray pData) { send(MANIFEST_CSV_REWORKS, pData, everyClient); }, queued);
+    connect(worker, &KR_Thread_Manifest::signal_Job_Project, this,
+            [=](QByteArray pData, Receivers pReceivers) { send(MANIFEST_JOB_PROJECT, pData, pReceivers); }, queued);
+    connect(worker, &KR_Thread_Manifest::signal_Job_Nesting, this,
+            [=](QByteArray pData, Receivers pReceivers) { send(MANIFEST_JOB_NESTING, pData, pReceivers); }, queued);
+    connect(worker, &KR_Thread_Manifest::signal_ReloadAll, this,
+            [=] { send(MANIFEST_RELOAD_ALL, QByteArray(), everyClient); }, queued);
+    connect(worker, &KR_Thread_Manifest::signal_Manifest_AutoUpdateStatus, this,
+            [=](QByteArray pData, Receivers pReceivers) { send(MANIFEST_STATUS_AUTOUPDATE, pData, pReceivers); },
+            queued);
+    connect(worker, &KR_Thread_Manifest::signal_Reworks_AutoUpdateStatus, this,
+            [=](QByteArray pData, Receivers pReceivers) { send(REWORKS_STATUS_AUTOUPDATE, pData, pReceivers); },
+            queued);
+    connect(worker, &KR_Thread_Manifest::signal_AutoManifestUpdated, this,
+            [=](QByteArray pData) { send(AUTOUPDATE_MANIFEST_UPDATED, pData, everyClient); }, queued);
+    connect(worker, &KR_Thread_Manifest::signal_AutoReworksUpdated, this,
+            [=](QByteArray pData) { send(AUTOUPDATE_REWORKS_UPDATED, pData, everyClient); }, queued);
+    connect(worker, &KR_Thread_Manifest::signal_Reload_Manifests, this,
+            [=] { send(MANIFEST_RELOAD_MANIFESTS, QByteArray(), everyClient); }, queued);
+    connect(worker, &KR_Thread_Manifest::signal_Reload_Activity, this,
+            [=] { send(MANIFEST_RELOAD_ACTIVITY, QByteArray(), everyClient); }, queued);
+    worker->moveToThread(thread);
+    return worker;
 }
 
 KR_ThreadBase* TovikQuenlow_CLI::func_StartThread_Feeder()

@@ -7,6 +7,7 @@
 
 class KR_ThreadBase;
 class KR_Thread_Stock;
+class KR_Thread_Manifest;
 class KR_WorkerChain;
 
 // The module object of the server process (one per server): runs the server
@@ -43,7 +44,7 @@ public:
     // Create and wire one worker, moved into its own thread (not started);
     // null while the module has no such worker.
     KR_Thread_Stock* func_StartThread_Stock();
-    KR_ThreadBase* func_StartThread_Manifest();
+    KR_Thread_Manifest* func_StartThread_Manifest();
     KR_ThreadBase* func_StartThread_Feeder();
     void func_Manifest_Commands(int pCommand, QByteArray& pData, int pSender, QString& pUser);
 

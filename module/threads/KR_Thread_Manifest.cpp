@@ -1,0 +1,959 @@
+#include "KR_Thread_Manifest.h"
+
+#include "KR_Csv.h"
+#include "KR_CsvModel.h"
+#include "KR_FileBase.h"
+#include "KR_FrameText.h"
+#include "KR_Logging.h"
+#include "KR_ModuleSettings.h"
+#include "KR_Static.h"
+#include "TQuenlow_Manifests.h"
+#include "TQuenlow_NS.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QSet>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+
+int KR_Thread_Manifest::var_RescanInterval = 60000;
+
+namespace
+{
+const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server");
+// Summary resets, the activity journal and the reservations.
+const QString var_JournalConnection = QStringLiteral("MySQL_TovikQuenlow_ThreadManifest_Server");
+// The automatic update and the CSV imports.
+const QString var_UpdateConnection = QStringLiteral("MySQL_TovikQuenlow_ThreadManifest_Server_ManifestsUpdate");
+
+const QString var_TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString var_DateFormat = QStringLiteral("yyyy-MM-dd");
+const QString var_RefusalCode = QStringLiteral("1644");
+const QString var_DuplicateCode = QStringLiteral("1062");
+
+constexpr int var_DefaultAutoupdatePeriod = 300000;
+constexpr int var_TextType = 10; // QMetaType::QString
+
+QVariant func_DateValue(const QDate& pDate)
+{
+    return pDate.isValid() ? QVariant(pDate) : QVariant(QMetaType::fromType<QDate>());
+}
+
+// The connection of this thread, opened; invalid when it does not open.
+QSqlDatabase func_Open(const QString& pName, QString* pError = nullptr)
+{
+    QSqlDatabase database = QSqlDatabase::database(pName, false);
+    if (!database.isValid()) {
+        if (pError)
+            *pError = QStringLiteral("The database connection '%1' doesn't exist.").arg(pName);
+        return QSqlDatabase();
+    }
+    if (!database.isOpen() && !database.open()) {
+        if (pError)
+            *pError = database.lastError().text();
+        return QSqlDatabase();
+    }
+    return database;
+}
+
+void func_Close(const QString& pName)
+{
+    QSqlDatabase database = QSqlDatabase::database(pName, false);
+    if (database.isOpen())
+        database.close();
+}
+
+QString func_Now() { return QDateTime::currentDateTime().toString(var_TimeFormat); }
+} // namespace
+
+KR_Thread_Manifest::KR_Thread_Manifest()
+    : KR_ThreadBase(nullptr, QStringLiteral("Manifest")),
+      var_FolderWatcher(new QFileSystemWatcher(this)),
+      var_Timer_ManifestCsv(new QTimer(this)),
+      var_Timer_Autoupdate(new QTimer(this)),
+      var_Timer_Rescan(new QTimer(this))
+{
+    // The debounce delay is kept to the millisecond; the periods need no more
+    // than seconds.
+    var_Timer_ManifestCsv->setTimerType(Qt::CoarseTimer);
+    var_Timer_ManifestCsv->setSingleShot(true);
+    var_Timer_Autoupdate->setTimerType(Qt::VeryCoarseTimer);
+    var_Timer_Rescan->setTimerType(Qt::VeryCoarseTimer);
+    // The module ini is read through settings of this worker's own, made in
+    // its thread from the same file.
+    if (QSettings* settings = KR_Static::var_Settings.value(QLatin1String(TQuenlow_NS::var_ModuleName), nullptr))
+        var_Settings = std::make_unique<QSettings>(settings->fileName(), QSettings::IniFormat);
+}
+
+KR_Thread_Manifest::~KR_Thread_Manifest() = default;
+
+// ------------------------------------------------------------------ settings
+
+QString KR_Thread_Manifest::func_IniText(const QString& pKey) const
+{
+    return var_Settings ? var_Settings->value(pKey).toString() : QString();
+}
+
+QString KR_Thread_Manifest::func_SqlText(const QString& pKey)
+{
+    return KR_Static::var_SqlSettings.value(TQuenlow_NS::func_SettingKey(pKey)).toString();
+}
+
+bool KR_Thread_Manifest::func_SqlFlag(const QString& pKey) { return KR_ModuleSettings::func_ToFlag(func_SqlText(pKey)); }
+
+int KR_Thread_Manifest::func_SqlInt(const QString& pKey) { return func_SqlText(pKey).trimmed().toInt(); }
+
+QString KR_Thread_Manifest::func_Sql(const QString& pText) { return pText.arg(TQuenlow_NS::var_DatabaseName); }
+
+KR_Static_NS::DataReceivers KR_Thread_Manifest::func_Sender(int pSender)
+{
+    return KR_Static_NS::DataReceivers::fromInt(pSender * 32 + int(KR_Static_NS::DR_SOCKET));
+}
+
+bool KR_Thread_Manifest::func_FindCsvFile(QString pFileName, QString& pPath)
+{
+    const QString path = QStringLiteral("%1/%2").arg(func_IniText(QStringLiteral("MODE_MANIFEST/Folder/CSV")), pFileName);
+    if (!QFileInfo::exists(path))
+        return false;
+    pPath = path;
+    return true;
+}
+
+// ------------------------------------------------------------------ helpers
+
+QDate KR_Thread_Manifest::func_ReadDate(const QString& pText, const QString& pFormat)
+{
+    if (pFormat.isEmpty())
+        return QDate();
+    QDate date = QDate::fromString(pText, pFormat);
+    if (!date.isValid())
+        return date;
+    // The longest run of "y" outside quoted text tells the year's width.
+    int longest = 0;
+    bool quoted = false;
+    for (int i = 0; i < pFormat.size();) {
+        const QChar character = pFormat.at(i);
+        if (character == QLatin1Char('\'')) {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        if (!quoted && character == QLatin1Char('y')) {
+            int run = 0;
+            while (i < pFormat.size() && pFormat.at(i) == QLatin1Char('y')) {
+                ++run;
+                ++i;
+            }
+            longest = qMax(longest, run);
+            continue;
+        }
+        ++i;
+    }
+    // Qt reads a two-digit year as 19yy.
+    if (longest >= 2 && longest < 4)
+        date = date.addYears(100);
+    return date;
+}
+
+KR_Thread_Manifest::CsvKind KR_Thread_Manifest::func_CsvKind(const QString& pFileName, const QString& pDateFormat,
+                                                             QDate* pDate)
+{
+    const QString baseName = pFileName.section(QLatin1Char('.'), 0, 0);
+    const QStringList words = baseName.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return CSV_NEITHER;
+    if (words.first().startsWith(QLatin1String("ManifestQuartz")))
+        return CSV_REWORKS;
+    if (words.size() < 2)
+        return CSV_NEITHER;
+    const QDate date = func_ReadDate(words.first(), pDateFormat);
+    if (!date.isValid())
+        return CSV_NEITHER;
+    if (pDate)
+        *pDate = date;
+    return CSV_MANIFEST;
+}
+
+int KR_Thread_Manifest::func_ProjectRefusalCode(const QString& pText)
+{
+    static const QStringList known{QStringLiteral("MyError_1"), QStringLiteral("MyError_2"), QStringLiteral("MyError_3"),
+                                   QStringLiteral("MyError_4"), QStringLiteral("MyError_5"), QStringLiteral("MyError_6"),
+                                   QStringLiteral("MyError_7")};
+    const int index = known.indexOf(pText);
+    return index < 0 ? 4 : index + 1;
+}
+
+QString KR_Thread_Manifest::func_FailedPath(const QString& pFile, const QDateTime& pNow)
+{
+    const QFileInfo info(pFile);
+    const QDir folder(info.absolutePath() + QStringLiteral("/failed"));
+    const QString name = info.fileName();
+    QString target = folder.filePath(name);
+    if (!QFileInfo::exists(target))
+        return target;
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    const QString stamp = pNow.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    target = folder.filePath(QStringLiteral("%1_%2%3").arg(stem, stamp, extension));
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = folder.filePath(QStringLiteral("%1_%2_%3%4").arg(stem, stamp).arg(n).arg(extension));
+    return target;
+}
+
+// ------------------------------------------------------------------ life cycle
+
+void KR_Thread_Manifest::func_Start()
+{
+    for (const QString& name : {var_JournalConnection, var_UpdateConnection}) {
+        if (QSqlDatabase::contains(name))
+            QSqlDatabase::removeDatabase(name);
+        QSqlDatabase::cloneDatabase(var_ServerConnection, name);
+    }
+    func_ResetActivity();
+    func_SetFolderWatcher();
+    func_InicializeAutoUpdates();
+    if (var_Watching)
+        slot_ChangedFolder_ManifestCSV(QString(), false);
+    qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Manifest' is running.");
+}
+
+void KR_Thread_Manifest::func_Stop()
+{
+    func_ResetActivity();
+    var_Timer_ManifestCsv->stop();
+    var_Timer_Autoupdate->stop();
+    var_Timer_Rescan->stop();
+    for (const QString& name : {var_JournalConnection, var_UpdateConnection}) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        func_Close(name);
+        QSqlDatabase::removeDatabase(name);
+    }
+    qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Manifest' has been stopped.");
+}
+
+void KR_Thread_Manifest::func_ResetActivity()
+{
+    {
+        QSqlDatabase database = func_Open(var_JournalConnection);
+        if (!database.isValid())
+            return;
+        QSqlQuery query(database);
+        if (!query.exec(func_Sql(QStringLiteral("TRUNCATE TABLE %1.manifest_activity"))))
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("TRUNCATE `manifest_activity`. Detail: %1").arg(query.lastError().text());
+        if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_Reset();"))))
+            qCWarning(logWarning).noquote() << QStringLiteral("Manifest Summary Reset. Detail: %1").arg(query.lastError().text());
+    }
+    func_Close(var_JournalConnection);
+}
+
+void KR_Thread_Manifest::func_ResetManifestSummary()
+{
+    {
+        QSqlDatabase database = func_Open(var_JournalConnection);
+        if (!database.isValid())
+            return;
+        QSqlQuery query(database);
+        if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_Reset();"))))
+            qCWarning(logWarning).noquote() << QStringLiteral("Manifest Summary Reset. Detail: %1").arg(query.lastError().text());
+    }
+    func_Close(var_JournalConnection);
+}
+
+void KR_Thread_Manifest::func_SetFolderWatcher()
+{
+    const QString folder = func_IniText(QStringLiteral("MODE_MANIFEST/Folder/CSV"));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        qCWarning(logWarning).noquote() << QStringLiteral("\t\t[%1] watcher folder doesn't exist.").arg(folder);
+        return;
+    }
+    if (!var_FolderWatcher->addPath(folder)) {
+        qCWarning(logWarning).noquote() << QStringLiteral("\t\t[%1] watcher folder can't be added.").arg(folder);
+        return;
+    }
+    var_CsvDir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    var_CsvDir.setNameFilters({QStringLiteral("*ManifestQuartz*.csv")});
+    var_CsvDir.setPath(folder);
+    var_CsvDir.setSorting(QDir::Name);
+    var_Watching = true;
+    connect(this, &KR_Thread_Manifest::signal_ManifestCSV_Loop, this,
+            qOverload<QString>(&KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV), Qt::QueuedConnection);
+    func_ListenFolder(true);
+    // A watcher on a network mount does not see writes made by other machines.
+    connect(var_Timer_Rescan, &QTimer::timeout, this, [this] {
+        if (var_Listening)
+            slot_ChangedFolder_ManifestCSV(var_CsvDir.path(), false);
+    });
+    var_Timer_Rescan->start(var_RescanInterval);
+}
+
+void KR_Thread_Manifest::func_InicializeAutoUpdates()
+{
+    var_AutoUpdate_Manifests = func_SqlFlag(QStringLiteral("MANIFEST/AUTOUPDATE/DEFAULT/Manifests")) ? 1 : 0;
+    var_AutoUpdate_Reworks = func_SqlFlag(QStringLiteral("MANIFEST/AUTOUPDATE/DEFAULT/Reworks")) ? 1 : 0;
+    int period = func_SqlInt(QStringLiteral("TIMERS/MANIFEST_THREAD/Autoupdate"));
+    if (period <= 0)
+        period = var_DefaultAutoupdatePeriod;
+    var_Timer_Autoupdate->setInterval(period);
+    connect(var_Timer_Autoupdate, &QTimer::timeout, this, &KR_Thread_Manifest::slot_AutoUpdates_TimerTimeOut,
+            Qt::UniqueConnection);
+    if (var_AutoUpdate_Manifests != 0 || var_AutoUpdate_Reworks != 0)
+        var_Timer_Autoupdate->start();
+}
+
+// ------------------------------------------------------------------ folder watching
+
+void KR_Thread_Manifest::func_ListenFolder(bool pListen)
+{
+    if (pListen) {
+        if (!var_FolderConnection)
+            var_FolderConnection = connect(var_FolderWatcher, &QFileSystemWatcher::directoryChanged, this,
+                                           qOverload<QString>(&KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV),
+                                           Qt::QueuedConnection);
+    } else if (var_FolderConnection) {
+        disconnect(var_FolderConnection);
+        var_FolderConnection = QMetaObject::Connection();
+    }
+    var_Listening = pListen;
+}
+
+QStringList KR_Thread_Manifest::func_ListCsvFiles()
+{
+    var_CsvDir.refresh();
+    QStringList files;
+    const QStringList names = var_CsvDir.entryList();
+    files.reserve(names.size());
+    for (const QString& name : names)
+        files.append(QStringLiteral("%1/%2").arg(var_CsvDir.path(), name));
+    return files;
+}
+
+QString KR_Thread_Manifest::func_NextFile(const QStringList& pFiles) const
+{
+    for (const QString& file : pFiles) {
+        if (!var_UndeletedFiles.contains(file))
+            return file;
+    }
+    return QString();
+}
+
+void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath)
+{
+    slot_ChangedFolder_ManifestCSV(pPath, false);
+}
+
+void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAfterTimer)
+{
+    if (!pPath.isEmpty() && !pAfterTimer) {
+        // A notification (or the rescan): notifications queued before the
+        // scan began, and changes that leave nothing to import (the scan's
+        // own deletions among them), start no scan.
+        if (!var_Listening)
+            return;
+        const QStringList files = func_ListCsvFiles();
+        if (files.isEmpty())
+            var_UndeletedFiles.clear();
+        if (func_NextFile(files).isEmpty())
+            return;
+        func_ListenFolder(false);
+        disconnect(var_Timer_ManifestCsv, &QTimer::timeout, nullptr, nullptr);
+        connect(var_Timer_ManifestCsv, &QTimer::timeout, this, [this, pPath] {
+            var_Timer_ManifestCsv->stop();
+            disconnect(var_Timer_ManifestCsv, &QTimer::timeout, nullptr, nullptr);
+            slot_ChangedFolder_ManifestCSV(pPath, true);
+        });
+        // The timer takes no negative delay: such a setting counts as 0.
+        var_Timer_ManifestCsv->start(qMax(0, func_SqlInt(QStringLiteral("TIMERS/MANIFEST_THREAD/ManifestCsv"))));
+        return;
+    }
+
+    // One scan step: one file per turn of the event loop.
+    if (var_Listening)
+        func_ListenFolder(false);
+    const QStringList files = func_ListCsvFiles();
+    if (files.isEmpty()) {
+        var_UndeletedFiles.clear();
+        func_EndScan();
+        return;
+    }
+    const QString file = func_NextFile(files);
+    if (file.isEmpty()) {
+        func_EndScan();
+        return;
+    }
+    if (func_HandleFile(file) == FILE_DONE) {
+        QString error;
+        QList<QString> paths{file};
+        if (!KR_FileBase::func_DeleteFiles(error, paths)) {
+            qCWarning(logWarning).noquote() << error;
+            var_UndeletedFiles.append(file);
+        }
+    } else {
+        func_MoveToFailed(file);
+    }
+    emit signal_ManifestCSV_Loop(QString());
+}
+
+void KR_Thread_Manifest::func_EndScan()
+{
+    func_ListenFolder(true);
+    if (var_AutoUpdate_Manifests == 0 || var_AutoUpdate_Reworks == 0) {
+        func_ResetManifestSummary();
+        emit signal_Reload_Manifests();
+    }
+}
+
+void KR_Thread_Manifest::func_MoveToFailed(const QString& pPath)
+{
+    const QString target = func_FailedPath(pPath, QDateTime::currentDateTime());
+    QDir().mkpath(QFileInfo(target).path());
+    QFile file(pPath);
+    if (file.rename(target)) {
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(pPath, target);
+        return;
+    }
+    qCWarning(logWarning).noquote() << QStringLiteral("The csv file {%1} wasn't imported and can't be moved to {%2}. Details: %3")
+                                           .arg(pPath, target, file.errorString());
+    var_UndeletedFiles.append(pPath);
+}
+
+KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_HandleFile(const QString& pPath)
+{
+    QDate date;
+    switch (func_CsvKind(QFileInfo(pPath).fileName(), func_SqlText(QStringLiteral("MANIFEST/CSV/MinixDateFormat")), &date)) {
+    case CSV_REWORKS:
+        if (!func_ReadReworksCsv(pPath))
+            return FILE_FAILED;
+        emit signal_ReworksCsvUpdated(func_Now().toLocal8Bit());
+        return FILE_DONE;
+    case CSV_MANIFEST:
+        if (!func_ReadManifestCsv(date, pPath))
+            return FILE_FAILED;
+        emit signal_ManifestCsvUpdated(QStringLiteral("%1|%2").arg(func_Now(), date.toString(var_DateFormat)).toLocal8Bit());
+        return FILE_DONE;
+    case CSV_NEITHER: break;
+    }
+    return FILE_DONE;
+}
+
+// ------------------------------------------------------------------ CSV import
+
+bool KR_Thread_Manifest::func_ReadManifestCsv(const QDate& pDate, const QString& pPath)
+{
+    KR_Csv csv(KR_Csv::CSV_IMPORT);
+    var_Timer_Autoupdate->stop();
+    bool saved = false;
+    const QFileInfo info(pPath);
+    if (!info.isReadable()) {
+        qWarning().noquote() << QStringLiteral("The manifest csv file {%1} isn't readable.").arg(pPath);
+    } else {
+        const QDateTime fileTime = info.lastModified();
+        if (func_SetCsvSettings_Manifest(pPath, &csv))
+            saved = func_SaveManifestCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pDate, fileTime);
+    }
+    func_RestartAutoUpdateTimer();
+    return saved;
+}
+
+bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath)
+{
+    KR_Csv csv(KR_Csv::CSV_IMPORT);
+    var_Timer_Autoupdate->stop();
+    bool saved = false;
+    const QFileInfo info(pPath);
+    if (!info.isReadable()) {
+        qWarning().noquote() << QStringLiteral("The reworks csv file {%1} isn't readable.").arg(pPath);
+    } else {
+        const QDateTime fileTime = info.lastModified();
+        if (func_SetCsvSettings_Reworks(pPath, &csv))
+            saved = func_SaveReworksCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), fileTime);
+    }
+    func_RestartAutoUpdateTimer();
+    return saved;
+}
+
+bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, KR_Csv* pCsv)
+{
+    const bool titles = func_SqlFlag(QStringLiteral("MANIFEST/IMPORT_CSV/FirstRowTitles"));
+    const QString separator = func_SqlText(QStringLiteral("MANIFEST/IMPORT_CSV/Separator"));
+    const bool framed = func_SqlFlag(QStringLiteral("MANIFEST/IMPORT_CSV/ValueIsFramed"));
+    const QString frame = func_SqlText(QStringLiteral("MANIFEST/IMPORT_CSV/ValueFrame"));
+    const QList<KR_CsvModel::ModelColumn> columns{
+        KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("ORDER"), 3, 1.0),
+        KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("TYPE"), 2, 1.0),
+        KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("MINIX_COLOUR"), 5, 1.0),
+        KR_CsvModel::ModelColumn(var_TextType, QString(), -1, 1.0)};
+    pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
+    pCsv->func_SetFiles({pPath}, KR_Csv::CSV_IMPORT);
+    pCsv->func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
+    pCsv->func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
+    pCsv->func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
+    pCsv->func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
+    if (pCsv->func_Work())
+        return true;
+    qCWarning(logWarning).noquote() << pCsv->func_GetLastError();
+    return false;
+}
+
+bool KR_Thread_Manifest::func_SetCsvSettings_Reworks(const QString& pPath, KR_Csv* pCsv)
+{
+    const bool titles = func_SqlFlag(QStringLiteral("MANIFEST/REWORKS_CSV/FirstRowTitles"));
+    const QString separator = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/Separator"));
+    const bool framed = func_SqlFlag(QStringLiteral("MANIFEST/REWORKS_CSV/ValueIsFramed"));
+    const QString frame = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/ValueFrame"));
+    const QList<KR_CsvModel::ModelColumn> columns{
+        KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("DATE"), 13, 1.0),
+        KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("ORDER"), 1, 1.0),
+        KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("PART"), 3, 1.0),
+        KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("REQUEST TIME"), 15, 1.0),
+        KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("PROGRAM TIME"), 16, 1.0)};
+    pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
+    pCsv->func_SetFiles({pPath}, KR_Csv::CSV_IMPORT);
+    pCsv->func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
+    pCsv->func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
+    pCsv->func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
+    pCsv->func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
+    if (pCsv->func_Work())
+        return true;
+    qCWarning(logWarning).noquote() << pCsv->func_GetLastError();
+    return false;
+}
+
+bool KR_Thread_Manifest::func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& pDate, const QDateTime& pFileTime)
+{
+    if (!pModel)
+        return false;
+    bool committed = false;
+    {
+        QString error;
+        QSqlDatabase database = func_Open(var_UpdateConnection, &error);
+        if (!database.isValid()) {
+            qCWarning(logWarning).noquote() << QStringLiteral("Manifest data save failed. Detail: %1").arg(error);
+            return false;
+        }
+        if (!database.transaction()) {
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("Manifest data save failed. Detail: %1").arg(database.lastError().text());
+            database.close();
+            return false;
+        }
+        // Logs, rolls back and reports the failure.
+        auto fail = [&database](const QString& pMessage, const QSqlQuery& pQuery) {
+            qCWarning(logWarning).noquote() << pMessage.arg(pQuery.lastError().text());
+            database.rollback();
+            return false;
+        };
+        const bool written = [&]() {
+            QSqlQuery query(database);
+            query.prepare(func_Sql(
+                QStringLiteral("CALL %1.proc_ManifestAutoUpdate_Reset(:reset_manifest,:reset_reworks,:manifest,:timestamp)")));
+            query.bindValue(QStringLiteral(":reset_manifest"), true);
+            query.bindValue(QStringLiteral(":reset_reworks"), false);
+            query.bindValue(QStringLiteral(":manifest"), func_DateValue(pDate));
+            query.bindValue(QStringLiteral(":timestamp"), pFileTime.toUTC().toString(var_TimeFormat));
+            if (!query.exec())
+                return fail(QStringLiteral("Reset Minix table failed. Detail: %1"), query);
+            query.finish();
+
+            const QString saveFailed = QStringLiteral("Manifest data save failed. Detail: %1");
+            QStringList stored;
+            QSqlQuery select(database);
+            select.setForwardOnly(true);
+            select.prepare(func_Sql(QStringLiteral("SELECT `order` FROM %1.view_orders WHERE `manifest`=:date")));
+            select.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
+            if (!select.exec())
+                return fail(saveFailed, select);
+            while (select.next())
+                stored.append(select.value(0).toString());
+            select.finish();
+
+            QSet<QString> listed;
+            QSqlQuery add(database);
+            add.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)")));
+            for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
+                const QString order = row.value(0).toString();
+                if (order.isEmpty())
+                    continue;
+                add.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
+                add.bindValue(QStringLiteral(":order"), order);
+                add.bindValue(QStringLiteral(":type"), row.value(1).toString());
+                add.bindValue(QStringLiteral(":colours"), row.value(2).toString());
+                add.bindValue(QStringLiteral(":status"), row.value(3).toString());
+                if (!add.exec())
+                    return fail(saveFailed, add);
+                add.finish();
+                listed.insert(order);
+            }
+
+            QSqlQuery remove(database);
+            remove.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_RemoveOrder(:date,:order)")));
+            for (const QString& order : std::as_const(stored)) {
+                if (listed.contains(order))
+                    continue;
+                remove.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
+                remove.bindValue(QStringLiteral(":order"), order);
+                if (!remove.exec())
+                    return fail(saveFailed, remove);
+                remove.finish();
+            }
+            return true;
+        }();
+        if (written) {
+            committed = database.commit();
+            if (!committed) {
+                qCWarning(logWarning).noquote()
+                    << QStringLiteral("Manifest data save failed. Detail: %1").arg(database.lastError().text());
+                database.rollback();
+            }
+        }
+    }
+    func_Close(var_UpdateConnection);
+    return committed;
+}
+
+bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime)
+{
+    if (!pModel)
+        return false;
+    bool committed = false;
+    {
+        QString error;
+        QSqlDatabase database = func_Open(var_UpdateConnection, &error);
+        if (!database.isValid()) {
+            qCWarning(logWarning).noquote() << QStringLiteral("Reworks data save failed. Detail: %1").arg(error);
+            return false;
+        }
+        if (!database.transaction()) {
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("Reworks data save failed. Detail: %1").arg(database.lastError().text());
+            database.close();
+            return false;
+        }
+        auto fail = [&database](const QString& pMessage, const QSqlQuery& pQuery) {
+            qCWarning(logWarning).noquote() << pMessage.arg(pQuery.lastError().text());
+            database.rollback();
+            return false;
+        };
+        const QString dateFormat = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/MinixDateFormat"));
+        const bool written = [&]() {
+            QSqlQuery query(database);
+            query.prepare(func_Sql(
+                QStringLiteral("CALL %1.proc_ManifestAutoUpdate_Reset(:reset_manifest,:reset_reworks,:manifest,:timestamp)")));
+            query.bindValue(QStringLiteral(":reset_manifest"), false);
+            query.bindValue(QStringLiteral(":reset_reworks"), true);
+            query.bindValue(QStringLiteral(":manifest"), QVariant(QMetaType::fromType<QDate>()));
+            query.bindValue(QStringLiteral(":timestamp"), pFileTime.toUTC().toString(var_TimeFormat));
+            if (!query.exec())
+                return fail(QStringLiteral("Reset Minix table failed. Detail: %1"), query);
+            query.finish();
+
+            const QString saveFailed = QStringLiteral("Reworks data save failed. Detail: %1");
+            if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ResetAllReworks()"))))
+                return fail(saveFailed, query);
+            query.finish();
+
+            QSqlQuery mark(database);
+            mark.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_SetAsRework(:date,:order,:part)")));
+            for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
+                const QDate date = func_ReadDate(row.value(0).toString().trimmed(), dateFormat);
+                const QString order = row.value(1).toString().trimmed();
+                const QString part = row.value(2).toString().trimmed();
+                const QString programmed = row.value(4).toString().trimmed();
+                if (!programmed.isEmpty() || !date.isValid() || order.isEmpty())
+                    continue;
+                mark.bindValue(QStringLiteral(":date"), date);
+                mark.bindValue(QStringLiteral(":order"), order);
+                mark.bindValue(QStringLiteral(":part"), part);
+                if (!mark.exec()) {
+                    if (mark.lastError().nativeErrorCode() == var_RefusalCode)
+                        continue; // a line the procedure refuses is skipped
+                    return fail(saveFailed, mark);
+                }
+                mark.finish();
+            }
+            return true;
+        }();
+        if (written) {
+            committed = database.commit();
+            if (!committed) {
+                qCWarning(logWarning).noquote()
+                    << QStringLiteral("Reworks data save failed. Detail: %1").arg(database.lastError().text());
+                database.rollback();
+            }
+        }
+    }
+    func_Close(var_UpdateConnection);
+    return committed;
+}
+
+// ------------------------------------------------------------------ automatic update
+
+void KR_Thread_Manifest::func_RestartAutoUpdateTimer()
+{
+    if (var_AutoUpdate_Manifests != 0 || var_AutoUpdate_Reworks != 0)
+        var_Timer_Autoupdate->start();
+}
+
+void KR_Thread_Manifest::slot_AutoUpdates_TimerTimeOut()
+{
+    if (var_AutoUpdate_Manifests == 0 && var_AutoUpdate_Reworks == 0)
+        return;
+    bool updated = false;
+    {
+        QSqlDatabase database = func_Open(var_UpdateConnection);
+        if (!database.isValid())
+            return;
+        QSqlQuery query(database);
+        query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestAutoUpdate(%2);"))
+                          .arg(QStringLiteral(":manifests,:reworks")));
+        query.bindValue(QStringLiteral(":manifests"), var_AutoUpdate_Manifests != 0);
+        query.bindValue(QStringLiteral(":reworks"), var_AutoUpdate_Reworks != 0);
+        updated = query.exec();
+    }
+    func_Close(var_UpdateConnection);
+    if (!updated)
+        return;
+    if (var_AutoUpdate_Manifests != 0)
+        emit signal_AutoManifestUpdated(func_Now().toLocal8Bit());
+    if (var_AutoUpdate_Reworks != 0)
+        emit signal_AutoReworksUpdated(func_Now().toLocal8Bit());
+    func_ResetManifestSummary();
+    emit signal_Reload_Manifests();
+}
+
+void KR_Thread_Manifest::func_SetAutoUpdate(bool pManifests, const QByteArray& pData)
+{
+    bool ok = false;
+    int mode = QString::fromLocal8Bit(pData).trimmed().toInt(&ok, 10);
+    if (!ok)
+        mode = AUTOUPDATE_MANUAL;
+    var_Timer_Autoupdate->stop();
+    (pManifests ? var_AutoUpdate_Manifests : var_AutoUpdate_Reworks) = mode;
+    if (var_AutoUpdate_Manifests != 0 || var_AutoUpdate_Reworks != 0) {
+        slot_AutoUpdates_TimerTimeOut();
+        var_Timer_Autoupdate->start();
+    }
+    const KR_Static_NS::DataReceivers everyClient(KR_Static_NS::DR_CLIENT);
+    if (pManifests)
+        emit signal_Manifest_AutoUpdateStatus(QByteArray::number(mode), everyClient);
+    else
+        emit signal_Reworks_AutoUpdateStatus(QByteArray::number(mode), everyClient);
+}
+
+void KR_Thread_Manifest::slot_Manifest_SetAutoUpdate(QString pPersonalName, int pSender, QByteArray pData)
+{
+    Q_UNUSED(pPersonalName)
+    Q_UNUSED(pSender)
+    func_SetAutoUpdate(true, pData);
+}
+
+void KR_Thread_Manifest::slot_Reworks_SetAutoUpdate(QString pPersonalName, int pSender, QByteArray pData)
+{
+    Q_UNUSED(pPersonalName)
+    Q_UNUSED(pSender)
+    func_SetAutoUpdate(false, pData);
+}
+
+void KR_Thread_Manifest::slot_Manifest_StatusAutoUpdate(QString pPersonalName, int pSender)
+{
+    Q_UNUSED(pPersonalName)
+    emit signal_Manifest_AutoUpdateStatus(QByteArray::number(var_AutoUpdate_Manifests), func_Sender(pSender));
+}
+
+void KR_Thread_Manifest::slot_Reworks_StatusAutoUpdate(QString pPersonalName, int pSender)
+{
+    Q_UNUSED(pPersonalName)
+    emit signal_Reworks_AutoUpdateStatus(QByteArray::number(var_AutoUpdate_Reworks), func_Sender(pSender));
+}
+
+// ------------------------------------------------------------------ reloads
+
+void KR_Thread_Manifest::slot_ReloadAll()
+{
+    func_ResetManifestSummary();
+    emit signal_ReloadAll();
+}
+
+void KR_Thread_Manifest::slot_ReloadManifests()
+{
+    func_ResetManifestSummary();
+    emit signal_Reload_Manifests();
+}
+
+void KR_Thread_Manifest::slot_ReloadActivity() {}
+
+// ------------------------------------------------------------------ reservations
+
+void KR_Thread_Manifest::slot_Job_Project(QString pPersonalName, int pSender, QByteArray pData)
+{
+    QList<QByteArray> fields = pData.split('|');
+    if (fields.size() < 3) {
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("Manifest job request of %1 dropped: too few fields {%2}.")
+                   .arg(pPersonalName, QString::fromLocal8Bit(pData));
+        return;
+    }
+    const QDate date = QDate::fromString(QString::fromLocal8Bit(fields.at(0)), var_DateFormat);
+    const QString order = QString::fromLocal8Bit(fields.at(1));
+    bool ok = false;
+    int status = QString::fromLocal8Bit(fields.at(2)).trimmed().toInt(&ok, 10);
+    if (!ok)
+        status = 0;
+
+    int code = 0;
+    bool recorded = false;
+    {
+        QString error;
+        QSqlDatabase database = func_Open(var_JournalConnection, &error);
+        if (!database.isValid()) {
+            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(error);
+            return;
+        }
+        QSqlQuery query(database);
+        query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(%2);"))
+                          .arg(QStringLiteral(":manifest,:order,:user,:status")));
+        query.bindValue(QStringLiteral(":manifest"), func_DateValue(date));
+        query.bindValue(QStringLiteral(":order"), order);
+        query.bindValue(QStringLiteral(":user"), pPersonalName);
+        query.bindValue(QStringLiteral(":status"), status != 0);
+        if (query.exec()) {
+            recorded = true;
+        } else {
+            const QSqlError sqlError = query.lastError();
+            if (sqlError.nativeErrorCode() == var_RefusalCode) {
+                code = func_ProjectRefusalCode(sqlError.databaseText());
+                recorded = true;
+            } else {
+                const QString message = sqlError.nativeErrorCode() == var_DuplicateCode
+                                            ? QStringLiteral("Manifest job record failed. Detail: %1")
+                                            : QStringLiteral("Manifest job save failed. Detail: %1");
+                qCWarning(logWarning).noquote() << message.arg(sqlError.text());
+            }
+        }
+    }
+    func_Close(var_JournalConnection);
+    if (!recorded)
+        return;
+
+    fields[2] = QByteArray::number(code);
+    fields.append(KR_FrameText::func_SafeField(pPersonalName).toLocal8Bit());
+    if (status != 0)
+        emit signal_Job_Project(fields.join('|'), func_Sender(pSender));
+    emit signal_Reload_Activity();
+}
+
+void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QByteArray pData)
+{
+    const QList<QByteArray> fields = pData.split('|');
+    if (fields.size() < 2) {
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("Manifest job request of %1 dropped: no flag {%2}.")
+                   .arg(pPersonalName, QString::fromLocal8Bit(pData));
+        return;
+    }
+    bool ok = false;
+    int status = QString::fromLocal8Bit(fields.last()).trimmed().toInt(&ok, 10);
+    if (!ok)
+        status = 0;
+    Nesting::KR_MAP_MANIFESTS map;
+    TQuenlow_NS::func_ParseManifestMap(fields.first(), &map, false);
+
+    bool done = false;
+    {
+        QString error;
+        QSqlDatabase database = func_Open(var_JournalConnection, &error);
+        if (!database.isValid() || !database.transaction()) {
+            if (database.isValid())
+                error = database.lastError().text();
+            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(error);
+        } else {
+            done = [&]() {
+                QSqlQuery query(database);
+                query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Nesting(%2);"))
+                                  .arg(QStringLiteral(":manifest,:order,:part,:user,:status")));
+                for (auto date = map.begin(); date != map.end();) {
+                    QMap<QString, QStringList>& orders = date.value();
+                    for (auto order = orders.begin(); order != orders.end();) {
+                        QStringList& parts = order.value();
+                        for (int i = 0; i < parts.size();) {
+                            query.bindValue(QStringLiteral(":manifest"), func_DateValue(date.key()));
+                            query.bindValue(QStringLiteral(":order"), order.key());
+                            query.bindValue(QStringLiteral(":part"), parts.at(i));
+                            query.bindValue(QStringLiteral(":user"), pPersonalName);
+                            query.bindValue(QStringLiteral(":status"), status != 0);
+                            if (query.exec()) {
+                                query.finish();
+                                ++i;
+                                continue;
+                            }
+                            const QSqlError sqlError = query.lastError();
+                            if (sqlError.nativeErrorCode() != var_RefusalCode) {
+                                const QString message = sqlError.nativeErrorCode() == var_DuplicateCode
+                                                            ? QStringLiteral("Manifest job record failed. Detail: %1")
+                                                            : QStringLiteral("Manifest job save failed. Detail: %1");
+                                qCWarning(logWarning).noquote() << message.arg(sqlError.text());
+                                database.rollback();
+                                return false;
+                            }
+                            // Every refusal but "already yours" leaves the part out.
+                            if (sqlError.databaseText() == QLatin1String("MyError_0"))
+                                ++i;
+                            else
+                                parts.removeAt(i);
+                        }
+                        order = parts.isEmpty() ? orders.erase(order) : std::next(order);
+                    }
+                    date = orders.isEmpty() ? map.erase(date) : std::next(date);
+                }
+                if (database.commit())
+                    return true;
+                qCWarning(logWarning).noquote()
+                    << QStringLiteral("Manifest job save failed. Detail: %1").arg(database.lastError().text());
+                database.rollback();
+                return false;
+            }();
+        }
+    }
+    func_Close(var_JournalConnection);
+
+    if (done && status != 0) {
+        QByteArray answer;
+        TQuenlow_NS::func_BuildManifestMap(map, answer);
+        emit signal_Job_Nesting(answer, func_Sender(pSender));
+    }
+    emit signal_Reload_Activity();
+}
+
+void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
+{
+    bool removed = false;
+    int count = -1;
+    {
+        QString error;
+        QSqlDatabase database = func_Open(var_JournalConnection, &error);
+        if (database.isValid()) {
+            QSqlQuery query(database);
+            query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_RemoveUser(:user);")));
+            query.bindValue(QStringLiteral(":user"), pPersonalName);
+            removed = query.exec();
+            if (removed)
+                count = query.numRowsAffected(); // the procedure's DELETE
+            else
+                error = query.lastError().text();
+        }
+        if (!removed)
+            qCWarning(logWarning).noquote() << error;
+    }
+    func_Close(var_JournalConnection);
+    // Every connection that closes comes here, terminals too: the clients
+    // reload the journal only when entries went.
+    if (removed && count != 0)
+        emit signal_Reload_Activity();
+}

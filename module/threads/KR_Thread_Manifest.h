@@ -1,0 +1,163 @@
+#ifndef KR_THREAD_MANIFEST_H
+#define KR_THREAD_MANIFEST_H
+
+#include "TovikQuenlow_global.h"
+
+#include "KR_Static_NS.h"
+#include "KR_ThreadBase.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class KR_Csv;
+class KR_CsvModel;
+class QFileSystemWatcher;
+class QSettings;
+class QSqlError;
+class QTimer;
+
+// The server's manifest worker: imports the manifest and rework CSV files
+// dropped into the watched folder (one file per turn of its event loop, one
+// transaction per file), runs the automatic update from the order system,
+// answers the update-mode commands and records order and nesting
+// reservations in the activity journal.
+class TQUENLOW_EXPORT KR_Thread_Manifest : public KR_ThreadBase
+{
+    Q_OBJECT
+
+public:
+    // 0 manual (CSV files only), anything else automatic.
+    enum AutoUpdateMode
+    {
+        AUTOUPDATE_MANUAL = 0,
+        AUTOUPDATE_AUTO = 1
+    };
+
+    // What a listed file is, told by its name.
+    enum CsvKind
+    {
+        CSV_NEITHER = 0,
+        CSV_MANIFEST = 1,
+        CSV_REWORKS = 2
+    };
+
+    // How the handling of one file ended.
+    enum FileOutcome
+    {
+        FILE_DONE = 0,   // imported or of neither kind: deleted
+        FILE_FAILED = 1  // not imported: moved into the failed folder
+    };
+
+    KR_Thread_Manifest();
+    ~KR_Thread_Manifest() override;
+
+    // "<csv folder>/<name>" when that file exists.
+    bool func_FindCsvFile(QString pFileName, QString& pPath);
+
+    // The kind of a file from its name (the base name up to the first dot,
+    // split at spaces); a manifest file's date goes to pDate.
+    static CsvKind func_CsvKind(const QString& pFileName, const QString& pDateFormat, QDate* pDate);
+    // A date read with a Qt date format; a two-digit year is 2000 to 2099.
+    static QDate func_ReadDate(const QString& pText, const QString& pFormat);
+    // Answer code of an order reservation refused by the procedure: 1 to 7 for
+    // "MyError_1" to "MyError_7", 4 (unknown status) for any other text.
+    static int func_ProjectRefusalCode(const QString& pText);
+    // Where a failed file goes: "<folder>/failed/<name>", with a time suffix
+    // before the extension when that name is taken.
+    static QString func_FailedPath(const QString& pFile, const QDateTime& pNow);
+
+    // Folder notifications that leave the folder without a file to import
+    // start no scan; this interval also rescans the folder (ms).
+    static int var_RescanInterval;
+
+public slots:
+    void slot_Job_Project(QString pPersonalName, int pSender, QByteArray pData);
+    void slot_Job_Nesting(QString pPersonalName, int pSender, QByteArray pData);
+    void slot_ClosedUser(QString pPersonalName);
+    void slot_ReloadAll();
+    void slot_ReloadManifests();
+    void slot_ReloadActivity();
+    void slot_Manifest_SetAutoUpdate(QString pPersonalName, int pSender, QByteArray pData);
+    void slot_Reworks_SetAutoUpdate(QString pPersonalName, int pSender, QByteArray pData);
+    void slot_Manifest_StatusAutoUpdate(QString pPersonalName, int pSender);
+    void slot_Reworks_StatusAutoUpdate(QString pPersonalName, int pSender);
+    // pAfterTimer: the debounce delay has passed, scan now.
+    void slot_ChangedFolder_ManifestCSV(QString pPath, bool pAfterTimer);
+    // A folder notification (non-empty path) or the next scan step (empty).
+    void slot_ChangedFolder_ManifestCSV(QString pPath);
+    void slot_AutoUpdates_TimerTimeOut();
+
+signals:
+    void signal_ReloadAll();
+    void signal_Reload_Manifests();
+    void signal_Reload_Activity();
+    void signal_ManifestCsvUpdated(QByteArray pData);
+    void signal_ReworksCsvUpdated(QByteArray pData);
+    void signal_AutoManifestUpdated(QByteArray pData);
+    void signal_AutoReworksUpdated(QByteArray pData);
+    void signal_Job_Project(QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
+    void signal_Job_Nesting(QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
+    void signal_Manifest_AutoUpdateStatus(QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
+    void signal_Reworks_AutoUpdateStatus(QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
+    void signal_ManifestCSV_Loop(QString pPath);
+
+protected:
+    void func_Start() override;
+    void func_Stop() override;
+
+private:
+    void func_ResetActivity();
+    void func_ResetManifestSummary();
+    void func_SetFolderWatcher();
+    void func_InicializeAutoUpdates();
+
+    // Matching files of the folder, full paths in name order.
+    QStringList func_ListCsvFiles();
+    // The first listed file that is not among the undeleted ones, or empty.
+    QString func_NextFile(const QStringList& pFiles) const;
+    void func_ListenFolder(bool pListen);
+    void func_EndScan();
+    FileOutcome func_HandleFile(const QString& pPath);
+    void func_MoveToFailed(const QString& pPath);
+
+    bool func_ReadManifestCsv(const QDate& pDate, const QString& pPath);
+    bool func_ReadReworksCsv(const QString& pPath);
+    bool func_SetCsvSettings_Manifest(const QString& pPath, KR_Csv* pCsv);
+    bool func_SetCsvSettings_Reworks(const QString& pPath, KR_Csv* pCsv);
+    bool func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& pDate, const QDateTime& pFileTime);
+    bool func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime);
+
+    void func_SetAutoUpdate(bool pManifests, const QByteArray& pData);
+    void func_RestartAutoUpdateTimer();
+
+    // The module ini text of a key, read through this worker's own settings.
+    QString func_IniText(const QString& pKey) const;
+    static QString func_SqlText(const QString& pKey);
+    static bool func_SqlFlag(const QString& pKey);
+    static int func_SqlInt(const QString& pKey);
+    static QString func_Sql(const QString& pText);
+    static KR_Static_NS::DataReceivers func_Sender(int pSender);
+
+    QFileSystemWatcher* var_FolderWatcher;
+    QDir var_CsvDir;
+    QStringList var_UndeletedFiles;
+    QTimer* var_Timer_ManifestCsv;
+    QTimer* var_Timer_Autoupdate;
+    QTimer* var_Timer_Rescan;
+    int var_AutoUpdate_Manifests = -1;
+    int var_AutoUpdate_Reworks = -1;
+
+    std::unique_ptr<QSettings> var_Settings;
+    QMetaObject::Connection var_FolderConnection;
+    bool var_Listening = false;
+    bool var_Watching = false;
+};
+
+#endif // KR_THREAD_MANIFEST_H

@@ -1,0 +1,43 @@
+#ifndef KR_THREAD_MOVEFILES_H
+#define KR_THREAD_MOVEFILES_H
+
+#include "TovikQuenlow_global.h"
+
+#include "KR_FileBase.h"
+
+#include <QList>
+#include <QString>
+
+// Moves a list of files into one folder without losing one on the way: each
+// file is copied into a private temporary folder, the source is deleted, and
+// the copy is placed in the destination; a failed step puts the source back.
+// Every copy is checked (present, same size) before anything is deleted. The
+// worker ends its own thread when the list is done.
+class TQUENLOW_EXPORT KR_Thread_MoveFiles : public KR_FileBase
+{
+    Q_OBJECT
+
+public:
+    KR_Thread_MoveFiles(QString pName, QList<QString>& pFiles, QString pTarget);
+    ~KR_Thread_MoveFiles() override;
+
+    // The temporary folder kept because a file could not be put back; empty
+    // when none was kept.
+    QString func_KeptFolder() const { return var_KeptFolder; }
+
+signals:
+    void signal_MovingStarted();
+    void signal_MovedFile(QString pFileName, bool pSuccess, QString pMsg = QString());
+    void signal_MovingFinished(bool pSuccess, QString pMsg = QString());
+
+protected:
+    void func_Start() override;
+    // Copies one file or folder into pFolder and checks the copy; false with
+    // pError when the copy is missing or differs in size.
+    virtual bool func_CopyChecked(const QString& pSource, const QString& pFolder, QString& pError);
+
+private:
+    QString var_KeptFolder;
+};
+
+#endif // KR_THREAD_MOVEFILES_H

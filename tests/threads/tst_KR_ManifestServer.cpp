@@ -1,0 +1,517 @@
+#include "KR_ServerTestKit.h"
+
+#include <QSettings>
+
+using namespace KR_ServerTestKit;
+
+// The manifest worker in a running server with the demo plant: CSV imports
+// from the watched folder, failed files, reservations from two clients, the
+// update modes, and a server killed while an import waits on a row lock.
+class tst_KR_ManifestServer : public QObject
+{
+    Q_OBJECT
+
+    TestSchema var_Schema;
+    ServerRun var_Run;
+    QString var_Instance;
+    QTemporaryDir var_Network;
+    QDate var_Today;
+    QString var_Folder;
+    QString var_Staging;
+
+    static QString dmy(const QDate& pDate) { return pDate.toString(QStringLiteral("dd-MM-yyyy")); }
+    static QByteArray ymd(const QDate& pDate) { return pDate.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
+    QString sqlDate(const QDate& pDate) const { return sqlText(QString::fromUtf8(ymd(pDate))); }
+
+    bool applySql(const QString& pFile, QString* pError)
+    {
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MYSQL_PWD"), KR_TestDb::password());
+        client.setProcessEnvironment(environment);
+        client.setStandardInputFile(pFile);
+        client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h") + KR_TestDb::host(),
+                                                QStringLiteral("-P") + QString::number(KR_TestDb::port()),
+                                                QStringLiteral("-u") + KR_TestDb::user(), var_Schema.name()});
+        if (client.waitForFinished(60000) && client.exitCode() == 0)
+            return true;
+        *pError = pFile + QStringLiteral(": ") + QString::fromLocal8Bit(client.readAllStandardError());
+        return false;
+    }
+
+    // Logs in, trying again while the server still sees the user's previous
+    // connection.
+    std::unique_ptr<TestPeer> login(const QString& pUser)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (true) {
+            auto peer = std::make_unique<TestPeer>();
+            const auto answer = peer->login(var_Run.port, var_Instance, pUser);
+            if (answer && answer->command == 2)
+                return peer;
+            if (!answer || answer->command != 1 || !answer->data.contains("already connected") || timer.elapsed() > 5000)
+                return nullptr;
+            QTest::qWait(50);
+        }
+    }
+
+    // Reads past what the worker sent before this point (the journal reloads
+    // of earlier connections' ends among it): the worker answers in order.
+    static bool sync(TestPeer& pPeer)
+    {
+        return pPeer.send(1036) && pPeer.nextOf(1036).has_value();
+    }
+
+    // Frames of a peer until pCount frames of pCommand have come (or the time is up).
+    static QList<Frame> until(TestPeer& pPeer, int pCommand, int pCount = 1, int pTimeout = 20000)
+    {
+        QList<Frame> frames;
+        QElapsedTimer timer;
+        timer.start();
+        int seen = 0;
+        while (seen < pCount && timer.elapsed() < pTimeout) {
+            const auto frame = pPeer.next(pTimeout - static_cast<int>(timer.elapsed()));
+            if (!frame)
+                break;
+            frames.append(*frame);
+            if (frame->command == pCommand)
+                ++seen;
+        }
+        return frames;
+    }
+
+    static QList<QByteArray> dataOf(const QList<Frame>& pFrames, int pCommand)
+    {
+        QList<QByteArray> data;
+        for (const Frame& frame : pFrames) {
+            if (frame.command == pCommand)
+                data.append(frame.data);
+        }
+        return data;
+    }
+
+    static QList<int> commands(const QList<Frame>& pFrames)
+    {
+        QList<int> list;
+        for (const Frame& frame : pFrames)
+            list.append(frame.command);
+        return list;
+    }
+
+    // No frame of pCommand for a while.
+    static bool quiet(TestPeer& pPeer, int pCommand, int pTimeout = 1200)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < pTimeout) {
+            const auto frame = pPeer.next(pTimeout - static_cast<int>(timer.elapsed()));
+            if (!frame)
+                return true;
+            if (frame->command == pCommand) {
+                qWarning() << "unexpected frame" << frame->command << frame->data;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Writes the files beside the folder and moves them in at once.
+    void drop(const QMap<QString, QByteArray>& pFiles, const QDateTime& pTime = QDateTime())
+    {
+        for (auto it = pFiles.cbegin(); it != pFiles.cend(); ++it) {
+            QFile file(var_Staging + QLatin1Char('/') + it.key());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(it.value());
+            QVERIFY(file.flush());
+            if (pTime.isValid())
+                QVERIFY(file.setFileTime(pTime, QFileDevice::FileModificationTime));
+        }
+        for (auto it = pFiles.cbegin(); it != pFiles.cend(); ++it)
+            QVERIFY(QFile::rename(var_Staging + QLatin1Char('/') + it.key(), var_Folder + QLatin1Char('/') + it.key()));
+    }
+
+    // A manifest file: a title row and one line per order (type, order, colours, status).
+    static QByteArray manifest(const QList<QStringList>& pOrders)
+    {
+        QByteArray text = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n";
+        for (const QStringList& order : pOrders)
+            text += QStringLiteral("P1;7;%1;%2;Someone;%3;%4\r\n").arg(order.value(0), order.value(1), order.value(2), order.value(3)).toUtf8();
+        return text;
+    }
+
+    // A rework line: order, part, manifest date (dd/MM/yyyy), program time.
+    static QByteArray rework(const QString& pOrder, const QString& pPart, const QString& pDate, const QString& pProgrammed)
+    {
+        QStringList fields(17, QStringLiteral("x"));
+        fields[1] = pOrder;
+        fields[3] = pPart;
+        fields[13] = pDate;
+        fields[15] = QStringLiteral("01/01/2026 10:00");
+        fields[16] = pProgrammed;
+        return fields.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    }
+
+    int count(const QString& pSql) { return var_Schema.value(pSql).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QVERIFY(var_Network.isValid());
+        QString error;
+        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krmanifest_")), &error), qPrintable(error));
+        const QDir demo(sourceDir() + QStringLiteral("/db/demo"));
+        for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            QVERIFY2(applySql(demo.filePath(file), &error), qPrintable(error));
+        var_Today = var_Schema.value(QStringLiteral("SELECT CURDATE()")).toDate();
+        QVERIFY(var_Today.isValid());
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE module_settings SET `value` = '300' "
+                                               "WHERE `key` = 'TIMERS/MANIFEST_THREAD/ManifestCsv'")));
+
+        var_Instance = uniqueName(QStringLiteral("mf"));
+        QVERIFY(var_Schema.addInstance(var_Instance));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users")
+                                    .arg(sqlText(var_Instance))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
+                                               "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC'")
+                                    .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
+        QVERIFY(var_Schema.addUser(QStringLiteral("ben"), QStringLiteral("CLIENT"), var_Instance, QStringLiteral("Ben Baker")));
+
+        var_Folder = var_Network.filePath(QStringLiteral("manifests"));
+        var_Staging = var_Network.filePath(QStringLiteral("staging"));
+        QVERIFY(QDir().mkpath(var_Folder) && QDir().mkpath(var_Staging));
+
+        var_Run.instance = var_Instance;
+        var_Run.database = var_Schema.name();
+        var_Run.writeFiles();
+        QSettings ini(var_Run.settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("MODE_MANIFEST/Folder/CSV"), var_Folder);
+        ini.sync();
+        QCOMPARE(ini.status(), QSettings::NoError);
+        // File times travel in UTC whatever the server's zone.
+        qputenv("TZ", "XST-05:30");
+        QVERIFY(var_Run.start());
+        QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!var_Run.isRunning())
+            return;
+        var_Run.signal(SIGTERM);
+        QCOMPARE(var_Run.waitFinished(), 0);
+        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("\tThread 'Manifest' has been stopped.")), qPrintable(var_Run.logText()));
+        QVERIFY2(!var_Run.logText().contains(QStringLiteral("still in use")), qPrintable(var_Run.logText()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity")), 0);
+    }
+
+    // Three manifests and a rework file dropped at once: one scan in name
+    // order, 1002/1003 to every client, orders added and missing ones marked
+    // removed, the file time in UTC, reworks replaced, the files deleted.
+    void imports()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        auto ben = login(QStringLiteral("ben"));
+        QVERIFY(olivia && ben && sync(*olivia) && sync(*ben));
+        const QList<QDate> dates{var_Today.addDays(10), var_Today.addDays(11), var_Today.addDays(12)};
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(dates[0]))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`, type) VALUES (%1, 'OLD1', 'KITCHEN')")
+                                    .arg(sqlDate(dates[0]))));
+
+        QMap<QString, QByteArray> files;
+        QMap<QString, QByteArray> expected; // file name -> 1002's date
+        for (int i = 0; i < dates.size(); ++i) {
+            const QString name = dmy(dates[i]) + QStringLiteral(" ManifestQuartz.csv");
+            const QString order = QStringLiteral("M%1").arg(i + 1);
+            files.insert(name, manifest({{QStringLiteral("KITCHEN"), order, QStringLiteral("ARCTIC WHITE|NERO"), QStringLiteral("RELEASED")},
+                                         {QStringLiteral("UTILITY"), QString(), QStringLiteral("X"), QStringLiteral("PLANNED")},
+                                         {QStringLiteral("ISLAND"), order + QStringLiteral("B"), QString(), QString()}}));
+            expected.insert(name, ymd(dates[i]));
+        }
+        const QString today = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
+        files.insert(QStringLiteral("ManifestQuartz Reworks.csv"),
+                     QByteArray("title\r\n") + rework(QStringLiteral("100240"), QStringLiteral("A"), today, QString())
+                         + rework(QStringLiteral("100240"), QStringLiteral("U1"), today, QStringLiteral("02/01/2026 11:00"))
+                         + rework(QStringLiteral("999999"), QStringLiteral("A"), today, QString())
+                         + rework(QStringLiteral("100241"), QStringLiteral("a"), today, QString()));
+        const QDateTime fileTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
+        drop(files, fileTime);
+
+        for (TestPeer* peer : {olivia.get(), ben.get()}) {
+            const QList<Frame> frames = until(*peer, 1039);
+            const QList<int> seen = commands(frames);
+            QCOMPARE(seen.count(1002), 3);
+            QCOMPARE(seen.count(1003), 1);
+            QCOMPARE(seen.count(1039), 1);
+            QVERIFY(seen.lastIndexOf(1002) < seen.indexOf(1003));
+            QList<QByteArray> manifestDates;
+            static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\|\\d{4}-\\d\\d-\\d\\d$"));
+            for (const QByteArray& data : dataOf(frames, 1002)) {
+                QVERIFY2(shape.match(QString::fromUtf8(data)).hasMatch(), data.constData());
+                manifestDates.append(data.split('|').last());
+            }
+            QCOMPARE(manifestDates, expected.values()); // name order
+            // One scan for the burst: no further scan follows.
+            QVERIFY(quiet(*peer, 1039));
+        }
+        QCOMPARE(QDir(var_Folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND removed = 0").arg(sqlDate(dates[0]))), 2);
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT CONCAT(type, '/', minix_colours, '/', status) FROM orders "
+                                                 "WHERE manifest = %1 AND `order` = 'M1'").arg(sqlDate(dates[0]))).toString(),
+                 QStringLiteral("KITCHEN/ARCTIC WHITE|NERO/RELEASED"));
+        QCOMPARE(count(QStringLiteral("SELECT removed FROM orders WHERE manifest = %1 AND `order` = 'OLD1'").arg(sqlDate(dates[0]))), 1);
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT DATE_FORMAT(csv_time, '%Y-%m-%d %H:%i:%s') FROM manifests WHERE manifest = %1")
+                                      .arg(sqlDate(dates[2]))).toString(),
+                 QStringLiteral("2026-01-02 03:04:05"));
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT DATE_FORMAT(csv_time, '%Y-%m-%d %H:%i:%s') FROM reworks_sync WHERE id = 1"))
+                     .toString(),
+                 QStringLiteral("2026-01-02 03:04:05"));
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.`order`, '/', p.part) ORDER BY o.`order`, p.part) "
+                                                 "FROM reworks r JOIN order_parts p ON p.id = r.part_id "
+                                                 "JOIN orders o ON o.id = p.order_id")).toString(),
+                 QStringLiteral("100240/A,100241/A"));
+    }
+
+    // A statement failing half-way leaves the database as it was; the file
+    // goes to the failed folder (a second time with a time suffix) and no
+    // 1002 is sent.
+    void failedFile()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(20);
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`) VALUES (%1, 'EXIST1')").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("CREATE TRIGGER test_refuse_order BEFORE INSERT ON orders FOR EACH ROW "
+                                               "BEGIN IF NEW.`order` = 'REFUSE' THEN "
+                                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Refused'; END IF; END")));
+        const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        const QByteArray content = manifest({{QStringLiteral("KITCHEN"), QStringLiteral("X1"), QStringLiteral("A"), QStringLiteral("PLANNED")},
+                                             {QStringLiteral("KITCHEN"), QStringLiteral("REFUSE"), QStringLiteral("A"), QStringLiteral("PLANNED")},
+                                             {QStringLiteral("KITCHEN"), QStringLiteral("X2"), QStringLiteral("A"), QStringLiteral("PLANNED")}});
+        for (int round = 1; round <= 2; ++round) {
+            drop({{name, content}});
+            const QList<Frame> frames = until(*olivia, 1039);
+            QCOMPARE(commands(frames).count(1039), 1);
+            QCOMPARE(commands(frames).count(1002), 0);
+            QCOMPARE(QDir(var_Folder).entryList(QDir::Files), QStringList());
+            const QStringList failed = QDir(var_Folder + QStringLiteral("/failed")).entryList(QDir::Files, QDir::Name);
+            QCOMPARE(failed.size(), round);
+            QVERIFY(failed.contains(name));
+        }
+        QVERIFY(var_Schema.exec(QStringLiteral("DROP TRIGGER test_refuse_order")));
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed)) FROM orders WHERE manifest = %1")
+                                      .arg(sqlDate(date))).toString(),
+                 QStringLiteral("EXIST10"));
+        QVERIFY(var_Schema.value(QStringLiteral("SELECT csv_time FROM manifests WHERE manifest = %1").arg(sqlDate(date))).isNull());
+        QVERIFY(var_Run.logText().contains(QStringLiteral("Manifest data save failed. Detail: Refused")));
+        QVERIFY(var_Run.logText().contains(QStringLiteral("wasn't imported. It has been moved to")));
+    }
+
+    // Order and nesting reservations from two clients.
+    void reservations()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        auto ben = login(QStringLiteral("ben"));
+        QVERIFY(olivia && ben && sync(*olivia) && sync(*ben));
+        const QByteArray today = ymd(var_Today);
+        QVERIFY(var_Schema.exec(QStringLiteral(
+            "CREATE TRIGGER test_refusals BEFORE INSERT ON manifest_activity FOR EACH ROW BEGIN "
+            "IF NEW.job = 'PROJECT' AND NEW.`order` = '100242' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nope'; END IF; "
+            "IF NEW.job = 'NESTING' AND NEW.part = 'B' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nope'; END IF; "
+            "IF NEW.job = 'NESTING' AND NEW.part = 'U2' THEN INSERT INTO manifests (manifest) SELECT MIN(manifest) FROM manifests; END IF; "
+            "END")));
+
+        // Accepted: the requester alone gets the answer, everybody 1040.
+        QVERIFY(olivia->send(1004, today + "|100240|1"));
+        QList<Frame> frames = until(*olivia, 1040);
+        QCOMPARE(dataOf(frames, 1004), QList<QByteArray>{today + "|100240|0|Olivia Office"});
+        frames = until(*ben, 1040);
+        QCOMPARE(dataOf(frames, 1040).size(), 1);
+        QVERIFY(dataOf(frames, 1004).isEmpty());
+
+        const struct
+        {
+            TestPeer* peer;
+            QByteArray request;
+            QByteArray answer;
+        } cases[] = {
+            {ben.get(), today + "|100240|1", today + "|100240|2|Ben Baker"},          // in use
+            {olivia.get(), today + "|100240|1", today + "|100240|1|Olivia Office"},   // already hers
+            {ben.get(), today + "|100242|1", today + "|100242|4|Ben Baker"},          // unknown refusal text
+            {ben.get(), ymd(var_Today.addDays(-1)) + "|100233|1|extra", ymd(var_Today.addDays(-1)) + "|100233|7|extra|Ben Baker"}, // produced
+            {ben.get(), "bad date|100240|1", "bad date|100240|0|Ben Baker"},           // no date: not manifested
+            {ben.get(), "bad date|100240|0", QByteArray()},                            // release: no answer
+            {ben.get(), today + "|100241|1", today + "|100241|0|Ben Baker"},
+        };
+        for (const auto& item : cases) {
+            QVERIFY(item.peer->send(1004, item.request));
+            frames = until(*item.peer, 1040);
+            QCOMPARE(dataOf(frames, 1040).size(), 1);
+            QCOMPARE(dataOf(frames, 1004), item.answer.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{item.answer});
+            TestPeer* other = item.peer == ben.get() ? olivia.get() : ben.get();
+            QVERIFY(dataOf(until(*other, 1040), 1004).isEmpty());
+        }
+        // A request without its flag is dropped.
+        QVERIFY(ben->send(1004, today + "|100240"));
+        QVERIFY(ben->send(1005, today + "?100240,A"));
+        QVERIFY(quiet(*ben, 1040, 600));
+
+        // Nesting: A already hers stays, B refused with an unknown text, Z
+        // unknown, the order that Ben holds refused; a release gets no answer.
+        QVERIFY(olivia->send(1005, today + "?100240,A,B,Z?100241,A,S1|1"));
+        QVERIFY(olivia->send(1005, today + "?100240,A|1")); // MyError_0: still hers
+        frames = until(*olivia, 1040, 2);
+        QCOMPARE(dataOf(frames, 1005), (QList<QByteArray>{today + "?100240,A", today + "?100240,A"}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE job = 'NESTING'")), 1);
+
+        // A duplicate key half-way: nothing of the request stays, no answer.
+        QVERIFY(olivia->send(1005, today + "?100240,U1,U2|1"));
+        frames = until(*olivia, 1040);
+        QVERIFY(dataOf(frames, 1005).isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE job = 'NESTING'")), 1);
+        QVERIFY(var_Run.logText().contains(QStringLiteral("Manifest job record failed. Detail: ")));
+
+        QVERIFY(olivia->send(1005, today + "?100240,A|0"));
+        frames = until(*olivia, 1040);
+        QVERIFY(dataOf(frames, 1005).isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE job = 'NESTING'")), 0);
+        QVERIFY(var_Schema.exec(QStringLiteral("DROP TRIGGER test_refusals")));
+
+        // Ben leaves: his entries go and the others reload the journal.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Ben Baker'")), 1);
+        ben.reset();
+        QCOMPARE(dataOf(until(*olivia, 1040), 1040).size(), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Ben Baker'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Olivia Office'")), 1);
+    }
+
+    // Mode commands and reloads.
+    void modes()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        auto ben = login(QStringLiteral("ben"));
+        QVERIFY(olivia && ben && sync(*olivia) && sync(*ben));
+        const QDate date = var_Today.addDays(30);
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO minix_orders (manifest, `order`, type, colours, status) "
+                                               "VALUES (%1, 'AUTO1', 'KITCHEN', 'NERO', 'PLANNED')").arg(sqlDate(date))));
+
+        QVERIFY(ben->send(1034));
+        QCOMPARE(dataOf(until(*ben, 1034), 1034), QList<QByteArray>{"0"});
+        QVERIFY(quiet(*olivia, 1034, 400));
+
+        QVERIFY(olivia->send(1033, " 1 "));
+        for (TestPeer* peer : {olivia.get(), ben.get()}) {
+            const QList<Frame> frames = until(*peer, 1034);
+            QCOMPARE(dataOf(frames, 1034), QList<QByteArray>{"1"});
+            QCOMPARE(dataOf(frames, 1037).size(), 1);
+            QCOMPARE(dataOf(frames, 1039).size(), 1);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'AUTO1'").arg(sqlDate(date))), 1);
+        QVERIFY(ben->send(1034));
+        QCOMPARE(dataOf(until(*ben, 1034), 1034), QList<QByteArray>{"1"});
+        QVERIFY(quiet(*olivia, 1034, 400));
+
+        QVERIFY(olivia->send(1033, "no number"));
+        for (TestPeer* peer : {olivia.get(), ben.get()})
+            QCOMPARE(dataOf(until(*peer, 1034), 1034), QList<QByteArray>{"0"});
+        QVERIFY(ben->send(1036));
+        QCOMPARE(dataOf(until(*ben, 1036), 1036), QList<QByteArray>{"0"});
+
+        QVERIFY(ben->send(1006));
+        for (TestPeer* peer : {olivia.get(), ben.get()}) {
+            const auto frame = peer->nextOf(1006);
+            QVERIFY(frame);
+            QCOMPARE(frame->data, QByteArray());
+        }
+    }
+
+    // The demo plant's two sample files import as they are.
+    void demoSamples()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        QTemporaryDir demo;
+        QProcess script;
+        script.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), demo.filePath(QStringLiteral("net")),
+                                              demo.filePath(QStringLiteral("module.ini"))});
+        QVERIFY(script.waitForFinished(30000) && script.exitCode() == 0);
+        QCOMPARE(QSettings(demo.filePath(QStringLiteral("module.ini")), QSettings::IniFormat)
+                     .value(QStringLiteral("MODE_MANIFEST/Folder/CSV")).toString(),
+                 demo.filePath(QStringLiteral("net/manifests")));
+        const QDir samples(demo.filePath(QStringLiteral("net/manifest-samples")));
+        QMap<QString, QByteArray> files;
+        for (const QString& name : samples.entryList(QDir::Files)) {
+            QFile file(samples.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            files.insert(name, file.readAll());
+        }
+        QCOMPARE(files.size(), 2);
+        const QDate date = QDate::fromString(files.firstKey().section(QLatin1Char(' '), 0, 0), QStringLiteral("dd-MM-yyyy"));
+        QVERIFY(date.isValid());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1").arg(sqlDate(date))), 0);
+        drop(files);
+        const QList<Frame> frames = until(*olivia, 1039);
+        QCOMPARE(dataOf(frames, 1002).size(), 1);
+        QCOMPARE(dataOf(frames, 1003).size(), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND removed = 0").arg(sqlDate(date))), 3);
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.`order`, '/', p.part)) FROM reworks r "
+                                                 "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id"))
+                     .toString(),
+                 QStringLiteral("100240/A"));
+    }
+
+    // Killed while an import waits on a row lock: after the restart the file
+    // is imported once and the journal is empty.
+    void killedDuringImport()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        QVERIFY(olivia->send(1004, ymd(var_Today) + "|100241|1"));
+        const auto answer = olivia->nextOf(1004);
+        QVERIFY(answer);
+        QCOMPARE(answer->data, ymd(var_Today) + "|100241|0|Olivia Office");
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity")) > 0);
+
+        const QDate date = var_Today.addDays(40);
+        QString error;
+        QSqlDatabase locker = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
+        QVERIFY2(locker.isOpen(), qPrintable(error));
+        {
+            QSqlQuery query(locker);
+            QVERIFY(query.exec(QStringLiteral("START TRANSACTION")));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
+        }
+        const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("K1"), QStringLiteral("A"), QStringLiteral("PLANNED")},
+                               {QStringLiteral("KITCHEN"), QStringLiteral("K2"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
+        // The import's first statement waits on the row that the test holds.
+        QTRY_VERIFY_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                      "WHERE DB = %1 AND INFO LIKE 'INSERT INTO manifests%'")
+                                           .arg(sqlText(var_Schema.name()))) > 0,
+                                 20000);
+        olivia.reset();
+        var_Run.signal(SIGKILL);
+        QCOMPARE(var_Run.waitFinished(), -1);
+        {
+            QSqlQuery query(locker);
+            QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        }
+        locker.close();
+        QVERIFY(QFileInfo::exists(var_Folder + QLatin1Char('/') + name));
+
+        QVERIFY(var_Run.start());
+        QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(var_Folder + QLatin1Char('/') + name), 30000);
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(`order` ORDER BY `order`) FROM orders WHERE manifest = %1")
+                                      .arg(sqlDate(date))).toString(),
+                 QStringLiteral("K1,K2"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity")), 0);
+        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_ManifestServer)
+#include "tst_KR_ManifestServer.moc"
