@@ -1,6 +1,9 @@
 #include "KR_ServerTestKit.h"
 
+#include <QDirIterator>
 #include <QSettings>
+
+#include <algorithm>
 
 using namespace KR_ServerTestKit;
 
@@ -118,8 +121,15 @@ private slots:
                                                "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC'")
                                     .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
         // A program bigger than the server may write (below).
-        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET content = REPEAT('N10 X1 Y1\\n', 40000) "
-                                               "WHERE reference = 'QZBLK30_0001'")));
+        // The text of a program changes only among the standing ones.
+        auto setContent = [this](const QString& pProgram, const QString& pContent) {
+            const QString where = QStringLiteral(" WHERE reference = %1").arg(sqlText(pProgram));
+            return var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 0") + where)
+                   && var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET content = %1").arg(pContent) + where)
+                   && var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 1") + where);
+        };
+        QVERIFY(setContent(QStringLiteral("QZBLK30_0001"), QStringLiteral("REPEAT('N10 X1 Y1\\n', 40000)")));
+        QVERIFY(setContent(QStringLiteral("QZCAL20_0001"), QStringLiteral("'  '")));
 
         var_Run.instance = var_Instance;
         var_Run.database = var_Schema.name();
@@ -190,9 +200,9 @@ private slots:
         QList<QByteArray> rows = readFile(var_JobLists + QLatin1Char('/') + lists.first()).split('\n');
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.takeLast(), QByteArray());
-        QCOMPARE(QByteArrayList{rows.at(0).left(2), rows.at(1).left(2)}, (QByteArrayList{"1;", "2;"}));
+        QCOMPARE(rows.at(0).left(2) + rows.at(1).left(2), QByteArray("1;2;"));
         rows = {rows.at(0).mid(2), rows.at(1).mid(2)};
-        rows.sort();
+        std::sort(rows.begin(), rows.end());
         QCOMPARE(rows, (QList<QByteArray>{"QZGRY20;3050;1440;20;1;SAW1;---;---\r", "QZWHT20;3050;1440;20;1;SAW1;---;---\r"}));
         QCOMPARE(location(QStringLiteral("QZWHT20_0002")), 2);
         QCOMPARE(location(QStringLiteral("QZGRY20_0001")), 2);
@@ -226,7 +236,6 @@ private slots:
     {
         QFETCH(QByteArray, request);
         QFETCH(QList<QByteArray>, answers);
-        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET content = '  ' WHERE reference = 'QZCAL20_0001'")));
         const QStringList before = tree(var_Network.path());
         const QString locations = var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(reference, location ORDER BY reference) "
                                                                   "FROM cutting_programs")).toString();
