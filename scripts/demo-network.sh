@@ -3,7 +3,7 @@
 # them: order drawings, cutting layouts, CNC programs and the saw programs of
 # the cutting lines, matching the demo database.
 #
-#   scripts/demo-network.sh <network folder> <module ini file>
+#   scripts/demo-network.sh <network folder> <module ini file> [server program folder]
 set -euo pipefail
 network="$1"
 ini="$2"
@@ -100,3 +100,24 @@ folders_view() { # key title folder filter dirs manifest order nesting cutting
     folders_view Line1 "Line 1" "$network/lines/line_1" '*' true -1 -1 -1 1
     folders_view Line2 "Line 2" "$network/lines/line_2" '*' true -1 -1 -1 2
 } >> "$ini"
+
+# Feeder: the cutting lines' ids, the job-list folder, and two label templates
+# in the server program's folder "zpl_files" (the third argument; the build's
+# bin folder when it is left out), named as the settings ZPL/ROTATION/*.
+server_dir="${3:-$(cd "$(dirname "$0")/.." && pwd)/build/bin}"
+mkdir -p "$network/joblists" "$server_dir/zpl_files"
+{
+    printf '\n[MODE_CUTTING]\nLine_Qty=3\n'
+    for n in 1 2 3; do printf 'LineID\\Line_%s=%s\n' "$n" "$n"; done
+    printf '\n[STORAGE]\nFolder\\JobList=%s\n' "$(ini_text "$network/joblists")"
+} >> "$ini"
+zpl_label() { # field orientation: N normal, I upside down
+    printf '^XA\r\n^CI28\r\n^FO30,20^A0%s,40,40^FD{ORDER} / {PART}^FS\r\n' "$1"
+    printf '^FO30,70^A0%s,28,28^FD{COLOUR} {THICK}^FS\r\n^FO30,105^A0%s,24,24^FD{TYPE}  {DATE}  {WEIGHT}^FS\r\n' "$1" "$1"
+    printf '^FO30,135^A0%s,22,22^FB560,4,0,L^FD{MACHININGS}^FS\r\n' "$1"
+    printf '^FO30,230^A0%s,20,20^FDAB {SIDE_AB} BC {SIDE_BC} CD {SIDE_CD} AD {SIDE_AD}^FS\r\n' "$1"
+    printf '^FO30,260^A0%s,20,20^FD{PRODUCTION_PATH}^FS\r\n^FO620,20^BQN,2,4^FDQA,{QR}^FS\r\n' "$1"
+    printf '^FO30,290^A0%s,18,18^FD{PROGRAM_ID} {DATETIME}^FS\r\n^XZ\r\n' "$1"
+}
+zpl_label N > "$server_dir/zpl_files/Label_Normal.zpl"
+zpl_label I > "$server_dir/zpl_files/Label_Reverse.zpl"

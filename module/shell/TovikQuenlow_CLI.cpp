@@ -5,6 +5,7 @@
 #include "KR_ThreadBase.h"
 #include "KR_Thread_Stock.h"
 #include "KR_Thread_Manifest.h"
+#include "KR_Thread_Feeder.h"
 #include "KR_WorkerChain.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
@@ -161,9 +162,30 @@ KR_Thread_Manifest* TovikQuenlow_CLI::func_StartThread_Manifest()
     return worker;
 }
 
-KR_ThreadBase* TovikQuenlow_CLI::func_StartThread_Feeder()
+KR_Thread_Feeder* TovikQuenlow_CLI::func_StartThread_Feeder()
 {
-    return nullptr;
+    auto* worker = new KR_Thread_Feeder();
+    QThread* thread = KR_ThreadBase::func_CreateStartThread(worker);
+    const auto queued = Qt::QueuedConnection;
+    connect(this, &TovikQuenlow_CLI::signal_Feeder_MoveFiles, worker, &KR_Thread_Feeder::slot_MoveFiles, queued);
+    connect(this, &TovikQuenlow_CLI::signal_StopThread_Feeder, worker, &KR_ThreadBase::slot_Stop, queued);
+    // Answers go out from the module's thread, in the order the worker sent them.
+    using namespace TQuenlow_NS;
+    connect(worker, &KR_Thread_Feeder::signal_FeederToLines, this,
+            [this](int pReceiver, QByteArray pData) {
+                emit signal_SendSocketData(FEEDER_FEED_TO_LINE, pData, func_ReceiverMask(pReceiver));
+            },
+            queued);
+    connect(worker, &KR_Thread_Feeder::signal_LinesToFeeder, this,
+            [this](int pReceiver, QByteArray pData) {
+                emit signal_SendSocketData(FEEDER_LINE_TO_FEED, pData, func_ReceiverMask(pReceiver));
+            },
+            queued);
+    connect(worker, &KR_Thread_Feeder::signal_RefreshFeeder, this,
+            [this](int pReceiver) { emit signal_SendSocketData(FEEDER_REFRESH, QByteArray(), func_ReceiverMask(pReceiver)); },
+            queued);
+    worker->moveToThread(thread);
+    return worker;
 }
 
 KR_Static_NS::DataReceivers TovikQuenlow_CLI::func_ReceiverMask(int pReceiver)

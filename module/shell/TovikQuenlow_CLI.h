@@ -8,6 +8,7 @@
 class KR_ThreadBase;
 class KR_Thread_Stock;
 class KR_Thread_Manifest;
+class KR_Thread_Feeder;
 class KR_WorkerChain;
 
 // The module object of the server process (one per server): runs the server
@@ -41,11 +42,10 @@ public:
     void slot_DisconnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType) override;
     void func_ExecuteModuleCommand(int pCommand, QByteArray& pData, int pSender, QString& pUser) override;
 
-    // Create and wire one worker, moved into its own thread (not started);
-    // null while the module has no such worker.
+    // Create and wire one worker, moved into its own thread (not started).
     KR_Thread_Stock* func_StartThread_Stock();
     KR_Thread_Manifest* func_StartThread_Manifest();
-    KR_ThreadBase* func_StartThread_Feeder();
+    KR_Thread_Feeder* func_StartThread_Feeder();
     void func_Manifest_Commands(int pCommand, QByteArray& pData, int pSender, QString& pUser);
 
     // Receivers of a worker's answer: the one connection pReceiver, or every

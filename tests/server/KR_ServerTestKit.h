@@ -215,6 +215,9 @@ public:
     int dbTimeOut = 0;
     // The process's descriptor limit (soft and hard); 0 leaves it.
     int fileLimit = 0;
+    // The process's file size limit in bytes (a write past it fails instead
+    // of ending the process); 0 leaves it.
+    qint64 fileSizeLimit = 0;
     QString moduleIni = QStringLiteral("[GENERAL]\n");
 
     QString appData() const { return var_Dir.path() + QStringLiteral("/appdata"); }
@@ -252,11 +255,19 @@ public:
     bool start(const QStringList& pArguments = QStringList())
     {
         var_Process.setProcessEnvironment(environment());
-        if (fileLimit > 0) {
+        if (fileLimit > 0 || fileSizeLimit > 0) {
             const rlim_t limit = rlim_t(fileLimit);
-            var_Process.setChildProcessModifier([limit] {
-                const struct rlimit value = {limit, limit};
-                ::setrlimit(RLIMIT_NOFILE, &value);
+            const rlim_t sizeLimit = rlim_t(fileSizeLimit);
+            var_Process.setChildProcessModifier([limit, sizeLimit] {
+                if (limit > 0) {
+                    const struct rlimit value = {limit, limit};
+                    ::setrlimit(RLIMIT_NOFILE, &value);
+                }
+                if (sizeLimit > 0) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const struct rlimit value = {sizeLimit, sizeLimit};
+                    ::setrlimit(RLIMIT_FSIZE, &value);
+                }
             });
         }
         var_Process.start(serverProgram(), pArguments.isEmpty() ? QStringList{QStringLiteral("-i"), instance} : pArguments);

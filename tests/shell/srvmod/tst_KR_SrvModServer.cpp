@@ -229,7 +229,10 @@ private slots:
         QVERIFY(refusal);
         QCOMPARE(refusal->data, QByteArray("Temp_1|0|The feeder is reserved by Olivia Office."));
         QVERIFY(olivia->send(1025, "Temp_2|1|QZWHT20_0002"));
-        QVERIFY(silent(*olivia)); // passed on to the server module, no refusal
+        // Passed on to the server module: the feeder worker answers, not the lock.
+        const auto moved = olivia->nextOf(1025);
+        QVERIFY(moved);
+        QVERIFY2(moved->data.startsWith("Feeder_"), moved->data.constData());
 
         QCOMPARE(lock(*olivia, 1022, "0"), QByteArray("0|Olivia Office"));
         QVERIFY(olivia->send(1026, "Temp_3|1|QZWHT20_0002"));

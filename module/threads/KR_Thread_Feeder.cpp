@@ -1,0 +1,931 @@
+#include "KR_Thread_Feeder.h"
+
+#include "KR_Csv.h"
+#include "KR_CsvModel.h"
+#include "KR_FileBase.h"
+#include "KR_FrameText.h"
+#include "KR_Logging.h"
+#include "KR_ModuleSettings.h"
+#include "KR_Model_SlabStock.h"
+#include "KR_Static.h"
+#include "TQuenlow_NS.h"
+#include "TQuenlow_SlabStock.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QSet>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
+const QString KR_Thread_Feeder::var_ConnectionName = QStringLiteral("MySQL_TovikQuenlow_ThreadFeeder_Server");
+
+namespace
+{
+const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server");
+const QString var_NoPgm = QStringLiteral("The program doesn't have saved PGM data in database.");
+const QString var_BadName = QStringLiteral("The program name is not valid.");
+
+// The connection of this thread, opened.
+bool func_Open(QSqlDatabase& pDb, QString* pError)
+{
+    pDb = QSqlDatabase::database(KR_Thread_Feeder::var_ConnectionName, false);
+    if (!pDb.isValid()) {
+        *pError = QStringLiteral("The database connection '%1' doesn't exist.").arg(KR_Thread_Feeder::var_ConnectionName);
+        return false;
+    }
+    if (!pDb.isOpen() && !pDb.open()) {
+        *pError = pDb.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QString func_Placeholders(int pCount)
+{
+    QStringList list;
+    for (int i = 0; i < pCount; ++i)
+        list.append(QStringLiteral(":p%1").arg(i));
+    return list.join(QLatin1Char(','));
+}
+
+QString func_Fixed(double pValue, int pDecimals) { return QString::number(pValue, 'f', pDecimals); }
+
+QString func_Shortest(double pValue) { return QString::number(pValue, 'g', QLocale::FloatingPointShortest); }
+
+// Saves pData whole under pPath; false with the file's error text.
+bool func_SaveWhole(const QString& pPath, const QByteArray& pData, QString* pError)
+{
+    QSaveFile file(pPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *pError = file.errorString();
+        return false;
+    }
+    if (file.write(pData) != pData.size()) {
+        *pError = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *pError = file.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+KR_Thread_Feeder::KR_Thread_Feeder() : KR_ThreadBase(nullptr, QStringLiteral("Feeder"))
+{
+    // The module ini is read through settings of this worker's own, from the same file.
+    if (QSettings* settings = KR_Static::var_Settings.value(QLatin1String(TQuenlow_NS::var_ModuleName), nullptr))
+        var_Settings = std::make_unique<QSettings>(settings->fileName(), QSettings::IniFormat);
+
+    const int lines = func_IniText(QStringLiteral("MODE_CUTTING/Line_Qty")).trimmed().toInt();
+    static const int angles[] = {0, 90, 180, 270};
+    for (int line = 1; line <= lines; ++line) {
+        const QString lineId = func_IniText(QStringLiteral("MODE_CUTTING/LineID/Line_%1").arg(line)).trimmed();
+        QList<int>& list = var_NormalLabelAngles[lineId];
+        for (int angle : angles) {
+            // func_SqlText adds the module's prefix.
+            const QString key = QStringLiteral("CUTTING/LABEL_ANGLE/Line_%1/%2").arg(lineId).arg(angle);
+            if (func_SqlText(key).trimmed().toUpper() == QLatin1String("N"))
+                list.append(angle);
+        }
+    }
+
+    var_QuartzDensity = func_SqlText(QStringLiteral("ZPL/QuartzDensity")).trimmed().toDouble();
+    var_ShowWeight = KR_ModuleSettings::func_ToFlag(func_SqlText(QStringLiteral("ZPL/ShowWeight")).trimmed());
+    var_CsvUnits = TQuenlow_NS::func_GetUnitsValue(func_SqlText(QStringLiteral("UNITS/EXPORT/PRG_CSV/Cutting_Mode")).trimmed());
+    var_CsvPrecision = func_SqlText(QStringLiteral("UNITS/PRECISION/PRG_CSV/Cutting_Mode")).trimmed().toDouble();
+    var_NotSchellingStock =
+        func_SqlText(QStringLiteral("SLABSTOCK/SlabStock/Source")).trimmed().toUpper() != QLatin1String("SCHELLING_STOCK");
+
+    auto readTemplate = [this](const QString& pKey, QByteArray* pTarget) {
+        const QString name = func_SqlText(pKey);
+        const QString path = QStringLiteral("%1/zpl_files/%2").arg(KR_Static::var_Path_App, name);
+        QFile file(path);
+        if (!name.isEmpty() && QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            *pTarget = file.readAll();
+            return true;
+        }
+        var_TemplateWarnings.append(QStringLiteral("FEEDER - The ZPL template '%1' (%2) can't be read.").arg(path, pKey));
+        return false;
+    };
+    if (readTemplate(QStringLiteral("ZPL/ROTATION/Normal"), &var_ZplTemplate_Normal))
+        readTemplate(QStringLiteral("ZPL/ROTATION/Reverse"), &var_ZplTemplate_Reverse);
+}
+
+KR_Thread_Feeder::~KR_Thread_Feeder() = default;
+
+// ------------------------------------------------------------------ settings and helpers
+
+QString KR_Thread_Feeder::func_IniText(const QString& pKey) const
+{
+    return var_Settings ? var_Settings->value(pKey).toString() : QString();
+}
+
+QString KR_Thread_Feeder::func_SqlText(const QString& pKey)
+{
+    return KR_Static::var_SqlSettings.value(TQuenlow_NS::func_SettingKey(pKey)).toString();
+}
+
+QString KR_Thread_Feeder::func_Sql(const QString& pText) { return pText.arg(TQuenlow_NS::var_DatabaseName); }
+
+bool KR_Thread_Feeder::func_IsPlainName(const QString& pName)
+{
+    if (pName.isEmpty() || pName == QLatin1String(".") || pName == QLatin1String(".."))
+        return false;
+    static const QString forbidden = QStringLiteral("/\\:*?[]");
+    for (const QChar c : pName) {
+        if (forbidden.contains(c) || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+QString KR_Thread_Feeder::func_ProgramFolder(const QString& pLineFolder, const QString& pName)
+{
+    if (!func_IsPlainName(pName) || pLineFolder.isEmpty())
+        return QString();
+    const QString line = QDir::cleanPath(pLineFolder);
+    const QString folder = QDir::cleanPath(line + QLatin1Char('/') + pName);
+    const QString prefix = line.endsWith(QLatin1Char('/')) ? line : line + QLatin1Char('/');
+    if (!folder.startsWith(prefix) || folder.size() <= prefix.size())
+        return QString();
+    return folder;
+}
+
+int KR_Thread_Feeder::func_CsvDecimals(double pPrecision)
+{
+    if (!(pPrecision > 0))
+        return 0;
+    return std::abs(static_cast<int>(std::round(std::log10(pPrecision))));
+}
+
+double KR_Thread_Feeder::func_Round(double pValue, int pDecimals)
+{
+    return func_Fixed(pValue, pDecimals).toDouble();
+}
+
+QStringList KR_Thread_Feeder::func_LabelEntries(const QString& pText)
+{
+    QStringList entries;
+    for (const QString& part : pText.trimmed().split(QLatin1Char('|'))) {
+        const QString entry = part.trimmed();
+        if (!entry.isEmpty() && !entries.contains(entry))
+            entries.append(entry);
+    }
+    return entries;
+}
+
+bool KR_Thread_Feeder::func_ReadLabelEntry(const QString& pEntry, LabelEntry* pResult)
+{
+    // By position: "50,50,0" is x 50, y 50 and angle 0.
+    const QStringList items = pEntry.split(QLatin1Char(','));
+    bool any = false;
+    for (const QString& item : items)
+        any = any || !item.trimmed().isEmpty();
+    if (!any)
+        return false;
+    pResult->var_X = items.value(0).trimmed().toDouble();
+    pResult->var_Y = items.value(1).trimmed().toDouble();
+    pResult->var_Angle = items.value(2).trimmed().toDouble();
+    return true;
+}
+
+QByteArray KR_Thread_Feeder::func_FromCrLf(const QByteArray& pText)
+{
+    QByteArray text = pText;
+    text.replace("\r\n", "\n");
+    return text;
+}
+
+QByteArray KR_Thread_Feeder::func_ToCrLf(const QByteArray& pText)
+{
+    QByteArray text = func_FromCrLf(pText);
+    text.replace("\n", "\r\n");
+    return text;
+}
+
+QDateTime KR_Thread_Feeder::func_FreeSecond(const QDateTime& pTime,
+                                            const std::function<QStringList(const QDateTime&)>& pNames)
+{
+    QDateTime time = pTime;
+    for (int i = 0; i < 3600; ++i, time = time.addSecs(1)) {
+        bool taken = false;
+        for (const QString& path : pNames(time))
+            taken = taken || QFileInfo::exists(path);
+        if (!taken)
+            return time;
+    }
+    return time;
+}
+
+QByteArray KR_Thread_Feeder::func_PositionLine(const FeederProgram& pProgram, const FeederLabel& pLabel) const
+{
+    const double divisor = var_CsvUnits == TQuenlow_NS::IMPERIAL ? TQuenlow_NS::func_MMperInch() : 1.0;
+    const int decimals = func_CsvDecimals(var_CsvPrecision);
+    return QStringLiteral("%1,%2,%3,%4,%5,%6")
+        .arg(pLabel.var_Name, func_Fixed(pLabel.var_X / divisor, decimals), func_Fixed(pLabel.var_Y / divisor, decimals),
+             QString::number(pLabel.var_Angle), func_Fixed(pProgram.var_SlabWidth / divisor, decimals),
+             func_Fixed(pProgram.var_SlabLenght / divisor, decimals))
+        .toUtf8();
+}
+
+QByteArray KR_Thread_Feeder::func_LabelText(const FeederJob& pJob, const FeederProgram& pProgram, const FeederLabel& pLabel)
+{
+    const QList<int>& normal = var_NormalLabelAngles[pJob.var_LineId];
+    QString text = QString::fromUtf8(normal.contains(pLabel.var_Angle) ? var_ZplTemplate_Normal : var_ZplTemplate_Reverse);
+    const QString weight = var_ShowWeight
+                               ? QStringLiteral("%1 kg.").arg(func_Fixed(pLabel.var_Lenght * pLabel.var_Width *
+                                                                             pProgram.var_SlabThickness * var_QuartzDensity /
+                                                                             1000000.0,
+                                                                         0))
+                               : QStringLiteral("Zone: %1").arg(pLabel.var_Zone);
+    const QList<QPair<QString, QString>> values{
+        {QStringLiteral("{QR}"), pLabel.var_QrText},
+        {QStringLiteral("{COLOUR}"), QStringLiteral("(%1) %2").arg(pProgram.var_Colour, pProgram.var_ColourCode)},
+        {QStringLiteral("{WEIGHT}"), weight},
+        {QStringLiteral("{THICK}"), TQuenlow_NS::func_NumberToText(pProgram.var_SlabThickness, 1)},
+        {QStringLiteral("{ORDER}"), pLabel.var_Order},
+        {QStringLiteral("{PART}"), pLabel.var_Part},
+        {QStringLiteral("{TYPE}"), pLabel.var_Type},
+        {QStringLiteral("{DATE}"), pLabel.var_Date},
+        {QStringLiteral("{MACHININGS}"), pLabel.var_Machinings.join(QStringLiteral("\\&"))},
+        {QStringLiteral("{SIDE_AB}"), pLabel.var_SideAB},
+        {QStringLiteral("{SIDE_BC}"), pLabel.var_SideBC},
+        {QStringLiteral("{SIDE_CD}"), pLabel.var_SideCD},
+        {QStringLiteral("{SIDE_AD}"), pLabel.var_SideAD},
+        {QStringLiteral("{PROGRAM_ID}"), pLabel.var_ProgramId},
+        {QStringLiteral("{PRODUCTION_PATH}"), pLabel.var_ProductionPath.join(QStringLiteral(" > "))},
+        {QStringLiteral("{DATETIME}"), QDateTime::currentDateTime().toString(QStringLiteral("hh:mm dd/MM/yyyy"))}};
+    for (const auto& value : values)
+        text.replace(value.first, value.second);
+    return func_ToCrLf(text.toUtf8());
+}
+
+void KR_Thread_Feeder::func_Send(const FeederJob& pJob, const QString& pText)
+{
+    const QByteArray data = pText.toUtf8();
+    if (pJob.var_Command == TQuenlow_NS::FEEDER_FEED_TO_LINE)
+        emit signal_FeederToLines(pJob.var_Receiver, data);
+    else if (pJob.var_Command == TQuenlow_NS::FEEDER_LINE_TO_FEED)
+        emit signal_LinesToFeeder(pJob.var_Receiver, data);
+}
+
+void KR_Thread_Feeder::func_SendProgram(const FeederJob& pJob, const QString& pName, bool pOk, const QString& pMessage)
+{
+    func_Send(pJob, QStringLiteral("%1|%2|%3|%4")
+                        .arg(pJob.var_ProcessId, KR_FrameText::func_SafeField(pName), pOk ? QStringLiteral("1") : QStringLiteral("0"),
+                             KR_FrameText::func_SafeField(pMessage)));
+}
+
+void KR_Thread_Feeder::func_RemoveWritten(FeederProgram& pProgram)
+{
+    for (const QString& path : std::as_const(pProgram.var_WrittenFiles))
+        QFile::remove(path);
+    pProgram.var_WrittenFiles.clear();
+    if (!pProgram.var_CreatedFolder.isEmpty())
+        QDir().rmdir(pProgram.var_CreatedFolder); // only when nothing else is in it
+    pProgram.var_CreatedFolder.clear();
+}
+
+// ------------------------------------------------------------------ start, stop, dispatch
+
+void KR_Thread_Feeder::func_Start()
+{
+    for (const QString& warning : std::as_const(var_TemplateWarnings))
+        qCWarning(logWarning).noquote() << warning;
+    if (QSqlDatabase::contains(var_ConnectionName))
+        QSqlDatabase::removeDatabase(var_ConnectionName);
+    QSqlDatabase::cloneDatabase(var_ServerConnection, var_ConnectionName);
+    {
+        QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
+        if (database.isValid() && database.open()) {
+            QSqlQuery query(database);
+            query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Feeder_RemoveOldPrograms(:date);")));
+            query.bindValue(QStringLiteral(":date"), QDate::currentDate());
+            if (!query.exec())
+                qCWarning(logWarning).noquote() << QStringLiteral("FEEDER - REMOVING OLD PROGRAMS. ") + query.lastError().text();
+        } else {
+            qCWarning(logWarning).noquote() << QStringLiteral("FEEDER - REMOVING OLD PROGRAMS. ") + database.lastError().text();
+        }
+    }
+    qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Feeder' is running.");
+}
+
+void KR_Thread_Feeder::func_Stop()
+{
+    if (QSqlDatabase::contains(var_ConnectionName)) {
+        {
+            QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
+            if (database.isOpen())
+                database.close();
+        }
+        QSqlDatabase::removeDatabase(var_ConnectionName);
+    }
+    qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Feeder' has been stopped.");
+}
+
+void KR_Thread_Feeder::slot_MoveFiles(QString PersonalName, int pSender, QByteArray pData, int pCmd)
+{
+    Q_UNUSED(PersonalName)
+    FeederJob job;
+    job.var_ProcessId = QStringLiteral("Feeder_%1").arg(QRandomGenerator::global()->generate());
+    job.var_Receiver = pSender;
+    job.var_Command = pCmd;
+    if (pCmd != TQuenlow_NS::FEEDER_FEED_TO_LINE && pCmd != TQuenlow_NS::FEEDER_LINE_TO_FEED)
+        return;
+
+    const QList<QByteArray> fields = pData.split('|');
+    const QString requestId = QString::fromUtf8(fields.value(0));
+    job.var_LineId = QString::fromUtf8(fields.value(1));
+    QStringList programs;
+    if (fields.size() > 2)
+        programs = QString::fromUtf8(fields.at(2)).split(QLatin1Char(','));
+
+    auto refuse = [&](const QString& pMessage) {
+        func_Send(job, QStringLiteral("%1|0|%2").arg(job.var_ProcessId, KR_FrameText::func_SafeField(pMessage)));
+    };
+    if (requestId.isEmpty() || job.var_LineId.isEmpty() || programs.isEmpty()) {
+        refuse(QStringLiteral("Invalid Parameter(s) Data: ProcID, or LineID, or Programs is(are) empty."));
+        return;
+    }
+    // The line id names an ini key and a job-list file: a plain name only.
+    if (!func_IsPlainName(job.var_LineId) || job.var_LineId.contains(QLatin1Char('"'))) {
+        refuse(QStringLiteral("Invalid Parameter(s) Data: LineID is not valid."));
+        return;
+    }
+    job.var_LineFolder = func_IniText(QStringLiteral("MODE_CUTTING/Path/Line_%1").arg(job.var_LineId)).trimmed();
+    if (job.var_LineFolder.isEmpty()) {
+        refuse(QStringLiteral("The line %1 has no folder.").arg(job.var_LineId));
+        return;
+    }
+    for (const QString& program : std::as_const(programs))
+        job.var_ProgramMap.insert(program, FeederProgram());
+
+    func_Send(job, QStringLiteral("%1|%2").arg(job.var_ProcessId, KR_FrameText::func_SafeField(requestId)));
+    const bool done = pCmd == TQuenlow_NS::FEEDER_FEED_TO_LINE ? func_FeederToLine(job) : func_LineToFeeder(job);
+    if (done)
+        func_Send(job, QStringLiteral("%1|1|").arg(job.var_ProcessId));
+    else
+        refuse(job.var_Error);
+}
+
+// ------------------------------------------------------------------ feeder to line
+
+bool KR_Thread_Feeder::func_ReadProgramInfo(QSqlDatabase& pDb, FeederJob& pJob, const QString& pName, FeederProgram& pProgram)
+{
+    const int decimals = func_CsvDecimals(var_CsvPrecision);
+    QSqlQuery call(pDb);
+    call.prepare(func_Sql(QStringLiteral("CALL %1.proc_Feeder_ProgramInfo(:program_id);")));
+    call.bindValue(QStringLiteral(":program_id"), pName);
+    if (!call.exec()) {
+        func_SendProgram(pJob, pName, false, call.lastError().text());
+        return false;
+    }
+    QSqlQuery slab(pDb);
+    slab.setForwardOnly(true);
+    if (!slab.exec(func_Sql(QStringLiteral("SELECT * FROM %1.`tmpTable_SlabsInfo`;")))) {
+        func_SendProgram(pJob, pName, false, slab.lastError().text());
+        return false;
+    }
+    if (!slab.next()) {
+        func_SendProgram(pJob, pName, false, QStringLiteral("The program doesn't exists in database."));
+        return false;
+    }
+    const QString slabLabels = slab.value(QStringLiteral("labels")).toString().trimmed();
+    pProgram.var_SlabLenght = slab.value(QStringLiteral("lenght")).toDouble();
+    pProgram.var_SlabWidth = slab.value(QStringLiteral("width")).toDouble();
+    pProgram.var_SlabThickness = slab.value(QStringLiteral("thick")).toDouble();
+    slab.finish();
+
+    for (const QString& entry : slabLabels.split(QLatin1Char('|'))) {
+        LabelEntry read;
+        if (!func_ReadLabelEntry(entry, &read))
+            continue;
+        FeederLabel label;
+        label.var_Name = QStringLiteral("Extra%1_%2").arg(QStringLiteral("_Upstand"), func_Shortest(read.var_Angle));
+        label.var_ZplFile = label.var_Name + QStringLiteral(".zpl");
+        label.var_X = func_Round(read.var_X, decimals);
+        label.var_Y = func_Round(read.var_Y, decimals);
+        label.var_Angle = static_cast<int>(std::round(read.var_Angle));
+        label.var_ProgramId = QStringLiteral("Extra Stock");
+        label.var_Order = QStringLiteral("STOCK");
+        label.var_QrText = QStringLiteral("Extra Stock");
+        label.var_Type = QStringLiteral("Upstand Standard");
+        label.var_ProductionPath = QStringList{QStringLiteral("POLISH"), QStringLiteral("FINISH")};
+        label.var_SideAB = QStringLiteral("Raw");
+        label.var_SideBC = QStringLiteral("Polish");
+        label.var_SideCD = QStringLiteral("Raw");
+        label.var_SideAD = QStringLiteral("Raw");
+        pProgram.var_Labels.append(label);
+    }
+
+    QSqlQuery summary(pDb);
+    summary.setForwardOnly(true);
+    if (!summary.exec(func_Sql(QStringLiteral("SELECT * FROM %1.`tmp_Table_Summary`;")))) {
+        func_SendProgram(pJob, pName, false, summary.lastError().text());
+        return false;
+    }
+    bool partLabels = false;
+    while (summary.next()) {
+        const QDate manifest = summary.value(QStringLiteral("manifest")).toDate();
+        const QString order = summary.value(QStringLiteral("order")).toString();
+        const QString part = summary.value(QStringLiteral("part")).toString();
+        const QString ifs = summary.value(QStringLiteral("ifs")).toString();
+        const bool upstand = summary.value(QStringLiteral("is_upstand")).toBool();
+        const int stripSet = summary.value(QStringLiteral("strip_set")).toInt();
+        const QString sku = summary.value(QStringLiteral("sku")).toString();
+        const double width = summary.value(QStringLiteral("width")).toDouble();
+        const QStringList entries = func_LabelEntries(summary.value(QStringLiteral("labels")).toString());
+        if (entries.isEmpty())
+            continue;
+        const QString base = stripSet == -1 ? QStringLiteral("%1_%2").arg(order, part)
+                                            : QStringLiteral("%1_%2_Ups").arg(order, func_Fixed(width, 0));
+        if (pProgram.var_Sku.isEmpty()) {
+            pProgram.var_Sku = sku;
+            QMutexLocker locker(&TQuenlow_NS::var_Mutex_SqlModels);
+            pProgram.var_ColourCode = TQuenlow_NS::func_GetSlabValue_BySKU(sku, KR_Model_SlabStock::COL_CODE).toString();
+            pProgram.var_Colour = TQuenlow_NS::func_GetSlabValue_BySKU(sku, KR_Model_SlabStock::COL_COLOUR).toString();
+        }
+        for (const QString& entry : entries) {
+            LabelEntry read;
+            if (!func_ReadLabelEntry(entry, &read))
+                continue;
+            FeederLabel label;
+            label.var_Name = QStringLiteral("%1_%2").arg(base, func_Shortest(read.var_Angle));
+            label.var_ZplFile = label.var_Name + QStringLiteral(".zpl");
+            label.var_X = func_Round(read.var_X, decimals);
+            label.var_Y = func_Round(read.var_Y, decimals);
+            label.var_Angle = static_cast<int>(std::round(read.var_Angle));
+            label.var_ProgramId = upstand ? QStringLiteral("Tovik") : QStringLiteral("%1_%2").arg(order, part);
+            label.var_Date = manifest.isValid() ? manifest.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+            label.var_Order = order;
+            label.var_Part = upstand ? QString() : part;
+            label.var_QrText = upstand ? QStringLiteral("Tovik") : ifs;
+            label.var_Type = summary.value(QStringLiteral("type")).toString();
+            label.var_Lenght = upstand ? 0 : std::round(summary.value(QStringLiteral("lenght")).toDouble());
+            label.var_Width = std::round(width);
+            label.var_Machinings = summary.value(QStringLiteral("zpl_objects")).toString().split(QLatin1Char(','));
+            label.var_ProductionPath = summary.value(QStringLiteral("path_full")).toString().split(QLatin1Char(','));
+            label.var_SideAB = summary.value(QStringLiteral("ab_details")).toString();
+            label.var_SideBC = summary.value(QStringLiteral("bc_details")).toString();
+            label.var_SideCD = summary.value(QStringLiteral("cd_details")).toString();
+            label.var_SideAD = summary.value(QStringLiteral("ad_details")).toString();
+            label.var_Zone = summary.value(QStringLiteral("zone")).toString();
+            pProgram.var_Labels.append(label);
+            partLabels = true;
+        }
+    }
+    if (!partLabels) {
+        func_SendProgram(pJob, pName, false, QStringLiteral("The program doesn't have saved parts, or label positions in database."));
+        return false;
+    }
+    return true;
+}
+
+bool KR_Thread_Feeder::func_WriteProgram(FeederJob& pJob, const QString& pName, FeederProgram& pProgram, QString* pError)
+{
+    const QString folder = func_ProgramFolder(pJob.var_LineFolder, pName);
+    if (folder.isEmpty()) {
+        *pError = var_BadName;
+        return false;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder)) {
+            *pError = QStringLiteral("Can't create %1 program folder").arg(pName);
+            return false;
+        }
+        pProgram.var_CreatedFolder = folder;
+    }
+    const QString pgm = QStringLiteral("%1/%2.Pgm").arg(folder, pName);
+    // A failed save leaves the file as it was; only saved files are this request's.
+    if (!func_SaveWhole(pgm, func_ToCrLf(pProgram.var_Content), pError))
+        return false;
+    pProgram.var_WrittenFiles.append(pgm);
+
+    QByteArray positions;
+    for (const FeederLabel& label : std::as_const(pProgram.var_Labels)) {
+        positions += func_PositionLine(pProgram, label) + "\r\n";
+        const QString zpl = QStringLiteral("%1/%2").arg(folder, label.var_ZplFile);
+        if (!func_IsPlainName(label.var_ZplFile)) {
+            *pError = QStringLiteral("The label name '%1' is not valid.").arg(label.var_Name);
+            return false;
+        }
+        if (QFileInfo::exists(zpl))
+            continue; // a label of that name is there already
+        if (!func_SaveWhole(zpl, func_LabelText(pJob, pProgram, label), pError))
+            return false;
+        pProgram.var_WrittenFiles.append(zpl);
+    }
+    const QString csv = QStringLiteral("%1/%2.csv").arg(folder, pName);
+    if (!func_SaveWhole(csv, positions, pError))
+        return false;
+    pProgram.var_WrittenFiles.append(csv);
+    return true;
+}
+
+bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
+{
+    if (!QDir().mkpath(pJob.var_LineFolder)) {
+        pJob.var_Error = QStringLiteral("Can't create line folder:\n%1").arg(pJob.var_LineFolder);
+        return false;
+    }
+    QSqlDatabase db;
+    if (!func_Open(db, &pJob.var_Error))
+        return false;
+
+    // Names that cannot be a folder of the line are refused before any work.
+    const QStringList requested = pJob.var_ProgramMap.keys();
+    for (const QString& name : requested) {
+        if (func_ProgramFolder(pJob.var_LineFolder, name).isEmpty()) {
+            func_SendProgram(pJob, name, false, var_BadName);
+            pJob.var_ProgramMap.remove(name);
+        }
+    }
+
+    QSet<QString> found;
+    if (!pJob.var_ProgramMap.isEmpty()) {
+        const QStringList names = pJob.var_ProgramMap.keys();
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(func_Sql(QStringLiteral("SELECT * FROM %1.`view_nestedslabs_feeder_pgm` WHERE `reference` IN (%2);"))
+                          .arg(func_Placeholders(names.size())));
+        for (int i = 0; i < names.size(); ++i)
+            query.bindValue(QStringLiteral(":p%1").arg(i), names.at(i));
+        if (!query.exec()) {
+            pJob.var_Error = query.lastError().text();
+            return false;
+        }
+        while (query.next()) {
+            const QString reference = query.value(QStringLiteral("reference")).toString();
+            const QByteArray content = query.value(QStringLiteral("content")).toByteArray().trimmed();
+            if (!pJob.var_ProgramMap.contains(reference) || found.contains(reference))
+                continue;
+            if (content.isEmpty()) {
+                func_SendProgram(pJob, reference, false, var_NoPgm);
+                pJob.var_ProgramMap.remove(reference);
+                continue;
+            }
+            FeederProgram& program = pJob.var_ProgramMap[reference];
+            program.var_Content = content;
+            program.var_Rework = query.value(QStringLiteral("reworks")).toInt() != 0;
+            pJob.var_FoundPrograms.append(reference);
+            found.insert(reference);
+        }
+    }
+    // A saw must never get an empty program: a name without stored text is
+    // refused like one with empty text.
+    for (const QString& name : pJob.var_ProgramMap.keys()) {
+        if (!found.contains(name)) {
+            func_SendProgram(pJob, name, false, var_NoPgm);
+            pJob.var_ProgramMap.remove(name);
+        }
+    }
+
+    for (const QString& name : pJob.var_ProgramMap.keys()) {
+        if (!func_ReadProgramInfo(db, pJob, name, pJob.var_ProgramMap[name]))
+            pJob.var_ProgramMap.remove(name);
+    }
+    func_Send(pJob, QStringLiteral("%1|%2|1|").arg(pJob.var_ProcessId, QStringLiteral("FEEDER_TOLINE_SQL_READ")));
+    if (pJob.var_ProgramMap.isEmpty()) {
+        pJob.var_Error = QStringLiteral("Empty Program List");
+        db.close();
+        return false;
+    }
+
+    for (const QString& name : pJob.var_ProgramMap.keys()) {
+        FeederProgram& program = pJob.var_ProgramMap[name];
+        QString error;
+        if (!func_WriteProgram(pJob, name, program, &error)) {
+            func_RemoveWritten(program);
+            func_SendProgram(pJob, name, false, error);
+            pJob.var_ProgramMap.remove(name);
+            continue;
+        }
+        func_SendProgram(pJob, name, true, QString());
+    }
+
+    pJob.var_Error.clear();
+    const bool listed = var_NotSchellingStock ? func_WriteLineJobList(pJob) : func_WriteStorageJobList(pJob);
+    if (listed)
+        func_Send(pJob, QStringLiteral("%1|%2|1|").arg(pJob.var_ProcessId, QStringLiteral("FEEDER_TOLINE_STOCKFILE")));
+    else
+        func_SendProgram(pJob, QStringLiteral("FEEDER_TOLINE_STOCKFILE"), false, pJob.var_Error);
+
+    pJob.var_Error.clear();
+    for (const QString& name : pJob.var_ProgramMap.keys()) {
+        QSqlQuery query(db);
+        query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Feeder_ChangeLocation(:program,:new_location,:old_location);")));
+        query.bindValue(QStringLiteral(":program"), name);
+        query.bindValue(QStringLiteral(":new_location"), 2);
+        query.bindValue(QStringLiteral(":old_location"), 1);
+        if (!query.exec()) {
+            // The program stays on the feeder: its files must not stay on the line.
+            func_RemoveWritten(pJob.var_ProgramMap[name]);
+            func_SendProgram(pJob, name, false, query.lastError().text());
+        }
+    }
+    func_Send(pJob, QStringLiteral("%1|%2|1|").arg(pJob.var_ProcessId, QStringLiteral("FEEDER_TOLINE_SQL_SAVE")));
+    db.close();
+    return true;
+}
+
+// ------------------------------------------------------------------ job lists
+
+bool KR_Thread_Feeder::func_WriteStorageJobList(FeederJob& pJob)
+{
+    const QString fileName = func_SqlText(QStringLiteral("SCHELLING_JOBLIST/File")).trimmed();
+    const QString base = func_SqlText(QStringLiteral("SCHELLING_JOBLIST/LineNameBase")).trimmed();
+    const QString separator = func_SqlText(QStringLiteral("SCHELLING_JOBLIST/Separator")).trimmed();
+    const int koefLenght = func_SqlText(QStringLiteral("SCHELLING_JOBLIST/Koef_Lenght")).trimmed().toInt();
+    const int koefWidth = func_SqlText(QStringLiteral("SCHELLING_JOBLIST/Koef_Width")).trimmed().toInt();
+    const int koefThickness = func_SqlText(QStringLiteral("SCHELLING_JOBLIST/Koef_Thickness")).trimmed().toInt();
+    const QString storageName = func_SqlText(QStringLiteral("SCHELLING_JOBLIST/%1_%2").arg(base, pJob.var_LineId)).trimmed();
+    const QString folder = func_IniText(QStringLiteral("STORAGE/Folder/JobList")).trimmed();
+    const QString path = QStringLiteral("%1/%2_%3.csv")
+                             .arg(folder, fileName,
+                                  QDateTime::currentDateTime().toString(QStringLiteral("HHmmsszzz_ddMMyyyy")));
+    if (folder.isEmpty()) {
+        pJob.var_Error = QStringLiteral("The SlabStock folder path is not specified.");
+        return false;
+    }
+    if (pJob.var_ProgramMap.isEmpty()) {
+        pJob.var_Error = QStringLiteral("Program list is empty.");
+        return false;
+    }
+    KR_Csv csv(KR_Csv::CSV_EXPORT);
+    using Column = KR_CsvModel::ModelColumn;
+    csv.func_SetColumns({Column(3, QStringLiteral("RowNo"), 0, 1), Column(10, QStringLiteral("sku"), 1, 1),
+                         Column(2, QStringLiteral("lenght"), 2, koefLenght), Column(2, QStringLiteral("width"), 3, koefWidth),
+                         Column(2, QStringLiteral("thickness"), 4, koefThickness), Column(2, QStringLiteral("amount"), 5, 1),
+                         Column(10, QStringLiteral("cutting_line"), 6, 1), Column(10, QStringLiteral("order1"), 7, 1),
+                         Column(10, QStringLiteral("order2"), 8, 1)},
+                        KR_Csv::CSV_EXPORT);
+    csv.func_SetSeparator(separator, KR_Csv::CSV_EXPORT);
+    csv.func_SetFiles({path}, KR_Csv::CSV_EXPORT);
+    uint row = 0;
+    for (const QString& name : std::as_const(pJob.var_FoundPrograms)) {
+        if (!pJob.var_ProgramMap.contains(name))
+            continue;
+        const FeederProgram& program = pJob.var_ProgramMap[name];
+        csv.func_AddData({++row, program.var_Sku, program.var_SlabLenght, program.var_SlabWidth, program.var_SlabThickness, 1,
+                          storageName, QStringLiteral("---"), QStringLiteral("---")},
+                         KR_Csv::CSV_EXPORT);
+    }
+    if (!csv.func_Work()) {
+        pJob.var_Error = csv.func_GetLastError();
+        return false;
+    }
+    return true;
+}
+
+bool KR_Thread_Feeder::func_WriteLineJobList(FeederJob& pJob)
+{
+    const QString folder = func_IniText(QStringLiteral("STORAGE/Folder/JobList")).trimmed();
+    auto names = [&](const QDateTime& pTime) {
+        const QString date = pTime.toString(QStringLiteral("dd-MM-yyyy"));
+        const QString time = pTime.toString(QStringLiteral("HHmmss"));
+        return QStringList{QStringLiteral("%1/%2_Line_%4_%3.csv").arg(folder, date, time, pJob.var_LineId),
+                           QStringLiteral("%1/%2_Line_%4_%3_Rework.csv").arg(folder, date, time, pJob.var_LineId)};
+    };
+    if (folder.isEmpty()) {
+        pJob.var_Error = QStringLiteral("The SlabStock folder path is not specified.");
+        return false;
+    }
+    if (pJob.var_ProgramMap.isEmpty()) {
+        pJob.var_Error = QStringLiteral("Program list is empty.");
+        return false;
+    }
+    // A list of an earlier request in the same second is not replaced.
+    const QStringList files = names(func_FreeSecond(QDateTime::currentDateTime(), names));
+    using Column = KR_CsvModel::ModelColumn;
+    const QList<Column> columns{Column(10, QStringLiteral("Name"), 0, 1), Column(10, QStringLiteral("Qty"), 1, 1)};
+    KR_Csv normal(KR_Csv::CSV_EXPORT);
+    KR_Csv rework(KR_Csv::CSV_EXPORT);
+    normal.func_SetColumns(columns, KR_Csv::CSV_EXPORT);
+    rework.func_SetColumns(columns, KR_Csv::CSV_EXPORT);
+    normal.func_SetSeparator(QStringLiteral(","), KR_Csv::CSV_EXPORT);
+    rework.func_SetSeparator(QStringLiteral(","), KR_Csv::CSV_EXPORT);
+    normal.func_SetFiles({files.at(0)}, KR_Csv::CSV_EXPORT);
+    rework.func_SetFiles({files.at(1)}, KR_Csv::CSV_EXPORT);
+    int normalRows = 0;
+    int reworkRows = 0;
+    for (const QString& name : std::as_const(pJob.var_FoundPrograms)) {
+        if (!pJob.var_ProgramMap.contains(name))
+            continue;
+        const FeederProgram& program = pJob.var_ProgramMap[name];
+        KR_Csv& target = program.var_Rework ? rework : normal;
+        (program.var_Rework ? reworkRows : normalRows)++;
+        target.func_AddData({program.var_Sku, QStringLiteral("1")}, KR_Csv::CSV_EXPORT);
+    }
+    if (normalRows > 0 && !normal.func_Work()) {
+        pJob.var_Error = normal.func_GetLastError();
+        return false;
+    }
+    if (reworkRows > 0 && !rework.func_Work()) {
+        pJob.var_Error = rework.func_GetLastError();
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ line to feeder
+
+bool KR_Thread_Feeder::func_LineToFeeder(FeederJob& pJob)
+{
+    QSqlDatabase db;
+    if (!func_Open(db, &pJob.var_Error))
+        return false;
+    const QStringList names = pJob.var_ProgramMap.keys();
+    QStringList backup;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(func_Sql(QStringLiteral("SELECT `reference` FROM %1.`view_nestedslabs_backup` WHERE `reference` IN (%2);"))
+                          .arg(func_Placeholders(names.size())));
+        for (int i = 0; i < names.size(); ++i)
+            query.bindValue(QStringLiteral(":p%1").arg(i), names.at(i));
+        if (!query.exec()) {
+            pJob.var_Error = query.lastError().text();
+            return false;
+        }
+        while (query.next()) {
+            const QString reference = query.value(0).toString();
+            if (names.contains(reference) && !backup.contains(reference))
+                backup.append(reference);
+        }
+    }
+    QStringList others = names;
+    for (const QString& name : std::as_const(backup))
+        others.removeAll(name);
+    pJob.var_Error.clear();
+
+    // The folder goes only once the database change is committed.
+    auto removeFolder = [&](const QString& pName, const QString& pFolder) {
+        if (pFolder.isEmpty() || !QFileInfo::exists(pFolder))
+            return;
+        QList<QString> paths{pFolder};
+        QString error;
+        if (!KR_FileBase::func_DeleteFiles(error, paths)) {
+            pJob.var_Error = error;
+            func_SendProgram(pJob, pName, false, error);
+        }
+    };
+    auto fail = [&](const QString& pName, const QString& pMessage, bool pRollback) {
+        if (pRollback)
+            db.rollback();
+        func_SendProgram(pJob, pName, false, pMessage);
+    };
+
+    for (const QString& name : std::as_const(backup)) {
+        const QString folder = func_ProgramFolder(pJob.var_LineFolder, name);
+        if (!db.transaction()) {
+            fail(name, db.lastError().text(), false);
+            continue;
+        }
+        QSqlQuery query(db);
+        query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Feeder_ChangeLocation(:program,:new_location,:old_location);")));
+        query.bindValue(QStringLiteral(":program"), name);
+        query.bindValue(QStringLiteral(":new_location"), 1);
+        query.bindValue(QStringLiteral(":old_location"), 2);
+        if (!query.exec()) {
+            fail(name, query.lastError().text(), true);
+            continue;
+        }
+        if (!db.commit()) {
+            fail(name, db.lastError().text(), true);
+            continue;
+        }
+        removeFolder(name, folder);
+        func_SendProgram(pJob, name, true, QString());
+    }
+
+    for (const QString& name : std::as_const(others)) {
+        const QString folder = func_ProgramFolder(pJob.var_LineFolder, name);
+        if (folder.isEmpty()) {
+            fail(name, var_BadName, false);
+            continue;
+        }
+        QFile file(QStringLiteral("%1/%2.Pgm").arg(folder, name));
+        if (!file.exists()) {
+            fail(name, QStringLiteral("The file doesn't exist."), false);
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(name, file.errorString(), false);
+            continue;
+        }
+        const QByteArray content = func_FromCrLf(file.readAll());
+        file.close();
+        if (content.isEmpty()) {
+            fail(name, QStringLiteral("The file is empty"), false);
+            continue;
+        }
+        if (!db.transaction()) {
+            fail(name, db.lastError().text(), false);
+            continue;
+        }
+        auto exists = [&](const QString& pSql, bool* pFound) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.prepare(func_Sql(pSql));
+            query.bindValue(QStringLiteral(":program_id"), name);
+            if (!query.exec()) {
+                fail(name, query.lastError().text(), true);
+                return false;
+            }
+            *pFound = query.next();
+            return true;
+        };
+        bool found = false;
+        if (!exists(QStringLiteral("SELECT `reference` FROM %1.`view_nestedslabs_standing` WHERE `reference` = :program_id;"), &found))
+            continue;
+        if (found) {
+            fail(name, QStringLiteral("The program exist in 'Standing programs'"), true);
+            continue;
+        }
+        if (!exists(QStringLiteral("SELECT * FROM %1.`view_nestedslabs_feeder`   WHERE `reference` = :program_id;"), &found))
+            continue;
+        if (found) {
+            fail(name, QStringLiteral("The program exist in 'Feeder'"), true);
+            continue;
+        }
+        QSqlQuery call(db);
+        call.prepare(func_Sql(QStringLiteral("CALL %1.proc_Feeder_ProgramInfo(:program_id);")));
+        call.bindValue(QStringLiteral(":program_id"), name);
+        if (!call.exec()) {
+            fail(name, call.lastError().text(), true);
+            continue;
+        }
+        QSqlQuery summary(db);
+        summary.setForwardOnly(true);
+        if (!summary.exec(func_Sql(QStringLiteral("SELECT * FROM %1.`tmp_Table_Summary`;")))) {
+            fail(name, summary.lastError().text(), true);
+            continue;
+        }
+        QMap<QString, QDate> manifests; // sorted text; "00-00-0000" (no date) first
+        QDate latest;
+        int priority = 0;
+        int reworks = 0;
+        uint removed = 0;
+        int rows = 0;
+        while (summary.next()) {
+            ++rows;
+            const QDate date = summary.value(QStringLiteral("manifest")).toDate();
+            manifests.insert(date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("00-00-0000"), date);
+            if (date.isValid() && (!latest.isValid() || date > latest))
+                latest = date;
+            {
+                QMutexLocker locker(&TQuenlow_NS::var_Mutex_SqlModels);
+                priority = TQuenlow_NS::func_GetSlabValue_BySKU(summary.value(QStringLiteral("sku")).toString(),
+                                                                KR_Model_SlabStock::COL_SORTING)
+                               .toInt();
+            }
+            reworks += static_cast<int>(summary.value(QStringLiteral("rework")).toUInt());
+            removed += summary.value(QStringLiteral("removed_qty")).toUInt();
+        }
+        summary.finish();
+        if (rows == 0) {
+            fail(name, QStringLiteral("The program not exists in database"), true);
+            continue;
+        }
+        QSqlQuery insert(db);
+        insert.prepare(func_Sql(QStringLiteral(
+            "INSERT INTO %1.cutting_programs(`reference`,`location`,`line_id`,`priority`,`reworks`,`removed_parts`,`manifests`,"
+            "`latest_manifest`,`content`) VALUES (:reference, :location, :line_id, :priority, :reworks, :removed_parts, "
+            ":manifests, :l_manifest, :content);")));
+        insert.bindValue(QStringLiteral(":reference"), name);
+        insert.bindValue(QStringLiteral(":location"), 1);
+        insert.bindValue(QStringLiteral(":line_id"), pJob.var_LineId);
+        insert.bindValue(QStringLiteral(":priority"), priority);
+        insert.bindValue(QStringLiteral(":reworks"), reworks);
+        insert.bindValue(QStringLiteral(":removed_parts"), removed);
+        insert.bindValue(QStringLiteral(":manifests"), QStringList(manifests.keys()).join(QLatin1Char(',')));
+        insert.bindValue(QStringLiteral(":l_manifest"),
+                         latest.isValid() ? QVariant(latest) : QVariant(QMetaType::fromType<QDate>()));
+        insert.bindValue(QStringLiteral(":content"), content);
+        if (!insert.exec()) {
+            fail(name, insert.lastError().text(), true);
+            continue;
+        }
+        if (!db.commit()) {
+            fail(name, db.lastError().text(), true);
+            continue;
+        }
+        removeFolder(name, folder);
+        func_SendProgram(pJob, name, true, QString());
+    }
+    db.close();
+    return true;
+}

@@ -1,0 +1,173 @@
+#ifndef KR_THREAD_FEEDER_H
+#define KR_THREAD_FEEDER_H
+
+#include "TovikQuenlow_global.h"
+
+#include "KR_ThreadBase.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QSettings;
+class QSqlDatabase;
+
+// The server's feeder worker ("Feeder"): writes the programs waiting on the
+// feeder into a cutting line's folder (program text, label positions, ZPL
+// labels, job lists) and records the move, and takes programs back from a
+// line folder into the feeder. Every request is answered to its sender with
+// texts "process id|..." of the request's own command.
+class TQUENLOW_EXPORT KR_Thread_Feeder : public KR_ThreadBase
+{
+    Q_OBJECT
+
+public:
+    struct FeederLabel
+    {
+        QString var_Name;
+        QString var_ZplFile;
+        double var_X = 0;
+        double var_Y = 0;
+        int var_Angle = 0;
+        QString var_ProgramId;
+        QString var_Date;
+        QString var_Order;
+        QString var_Part;
+        QString var_QrText;
+        QString var_Type;
+        double var_Lenght = 0;
+        double var_Width = 0;
+        QStringList var_Machinings;
+        QStringList var_ProductionPath;
+        QString var_SideAB;
+        QString var_SideBC;
+        QString var_SideCD;
+        QString var_SideAD;
+        QString var_Zone;
+    };
+
+    struct FeederProgram
+    {
+        QString var_Sku;
+        QString var_ColourCode;
+        QString var_Colour;
+        double var_SlabLenght = 0;
+        double var_SlabWidth = 0;
+        double var_SlabThickness = 0;
+        bool var_Rework = false;
+        QByteArray var_Content;
+        QList<FeederLabel> var_Labels;
+        // What this request wrote for the program, removed again when the
+        // program fails: the files, and the folder when the request made it.
+        QStringList var_WrittenFiles;
+        QString var_CreatedFolder;
+    };
+
+    struct FeederJob
+    {
+        QString var_ProcessId;
+        int var_Receiver = -1;
+        int var_Command = 0;
+        QString var_LineId;
+        QString var_LineFolder;
+        QString var_Error;
+        QMap<QString, FeederProgram> var_ProgramMap;
+        QStringList var_FoundPrograms;
+    };
+
+    // A label entry "x,y,angle" read by position; missing or empty items read 0.
+    struct LabelEntry
+    {
+        double var_X = 0;
+        double var_Y = 0;
+        double var_Angle = 0;
+    };
+
+    KR_Thread_Feeder();
+    ~KR_Thread_Feeder() override;
+
+    static const QString var_ConnectionName;
+
+    // A name that may stand as one path component: not empty, not "." or
+    // "..", no separator, drive colon or wildcard.
+    static bool func_IsPlainName(const QString& pName);
+    // The folder of a program in the line folder; empty when the name is not
+    // plain or the path would leave the line folder or be the line folder.
+    static QString func_ProgramFolder(const QString& pLineFolder, const QString& pName);
+    // Decimals of a precision step (0.1 gives 1); 0 for a step of 0 or less.
+    static int func_CsvDecimals(double pPrecision);
+    // The value printed with the decimals and read back.
+    static double func_Round(double pValue, int pDecimals);
+    // Label entries of a "|"-separated list: trimmed, without empty or
+    // repeated entries.
+    static QStringList func_LabelEntries(const QString& pText);
+    // One entry read by position; false when it holds no item at all.
+    static bool func_ReadLabelEntry(const QString& pEntry, LabelEntry* pResult);
+    // Lines ending in CR LF (existing CR LF kept, never doubled).
+    static QByteArray func_ToCrLf(const QByteArray& pText);
+    // CR LF read as LF.
+    static QByteArray func_FromCrLf(const QByteArray& pText);
+    // A job-list name per second: the first of pTime, pTime + 1 s, ... for
+    // which pNames gives paths that are all free.
+    static QDateTime func_FreeSecond(const QDateTime& pTime,
+                                     const std::function<QStringList(const QDateTime&)>& pNames);
+
+    // A line of the label position file (without the line break).
+    QByteArray func_PositionLine(const FeederProgram& pProgram, const FeederLabel& pLabel) const;
+    // The label file text from the line's template for the label's angle.
+    QByteArray func_LabelText(const FeederJob& pJob, const FeederProgram& pProgram, const FeederLabel& pLabel);
+
+    bool func_FeederToLine(FeederJob& pJob);
+    bool func_LineToFeeder(FeederJob& pJob);
+    bool func_WriteStorageJobList(FeederJob& pJob);
+    bool func_WriteLineJobList(FeederJob& pJob);
+
+    // Settings, for the module tests.
+    void func_SetCsvFormat(int pUnits, double pPrecision)
+    {
+        var_CsvUnits = pUnits;
+        var_CsvPrecision = pPrecision;
+    }
+
+protected:
+    void func_Start() override;
+    void func_Stop() override;
+
+signals:
+    void signal_RefreshFeeder(int pReceiver);
+    void signal_FeederToLines(int pReceiver, QByteArray pData);
+    void signal_LinesToFeeder(int pReceiver, QByteArray pData);
+
+public slots:
+    void slot_MoveFiles(QString PersonalName, int pSender, QByteArray pData, int pCmd);
+
+private:
+    QString func_IniText(const QString& pKey) const;
+    static QString func_SqlText(const QString& pKey);
+    static QString func_Sql(const QString& pText);
+    void func_Send(const FeederJob& pJob, const QString& pText);
+    void func_SendProgram(const FeederJob& pJob, const QString& pName, bool pOk, const QString& pMessage);
+    // Removes what this request wrote for the program.
+    static void func_RemoveWritten(FeederProgram& pProgram);
+    bool func_ReadProgramInfo(QSqlDatabase& pDb, FeederJob& pJob, const QString& pName, FeederProgram& pProgram);
+    bool func_WriteProgram(FeederJob& pJob, const QString& pName, FeederProgram& pProgram, QString* pError);
+
+    QByteArray var_ZplTemplate_Normal;
+    QByteArray var_ZplTemplate_Reverse;
+    double var_QuartzDensity = 0;
+    bool var_ShowWeight = false;
+    int var_CsvUnits = 0;
+    double var_CsvPrecision = 0;
+    bool var_NotSchellingStock = true;
+    QMap<QString, QList<int>> var_NormalLabelAngles;
+    std::unique_ptr<QSettings> var_Settings;
+    QStringList var_TemplateWarnings;
+};
+
+#endif // KR_THREAD_FEEDER_H
