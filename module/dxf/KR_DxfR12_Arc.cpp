@@ -32,9 +32,17 @@ void KR_DxfR12_Arc::func_SetAngles(double pStartAngle, double pEndAngle)
     var_EndAngle = pEndAngle;
     var_SpanAngle = pStartAngle <= pEndAngle ? pEndAngle - pStartAngle : 360.0 + pEndAngle - pStartAngle;
     var_Rect = func_GetArcRect(var_Centre, var_Radius, pStartAngle, pEndAngle);
-    var_Path = QPainterPath();
-    var_Path.moveTo(var_StartPoint);
-    var_Path.arcTo(rect(), var_StartAngle, var_SpanAngle);
+    var_Angled = true;
+}
+
+QPainterPath KR_DxfR12_Arc::func_Path() const
+{
+    QPainterPath path;
+    if (!var_Angled)
+        return path;
+    path.moveTo(var_StartPoint);
+    path.arcTo(rect(), var_StartAngle, var_SpanAngle);
+    return path;
 }
 
 QRectF KR_DxfR12_Arc::boundingRect() const
@@ -44,12 +52,12 @@ QRectF KR_DxfR12_Arc::boundingRect() const
 
 QPainterPath KR_DxfR12_Arc::shape() const
 {
-    return var_Path;
+    return func_Path();
 }
 
 void KR_DxfR12_Arc::paint(QPainter* pPainter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     pPainter->setPen(pen());
     pPainter->setBrush(brush());
-    pPainter->drawPath(var_Path);
+    pPainter->drawPath(func_Path());
 }

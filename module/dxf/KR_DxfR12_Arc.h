@@ -14,8 +14,11 @@ public:
     KR_DxfR12_Arc(double pX, double pY, double pW, double pH, QObject* pParent = nullptr,
                   QGraphicsItem* pParentItem = nullptr);
 
-    // Computes end points, span, rectangle and path; called once.
+    // Computes end points, span and rectangle; called once.
     void func_SetAngles(double pStartAngle, double pEndAngle);
+    // The arc's outline from the start point, made when asked for (a
+    // drawing holds many arcs; few of them are ever painted or hit).
+    QPainterPath func_Path() const;
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
@@ -29,7 +32,9 @@ public:
     double var_EndAngle = 0.0;
     double var_SpanAngle = 0.0;
     QRectF var_Rect;
-    QPainterPath var_Path;
+
+private:
+    bool var_Angled = false;
 };
 
 #endif // KR_DXFR12_ARC_H

@@ -4,6 +4,7 @@
 #include "KR_Item_DxfR12_Double.h"
 
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QtMath>
 
 #include <algorithm>
@@ -12,45 +13,57 @@
 KR_DxfR12_Polyline::KR_DxfR12_Polyline(QObject* pParent, QGraphicsItem* pParentItem)
     : QGraphicsPathItem(pParentItem)
     , QObject(pParent)
-    , var_Model(0, 3)
     , var_Rect(0.0, 0.0, 0.0, 0.0)
 {
 }
 
-KR_DxfR12_Polyline::~KR_DxfR12_Polyline()
-{
-    var_Model.clear();
-}
+KR_DxfR12_Polyline::~KR_DxfR12_Polyline() = default;
 
 void KR_DxfR12_Polyline::func_AddVertex(const QPointF& pPoint, double pBulge)
 {
+    const Vertex vertex{pPoint.x(), pPoint.y(), pBulge};
+    var_Vertexes.append(vertex);
+    if (var_Model)
+        func_AppendRow(*var_Model, vertex);
+}
+
+QStandardItemModel* KR_DxfR12_Polyline::func_Model()
+{
+    if (!var_Model) {
+        var_Model = std::make_unique<QStandardItemModel>(0, 3);
+        for (const Vertex& vertex : std::as_const(var_Vertexes))
+            func_AppendRow(*var_Model, vertex);
+    }
+    return var_Model.get();
+}
+
+void KR_DxfR12_Polyline::func_AppendRow(QStandardItemModel& pModel, const Vertex& pVertex)
+{
     QList<QStandardItem*> row;
-    const double values[3] = {pPoint.x(), pPoint.y(), pBulge};
+    const double values[3] = {pVertex.var_X, pVertex.var_Y, pVertex.var_Bulge};
     for (double value : values) {
         auto* cell = new KR_Item_DxfR12_Double;
         cell->setData(value, KR_Item_DxfR12::ROLE_VALUE);
         row.append(cell);
     }
-    var_Model.appendRow(row);
+    pModel.appendRow(row);
 }
 
 void KR_DxfR12_Polyline::func_BuildPath()
 {
-    const int count = var_Model.rowCount();
+    const int count = var_Vertexes.size();
     if (count == 0)
         return;
     var_Path = QPainterPath();
     var_Rect = QRectF(0.0, 0.0, 0.0, 0.0);
-    const auto value = [this](int pRow, int pColumn) {
-        return var_Model.item(pRow, pColumn)->data(KR_Item_DxfR12::ROLE_VALUE).toDouble();
-    };
     double px = 0.0;
     double py = 0.0;
     double bulge = 0.0;
     for (int i = 0; i <= count; ++i) {
         const int row = i < count ? i : 0;
-        const double x = value(row, 0);
-        const double y = value(row, 1);
+        const Vertex& vertex = var_Vertexes.at(row);
+        const double x = vertex.var_X;
+        const double y = vertex.var_Y;
         if (i == 0) {
             var_Path.moveTo(x, -y);
         } else if (bulge == 0.0 || (x == px && y == py)) {
@@ -80,7 +93,7 @@ void KR_DxfR12_Polyline::func_BuildPath()
         }
         px = x;
         py = y;
-        bulge = value(row, 2);
+        bulge = vertex.var_Bulge;
     }
 }
 

@@ -8,12 +8,14 @@
 #include "KR_DxfR12_Rect.h"
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_TangRect.h"
+#include "KR_Item_DxfR12_Double.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <cmath>
@@ -163,6 +165,27 @@ private slots:
         polyline.func_AddVertex(QPointF(4, 1), 0);
         polyline.func_BuildPath();
         QCOMPARE(polyline.boundingRect(), QRectF(1, -1, 3, 0));
+    }
+
+    // The vertex model is made when asked for and follows later vertices.
+    void polylineModelOnDemand()
+    {
+        KR_DxfR12_Polyline polyline;
+        polyline.func_AddVertex(QPointF(1, 2), 0.5);
+        polyline.func_AddVertex(QPointF(3, 4), 0);
+        QStandardItemModel* model = polyline.func_Model();
+        QCOMPARE(polyline.func_Model(), model);
+        polyline.func_AddVertex(QPointF(5, 6), -1);
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(model->columnCount(), 3);
+        const double expected[3][3] = {{1, 2, 0.5}, {3, 4, 0}, {5, 6, -1}};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                QStandardItem* cell = model->item(row, column);
+                QVERIFY(dynamic_cast<KR_Item_DxfR12_Double*>(cell));
+                QCOMPARE(cell->data(KR_Item_DxfR12::ROLE_VALUE).toDouble(), expected[row][column]);
+            }
+        }
     }
 
     void squareMarkers()
