@@ -1,6 +1,9 @@
+#include "KR_SqlQueryModel_SlabStock.h"
+#include "KR_Static.h"
 #include "KR_TestDb.h"
 #include "KR_Thread_Manifest_Client.h"
 #include "TQuenlow_NS.h"
+#include "TQuenlow_Registry.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -82,9 +85,29 @@ private slots:
         QVERIFY2(KR_TestDb::open(KR_Thread_Manifest_Client::var_SourceConnection, var_Schema, &error).isOpen(),
                  qPrintable(error));
 
-        auto lookup = QSharedPointer<KR_StockLookup>::create();
-        lookup->var_BySku = {{"SKU-W20", {"Quartz", "Arctic White", "AW"}}};
-        lookup->var_CodeByColour = {{"Arctic White", "AW"}};
+        // The slab stock of the registry, copied into the loader's lookup table.
+        KR_Static::var_AppType = KR_Static_NS::CONSOLE_SERVER;
+        QVERIFY(exec("CREATE TABLE %1.slab_rows (sku VARCHAR(32), material VARCHAR(45), colour VARCHAR(50), "
+                     "code VARCHAR(3), template VARCHAR(45), lenght DOUBLE, width DOUBLE, thickness DOUBLE, "
+                     "stock_1 INT, stock_2 INT, reserved INT, sorting INT, id INT AUTO_INCREMENT PRIMARY KEY)"));
+        QVERIFY(exec("CREATE VIEW %1.view_slabs_stock AS SELECT sorting, stock_2 AS stock_2_qty, "
+                     "stock_1 AS stock_1_qty, sku, material, colour, code, template, lenght, width, thickness, "
+                     "reserved AS reserved_qty, stock_1 + stock_2 - reserved AS total_qty FROM %1.slab_rows"));
+        QVERIFY(exec("INSERT INTO %1.slab_rows (sku, material, colour, code, template, lenght, width, thickness, "
+                     "stock_1, stock_2, reserved, sorting) VALUES "
+                     "('SKU-W20','Quartz','Arctic White','AW','QZ*',3050,1440,20,1,0,0,5),"
+                     "('SKU-W30','Stone','Arctic White','AW','ST*',3050,1440,30,1,0,0,5),"
+                     "('SKU-N30','Quartz','Nero','NE','QZ*',3050,1440,30,1,0,0,2)"));
+        auto* stockModel = new KR_SqlQueryModel_SlabStock();
+        QVERIFY(stockModel->func_SetQuery(var_Db, QString("SELECT * FROM %1.view_slabs_stock").arg(var_Schema)));
+        TQuenlow_NS::func_SetSqlModel(TQuenlow_NS::MODEL_SLABS_STOCK, stockModel);
+        const KR_StockLookupPtr lookup = KR_StockLookup::func_FromSlabStock();
+        TQuenlow_NS::func_ClearSqlModels();
+        QCOMPARE(lookup->func_Slab("SKU-N30").var_Material, QString("Quartz"));
+        QCOMPARE(lookup->func_ColourCodes({"Nero", "Unknown", "Arctic White"}), (QStringList{"NE", "", "AW"}));
+        QCOMPARE(lookup->func_MaterialsByColours({"Arctic White", "Nero"}), (QStringList{"Quartz", "Stone"}));
+        QCOMPARE(lookup->func_SKUsByColours({"Arctic White"}), (QStringList{"SKU-W20", "SKU-W30"}));
+        QCOMPARE(lookup->func_Sorting(), (QHash<QString, int>{{"Arctic White", 5}, {"Nero", 2}}));
         var_Loader = new KR_Thread_Manifest_Client(lookup);
         var_Spy = std::make_unique<QSignalSpy>(var_Loader, &KR_Thread_Manifest_Client::signal_Manifests);
         var_Thread = KR_ThreadBase::func_CreateStartThread(var_Loader);
@@ -128,6 +151,9 @@ private slots:
         QCOMPARE(b.var_SuspendTime, QDateTime(QDate(2026, 6, 1), QTime(10, 20, 30), Qt::UTC));
         QCOMPARE(b.var_SuspendTime.toLocalTime().toString("HH:mm"), QString("22:20"));
         QVERIFY(added[QDate()].var_Orders["C300"].var_HasRework);
+        // An order's lists from its parts; the materials of its colour from the stock.
+        QCOMPARE(a.var_Materials, QStringList{"Quartz"});
+        QCOMPARE(b.var_SKUs, QStringList{"SKU-W20"});
 
         const ActivityOrder& act = activity->var_Added[QDate(2026, 3, 1)].var_Orders["A100"];
         QCOMPARE(act.var_Users, (QStringList{"anna", "bob"}));
@@ -185,6 +211,21 @@ private slots:
         QVERIFY(manifests->var_Removed.isEmpty());
         QVERIFY(manifests->var_Added.isEmpty());
         QCOMPARE(manifests->var_Changed[QDate(2026, 3, 1)].var_Orders["A100"].var_Parts.keys(), QStringList{"2"});
+    }
+
+    // A new stock table handed over through the queued slot is used by the next load.
+    void newStockLookup()
+    {
+        auto lookup = QSharedPointer<KR_StockLookup>::create();
+        lookup->var_BySku = {{"SKU-W20", {"Granite", "Arctic White", "AW"}}};
+        QMetaObject::invokeMethod(var_Loader, "slot_SetStockLookup", Qt::QueuedConnection,
+                                  Q_ARG(Manifests::KR_StockLookupPtr, lookup));
+        request(1);
+        auto [manifests, none] = nextPacks();
+        QVERIFY(manifests);
+        const ManifestOrder& a = manifests->var_Changed[QDate(2026, 3, 1)].var_Orders["A100"];
+        QCOMPARE(a.var_Parts["2"].var_Material, QString("Granite"));
+        QCOMPARE(a.var_Materials, QStringList{"Granite"});
     }
 };
 
