@@ -275,11 +275,12 @@ private slots:
             QVERIFY(run("CALL %1.proc_Manifest_RemoveOrder(:date,:order)", {today, order}));
         QCOMPARE(rows("SELECT `order` FROM %1.view_orders WHERE `manifest`=:date", {today}),
                  (QStringList{"100240", "100244"}));
+        // The summary gives the colours by the stock's names.
         QCOMPARE(rows("SELECT DISTINCT `order`, order_status, minix_colours FROM %1.view_manifest_summary "
                       "WHERE manifest = ? ORDER BY `order`",
                       {today}),
-                 (QStringList{"100240|RELEASED|NERO BLACK", "100241|REMOVED|CALACATTA GOLD",
-                              "100242|REMOVED|SAHARA BEIGE", "100243|REMOVED|NERO BLACK", "100244|RELEASED|NERO BLACK"}));
+                 (QStringList{"100240|RELEASED|Nero Black", "100241|REMOVED|Calacatta Gold",
+                              "100242|REMOVED|Sahara Beige", "100243|REMOVED|Nero Black", "100244|RELEASED|Nero Black"}));
         // A removed order comes back when a later file lists it again.
         QVERIFY(run("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)",
                     {today, "100243", "KITCHEN", "NERO BLACK", ""}));

@@ -1,0 +1,216 @@
+#include "KR_Thread_Manifest_Client.h"
+
+#include "KR_Logging.h"
+#include "TQuenlow_NS.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Manifests
+{
+const QString KR_Thread_Manifest_Client::var_SourceConnection = QStringLiteral("MySQL_TovikQuenlow");
+const QString KR_Thread_Manifest_Client::var_ConnectionName = QStringLiteral("MySQL_TovikQuenlow_ThreadManifest_Client");
+
+namespace
+{
+// The schema writes UTC; the driver hands the wall-clock value over as local time.
+QDateTime utc(const QVariant& pValue)
+{
+    if (pValue.isNull())
+        return QDateTime();
+    const QDateTime read = pValue.toDateTime();
+    if (!read.isValid())
+        return QDateTime();
+    return QDateTime(read.date(), read.time(), Qt::UTC);
+}
+
+// Runs the query on the loader's connection; false with the error text.
+bool runQuery(const QString& pText, QSqlQuery& pQuery, QString* pError)
+{
+    QSqlDatabase database = QSqlDatabase::database(KR_Thread_Manifest_Client::var_ConnectionName, false);
+    if (!database.isValid() || (!database.isOpen() && !database.open())) {
+        *pError = database.lastError().text();
+        return false;
+    }
+    pQuery = QSqlQuery(database);
+    pQuery.setForwardOnly(true);
+    if (!pQuery.prepare(pText) || !pQuery.exec()) {
+        *pError = pQuery.lastError().text();
+        pQuery.clear();
+        database.close();
+        return false;
+    }
+    return true;
+}
+
+void closeConnection()
+{
+    QSqlDatabase database = QSqlDatabase::database(KR_Thread_Manifest_Client::var_ConnectionName, false);
+    if (database.isValid())
+        database.close();
+}
+} // namespace
+
+KR_Thread_Manifest_Client::KR_Thread_Manifest_Client(KR_StockLookupPtr pStock)
+    : KR_ThreadBase(nullptr, QStringLiteral("Manifest_Client"))
+    , var_Stock(pStock ? pStock : KR_StockLookupPtr::create())
+{
+    qRegisterMetaType<Manifests::ManifestPack*>("Manifests::ManifestPack*");
+    qRegisterMetaType<Manifests::ActivityPack*>("Manifests::ActivityPack*");
+    qRegisterMetaType<Manifests::KR_StockLookupPtr>("Manifests::KR_StockLookupPtr");
+    qRegisterMetaType<Manifests::KR_Thread_Manifest_Client::LOADDATAs>(
+        "Manifests::KR_Thread_Manifest_Client::LOADDATAs");
+}
+
+KR_Thread_Manifest_Client::~KR_Thread_Manifest_Client() = default;
+
+void KR_Thread_Manifest_Client::func_Start()
+{
+    if (QSqlDatabase::contains(var_ConnectionName))
+        QSqlDatabase::removeDatabase(var_ConnectionName);
+    QSqlDatabase::cloneDatabase(var_SourceConnection, var_ConnectionName);
+    ManifestPack* manifests = func_LoadManifestSummary();
+    ActivityPack* activity = func_LoadActivity();
+    emit signal_Manifests(manifests, activity);
+    qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Manifest' is running.");
+}
+
+void KR_Thread_Manifest_Client::func_Stop()
+{
+    if (QSqlDatabase::contains(var_ConnectionName)) {
+        closeConnection();
+        QSqlDatabase::removeDatabase(var_ConnectionName);
+    }
+    qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Manifest' has been stopped.");
+}
+
+void KR_Thread_Manifest_Client::slot_SetStockLookup(KR_StockLookupPtr pStock)
+{
+    var_Stock = pStock ? pStock : KR_StockLookupPtr::create();
+}
+
+void KR_Thread_Manifest_Client::slot_LoadData(LOADDATAs pLoadDatas)
+{
+    ManifestPack* manifests = pLoadDatas.testFlag(LOAD_MANIFESTS) ? func_LoadManifestSummary() : nullptr;
+    ActivityPack* activity = pLoadDatas.testFlag(LOAD_ACTIVITY) ? func_LoadActivity() : nullptr;
+    emit signal_Manifests(manifests, activity);
+}
+
+bool KR_Thread_Manifest_Client::func_ReadSummaryRows(QList<SummaryRow>* pRows, QString* pError)
+{
+    QSqlQuery query;
+    if (!runQuery(QStringLiteral("SELECT * FROM %1.view_manifest_summary;").arg(TQuenlow_NS::var_DatabaseName), query,
+                  pError))
+        return false;
+    const QSqlRecord record = query.record();
+    const int cManifest = record.indexOf(QStringLiteral("manifest"));
+    const int cOrder = record.indexOf(QStringLiteral("order"));
+    const int cPart = record.indexOf(QStringLiteral("part"));
+    const int cSku = record.indexOf(QStringLiteral("sku"));
+    const int cType = record.indexOf(QStringLiteral("type"));
+    const int cIsOrder = record.indexOf(QStringLiteral("is_order"));
+    const int cLenght = record.indexOf(QStringLiteral("lenght"));
+    const int cWidth = record.indexOf(QStringLiteral("width"));
+    const int cThick = record.indexOf(QStringLiteral("thick"));
+    const int cMinix = record.indexOf(QStringLiteral("minix_colours"));
+    const int cSlab = record.indexOf(QStringLiteral("slab"));
+    const int cOrderStatus = record.indexOf(QStringLiteral("order_status"));
+    const int cPartStatus = record.indexOf(QStringLiteral("part_status"));
+    const int cSuspendStatus = record.indexOf(QStringLiteral("suspend_status"));
+    const int cSuspendUser = record.indexOf(QStringLiteral("suspend_user"));
+    const int cSuspendDetails = record.indexOf(QStringLiteral("suspend_details"));
+    const int cSuspendTime = record.indexOf(QStringLiteral("suspend_time"));
+    while (query.next()) {
+        SummaryRow row;
+        row.var_Manifest = query.value(cManifest).toDate();
+        row.var_Order = query.value(cOrder).toString().trimmed();
+        row.var_Part = query.value(cPart).toString().trimmed();
+        row.var_SKU = query.value(cSku).toString().trimmed();
+        row.var_Type = query.value(cType).toString().trimmed();
+        row.var_IsOrder = query.value(cIsOrder).toBool();
+        row.var_Lenght = query.value(cLenght).toDouble();
+        row.var_Width = query.value(cWidth).toDouble();
+        row.var_Thick = query.value(cThick).toDouble();
+        row.var_MinixColours = query.value(cMinix).toString().trimmed();
+        row.var_Slab = query.value(cSlab).toString().trimmed();
+        row.var_OrderStatus = query.value(cOrderStatus).toString().trimmed().toUpper();
+        row.var_PartStatus = query.value(cPartStatus).toString().trimmed().toUpper();
+        row.var_SuspendStatus = query.value(cSuspendStatus).toString().trimmed().toUpper();
+        row.var_SuspendUser = query.value(cSuspendUser).toString().trimmed();
+        row.var_SuspendDetails = query.value(cSuspendDetails).toString().trimmed();
+        row.var_SuspendTime = utc(query.value(cSuspendTime));
+        pRows->append(row);
+    }
+    const bool ok = !query.lastError().isValid();
+    if (!ok)
+        *pError = query.lastError().text();
+    query.clear();
+    closeConnection();
+    return ok;
+}
+
+bool KR_Thread_Manifest_Client::func_ReadActivityRows(QList<ActivityRow>* pRows, QString* pError)
+{
+    QSqlQuery query;
+    if (!runQuery(QStringLiteral("SELECT * FROM %1.view_manifest_activity;").arg(TQuenlow_NS::var_DatabaseName), query,
+                  pError))
+        return false;
+    const QSqlRecord record = query.record();
+    const int cManifest = record.indexOf(QStringLiteral("manifest"));
+    const int cOrder = record.indexOf(QStringLiteral("order"));
+    const int cPart = record.indexOf(QStringLiteral("part"));
+    const int cUser = record.indexOf(QStringLiteral("user"));
+    const int cJob = record.indexOf(QStringLiteral("job"));
+    const int cTime = record.indexOf(QStringLiteral("time"));
+    while (query.next()) {
+        ActivityRow row;
+        row.var_Manifest = query.value(cManifest).toDate();
+        row.var_Order = query.value(cOrder).toString().trimmed();
+        row.var_Part = query.value(cPart).toString().trimmed();
+        row.var_User = query.value(cUser).toString().trimmed();
+        row.var_Job = query.value(cJob).toString().trimmed().toUpper();
+        row.var_Time = utc(query.value(cTime));
+        pRows->append(row);
+    }
+    const bool ok = !query.lastError().isValid();
+    if (!ok)
+        *pError = query.lastError().text();
+    query.clear();
+    closeConnection();
+    return ok;
+}
+
+ManifestPack* KR_Thread_Manifest_Client::func_LoadManifestSummary()
+{
+    QList<SummaryRow> rows;
+    QString error;
+    if (!func_ReadSummaryRows(&rows, &error)) {
+        qCWarning(logWarning).noquote() << QStringLiteral("Manifest reading failed. Detail: %1").arg(error);
+        return nullptr;
+    }
+    ManifestSnapshot previous;
+    previous.swap(var_Manifests);
+    for (const SummaryRow& row : std::as_const(rows))
+        func_AddSummaryRow(var_Manifests, previous, row, *var_Stock);
+    func_CompleteSummary(var_Manifests);
+    return func_BuildManifestPack(previous, var_Manifests);
+}
+
+ActivityPack* KR_Thread_Manifest_Client::func_LoadActivity()
+{
+    QList<ActivityRow> rows;
+    QString error;
+    if (!func_ReadActivityRows(&rows, &error)) {
+        qCWarning(logWarning).noquote() << QStringLiteral("Activity reading failed. Detail: %1").arg(error);
+        return nullptr;
+    }
+    ActivitySnapshot previous;
+    previous.swap(var_Activity);
+    for (const ActivityRow& row : std::as_const(rows))
+        func_AddActivityRow(var_Activity, previous, row);
+    func_CompleteActivity(var_Activity);
+    return func_BuildActivityPack(previous, var_Activity);
+}
+} // namespace Manifests

@@ -1,0 +1,71 @@
+#ifndef KR_THREAD_MANIFEST_CLIENT_H
+#define KR_THREAD_MANIFEST_CLIENT_H
+
+#include "TovikQuenlow_global.h"
+
+#include "KR_ManifestSnapshot.h"
+#include "KR_StockLookup.h"
+#include "KR_ThreadBase.h"
+
+#include <QFlags>
+
+namespace Manifests
+{
+// The office client's manifest loader ("Manifest_Client"). In a thread of its
+// own it reads the manifest summary and the activity journal, keeps the last
+// good reading of each, and hands the screen only what disappeared, what is
+// new and what changed. The slab stock reaches it as an immutable lookup
+// table, at construction and again after each stock reload.
+class TQUENLOW_EXPORT KR_Thread_Manifest_Client : public KR_ThreadBase
+{
+    Q_OBJECT
+
+public:
+    enum LOADDATA
+    {
+        LOAD_MANIFESTS = 1,
+        LOAD_ACTIVITY = 2
+    };
+    Q_DECLARE_FLAGS(LOADDATAs, LOADDATA)
+    Q_FLAG(LOADDATAs)
+
+    static const QString var_SourceConnection;
+    static const QString var_ConnectionName;
+
+    explicit KR_Thread_Manifest_Client(KR_StockLookupPtr pStock = KR_StockLookupPtr());
+    ~KR_Thread_Manifest_Client() override;
+
+    // Each gives the differences against the last good reading, or null
+    // when the reading failed (the snapshot then stays).
+    ManifestPack* func_LoadManifestSummary();
+    ActivityPack* func_LoadActivity();
+
+    // The raw readings, on the loader's connection; false with the error text.
+    bool func_ReadSummaryRows(QList<SummaryRow>* pRows, QString* pError);
+    bool func_ReadActivityRows(QList<ActivityRow>* pRows, QString* pError);
+
+    const ManifestSnapshot& func_Manifests() const { return var_Manifests; }
+    const ActivitySnapshot& func_Activity() const { return var_Activity; }
+
+public slots:
+    void slot_LoadData(Manifests::KR_Thread_Manifest_Client::LOADDATAs pLoadDatas);
+    void slot_SetStockLookup(Manifests::KR_StockLookupPtr pStock);
+
+signals:
+    // The receiver owns both packs (either may be null).
+    void signal_Manifests(Manifests::ManifestPack* pManifestsPack, Manifests::ActivityPack* pActivityPack);
+
+protected:
+    void func_Start() override;
+    void func_Stop() override;
+
+private:
+    ManifestSnapshot var_Manifests;
+    ActivitySnapshot var_Activity;
+    KR_StockLookupPtr var_Stock;
+};
+} // namespace Manifests
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Manifests::KR_Thread_Manifest_Client::LOADDATAs)
+
+#endif // KR_THREAD_MANIFEST_CLIENT_H

@@ -1,0 +1,159 @@
+#include "KR_Delegate_Cell.h"
+#include "KR_Delegate_Rect.h"
+#include "KR_Delegate_Root.h"
+#include "KR_Model_Manifests.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using namespace Manifests;
+
+// The manifest delegates: box layout and what each paints.
+class tst_KR_Delegate_Manifests : public QObject
+{
+    Q_OBJECT
+
+    const QDate d1{2026, 3, 1};
+    KR_Model_Manifests* var_Model = nullptr;
+    QStandardItem* var_Date = nullptr;
+    QStandardItem* var_Order = nullptr;
+
+    QStyleOptionViewItem option(int pWidth) const
+    {
+        QStyleOptionViewItem option;
+        option.font = QApplication::font();
+        option.fontMetrics = QFontMetrics(option.font);
+        option.rect = QRect(0, 0, pWidth, 20);
+        option.state = QStyle::State_Enabled;
+        return option;
+    }
+
+    QModelIndex proxyIndex(QStandardItem* pItem, int pColumn = 0) const
+    {
+        return var_Model->var_Proxy.mapFromSource(pItem->index().siblingAtColumn(pColumn));
+    }
+
+    // The width of a text as the layout measures it.
+    int measured(const QString& pText, int pLetters) const
+    {
+        const QFontMetrics metrics(QApplication::font());
+        return qMax(metrics.boundingRect(pText).width(), metrics.boundingRect(QString(pLetters, 'O')).width());
+    }
+
+    static QRgb rgb(const QColor& pColour) { return pColour.rgba(); }
+
+private slots:
+    void init()
+    {
+        var_Model = new KR_Model_Manifests(this);
+        QList<QStandardItem*> date = KR_Model_Manifests::func_CreateRow(0);
+        date[0]->setData(d1, Qt::UserRole + 8);
+        var_Model->appendRow(date);
+        var_Date = date[0];
+        QList<QStandardItem*> order = KR_Model_Manifests::func_CreateRow(1);
+        order[0]->setData(QString("A100"), Qt::UserRole + 9);
+        order[0]->setData(true, Qt::UserRole + 12);
+        order[1]->setData(3, Qt::UserRole);
+        var_Date->appendRow(order);
+        var_Order = order[0];
+    }
+
+    void cleanup()
+    {
+        delete var_Model;
+        var_Model = nullptr;
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<int>("extra");
+        QTest::newRow("plain, natural width") << false << 0;
+        QTest::newRow("plain, stretched") << false << 40;
+        QTest::newRow("check box, stretched") << true << 40;
+    }
+
+    // An order's root: three boxes, the order's box stretches.
+    void layout()
+    {
+        QFETCH(bool, checkable);
+        QFETCH(int, extra);
+        var_Model->func_SetCheckable(checkable);
+        KR_Delegate_Root delegate;
+        const QModelIndex index = proxyIndex(var_Order);
+        const int w0 = measured("F", 1);
+        const int w1 = measured("A100", 10);
+        const int w2 = measured("R", 1);
+        QList<CellText> texts;
+        const QSize natural = delegate.func_LayoutTexts(option(0), index, &texts);
+        const int height = texts.at(0).var_BoxRect.height() + 2;
+        const int gap = checkable ? height + 2 : 0;
+        QCOMPARE(natural, QSize(gap + w0 + w1 + w2 + 2 * 13 + 10 + 2, height));
+        const QSize size = delegate.func_LayoutTexts(option(natural.width() + extra), index, &texts);
+        QCOMPARE(size.width(), natural.width() + extra);
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(texts[0].var_BoxRect.topLeft(), QPoint(1 + gap, 1));
+        QCOMPARE(texts[0].var_TextRect.topLeft(), QPoint(6 + gap, 1));
+        QCOMPARE(texts[1].var_TextRect.left(), 6 + gap + w0 + 13);
+        QCOMPARE(texts[1].var_TextRect.width(), w1 + extra);
+        QCOMPARE(texts[2].var_TextRect.left(), 6 + gap + w0 + 13 + w1 + 13 + extra);
+        QCOMPARE(texts[2].var_BoxRect.right() + 2, size.width());
+        QCOMPARE(texts[1].var_Text, QString("A100"));
+        QCOMPARE(texts[2].var_Colour, QColor(0xFF, 0x00, 0xFF));
+        QVERIFY(texts[1].var_Font.bold());
+        QCOMPARE(texts[1].var_Alignment, int(Qt::AlignCenter));
+    }
+
+    void noTexts()
+    {
+        KR_Delegate_Rect delegate;
+        QList<CellText> texts;
+        const QModelIndex index = proxyIndex(var_Date, 1);
+        QCOMPARE(delegate.func_LayoutTexts(option(100), index, &texts), delegate.QStyledItemDelegate::sizeHint(option(100), index));
+        QVERIFY(texts.isEmpty());
+    }
+
+    // Date, order and part rows painted into an image.
+    void painting()
+    {
+        QImage image(200, 20, QImage::Format_ARGB32);
+        auto paint = [&](const QAbstractItemDelegate& pDelegate, const QModelIndex& pIndex, bool pSelected = false) {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QStyleOptionViewItem opt = option(200);
+            if (pSelected)
+                opt.state |= QStyle::State_Selected;
+            pDelegate.paint(&painter, opt, pIndex);
+        };
+        KR_Delegate_Root root;
+        KR_Delegate_Cell cell;
+        KR_Delegate_Rect rect;
+
+        // A date row: the gradient's base colour at the bottom, white near 30 %.
+        paint(rect, proxyIndex(var_Date, 1));
+        QCOMPARE(image.pixel(190, 17), rgb(QColor(0x80, 0x80, 0xFF)));
+        QCOMPARE(image.pixel(150, 0), rgb(QColor(0xE6, 0xE6, 0xE6)));
+        // The root's date box on top of it, in the tint of the date colour.
+        paint(root, proxyIndex(var_Date));
+        QCOMPARE(image.pixel(20, 8), rgb(QColor::fromHsl(QColor(0x80, 0x80, 0xFF).hslHue(),
+                                                          QColor(0x80, 0x80, 0xFF).hslSaturation(), 242)));
+
+        // An order row: tinted boxes with coloured outlines, full colour when selected.
+        paint(root, proxyIndex(var_Order));
+        const QColor tint = QColor::fromHsl(QColor(0, 0, 0x80).hslHue(), QColor(0, 0, 0x80).hslSaturation(), 242);
+        QCOMPARE(image.pixel(40, 8), rgb(tint));
+        paint(root, proxyIndex(var_Order), true);
+        QCOMPARE(image.pixel(40, 8), rgb(QColor(0, 0, 0x80)));
+        // The colours column's delegate leaves the order's texts to the style inside the light-grey frame.
+        paint(cell, proxyIndex(var_Order, 1));
+        QCOMPARE(image.pixel(40, 8), rgb(QColor(Qt::white)));
+        QCOMPARE(image.pixel(100, 0), rgb(QColor(0xC0, 0xC0, 0xC0)));
+        paint(rect, proxyIndex(var_Order, 1));
+        QCOMPARE(image.pixel(40, 8), rgb(QColor::fromHsl(QColor(0, 0x80, 0).hslHue(), QColor(0, 0x80, 0).hslSaturation(), 242)));
+    }
+};
+
+QTEST_MAIN(tst_KR_Delegate_Manifests)
+#include "tst_KR_Delegate_Manifests.moc"
