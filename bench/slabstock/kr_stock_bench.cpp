@@ -13,6 +13,7 @@
 #include "KR_ServerTestKit.h"
 #include "KR_SqlQueryModel_SlabStock.h"
 #include "KR_Static.h"
+#include "KR_StockSettings.h"
 #include "KR_Thread_Stock.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
@@ -98,21 +99,7 @@ int main(int argc, char** argv)
     KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &ini);
     TQuenlow_NS::var_DatabaseName = schema.name();
     KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow_Server"), schema.name()).close();
-    const auto settings = [](const QMap<QString, QString>& pValues) {
-        KR_Static::var_SqlSettings.clear();
-        for (auto it = pValues.cbegin(); it != pValues.cend(); ++it)
-            KR_Static::var_SqlSettings.insert(QStringLiteral("TovikQuenlow/") + it.key(), it.value());
-    };
-    settings({{"SLABSTOCK/SlabStock/Source", "SCHELLING_STOCK"},
-              {"SCHELLING_STOCK/Storage1/Active", "true"},
-              {"SCHELLING_STOCK/Storage1/FileName", "Storage1.csv"},
-              {"SCHELLING_STOCK/Storage2/Active", "true"},
-              {"SCHELLING_STOCK/Storage2/FileName", "Storage2.csv"},
-              {"SCHELLING_STOCK/Separator", ";"},
-              {"SCHELLING_STOCK/ReadRowCount", "-1"},
-              {"SCHELLING_STOCK/Koef_Lenght", "1"},
-              {"SCHELLING_STOCK/Koef_Width", "1"},
-              {"SCHELLING_STOCK/Koef_Thickness", "1"}});
+    KR_StockSettings::set(KR_StockSettings::files());
     KR_Static::var_AppType = KR_Static_NS::CONSOLE_SERVER;
 
     {
@@ -169,15 +156,15 @@ int main(int argc, char** argv)
         QThread::msleep(50);
     }
     KR_Static::var_AppType = KR_Static_NS::CONSOLE_SERVER;
-    settings({{"SLABSTOCK/SlabStock/Source", "WINSTORE_STOCK"},
-              {"WINSTORE_STOCK/Storage1/Active", "true"},
-              {"WINSTORE_STOCK/Storage1/Server", "127.0.0.2"},
-              {"WINSTORE_STOCK/Storage1/Database", "dbo"},
-              {"WINSTORE_STOCK/Storage1/User", "kr_bench_odbc"},
-              {"WINSTORE_STOCK/Storage1/Password", "bench;pw"},
-              {"WINSTORE_STOCK/Koef_Lenght", "1"},
-              {"WINSTORE_STOCK/Koef_Width", "1"},
-              {"WINSTORE_STOCK/Koef_Thickness", "1"}});
+    KR_StockSettings::set({{"SLABSTOCK/SlabStock/Source", "WINSTORE_STOCK"},
+                           {"WINSTORE_STOCK/Storage1/Active", "true"},
+                           {"WINSTORE_STOCK/Storage1/Server", "127.0.0.2"},
+                           {"WINSTORE_STOCK/Storage1/Database", "dbo"},
+                           {"WINSTORE_STOCK/Storage1/User", "kr_bench_odbc"},
+                           {"WINSTORE_STOCK/Storage1/Password", "bench;pw"},
+                           {"WINSTORE_STOCK/Koef_Lenght", "1"},
+                           {"WINSTORE_STOCK/Koef_Width", "1"},
+                           {"WINSTORE_STOCK/Koef_Thickness", "1"}});
     {
         KR_Thread_Stock worker;
         worker.slot_Start();

@@ -36,19 +36,6 @@ double func_Percentile(QList<double> pValues, double pFraction)
     return pValues.at(index);
 }
 
-bool func_ApplySql(const QString& pSchema, const QString& pFile)
-{
-    QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MYSQL_PWD"), KR_TestDb::password());
-    client.setProcessEnvironment(environment);
-    client.setStandardInputFile(pFile);
-    client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h") + KR_TestDb::host(),
-                                            QStringLiteral("-P") + QString::number(KR_TestDb::port()),
-                                            QStringLiteral("-u") + KR_TestDb::user(), pSchema});
-    return client.waitForFinished(60000) && client.exitCode() == 0;
-}
-
 QByteArray func_Manifest(int pOrders, int pFirst)
 {
     QByteArray text = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n";
@@ -73,12 +60,9 @@ int main(int argc, char** argv)
         func_Print(QStringLiteral("schema: ") + error);
         return 1;
     }
-    const QDir demo(sourceDir() + QStringLiteral("/db/demo"));
-    for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        if (!func_ApplySql(schema.name(), demo.filePath(file))) {
-            func_Print(QStringLiteral("demo data failed: ") + file);
-            return 1;
-        }
+    if (!schema.applyDemo(&error)) {
+        func_Print(QStringLiteral("demo data failed: ") + error);
+        return 1;
     }
     schema.exec(QStringLiteral("UPDATE module_settings SET `value` = '0' WHERE `key` = 'TIMERS/MANIFEST_THREAD/ManifestCsv'"));
     const QString instance = uniqueName(QStringLiteral("mfb"));

@@ -1,5 +1,6 @@
 #include "KR_Item_Part_Errors.h"
 
+#include "KR_ErrorFlags.h"
 #include "KR_ProxyModel.h"
 #include "KR_SqlQueryModel.h"
 #include "TQuenlow_NS.h"
@@ -38,35 +39,21 @@ QVariant KR_Item_Part_Errors::data(int role) const
 
 void KR_Item_Part_Errors::func_SetError(int pKind, uint pErrorId, bool pSet)
 {
-    auto kind = var_Errors.find(pKind);
-    if (kind == var_Errors.end())
-        return;
-    auto flag = kind->find(pErrorId);
-    if (flag != kind->end())
-        *flag = pSet;
+    KR_ErrorFlags::func_Set(var_Errors, pKind, pErrorId, pSet);
 }
 
 bool KR_Item_Part_Errors::func_GetError(int pKind, uint pErrorId) const
 {
-    return var_Errors.value(pKind).value(pErrorId, false);
+    return KR_ErrorFlags::func_Get(var_Errors, pKind, pErrorId);
 }
 
 QList<uint> KR_Item_Part_Errors::func_GetErrorIdNumbers(int pKind, bool pSet) const
 {
-    QList<uint> ids;
-    const QMap<uint, bool> flags = var_Errors.value(pKind);
-    for (auto it = flags.cbegin(); it != flags.cend(); ++it) {
-        if (it.value() == pSet)
-            ids.append(it.key());
-    }
-    return ids;
+    return KR_ErrorFlags::func_IdNumbers(var_Errors, pKind, pSet);
 }
 
 QStringList KR_Item_Part_Errors::func_GetErrorIds(int pKind, bool pSet) const
 {
-    QStringList ids;
-    for (uint id : func_GetErrorIdNumbers(pKind, pSet))
-        ids.append(QString::number(id));
-    return ids;
+    return KR_ErrorFlags::func_Ids(var_Errors, pKind, pSet);
 }
 } // namespace Order

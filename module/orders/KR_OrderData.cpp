@@ -1,5 +1,6 @@
 #include "KR_OrderData.h"
 
+#include "KR_ErrorFlags.h"
 #include "KR_FileRequests.h"
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
@@ -195,36 +196,22 @@ QMap<uint, bool>* KR_OrderData::func_GetErrors(int pKind)
 
 void KR_OrderData::func_SetError(int pKind, uint pErrorId, bool pSet)
 {
-    auto kind = var_Errors.find(pKind);
-    if (kind == var_Errors.end())
-        return;
-    auto flag = kind->find(pErrorId);
-    if (flag != kind->end())
-        *flag = pSet;
+    Order::KR_ErrorFlags::func_Set(var_Errors, pKind, pErrorId, pSet);
 }
 
 bool KR_OrderData::func_GetError(int pKind, uint pErrorId) const
 {
-    return var_Errors.value(pKind).value(pErrorId, false);
+    return Order::KR_ErrorFlags::func_Get(var_Errors, pKind, pErrorId);
 }
 
 QList<uint> KR_OrderData::func_GetErrorIdNumbers(int pKind, bool pSet) const
 {
-    QList<uint> ids;
-    const QMap<uint, bool> flags = var_Errors.value(pKind);
-    for (auto it = flags.cbegin(); it != flags.cend(); ++it) {
-        if (it.value() == pSet)
-            ids.append(it.key());
-    }
-    return ids;
+    return Order::KR_ErrorFlags::func_IdNumbers(var_Errors, pKind, pSet);
 }
 
 QStringList KR_OrderData::func_GetErrorIds(int pKind, bool pSet) const
 {
-    QStringList ids;
-    for (uint id : func_GetErrorIdNumbers(pKind, pSet))
-        ids.append(QString::number(id));
-    return ids;
+    return Order::KR_ErrorFlags::func_Ids(var_Errors, pKind, pSet);
 }
 
 void KR_OrderData::slot_OrderFolderWacher(QString pPath)

@@ -188,6 +188,16 @@ void paintPages(QPaintDevice* pDevice, QPainter& pPainter, int pRows, Prepare pP
     }
     pPainter.end();
 }
+
+// One text of a label: the font at the pixel size (at least 1) and weight.
+void drawText(QPainter& pPainter, QFont& pFont, const QRect& pBox, int pPixelSize, int pWeight, int pAlign,
+              const QString& pText)
+{
+    pFont.setPixelSize(qMax(1, pPixelSize));
+    pFont.setWeight(QFont::Weight(pWeight));
+    pPainter.setFont(pFont);
+    pPainter.drawText(pBox, pAlign, pText);
+}
 } // namespace
 
 void Dialog_ZplPrintPreview::func_PaintLabels_Part(QPaintDevice* pPrinter)
@@ -202,10 +212,7 @@ void Dialog_ZplPrintPreview::func_PaintLabels_Part(QPaintDevice* pPrinter)
     const int d = var_DPMM;
     const auto box = [&](int pX1, int pX2, int pY1, int pY2) { return func_MmRectToDots(mm(pX1, pX2, pY1, pY2), origin); };
     const auto text = [&](const QRect& pBox, int pPixelSize, int pWeight, int pAlign, const QString& pText) {
-        font.setPixelSize(qMax(1, pPixelSize));
-        font.setWeight(QFont::Weight(pWeight));
-        painter.setFont(font);
-        painter.drawText(pBox, pAlign, pText);
+        drawText(painter, font, pBox, pPixelSize, pWeight, pAlign, pText);
     };
     const auto fitted = [&](int pX1, int pX2, int pY1, int pY2, const QString& pText) {
         font.setWeight(QFont::Weight(var_Normal));
@@ -287,10 +294,7 @@ void Dialog_ZplPrintPreview::func_PaintLabels_Upstand(QPaintDevice* pPrinter, bo
     const auto box = [&](QRect pFirst, QRect pSecondBox) { return func_MmRectToDots(pSecond ? pSecondBox : pFirst, origin); };
     const auto cells = [&](QRect pFirst, QRect pSecondBox) { return pSecond ? pSecondBox : pFirst; };
     const auto text = [&](const QRect& pBox, int pPixelSize, int pWeight, int pAlign, const QString& pText) {
-        font.setPixelSize(qMax(1, pPixelSize));
-        font.setWeight(QFont::Weight(pWeight));
-        painter.setFont(font);
-        painter.drawText(pBox, pAlign, pText);
+        drawText(painter, font, pBox, pPixelSize, pWeight, pAlign, pText);
     };
     const auto fitted = [&](QRect pFirst, QRect pSecondBox, const QString& pText) {
         font.setWeight(QFont::Weight(var_Normal));

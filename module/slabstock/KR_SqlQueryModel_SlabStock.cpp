@@ -146,12 +146,9 @@ KR_SqlQueryModel_SlabStock::SlabRow KR_SqlQueryModel_SlabStock::func_ReadRow(con
     return row;
 }
 
-void KR_SqlQueryModel_SlabStock::func_WriteRow(int pRow, const SlabRow& pValues)
+void KR_SqlQueryModel_SlabStock::func_SetValues(const std::function<QStandardItem*(int)>& pCell, const SlabRow& pValues)
 {
-    QStandardItemModel* model = var_ItemModel;
-    const auto set = [&](int pColumn, const QVariant& pValue, int pRole) {
-        model->item(pRow, pColumn)->setData(pValue, pRole);
-    };
+    const auto set = [&](int pColumn, const QVariant& pValue, int pRole) { pCell(pColumn)->setData(pValue, pRole); };
     set(KR_Model_SlabStock::COL_MATERIAL, pValues.var_Material, ROLE_VALUE);
     set(KR_Model_SlabStock::COL_COLOUR, pValues.var_Colour, ROLE_VALUE);
     set(KR_Model_SlabStock::COL_CODE, pValues.var_Code, ROLE_VALUE);
@@ -166,27 +163,20 @@ void KR_SqlQueryModel_SlabStock::func_WriteRow(int pRow, const SlabRow& pValues)
     set(KR_Model_SlabStock::COL_SORTING, pValues.var_Sorting, ROLE_VALUE);
 }
 
+void KR_SqlQueryModel_SlabStock::func_WriteRow(int pRow, const SlabRow& pValues)
+{
+    QStandardItemModel* model = var_ItemModel;
+    func_SetValues([&](int pColumn) { return model->item(pRow, pColumn); }, pValues);
+}
+
 void KR_SqlQueryModel_SlabStock::func_AppendRow(const SlabRow& pValues)
 {
     const QList<QStandardItem*> cells = func_CreateSlabStockRow();
     cells.at(KR_Model_SlabStock::COL_SKU)->setData(pValues.var_Sku, ROLE_VALUE);
     // The new row is written before it is appended, so the proxies sort and
     // filter it by its values.
-    QStandardItemModel* model = var_ItemModel;
-    const auto set = [&](int pColumn, const QVariant& pValue, int pRole) { cells.at(pColumn)->setData(pValue, pRole); };
-    set(KR_Model_SlabStock::COL_MATERIAL, pValues.var_Material, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_COLOUR, pValues.var_Colour, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_CODE, pValues.var_Code, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_TEMPLATE, pValues.var_Template, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_LEN, pValues.var_Lenght, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_WTH, pValues.var_Width, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_THK, pValues.var_Thickness, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_STK, pValues.var_Stock1, KR_Item_SlabStock_StockCli::ROLE_STOCK_1);
-    set(KR_Model_SlabStock::COL_STK, pValues.var_Stock2, KR_Item_SlabStock_StockCli::ROLE_STOCK_2);
-    set(KR_Model_SlabStock::COL_RES, pValues.var_Reserved, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_QTY, pValues.var_Total, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_SORTING, pValues.var_Sorting, ROLE_VALUE);
-    model->appendRow(cells);
+    func_SetValues([&](int pColumn) { return cells.at(pColumn); }, pValues);
+    var_ItemModel->appendRow(cells);
 }
 
 QList<KR_SqlQueryModel_SlabStock::SlabRow> KR_SqlQueryModel_SlabStock::func_ReadRows()

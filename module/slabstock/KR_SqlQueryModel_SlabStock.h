@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class KR_Model_SlabStock;
 class KR_ProxyModel_ComboBox;
 class QSqlRecord;
@@ -61,6 +63,8 @@ private:
     // Reads the result once, in order, keeping a copy of its cells.
     QList<SlabRow> func_ReadRows();
     static SlabRow func_ReadRow(const QSqlRecord& pRecord, const QList<int>& pPositions);
+    // Sets columns 1 to 11 of a row's cells, pCell giving the cell of a column.
+    static void func_SetValues(const std::function<QStandardItem*(int)>& pCell, const SlabRow& pValues);
     // Writes columns 1 to 11 of the row (the SKU cell is left alone).
     void func_WriteRow(int pRow, const SlabRow& pValues);
     void func_AppendRow(const SlabRow& pValues);

@@ -21,6 +21,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <functional>
+
 namespace
 {
 const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server");
@@ -70,6 +72,46 @@ void func_Close(const QString& pName)
 }
 
 QString func_Now() { return QDateTime::currentDateTime().toString(var_TimeFormat); }
+
+// Logs a failed statement; false for the caller to return.
+bool func_Failed(const QString& pMessage, const QSqlQuery& pQuery)
+{
+    qCWarning(logWarning).noquote() << pMessage.arg(pQuery.lastError().text());
+    return false;
+}
+
+// Runs pWrite in one transaction on the update connection and commits what it
+// wrote; when pWrite fails (it logs why) the transaction is rolled back.
+// pFailed is the message, with %1 for the detail, of a failure to open,
+// begin or commit.
+bool func_SaveInTransaction(const QString& pFailed, const std::function<bool(QSqlDatabase&)>& pWrite)
+{
+    bool committed = false;
+    {
+        QString error;
+        QSqlDatabase database = func_Open(var_UpdateConnection, &error);
+        if (!database.isValid()) {
+            qCWarning(logWarning).noquote() << pFailed.arg(error);
+            return false;
+        }
+        if (!database.transaction()) {
+            qCWarning(logWarning).noquote() << pFailed.arg(database.lastError().text());
+            database.close();
+            return false;
+        }
+        if (pWrite(database)) {
+            committed = database.commit();
+            if (!committed) {
+                qCWarning(logWarning).noquote() << pFailed.arg(database.lastError().text());
+                database.rollback();
+            }
+        } else {
+            database.rollback();
+        }
+    }
+    func_Close(var_UpdateConnection);
+    return committed;
+}
 } // namespace
 
 KR_Thread_Manifest::KR_Thread_Manifest()
@@ -484,33 +526,17 @@ bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath)
 
 bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, KR_Csv* pCsv)
 {
-    const bool titles = func_SqlFlag(QStringLiteral("MANIFEST/IMPORT_CSV/FirstRowTitles"));
-    const QString separator = func_SqlText(QStringLiteral("MANIFEST/IMPORT_CSV/Separator"));
-    const bool framed = func_SqlFlag(QStringLiteral("MANIFEST/IMPORT_CSV/ValueIsFramed"));
-    const QString frame = func_SqlText(QStringLiteral("MANIFEST/IMPORT_CSV/ValueFrame"));
     const QList<KR_CsvModel::ModelColumn> columns{
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("ORDER"), 3, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("TYPE"), 2, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("MINIX_COLOUR"), 5, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QString(), -1, 1.0)};
     pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
-    pCsv->func_SetFiles({pPath}, KR_Csv::CSV_IMPORT);
-    pCsv->func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
-    pCsv->func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
-    pCsv->func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
-    pCsv->func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
-    if (pCsv->func_Work())
-        return true;
-    qCWarning(logWarning).noquote() << pCsv->func_GetLastError();
-    return false;
+    return func_ReadCsv(pPath, QStringLiteral("MANIFEST/IMPORT_CSV"), pCsv);
 }
 
 bool KR_Thread_Manifest::func_SetCsvSettings_Reworks(const QString& pPath, KR_Csv* pCsv)
 {
-    const bool titles = func_SqlFlag(QStringLiteral("MANIFEST/REWORKS_CSV/FirstRowTitles"));
-    const QString separator = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/Separator"));
-    const bool framed = func_SqlFlag(QStringLiteral("MANIFEST/REWORKS_CSV/ValueIsFramed"));
-    const QString frame = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/ValueFrame"));
     const QList<KR_CsvModel::ModelColumn> columns{
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("DATE"), 13, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("ORDER"), 1, 1.0),
@@ -518,6 +544,15 @@ bool KR_Thread_Manifest::func_SetCsvSettings_Reworks(const QString& pPath, KR_Cs
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("REQUEST TIME"), 15, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("PROGRAM TIME"), 16, 1.0)};
     pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
+    return func_ReadCsv(pPath, QStringLiteral("MANIFEST/REWORKS_CSV"), pCsv);
+}
+
+bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QString& pGroup, KR_Csv* pCsv)
+{
+    const bool titles = func_SqlFlag(pGroup + QStringLiteral("/FirstRowTitles"));
+    const QString separator = func_SqlText(pGroup + QStringLiteral("/Separator"));
+    const bool framed = func_SqlFlag(pGroup + QStringLiteral("/ValueIsFramed"));
+    const QString frame = func_SqlText(pGroup + QStringLiteral("/ValueFrame"));
     pCsv->func_SetFiles({pPath}, KR_Csv::CSV_IMPORT);
     pCsv->func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
     pCsv->func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
@@ -533,167 +568,106 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& 
 {
     if (!pModel)
         return false;
-    bool committed = false;
-    {
-        QString error;
-        QSqlDatabase database = func_Open(var_UpdateConnection, &error);
-        if (!database.isValid()) {
-            qCWarning(logWarning).noquote() << QStringLiteral("Manifest data save failed. Detail: %1").arg(error);
+    const QString saveFailed = QStringLiteral("Manifest data save failed. Detail: %1");
+    return func_SaveInTransaction(saveFailed, [&](QSqlDatabase& database) {
+        if (!func_ResetAutoUpdate(database, true, false, func_DateValue(pDate), pFileTime))
             return false;
-        }
-        if (!database.transaction()) {
-            qCWarning(logWarning).noquote()
-                << QStringLiteral("Manifest data save failed. Detail: %1").arg(database.lastError().text());
-            database.close();
-            return false;
-        }
-        // Logs, rolls back and reports the failure.
-        auto fail = [&database](const QString& pMessage, const QSqlQuery& pQuery) {
-            qCWarning(logWarning).noquote() << pMessage.arg(pQuery.lastError().text());
-            database.rollback();
-            return false;
-        };
-        const bool written = [&]() {
-            QSqlQuery query(database);
-            query.prepare(func_Sql(
-                QStringLiteral("CALL %1.proc_ManifestAutoUpdate_Reset(:reset_manifest,:reset_reworks,:manifest,:timestamp)")));
-            query.bindValue(QStringLiteral(":reset_manifest"), true);
-            query.bindValue(QStringLiteral(":reset_reworks"), false);
-            query.bindValue(QStringLiteral(":manifest"), func_DateValue(pDate));
-            query.bindValue(QStringLiteral(":timestamp"), pFileTime.toUTC().toString(var_TimeFormat));
-            if (!query.exec())
-                return fail(QStringLiteral("Reset Minix table failed. Detail: %1"), query);
-            query.finish();
 
-            const QString saveFailed = QStringLiteral("Manifest data save failed. Detail: %1");
-            QStringList stored;
-            QSqlQuery select(database);
-            select.setForwardOnly(true);
-            select.prepare(func_Sql(QStringLiteral("SELECT `order` FROM %1.view_orders WHERE `manifest`=:date")));
-            select.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
-            if (!select.exec())
-                return fail(saveFailed, select);
-            while (select.next())
-                stored.append(select.value(0).toString());
-            select.finish();
+        QStringList stored;
+        QSqlQuery select(database);
+        select.setForwardOnly(true);
+        select.prepare(func_Sql(QStringLiteral("SELECT `order` FROM %1.view_orders WHERE `manifest`=:date")));
+        select.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
+        if (!select.exec())
+            return func_Failed(saveFailed, select);
+        while (select.next())
+            stored.append(select.value(0).toString());
+        select.finish();
 
-            QSet<QString> listed;
-            QSqlQuery add(database);
-            add.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)")));
-            for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
-                const QString order = row.value(0).toString();
-                if (order.isEmpty())
-                    continue;
-                add.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
-                add.bindValue(QStringLiteral(":order"), order);
-                add.bindValue(QStringLiteral(":type"), row.value(1).toString());
-                add.bindValue(QStringLiteral(":colours"), row.value(2).toString());
-                add.bindValue(QStringLiteral(":status"), row.value(3).toString());
-                if (!add.exec())
-                    return fail(saveFailed, add);
-                add.finish();
-                listed.insert(order);
-            }
-
-            QSqlQuery remove(database);
-            remove.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_RemoveOrder(:date,:order)")));
-            for (const QString& order : std::as_const(stored)) {
-                if (listed.contains(order))
-                    continue;
-                remove.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
-                remove.bindValue(QStringLiteral(":order"), order);
-                if (!remove.exec())
-                    return fail(saveFailed, remove);
-                remove.finish();
-            }
-            return true;
-        }();
-        if (written) {
-            committed = database.commit();
-            if (!committed) {
-                qCWarning(logWarning).noquote()
-                    << QStringLiteral("Manifest data save failed. Detail: %1").arg(database.lastError().text());
-                database.rollback();
-            }
+        QSet<QString> listed;
+        QSqlQuery add(database);
+        add.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)")));
+        for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
+            const QString order = row.value(0).toString();
+            if (order.isEmpty())
+                continue;
+            add.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
+            add.bindValue(QStringLiteral(":order"), order);
+            add.bindValue(QStringLiteral(":type"), row.value(1).toString());
+            add.bindValue(QStringLiteral(":colours"), row.value(2).toString());
+            add.bindValue(QStringLiteral(":status"), row.value(3).toString());
+            if (!add.exec())
+                return func_Failed(saveFailed, add);
+            add.finish();
+            listed.insert(order);
         }
-    }
-    func_Close(var_UpdateConnection);
-    return committed;
+
+        QSqlQuery remove(database);
+        remove.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_RemoveOrder(:date,:order)")));
+        for (const QString& order : std::as_const(stored)) {
+            if (listed.contains(order))
+                continue;
+            remove.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
+            remove.bindValue(QStringLiteral(":order"), order);
+            if (!remove.exec())
+                return func_Failed(saveFailed, remove);
+            remove.finish();
+        }
+        return true;
+    });
 }
 
 bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime)
 {
     if (!pModel)
         return false;
-    bool committed = false;
-    {
-        QString error;
-        QSqlDatabase database = func_Open(var_UpdateConnection, &error);
-        if (!database.isValid()) {
-            qCWarning(logWarning).noquote() << QStringLiteral("Reworks data save failed. Detail: %1").arg(error);
+    const QString saveFailed = QStringLiteral("Reworks data save failed. Detail: %1");
+    const QString dateFormat = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/MinixDateFormat"));
+    return func_SaveInTransaction(saveFailed, [&](QSqlDatabase& database) {
+        if (!func_ResetAutoUpdate(database, false, true, QVariant(QMetaType::fromType<QDate>()), pFileTime))
             return false;
-        }
-        if (!database.transaction()) {
-            qCWarning(logWarning).noquote()
-                << QStringLiteral("Reworks data save failed. Detail: %1").arg(database.lastError().text());
-            database.close();
-            return false;
-        }
-        auto fail = [&database](const QString& pMessage, const QSqlQuery& pQuery) {
-            qCWarning(logWarning).noquote() << pMessage.arg(pQuery.lastError().text());
-            database.rollback();
-            return false;
-        };
-        const QString dateFormat = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/MinixDateFormat"));
-        const bool written = [&]() {
-            QSqlQuery query(database);
-            query.prepare(func_Sql(
-                QStringLiteral("CALL %1.proc_ManifestAutoUpdate_Reset(:reset_manifest,:reset_reworks,:manifest,:timestamp)")));
-            query.bindValue(QStringLiteral(":reset_manifest"), false);
-            query.bindValue(QStringLiteral(":reset_reworks"), true);
-            query.bindValue(QStringLiteral(":manifest"), QVariant(QMetaType::fromType<QDate>()));
-            query.bindValue(QStringLiteral(":timestamp"), pFileTime.toUTC().toString(var_TimeFormat));
-            if (!query.exec())
-                return fail(QStringLiteral("Reset Minix table failed. Detail: %1"), query);
-            query.finish();
 
-            const QString saveFailed = QStringLiteral("Reworks data save failed. Detail: %1");
-            if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ResetAllReworks()"))))
-                return fail(saveFailed, query);
-            query.finish();
+        QSqlQuery query(database);
+        if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ResetAllReworks()"))))
+            return func_Failed(saveFailed, query);
+        query.finish();
 
-            QSqlQuery mark(database);
-            mark.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_SetAsRework(:date,:order,:part)")));
-            for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
-                const QDate date = func_ReadDate(row.value(0).toString().trimmed(), dateFormat);
-                const QString order = row.value(1).toString().trimmed();
-                const QString part = row.value(2).toString().trimmed();
-                const QString programmed = row.value(4).toString().trimmed();
-                if (!programmed.isEmpty() || !date.isValid() || order.isEmpty())
-                    continue;
-                mark.bindValue(QStringLiteral(":date"), date);
-                mark.bindValue(QStringLiteral(":order"), order);
-                mark.bindValue(QStringLiteral(":part"), part);
-                if (!mark.exec()) {
-                    if (mark.lastError().nativeErrorCode() == var_RefusalCode)
-                        continue; // a line the procedure refuses is skipped
-                    return fail(saveFailed, mark);
-                }
-                mark.finish();
+        QSqlQuery mark(database);
+        mark.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_SetAsRework(:date,:order,:part)")));
+        for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
+            const QDate date = func_ReadDate(row.value(0).toString().trimmed(), dateFormat);
+            const QString order = row.value(1).toString().trimmed();
+            const QString part = row.value(2).toString().trimmed();
+            const QString programmed = row.value(4).toString().trimmed();
+            if (!programmed.isEmpty() || !date.isValid() || order.isEmpty())
+                continue;
+            mark.bindValue(QStringLiteral(":date"), date);
+            mark.bindValue(QStringLiteral(":order"), order);
+            mark.bindValue(QStringLiteral(":part"), part);
+            if (!mark.exec()) {
+                if (mark.lastError().nativeErrorCode() == var_RefusalCode)
+                    continue; // a line the procedure refuses is skipped
+                return func_Failed(saveFailed, mark);
             }
-            return true;
-        }();
-        if (written) {
-            committed = database.commit();
-            if (!committed) {
-                qCWarning(logWarning).noquote()
-                    << QStringLiteral("Reworks data save failed. Detail: %1").arg(database.lastError().text());
-                database.rollback();
-            }
+            mark.finish();
         }
-    }
-    func_Close(var_UpdateConnection);
-    return committed;
+        return true;
+    });
+}
+
+bool KR_Thread_Manifest::func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pManifest, bool pReworks,
+                                              const QVariant& pManifestDate, const QDateTime& pFileTime)
+{
+    QSqlQuery query(pDatabase);
+    query.prepare(func_Sql(
+        QStringLiteral("CALL %1.proc_ManifestAutoUpdate_Reset(:reset_manifest,:reset_reworks,:manifest,:timestamp)")));
+    query.bindValue(QStringLiteral(":reset_manifest"), pManifest);
+    query.bindValue(QStringLiteral(":reset_reworks"), pReworks);
+    query.bindValue(QStringLiteral(":manifest"), pManifestDate);
+    query.bindValue(QStringLiteral(":timestamp"), pFileTime.toUTC().toString(var_TimeFormat));
+    if (!query.exec())
+        return func_Failed(QStringLiteral("Reset Minix table failed. Detail: %1"), query);
+    return true;
 }
 
 // ------------------------------------------------------------------ automatic update

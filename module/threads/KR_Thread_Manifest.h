@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -20,6 +21,7 @@ class KR_Csv;
 class KR_CsvModel;
 class QFileSystemWatcher;
 class QSettings;
+class QSqlDatabase;
 class QSqlError;
 class QTimer;
 
@@ -127,8 +129,15 @@ private:
     bool func_ReadReworksCsv(const QString& pPath);
     bool func_SetCsvSettings_Manifest(const QString& pPath, KR_Csv* pCsv);
     bool func_SetCsvSettings_Reworks(const QString& pPath, KR_Csv* pCsv);
+    // Reads the file with the reader settings of pGroup ("MANIFEST/IMPORT_CSV"
+    // or "MANIFEST/REWORKS_CSV") into pCsv, whose columns are set; logs a failure.
+    static bool func_ReadCsv(const QString& pPath, const QString& pGroup, KR_Csv* pCsv);
     bool func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& pDate, const QDateTime& pFileTime);
     bool func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime);
+    // The reset before an import: which tables, the manifest's date (or null)
+    // and the file's time; logs a failure.
+    static bool func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pManifest, bool pReworks,
+                                     const QVariant& pManifestDate, const QDateTime& pFileTime);
 
     void func_SetAutoUpdate(bool pManifests, const QByteArray& pData);
     void func_RestartAutoUpdateTimer();

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 const QString KR_Thread_Stock::var_ConnectionName = QStringLiteral("MySQL_TovikQuenlow_ThreadStock_Server");
@@ -177,30 +178,11 @@ bool KR_Thread_Stock::slot_UpdateStock_FromFiles()
     const bool active2 = flag(QStringLiteral("SCHELLING_STOCK/Storage2/Active"));
     const QString file1 = setting(QStringLiteral("SCHELLING_STOCK/Storage1/FileName"));
     const QString file2 = setting(QStringLiteral("SCHELLING_STOCK/Storage2/FileName"));
-    QString error;
-    const auto fail = [&error] {
-        qCWarning(logWarning).noquote() << error;
-        return false;
-    };
-    if ((active1 || active2) && !func_CheckCsvSettings(STOCK_FILES, &error))
-        return fail();
-
-    QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
-    if (!openConnection(database, &error))
-        return fail();
-    KR_Csv csv1(KR_Csv::CSV_IMPORT);
-    KR_Csv csv2(KR_Csv::CSV_IMPORT);
-    func_SetCsvSettings_Stock(&csv1, STOCK_FILES);
-    func_SetCsvSettings_Stock(&csv2, STOCK_FILES);
-    if (active1 && !func_ReadStockFile(&csv1, file1, &error))
-        return fail();
-    if (active2 && !func_ReadStockFile(&csv2, file2, &error))
-        return fail();
-    if (!func_WriteStock(database, csv1.func_GetCsvModel(KR_Csv::CSV_IMPORT), csv2.func_GetCsvModel(KR_Csv::CSV_IMPORT),
-                         &error))
-        return fail();
-    emit signal_StockRefreshed();
-    return true;
+    return func_ImportStock(STOCK_FILES, active1 || active2, [&](KR_Csv& pCsv1, KR_Csv& pCsv2, QString* pError) {
+        if (active1 && !func_ReadStockFile(&pCsv1, file1, pError))
+            return false;
+        return !active2 || func_ReadStockFile(&pCsv2, file2, pError);
+    });
 }
 
 bool KR_Thread_Stock::slot_UpdateStock_FromSqlServer()
@@ -213,26 +195,33 @@ bool KR_Thread_Stock::slot_UpdateStock_FromSqlServer()
         ~Restart() { var_Timer->start(); }
     } restart{var_Timer};
 
+    const bool anyStorage =
+        QSqlDatabase::contains(var_OdbcConnectionName1) || QSqlDatabase::contains(var_OdbcConnectionName2);
+    return func_ImportStock(STOCK_VIEW, anyStorage, [&](KR_Csv& pCsv1, KR_Csv& pCsv2, QString* pError) {
+        // An unreadable view refuses the whole import: its storage is not zeroed.
+        return func_ReadStock_SqlServer(&pCsv1, pError, var_OdbcConnectionName1)
+               && func_ReadStock_SqlServer(&pCsv2, pError, var_OdbcConnectionName2);
+    });
+}
+
+bool KR_Thread_Stock::func_ImportStock(int pMode, bool pCheckSettings,
+                                       const std::function<bool(KR_Csv&, KR_Csv&, QString*)>& pRead)
+{
     QString error;
     const auto fail = [&error] {
         qCWarning(logWarning).noquote() << error;
         return false;
     };
-    const bool anyStorage =
-        QSqlDatabase::contains(var_OdbcConnectionName1) || QSqlDatabase::contains(var_OdbcConnectionName2);
-    if (anyStorage && !func_CheckCsvSettings(STOCK_VIEW, &error))
+    if (pCheckSettings && !func_CheckCsvSettings(pMode, &error))
         return fail();
     QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
     if (!openConnection(database, &error))
         return fail();
     KR_Csv csv1(KR_Csv::CSV_IMPORT);
     KR_Csv csv2(KR_Csv::CSV_IMPORT);
-    func_SetCsvSettings_Stock(&csv1, STOCK_VIEW);
-    func_SetCsvSettings_Stock(&csv2, STOCK_VIEW);
-    // An unreadable view refuses the whole import: its storage is not zeroed.
-    if (!func_ReadStock_SqlServer(&csv1, &error, var_OdbcConnectionName1))
-        return fail();
-    if (!func_ReadStock_SqlServer(&csv2, &error, var_OdbcConnectionName2))
+    func_SetCsvSettings_Stock(&csv1, pMode);
+    func_SetCsvSettings_Stock(&csv2, pMode);
+    if (!pRead(csv1, csv2, &error))
         return fail();
     if (!func_WriteStock(database, csv1.func_GetCsvModel(KR_Csv::CSV_IMPORT), csv2.func_GetCsvModel(KR_Csv::CSV_IMPORT),
                          &error))

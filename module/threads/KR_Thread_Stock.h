@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class KR_Csv;
 class KR_CsvModel;
 class QSqlDatabase;
@@ -98,6 +100,9 @@ public slots:
 
 private:
     // Selects table slabs and writes both storages' rows in one transaction.
+    // One import: the reader settings checked when asked, both storages read
+    // by pRead into readers of pMode's settings, then written and announced.
+    bool func_ImportStock(int pMode, bool pCheckSettings, const std::function<bool(KR_Csv&, KR_Csv&, QString*)>& pRead);
     bool func_WriteStock(QSqlDatabase& pDb, KR_CsvModel* pRows1, KR_CsvModel* pRows2, QString* pError);
 
     QTimer* var_Timer;

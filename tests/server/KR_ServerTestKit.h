@@ -77,22 +77,34 @@ public:
         if (files.isEmpty())
             return fail(pError, QStringLiteral("no migrations in ") + migrations.path());
         for (const QString& file : files) {
-            QProcess client;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("MYSQL_PWD"), KR_TestDb::password());
-            client.setProcessEnvironment(environment);
-            client.setStandardInputFile(migrations.filePath(file));
-            client.start(QStringLiteral("mariadb"),
-                         {QStringLiteral("--no-defaults"), QStringLiteral("-h") + KR_TestDb::host(),
-                          QStringLiteral("-P") + QString::number(KR_TestDb::port()),
-                          QStringLiteral("-u") + KR_TestDb::user(), pName});
-            if (!client.waitForFinished(60000) || client.exitCode() != 0)
-                return fail(pError, file + QStringLiteral(": ") + QString::fromLocal8Bit(client.readAllStandardError()));
+            if (!runSqlFile(migrations.filePath(file), pName, &error))
+                return fail(pError, file + QStringLiteral(": ") + error);
         }
         admin.setDatabaseName(pName);
         admin.close();
         if (!admin.open())
             return fail(pError, admin.lastError().text());
+        return true;
+    }
+
+    // Runs an SQL file (demo data, for one) on the schema.
+    bool applySql(const QString& pFile, QString* pError)
+    {
+        QString error;
+        if (runSqlFile(pFile, var_Name, &error))
+            return true;
+        return fail(pError, pFile + QStringLiteral(": ") + error);
+    }
+
+    // The demo plant: every file of db/demo in name order, up to the first
+    // that fails.
+    bool applyDemo(QString* pError)
+    {
+        const QDir demo(sourceDir() + QStringLiteral("/db/demo"));
+        for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            if (!applySql(demo.filePath(file), pError))
+                return false;
+        }
         return true;
     }
 
@@ -173,6 +185,26 @@ public:
     }
 
     QString name() const { return var_Name; }
+
+private:
+    // The mariadb client fed the file, on the schema pSchema; its error output
+    // goes to pError.
+    static bool runSqlFile(const QString& pFile, const QString& pSchema, QString* pError)
+    {
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MYSQL_PWD"), KR_TestDb::password());
+        client.setProcessEnvironment(environment);
+        client.setStandardInputFile(pFile);
+        client.start(QStringLiteral("mariadb"),
+                     {QStringLiteral("--no-defaults"), QStringLiteral("-h") + KR_TestDb::host(),
+                      QStringLiteral("-P") + QString::number(KR_TestDb::port()),
+                      QStringLiteral("-u") + KR_TestDb::user(), pSchema});
+        if (client.waitForFinished(60000) && client.exitCode() == 0)
+            return true;
+        *pError = QString::fromLocal8Bit(client.readAllStandardError());
+        return false;
+    }
 
 private:
     static bool fail(QString* pError, const QString& pText)
@@ -341,6 +373,26 @@ public:
             QThread::msleep(20);
         } while (timer.elapsed() < pTimeout);
         return QString();
+    }
+
+    // Waits for a log line from index pFrom on matching the pattern; the line
+    // goes to pLine.
+    bool waitLogSince(int pFrom, const QRegularExpression& pPattern, LogLine* pLine = nullptr, int pTimeout = 10000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            const QList<LogLine> lines = log().mid(pFrom);
+            for (const LogLine& line : lines) {
+                if (pPattern.match(line.text).hasMatch()) {
+                    if (pLine)
+                        *pLine = line;
+                    return true;
+                }
+            }
+            QThread::msleep(20);
+        } while (timer.elapsed() < pTimeout);
+        return false;
     }
 
     // Waits until the server listens and returns the port it listens on.

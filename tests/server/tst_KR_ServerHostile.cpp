@@ -58,24 +58,6 @@ private:
         return false;
     }
 
-    bool waitLogSince(int pFrom, const QRegularExpression& pPattern, LogLine* pLine = nullptr, int pTimeout = 10000) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            const QList<LogLine> lines = var_Run.log().mid(pFrom);
-            for (const LogLine& line : lines) {
-                if (pPattern.match(line.text).hasMatch()) {
-                    if (pLine)
-                        *pLine = line;
-                    return true;
-                }
-            }
-            QThread::msleep(20);
-        } while (timer.elapsed() < pTimeout);
-        return false;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -172,7 +154,7 @@ private slots:
             flood.push_back(std::move(socket));
         }
         LogLine line;
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^Connection limit \\(\\d+\\) reached")), &line));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Connection limit \\(\\d+\\) reached")), &line));
         QCOMPARE(line.tag, QStringLiteral("WRN"));
         // The last ones were closed without a greeting.
         QVERIFY(flood.back()->waitForDisconnected(5000) || flood.back()->state() == QAbstractSocket::UnconnectedState);
@@ -200,7 +182,7 @@ private slots:
         QVERIFY(sender && receiver);
         const int logAt = var_Run.log().size();
         QVERIFY(sender->send(5, relay));
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^Relay of command .* dropped"))));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Relay of command .* dropped"))));
         const QByteArray marker = "after " + QByteArray(QTest::currentDataTag());
         QVERIFY(sender->send(5, "1010|" + marker));
         const auto frame = receiver->next();
@@ -249,7 +231,7 @@ private slots:
         QVERIFY(answer);
         QCOMPARE(answer->command, 1);
         QVERIFY2(answer->data.contains(field.toUtf8()), answer->data.constData());
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("The %1 of the user \\[%2\\]").arg(field, user))));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("The %1 of the user \\[%2\\]").arg(field, user))));
         QVERIFY(!var_Run.logText().contains(QStringLiteral("se|cret")));
     }
 
@@ -285,7 +267,7 @@ private slots:
         QVERIFY(frame);
         QCOMPARE(frame->data, answer);
         LogLine line;
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^Command %1 refused").arg(command)), &line));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Command %1 refused").arg(command)), &line));
         QCOMPARE(line.tag, QStringLiteral("WRN"));
         QVERIFY(QFileInfo::exists(var_Lines.filePath(QStringLiteral("L1/P1"))));
     }
@@ -314,7 +296,7 @@ private slots:
         QVERIFY(peer.sendRaw("#0#" + var_Instance.toUtf8() + "|evil\r\n" + forged + "|%2|%3|3.0.9;"));
         QVERIFY(peer.waitClosed());
         LogLine line;
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("evil\\\\r\\\\n\\[12:00:00")), &line));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("evil\\\\r\\\\n\\[12:00:00")), &line));
         // A forged line would parse as a line of its own with the text "forged".
         for (const LogLine& each : var_Run.log().mid(logAt))
             QVERIFY2(!each.text.startsWith(QStringLiteral("forged")), qPrintable(each.text));

@@ -17,24 +17,6 @@ private:
     // The log lines written since pFrom (an index into the log).
     QStringList logSince(int pFrom) const { return var_Run.logTexts().mid(pFrom); }
 
-    bool waitLogSince(int pFrom, const QRegularExpression& pPattern, LogLine* pLine = nullptr, int pTimeout = 10000) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            const QList<LogLine> lines = var_Run.log().mid(pFrom);
-            for (const LogLine& line : lines) {
-                if (pPattern.match(line.text).hasMatch()) {
-                    if (pLine)
-                        *pLine = line;
-                    return true;
-                }
-            }
-            QThread::msleep(20);
-        } while (timer.elapsed() < pTimeout);
-        return false;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -156,10 +138,10 @@ private slots:
         QVERIFY(peer.waitClosed());
 
         LogLine line;
-        QVERIFY2(waitLogSince(logAt, whole, &line),
+        QVERIFY2(var_Run.waitLogSince(logAt, whole, &line),
                  qPrintable(var_Run.logText()));
         QCOMPARE(line.tag, level);
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: "))));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: "))));
         QVERIFY(var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM users")).toInt() > 5);
     }
 
@@ -178,7 +160,7 @@ private slots:
         QCOMPARE(fields, expected);
 
         LogLine line;
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^Accepted User: ")), &line));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Accepted User: ")), &line));
         const QRegularExpression description(
             QStringLiteral("^Accepted User: \\(\\d{5}\\) CLIENT\\.{4} - c1\\.{18} - Person c1\\.{21} - %1; 127\\.000\\.000\\.001:\\d+; v3\\.0\\.9$")
                 .arg(QRegularExpression::escape(var_Instance)));
@@ -189,7 +171,7 @@ private slots:
         QTest::qWait(200);
         QVERIFY(peer.isConnected());
         peer.socket().disconnectFromHost();
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - c1\\.+ - Person c1"))));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - c1\\.+ - Person c1"))));
         QVERIFY(!var_Run.logText().contains(QStringLiteral("Secret-c1-Pass")));
     }
 
@@ -219,7 +201,7 @@ private slots:
         QCOMPARE(fields.size(), 7);
         QCOMPARE(fields.at(0), QStringLiteral("No Type"));
         QCOMPARE(fields.at(6), QStringLiteral("0"));
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^Accepted User: \\(\\d{5}\\) \\.{10} - typeless"))));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Accepted User: \\(\\d{5}\\) \\.{10} - typeless"))));
     }
 
     // A PLC gets command 7 in place of the acceptance, and command 2 for its
@@ -264,7 +246,7 @@ private slots:
         QVERIFY2(text.match(QString::fromUtf8(refused->data)).hasMatch(), refused->data.constData());
         QVERIFY(second.waitClosed());
         LogLine line;
-        QVERIFY(waitLogSince(logAt, text, &line));
+        QVERIFY(var_Run.waitLogSince(logAt, text, &line));
         QCOMPARE(line.tag, QStringLiteral("WRN"));
 
         QVERIFY(first.send(5, "1010|still here"));
@@ -292,9 +274,9 @@ private slots:
         QVERIFY2(answer->data.contains("NoSuchModule"), answer->data.constData());
         QVERIFY(peer.waitClosed());
         LogLine line;
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^\\tModule 'NoSuchModule' Error: .+")), &line));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^\\tModule 'NoSuchModule' Error: .+")), &line));
         QCOMPARE(line.tag, QStringLiteral("CRT"));
-        QVERIFY(waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - badmod"))));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - badmod"))));
     }
 
     // The database goes away: identification answers with the driver's text;

@@ -24,22 +24,6 @@ class tst_KR_ManifestServer : public QObject
     static QByteArray ymd(const QDate& pDate) { return pDate.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
     QString sqlDate(const QDate& pDate) const { return sqlText(QString::fromUtf8(ymd(pDate))); }
 
-    bool applySql(const QString& pFile, QString* pError)
-    {
-        QProcess client;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MYSQL_PWD"), KR_TestDb::password());
-        client.setProcessEnvironment(environment);
-        client.setStandardInputFile(pFile);
-        client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h") + KR_TestDb::host(),
-                                                QStringLiteral("-P") + QString::number(KR_TestDb::port()),
-                                                QStringLiteral("-u") + KR_TestDb::user(), var_Schema.name()});
-        if (client.waitForFinished(60000) && client.exitCode() == 0)
-            return true;
-        *pError = pFile + QStringLiteral(": ") + QString::fromLocal8Bit(client.readAllStandardError());
-        return false;
-    }
-
     // Logs in, trying again while the server still sees the user's previous
     // connection.
     std::unique_ptr<TestPeer> login(const QString& pUser)
@@ -182,9 +166,7 @@ private slots:
         QVERIFY(var_Network.isValid());
         QString error;
         QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krmanifest_")), &error), qPrintable(error));
-        const QDir demo(sourceDir() + QStringLiteral("/db/demo"));
-        for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            QVERIFY2(applySql(demo.filePath(file), &error), qPrintable(error));
+        QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
         var_Today = var_Schema.value(QStringLiteral("SELECT CURDATE()")).toDate();
         QVERIFY(var_Today.isValid());
         QVERIFY(var_Schema.exec(QStringLiteral("UPDATE module_settings SET `value` = '300' "

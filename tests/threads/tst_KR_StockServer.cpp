@@ -23,22 +23,6 @@ class tst_KR_StockServer : public QObject
     TestSchema var_Schema;
     QTemporaryDir var_Folder;
 
-    bool applySql(const QString& pFile, QString* pError)
-    {
-        QProcess client;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MYSQL_PWD"), KR_TestDb::password());
-        client.setProcessEnvironment(environment);
-        client.setStandardInputFile(pFile);
-        client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h") + KR_TestDb::host(),
-                                                QStringLiteral("-P") + QString::number(KR_TestDb::port()),
-                                                QStringLiteral("-u") + KR_TestDb::user(), var_Schema.name()});
-        if (client.waitForFinished(60000) && client.exitCode() == 0)
-            return true;
-        *pError = pFile + QStringLiteral(": ") + QString::fromLocal8Bit(client.readAllStandardError());
-        return false;
-    }
-
     // The demo network folders and module ini file.
     bool demoNetwork(const QString& pNetwork, const QString& pIni)
     {
@@ -78,9 +62,7 @@ private slots:
         QVERIFY(var_Folder.isValid());
         QString error;
         QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krstocksrv_")), &error), qPrintable(error));
-        const QDir demo(sourceDir() + QStringLiteral("/db/demo"));
-        for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            QVERIFY2(applySql(demo.filePath(file), &error), qPrintable(error));
+        QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
         QVERIFY(var_Schema.exec(QStringLiteral("UPDATE module_settings SET `value` = '500' "
                                                "WHERE `key` = 'TIMERS/STOCK_THREAD/SlabStock'")));
     }

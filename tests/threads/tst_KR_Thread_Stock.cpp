@@ -1,6 +1,7 @@
 #include "KR_ServerTestKit.h"
 #include "KR_SqlQueryModel.h"
 #include "KR_Static.h"
+#include "KR_StockSettings.h"
 #include "KR_Thread_Stock.h"
 #include "KR_ModuleSettings.h"
 #include "TQuenlow_NS.h"
@@ -66,26 +67,13 @@ class tst_KR_Thread_Stock : public QObject
         out.write(pText);
     }
 
-    static void setSettings(const QMap<QString, QString>& pSettings)
-    {
-        KR_Static::var_SqlSettings.clear();
-        for (auto it = pSettings.cbegin(); it != pSettings.cend(); ++it)
-            KR_Static::var_SqlSettings.insert(QStringLiteral("TovikQuenlow/") + it.key(), it.value());
-    }
+    static void setSettings(const QMap<QString, QString>& pSettings) { KR_StockSettings::set(pSettings); }
 
     static QMap<QString, QString> fileSettings()
     {
-        return {{"SLABSTOCK/SlabStock/Source", "SCHELLING_STOCK"},
-                {"TIMERS/STOCK_THREAD/SlabStock", "600000"},
-                {"SCHELLING_STOCK/Storage1/Active", "true"},
-                {"SCHELLING_STOCK/Storage1/FileName", "Storage1.csv"},
-                {"SCHELLING_STOCK/Storage2/Active", "true"},
-                {"SCHELLING_STOCK/Storage2/FileName", "Storage2.csv"},
-                {"SCHELLING_STOCK/Separator", ";"},
-                {"SCHELLING_STOCK/ReadRowCount", "-1"},
-                {"SCHELLING_STOCK/Koef_Lenght", "1"},
-                {"SCHELLING_STOCK/Koef_Width", "1"},
-                {"SCHELLING_STOCK/Koef_Thickness", "1"}};
+        QMap<QString, QString> settings = KR_StockSettings::files();
+        settings.insert(QStringLiteral("TIMERS/STOCK_THREAD/SlabStock"), QStringLiteral("600000"));
+        return settings;
     }
 
     Figures figures()

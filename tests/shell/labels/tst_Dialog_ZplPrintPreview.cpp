@@ -1,4 +1,5 @@
 #include "Dialog_ZplPrintPreview.h"
+#include "KR_LabelPdf.h"
 #include "KR_LabelPrint.h"
 #include "KR_MessageBox.h"
 #include "KR_Static.h"
@@ -81,36 +82,21 @@ class tst_Dialog_ZplPrintPreview : public QObject
         return true;
     }
 
-    static QString run(const QString& pProgram, const QStringList& pArguments)
-    {
-        QProcess process;
-        process.start(pProgram, pArguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return QStringLiteral("<%1 failed>").arg(pProgram);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
     QString pdfInfo(const QString& pField) const
     {
-        for (const QString& line : run(QStringLiteral("pdfinfo"), {var_Pdf}).split(QLatin1Char('\n'))) {
+        for (const QString& line : KR_LabelPdf::run(QStringLiteral("pdfinfo"), {var_Pdf}).split(QLatin1Char('\n'))) {
             if (line.startsWith(pField + QLatin1Char(':')))
                 return line.mid(pField.size() + 1).trimmed();
         }
         return QString();
     }
 
-    QString pdfText() const { return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), var_Pdf, QStringLiteral("-")}); }
+    QString pdfText() const { return KR_LabelPdf::text(var_Pdf); }
 
     // The symbols zbarimg finds on a page rasterised at 203 dpi, as "TYPE:data".
     QStringList symbols(int pPage) const
     {
-        const QString prefix = var_Dir.filePath(QStringLiteral("page"));
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("203"), QStringLiteral("-gray"),
-                                         QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(pPage),
-                                         QStringLiteral("-l"), QString::number(pPage), QStringLiteral("-png"), var_Pdf,
-                                         prefix});
-        return run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return KR_LabelPdf::symbols(var_Pdf, pPage, var_Dir.filePath(QStringLiteral("page")));
     }
 
 private slots:

@@ -1,4 +1,5 @@
 #include "Dialog_ZplPrintPreview.h"
+#include "KR_LabelPdf.h"
 #include "KR_LabelPrint.h"
 #include "KR_SqlQueryModel_SlabStock.h"
 #include "KR_Static.h"
@@ -26,15 +27,6 @@ class tst_LabelsDemoPlant : public QObject
 
     QSqlDatabase var_Db;
     QTemporaryDir var_Dir;
-
-    static QString run(const QString& pProgram, const QStringList& pArguments)
-    {
-        QProcess process;
-        process.start(pProgram, pArguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return QStringLiteral("<%1 failed>").arg(pProgram);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
 
 private slots:
     void initTestCase()
@@ -124,20 +116,14 @@ private slots:
         dialog.slot_PaintRequested(printer.get());
 
         const QString pdf = var_Dir.filePath(QStringLiteral("order.pdf"));
-        QVERIFY(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages: +3\\n"))));
-        const QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                                      .split(QLatin1Char('\f'));
+        QVERIFY(KR_LabelPdf::run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages: +3\\n"))));
+        const QStringList pages = KR_LabelPdf::text(pdf).split(QLatin1Char('\f'));
         QVERIFY2(pages.at(0).contains(QStringLiteral("Program ID: 100231_A")), qPrintable(pages.at(0)));
         QVERIFY(pages.at(0).contains(QStringLiteral("POLISH > CNC > FINISH")));
         for (int page = 0; page < 3; ++page)
             QVERIFY2(pages.at(page).contains(slab), qPrintable(pages.at(page)));
         for (int page = 1; page <= 3; ++page) {
-            const QString prefix = var_Dir.filePath(QStringLiteral("page"));
-            run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("203"), QStringLiteral("-gray"),
-                                             QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page),
-                                             QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), pdf, prefix});
-            QStringList found = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QStringList found = KR_LabelPdf::symbols(pdf, page, var_Dir.filePath(QStringLiteral("page")));
             found.sort();
             QCOMPARE(found.join(QLatin1Char('|')), expected.at(page - 1));
         }

@@ -48,22 +48,6 @@ class tst_KR_SrvModServer : public QObject
         return entries;
     }
 
-    bool applySql(const QString& pFile, QString* pError)
-    {
-        QProcess client;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MYSQL_PWD"), KR_TestDb::password());
-        client.setProcessEnvironment(environment);
-        client.setStandardInputFile(pFile);
-        client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h") + KR_TestDb::host(),
-                                                QStringLiteral("-P") + QString::number(KR_TestDb::port()),
-                                                QStringLiteral("-u") + KR_TestDb::user(), var_Schema.name()});
-        if (client.waitForFinished(60000) && client.exitCode() == 0)
-            return true;
-        *pError = pFile + QStringLiteral(": ") + QString::fromLocal8Bit(client.readAllStandardError());
-        return false;
-    }
-
     // Logs in. While the server has not yet seen the same user's previous
     // connection close, it refuses the user as already connected: then it
     // waits for that connection's "Closed User" line and logs in once more.
@@ -136,9 +120,7 @@ private slots:
         QVERIFY(var_Network.isValid());
         QString error;
         QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krsrvmod_")), &error), qPrintable(error));
-        const QDir demo(sourceDir() + QStringLiteral("/db/demo"));
-        for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            QVERIFY2(applySql(demo.filePath(file), &error), qPrintable(error));
+        QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
         var_Today = var_Schema.value(QStringLiteral("SELECT CURDATE()")).toDate();
         QVERIFY(var_Today.isValid());
 
