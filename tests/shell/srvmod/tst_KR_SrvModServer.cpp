@@ -96,6 +96,22 @@ class tst_KR_SrvModServer : public QObject
         return frame ? frame->data : QByteArray("<no answer>");
     }
 
+    // Asks for a lock that a connection which has just ended still holds:
+    // the ended connection's modules release it in its own thread, shortly
+    // after the server logs the close, so a refusal naming the former holder
+    // is asked again until another answer comes.
+    static QByteArray lockOnceReleased(TestPeer& pPeer, int pCommand, const QByteArray& pValue,
+                                       const QByteArray& pFormerHolder)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray answer;
+        do {
+            answer = lock(pPeer, pCommand, pValue);
+        } while (answer == "-1|" + pFormerHolder && timer.elapsed() < 10000);
+        return answer;
+    }
+
     // Closes the peer and waits until the server has seen its connection end
     // (its "Closed User" log line): what the connection held is released then.
     bool leave(std::unique_ptr<TestPeer>& pPeer, const QString& pUser)
@@ -226,7 +242,7 @@ private slots:
         QVERIFY(leave(olivia, QStringLiteral("office"))); // the former holder leaves
         QCOMPARE(lock(*ben, 1022, "1"), QByteArray("-1|Carl Cole"));
         QVERIFY(leave(carl, QStringLiteral("carl"))); // the holder leaves: the lock is free
-        QCOMPARE(lock(*ben, 1022, "1"), QByteArray("1|Ben Baker"));
+        QCOMPARE(lockOnceReleased(*ben, 1022, "1", "Carl Cole"), QByteArray("1|Ben Baker"));
         QCOMPARE(lock(*ben, 1022, "0"), QByteArray("0|Ben Baker"));
     }
 
@@ -239,7 +255,7 @@ private slots:
         QCOMPARE(lock(*carl, 1007, "1"), QByteArray("-1|Ben Baker"));
         QCOMPARE(lock(*carl, 1007, "x"), QByteArray("-1|Ben Baker"));
         QVERIFY(leave(ben, QStringLiteral("ben")));
-        QCOMPARE(lock(*carl, 1007, "1"), QByteArray("1|Carl Cole"));
+        QCOMPARE(lockOnceReleased(*carl, 1007, "1", "Ben Baker"), QByteArray("1|Carl Cole"));
         QCOMPARE(lock(*carl, 1007, "0"), QByteArray("0|Carl Cole"));
         QCOMPARE(lock(*carl, 1007, "0"), QByteArray("0|"));
     }
