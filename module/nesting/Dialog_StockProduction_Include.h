@@ -1,7 +1,8 @@
 #ifndef DIALOG_STOCKPRODUCTION_INCLUDE_H
 #define DIALOG_STOCKPRODUCTION_INCLUDE_H
 
-#include "Dialog_StockProduction_Models.h"
+#include "Dialog_StockProduction_ModelPartGroups.h"
+#include "Dialog_StockProduction_ModelParts.h"
 #include "ui_Dialog_StockProduction_Include.h"
 
 #include <QDialog>

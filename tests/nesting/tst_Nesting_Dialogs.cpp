@@ -1,5 +1,5 @@
-// The nesting dialogs, offscreen: reservation progress, stock quantities and
-// extra upstands.
+// The nesting dialogs, offscreen: their icons, the drawing's paging and
+// highlighting, reservation progress, stock quantities and extra upstands.
 
 #include "Dialog_AddExtraUpstand.h"
 #include "Dialog_DxfInfo.h"
@@ -7,8 +7,18 @@
 #include "KR_Model_Nesting.h"
 #include "KR_NestingRoutes.h"
 #include "Dialog_NestingReservation.h"
-#include "Dialog_StockProduction_Models.h"
+#include "Dialog_StockProduction_ModelPartGroups.h"
+#include "Dialog_StockProduction_ModelParts.h"
 #include "KR_Model_ExtraUpstands.h"
+#include "KR_DxfR12_MDPack.h"
+#include "KR_DxfR12_Model_Entities.h"
+#include "KR_DxfR12_Model_Objects.h"
+#include "KR_DxfR12_Nesting.h"
+
+#include <QAbstractGraphicsShapeItem>
+#include <QCheckBox>
+#include <QIcon>
+#include <QGraphicsLineItem>
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,6 +49,27 @@ namespace
 const QDate var_D1(2026, 3, 1);
 const QDate var_D2(2026, 3, 2);
 
+QString partDrawing()
+{
+    return QDir(qEnvironmentVariable("KR_SOURCE_DIR")).filePath(QStringLiteral("tests/dxf/data/part_rectangle.dxf"));
+}
+
+// Pen width of every entity of a drawing, in row order (-1: no shape).
+QList<double> penWidths(const KR_DxfR12& pDrawing)
+{
+    QList<double> widths;
+    const KR_DxfR12_Model_Entities* model = pDrawing.var_Model_Entities;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const auto pack = model->index(row, KR_DxfR12_Model_Entities::COL_METADATA)
+                              .data(Qt::UserRole + 5)
+                              .value<KR_DxfR12_MDPack>();
+        const auto* shape = dynamic_cast<QAbstractGraphicsShapeItem*>(pack.var_Item);
+        const auto* line = dynamic_cast<QGraphicsLineItem*>(pack.var_Item);
+        widths.append(shape ? shape->pen().widthF() : (line ? line->pen().widthF() : -1.0));
+    }
+    return widths;
+}
+
 QStringList items(const QListWidget* pList)
 {
     QStringList texts;
@@ -59,7 +90,10 @@ private slots:
         KR_MessageBox::func_SetHandler([](KR_MessageBox::Kind, const QString&, const QString&,
                                           QMessageBox::StandardButtons) { return QMessageBox::Ok; });
     }
+    void icons();
     void drawingInfo();
+    void drawingHighlight_data();
+    void drawingHighlight();
     void reservation_data();
     void reservation();
     void stockQuantities();
@@ -202,6 +236,78 @@ void tst_Nesting_Dialogs::extraUpstands()
     dialog.findChild<QPushButton*>("var_Button_OK")->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.var_ExtraUpstands, (QMap<QString, QList<double>>{{"QZWHT20", {150.0, 100.0}}, {"QZBLK20", {100.0}}}));
+}
+
+void tst_Nesting_Dialogs::icons()
+{
+    for (const char* path :
+         {":/Icons/Add/Add_16x16.png", ":/Icons/Cancel/Cancel_16x16.png", ":/Icons/Check/Check_16x16.png",
+          ":/Icons/Navigation/First_24x24.png", ":/Icons/Navigation/Last_24x24.png", ":/Icons/Navigation/Next_24x24.png",
+          ":/Icons/Navigation/Previous_24x24.png", ":/Icons/Next/Next_16x16.png", ":/Icons/Refresh/Refresh_16x16.png"})
+        QVERIFY2(!QIcon(QString::fromLatin1(path)).pixmap(16, 16).isNull(), path);
+}
+
+void tst_Nesting_Dialogs::drawingHighlight_data()
+{
+    // The layer or object chosen last; the other view's row was chosen first.
+    QTest::addColumn<QString>("layer");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("object");
+    QTest::addColumn<QList<double>>("widths");
+    // Entities in file order: four outline lines, the sink's eight lines and
+    // arcs, the hole, the socket polyline, then one outside every object. No
+    // object layers are set, so the sink, hole and socket are unknown objects.
+    QTest::newRow("layer") << "SINK" << -1 << -1 << QList<double>{0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0};
+    QTest::newRow("one object") << "" << int(KR_DxfR12_Model_Objects::EXTERNAL_BOX) << 0
+                                << QList<double>{4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("object kind") << "" << int(KR_DxfR12_Model_Objects::UNKNOWN) << -1
+                                 << QList<double>{0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 0};
+}
+
+void tst_Nesting_Dialogs::drawingHighlight()
+{
+    QFETCH(QString, layer);
+    QFETCH(int, kind);
+    QFETCH(int, object);
+    QFETCH(QList<double>, widths);
+
+    KR_Model_Nesting model(nullptr);
+    model.appendRow(KR_Model_Nesting::func_CreateRow());
+    QStandardItem* metadata = model.item(0, KR_Model_Nesting::COL_METADATA);
+    metadata->setData(partDrawing(), Qt::UserRole + 6);
+    metadata->setData(true, Qt::UserRole + 7);
+    QWidget parent;
+    auto* dialog = new Dialog_DxfInfo(&parent, &model, 1, 2, KR_Model_Nesting::COL_METADATA);
+    dialog->show();
+    dialog->func_SetCurrentIndex(0);
+    QVERIFY(dialog->var_Dxf);
+    auto* layers = dialog->findChild<QTableView*>("var_TableView_LAYERS");
+    auto* objects = dialog->findChild<QTreeView*>("var_TreeView_OBJECTS");
+    const QAbstractItemModel* kinds = objects->model();
+
+    if (layer.isEmpty()) {
+        layers->setCurrentIndex(layers->model()->index(0, 0));
+        QModelIndex index = kinds->index(kind, 0);
+        if (object >= 0)
+            index = kinds->index(object, 0, index);
+        objects->setCurrentIndex(index);
+    } else {
+        objects->setCurrentIndex(kinds->index(0, 0));
+        const QModelIndexList found =
+            layers->model()->match(layers->model()->index(0, 0), Qt::DisplayRole, layer, 1, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        layers->setCurrentIndex(found.first());
+    }
+    QCOMPARE(penWidths(*dialog->var_Dxf), widths);
+
+    // The vertex markers follow the box.
+    auto* box = dialog->findChild<QCheckBox*>("var_CBox_ShowVertex");
+    QVERIFY(box->isChecked());
+    QVERIFY(!dialog->var_Dxf->var_Vertexes.empty());
+    QVERIFY(dialog->var_Dxf->var_Vertexes.front()->var_Visible);
+    box->setChecked(false);
+    QVERIFY(!dialog->var_Dxf->var_Vertexes.front()->var_Visible);
+    delete dialog;
 }
 
 void tst_Nesting_Dialogs::drawingInfo()

@@ -1,4 +1,4 @@
-#include "Dialog_StockProduction_Models.h"
+#include "Dialog_StockProduction_ModelParts.h"
 
 #include "KR_Item_Base.h"
 #include "KR_Item_Size.h"
@@ -8,75 +8,11 @@ namespace Dialog_StockProduction
 {
 namespace
 {
-KR_Item_Base* centred()
-{
-    auto* item = new KR_Item_Base();
-    item->setData(int(Qt::AlignCenter), Qt::TextAlignmentRole);
-    return item;
-}
-
-KR_Item_Base* quantity(bool pEditable)
-{
-    auto* item = new KR_Item_Base();
-    item->setData(int(Qt::AlignRight), Qt::TextAlignmentRole);
-    item->setData(0, Qt::UserRole);
-    item->setEditable(pEditable);
-    return item;
-}
-
 QString text(const QAbstractItemModel* pModel, int pRow, int pColumn)
 {
     return pModel->index(pRow, pColumn).data(Qt::UserRole).toString();
 }
 } // namespace
-
-KR_DialogProxy_PartGroups::KR_DialogProxy_PartGroups(QObject* parent) : KR_ProxyModel(parent) {}
-
-KR_DialogProxy_Parts::KR_DialogProxy_Parts(QObject* parent) : KR_ProxyModel(parent) {}
-
-void KR_DialogProxy_Parts::slot_SetFilter(QString pGroup, QString pPart)
-{
-    var_FilterGroup = pGroup;
-    var_FilterPart = pPart;
-}
-
-void KR_DialogProxy_Parts::slot_InvalidateFilter() { invalidateFilter(); }
-
-bool KR_DialogProxy_Parts::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const
-{
-    Q_UNUSED(source_parent)
-    if (var_FilterGroup.isEmpty() || var_FilterPart.isEmpty())
-        return false;
-    return text(sourceModel(), source_row, 0) == var_FilterGroup && text(sourceModel(), source_row, 1) == var_FilterPart;
-}
-
-KR_DialogModel_PartGroups::KR_DialogModel_PartGroups(QObject* parent)
-    : QStandardItemModel(0, 5, parent), var_Proxy(new KR_DialogProxy_PartGroups(this))
-{
-    setHorizontalHeaderLabels(
-        {QStringLiteral("GROUP"), QStringLiteral("PART"), QStringLiteral("LENGHT"), QStringLiteral("WIDTH"),
-         QStringLiteral("QTY")});
-    var_Proxy->setSourceModel(this);
-}
-
-KR_DialogModel_PartGroups::~KR_DialogModel_PartGroups()
-{
-    var_Proxy->setSourceModel(nullptr);
-    var_Proxy->deleteLater();
-    clear();
-}
-
-QList<QStandardItem*> KR_DialogModel_PartGroups::func_CreateRow() const
-{
-    return {new KR_Item_Base(), centred(), new KR_Item_Size(), new KR_Item_Size(), quantity(false)};
-}
-
-void KR_DialogModel_PartGroups::slot_SetQty(QString pGroup, QString pPart, uint pQty)
-{
-    for (int row = 0; row < rowCount(); ++row)
-        if (text(this, row, 0) == pGroup && text(this, row, 1) == pPart)
-            item(row, 4)->setData(pQty, Qt::UserRole);
-}
 
 KR_DialogModel_Parts::KR_DialogModel_Parts(QObject* parent)
     : QStandardItemModel(0, 9, parent), var_Proxy(new KR_DialogProxy_Parts(this))
@@ -97,8 +33,14 @@ KR_DialogModel_Parts::~KR_DialogModel_Parts()
 
 QList<QStandardItem*> KR_DialogModel_Parts::func_CreateRow() const
 {
-    return {new KR_Item_Base(), centred(),          new KR_Item_Base(), new KR_Item_Base(), new KR_Item_Base(),
-            new KR_Item_Size(), new KR_Item_Size(), new KR_Item_Size(), quantity(true)};
+    auto* part = new KR_Item_Base();
+    part->setData(int(Qt::AlignCenter), Qt::TextAlignmentRole);
+    auto* qty = new KR_Item_Base();
+    qty->setData(int(Qt::AlignRight), Qt::TextAlignmentRole);
+    qty->setData(0, Qt::UserRole);
+    qty->setEditable(true);
+    return {new KR_Item_Base(), part,   new KR_Item_Base(), new KR_Item_Base(), new KR_Item_Base(),
+            new KR_Item_Size(), new KR_Item_Size(), new KR_Item_Size(), qty};
 }
 
 bool KR_DialogModel_Parts::setData(const QModelIndex& index, const QVariant& value, int role)
