@@ -363,36 +363,27 @@ public:
     // Waits for a log line matching the pattern; its text, or empty.
     QString waitForLog(const QRegularExpression& pPattern, int pTimeout = 20000) const
     {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            for (const QString& text : logTexts()) {
-                if (pPattern.match(text).hasMatch())
-                    return text;
-            }
-            QThread::msleep(20);
-        } while (timer.elapsed() < pTimeout);
-        return QString();
+        LogLine line;
+        return waitLogSince(0, pPattern, &line, pTimeout) ? line.text : QString();
     }
 
     // Waits for a log line from index pFrom on matching the pattern; the line
     // goes to pLine.
     bool waitLogSince(int pFrom, const QRegularExpression& pPattern, LogLine* pLine = nullptr, int pTimeout = 10000) const
     {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            const QList<LogLine> lines = log().mid(pFrom);
-            for (const LogLine& line : lines) {
-                if (pPattern.match(line.text).hasMatch()) {
-                    if (pLine)
-                        *pLine = line;
-                    return true;
+        return QTest::qWaitFor(
+            [&] {
+                const QList<LogLine> lines = log().mid(pFrom);
+                for (const LogLine& line : lines) {
+                    if (pPattern.match(line.text).hasMatch()) {
+                        if (pLine)
+                            *pLine = line;
+                        return true;
+                    }
                 }
-            }
-            QThread::msleep(20);
-        } while (timer.elapsed() < pTimeout);
-        return false;
+                return false;
+            },
+            pTimeout);
     }
 
     // Waits until the server listens and returns the port it listens on.

@@ -28,17 +28,20 @@ class tst_KR_ManifestServer : public QObject
     // connection.
     std::unique_ptr<TestPeer> login(const QString& pUser)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (true) {
-            auto peer = std::make_unique<TestPeer>();
-            const auto answer = peer->login(var_Run.port, var_Instance, pUser);
-            if (answer && answer->command == 2)
-                return peer;
-            if (!answer || answer->command != 1 || !answer->data.contains("already connected") || timer.elapsed() > 5000)
-                return nullptr;
-            QTest::qWait(50);
-        }
+        std::unique_ptr<TestPeer> accepted;
+        bool refused = false;
+        QTest::qWaitFor(
+            [&] {
+                auto peer = std::make_unique<TestPeer>();
+                const auto answer = peer->login(var_Run.port, var_Instance, pUser);
+                if (answer && answer->command == 2)
+                    accepted = std::move(peer);
+                else if (!answer || answer->command != 1 || !answer->data.contains("already connected"))
+                    refused = true;
+                return accepted || refused;
+            },
+            5000);
+        return accepted;
     }
 
     // Reads past what the worker sent before this point (the journal reloads

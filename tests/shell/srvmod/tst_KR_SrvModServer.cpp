@@ -72,19 +72,10 @@ class tst_KR_SrvModServer : public QObject
     // connection than pExcept (a five-digit descriptor; empty: any).
     bool waitClosedLog(int pFrom, const QString& pUser, const QString& pExcept = QString()) const
     {
-        const QRegularExpression closed(QStringLiteral("^  Closed User: \\((\\d{5})\\) \\S+ - %1\\.* - ")
-                                            .arg(QRegularExpression::escape(pUser)));
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            for (const QString& text : var_Run.logTexts().mid(pFrom)) {
-                const auto match = closed.match(text);
-                if (match.hasMatch() && match.captured(1) != pExcept)
-                    return true;
-            }
-            QThread::msleep(20);
-        } while (timer.elapsed() < 10000);
-        return false;
+        const QString other = pExcept.isEmpty() ? QString() : QStringLiteral("(?!%1\\))").arg(pExcept);
+        const QRegularExpression closed(QStringLiteral("^  Closed User: \\(%1\\d{5}\\) \\S+ - %2\\.* - ")
+                                            .arg(other, QRegularExpression::escape(pUser)));
+        return var_Run.waitLogSince(pFrom, closed);
     }
 
     // Sends a lock request and returns the answer's data.
