@@ -2,6 +2,7 @@
 
 #include "DialogProxy_SlabColours.h"
 #include "Dialog_SlabStock_Colour.h"
+#include "KR_CatalogueEdits.h"
 #include "KR_MessageBox.h"
 
 #include <QCloseEvent>
@@ -46,10 +47,9 @@ void Dialog_SlabStock_Colours::showEvent(QShowEvent* event)
     var_TView->setFocus();
 }
 
-void Dialog_SlabStock_Colours::func_Warning()
+void Dialog_SlabStock_Colours::func_Warning(const QString& pText)
 {
-    KR_MessageBox::func_Warning(this, QStringLiteral("Slab Stock - Colours"),
-                                var_Model_Colours ? var_Model_Colours->lastError().text() : QString());
+    KR_MessageBox::func_Warning(this, QStringLiteral("Slab Stock - Colours"), pText);
 }
 
 void Dialog_SlabStock_Colours::func_LoadModel()
@@ -85,7 +85,7 @@ void Dialog_SlabStock_Colours::func_LoadModel()
             var_TView->setColumnHidden(column, true);
     }
     if (!var_Model_Colours->select()) {
-        func_Warning();
+        func_Warning(var_Model_Colours->lastError().text());
         return;
     }
     var_TView->resizeColumnsToContents();
@@ -131,20 +131,16 @@ void Dialog_SlabStock_Colours::on_var_Button_New_clicked()
     if (!var_Model_Colours)
         return;
     const int row = var_Model_Colours->rowCount();
-    if (var_Model_Colours->insertRows(row, 1)) {
-        Dialog_SlabStock_Colour form(var_Model_Colours, row, this);
-        if (form.exec() == QDialog::Accepted && var_Model_Colours->isDirty()) {
-            if (var_Model_Colours->submitAll()) {
-                func_LoadModel();
-                var_TView->setFocus();
-                func_SelectById(-1);
-                return;
-            }
-            func_Warning();
-        }
+    if (!var_Model_Colours->insertRows(row, 1)) {
+        func_RevertPending(var_Model_Colours);
+        return;
     }
-    if (var_Model_Colours && var_Model_Colours->isDirty())
-        var_Model_Colours->revertAll();
+    Dialog_SlabStock_Colour form(var_Model_Colours, row, this);
+    if (func_SubmitForm(form, var_Model_Colours, [this](const QString& pText) { func_Warning(pText); })) {
+        func_LoadModel();
+        var_TView->setFocus();
+        func_SelectById(-1);
+    }
 }
 
 void Dialog_SlabStock_Colours::on_var_Button_Edit_clicked()
@@ -157,17 +153,11 @@ void Dialog_SlabStock_Colours::on_var_Button_Edit_clicked()
     const int row = var_Proxy->mapToSource(selected.first()).row();
     const int id = var_Model_Colours->record(row).value(QStringLiteral("id")).toInt();
     Dialog_SlabStock_Colour form(var_Model_Colours, row, this);
-    if (form.exec() == QDialog::Accepted && var_Model_Colours->isDirty()) {
-        if (var_Model_Colours->submitAll()) {
-            func_LoadModel();
-            var_TView->setFocus();
-            func_SelectById(id);
-            return;
-        }
-        func_Warning();
+    if (func_SubmitForm(form, var_Model_Colours, [this](const QString& pText) { func_Warning(pText); })) {
+        func_LoadModel();
+        var_TView->setFocus();
+        func_SelectById(id);
     }
-    if (var_Model_Colours && var_Model_Colours->isDirty())
-        var_Model_Colours->revertAll();
 }
 
 void Dialog_SlabStock_Colours::on_var_TView_doubleClicked(QModelIndex pMIndex)
@@ -183,18 +173,10 @@ void Dialog_SlabStock_Colours::on_var_Button_Delete_clicked()
     const QModelIndexList selected = var_TView->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    if (KR_MessageBox::func_Question(this, windowTitle(), QStringLiteral("Do you want to delete the selected colour?"),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes)
-        return;
+    QList<int> rows;
     for (const QModelIndex& index : selected)
-        var_Model_Colours->removeRows(var_Proxy->mapToSource(index).row(), 1);
-    if (var_Model_Colours->submitAll()) {
+        rows << var_Proxy->mapToSource(index).row();
+    if (func_DeleteRows(this, var_Model_Colours, rows, QStringLiteral("Do you want to delete the selected colour?"), [this](const QString& pText) { func_Warning(pText); }))
         on_var_Button_Refresh_clicked();
-        return;
-    }
-    const QString error = var_Model_Colours->lastError().text();
-    var_Model_Colours->revertAll();
-    KR_MessageBox::func_Warning(this, QStringLiteral("Slab Stock - Colours"), error);
 }
 } // namespace SlabStockDialog

@@ -41,7 +41,7 @@ private slots:
 
 private:
     void func_LoadModel();
-    void func_Warning();
+    void func_Warning(const QString& pText);
     // The view row of the colour with the greatest id, or of that id (pId >= 0).
     void func_SelectById(int pId);
 };

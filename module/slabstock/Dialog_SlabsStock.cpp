@@ -3,6 +3,7 @@
 #include "Dialog_SlabStock_Colours.h"
 #include "Dialog_SlabStock_Material.h"
 #include "Dialog_SlabStock_Slab.h"
+#include "KR_CatalogueEdits.h"
 #include "KR_MessageBox.h"
 
 #include <QCloseEvent>
@@ -312,20 +313,16 @@ void Dialog_SlabsStock::on_var_Button_New_Material_clicked()
     if (!var_Model_Materials)
         return;
     const int row = var_Model_Materials->rowCount();
-    if (var_Model_Materials->insertRows(row, 1)) {
-        Dialog_SlabStock_Material form(var_Model_Materials, row, this);
-        if (form.exec() == QDialog::Accepted && var_Model_Materials->isDirty()) {
-            if (var_Model_Materials->submitAll()) {
-                func_LoadModel_Materials();
-                var_TView_Materials->setFocus();
-                func_SelectById(var_Model_Materials, var_TView_Materials, -1);
-                return;
-            }
-            func_Warning(var_Model_Materials->lastError().text());
-        }
+    if (!var_Model_Materials->insertRows(row, 1)) {
+        func_RevertPending(var_Model_Materials);
+        return;
     }
-    if (var_Model_Materials && var_Model_Materials->isDirty())
-        var_Model_Materials->revertAll();
+    Dialog_SlabStock_Material form(var_Model_Materials, row, this);
+    if (func_SubmitForm(form, var_Model_Materials, [this](const QString& pText) { func_Warning(pText); })) {
+        func_LoadModel_Materials();
+        var_TView_Materials->setFocus();
+        func_SelectById(var_Model_Materials, var_TView_Materials, -1);
+    }
 }
 
 void Dialog_SlabsStock::on_var_Button_Edit_Material_clicked()
@@ -338,17 +335,11 @@ void Dialog_SlabsStock::on_var_Button_Edit_Material_clicked()
     const int row = selected.first().row();
     const int id = idOf(var_Model_Materials, row);
     Dialog_SlabStock_Material form(var_Model_Materials, row, this);
-    if (form.exec() == QDialog::Accepted && var_Model_Materials->isDirty()) {
-        if (var_Model_Materials->submitAll()) {
-            func_LoadModel_Materials();
-            var_TView_Materials->setFocus();
-            func_SelectById(var_Model_Materials, var_TView_Materials, id);
-            return;
-        }
-        func_Warning(var_Model_Materials->lastError().text());
+    if (func_SubmitForm(form, var_Model_Materials, [this](const QString& pText) { func_Warning(pText); })) {
+        func_LoadModel_Materials();
+        var_TView_Materials->setFocus();
+        func_SelectById(var_Model_Materials, var_TView_Materials, id);
     }
-    if (var_Model_Materials && var_Model_Materials->isDirty())
-        var_Model_Materials->revertAll();
 }
 
 void Dialog_SlabsStock::on_var_TView_Materials_doubleClicked(QModelIndex pMIndex)
@@ -364,19 +355,12 @@ void Dialog_SlabsStock::on_var_Button_Delete_Material_clicked()
     const QModelIndexList selected = var_TView_Materials->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    if (KR_MessageBox::func_Question(this, windowTitle(), QStringLiteral("Do you want to delete the selected material?"),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes)
-        return;
+    QList<int> rows;
     for (const QModelIndex& index : selected)
-        var_Model_Materials->removeRows(index.row(), 1);
-    if (var_Model_Materials->submitAll()) {
+        rows << index.row();
+    if (func_DeleteRows(this, var_Model_Materials, rows, QStringLiteral("Do you want to delete the selected material?"),
+                        [this](const QString& pText) { func_Warning(pText); }))
         on_var_Button_Refresh_Materials_clicked();
-        return;
-    }
-    const QString error = var_Model_Materials->lastError().text();
-    var_Model_Materials->revertAll();
-    func_Warning(error);
 }
 
 void Dialog_SlabsStock::on_var_Button_New_Slab_clicked()
@@ -384,22 +368,13 @@ void Dialog_SlabsStock::on_var_Button_New_Slab_clicked()
     if (!var_Model_Slabs)
         return;
     const int row = var_Model_Slabs->rowCount();
-    if (var_Model_Slabs->insertRows(row, 1)) {
-        Dialog_SlabStock_Slab form(var_Model_Slabs, row, this);
-        if (form.exec() == QDialog::Accepted && var_Model_Slabs->isDirty()) {
-            if (var_Model_Slabs->submitAll()) {
-                const int material = form.var_MaterialID;
-                func_SelectMaterialQuietly(material);
-                func_LoadModel_Slabs(QStringLiteral("material_id=%1").arg(material));
-                func_SelectById(var_Model_Slabs, var_TView_Slabs, -1);
-                var_TView_Slabs->setFocus();
-                return;
-            }
-            func_Warning(var_Model_Slabs->lastError().text());
-        }
+    if (!var_Model_Slabs->insertRows(row, 1)) {
+        func_RevertPending(var_Model_Slabs);
+        return;
     }
-    if (var_Model_Slabs && var_Model_Slabs->isDirty())
-        var_Model_Slabs->revertAll();
+    Dialog_SlabStock_Slab form(var_Model_Slabs, row, this);
+    if (func_SubmitForm(form, var_Model_Slabs, [this](const QString& pText) { func_Warning(pText); }))
+        func_ShowSavedSlab(form.var_MaterialID, -1);
 }
 
 void Dialog_SlabsStock::on_var_Button_Edit_Slab_clicked()
@@ -412,19 +387,16 @@ void Dialog_SlabsStock::on_var_Button_Edit_Slab_clicked()
     const int row = selected.first().row();
     const int id = idOf(var_Model_Slabs, row);
     Dialog_SlabStock_Slab form(var_Model_Slabs, row, this);
-    if (form.exec() == QDialog::Accepted && var_Model_Slabs->isDirty()) {
-        if (var_Model_Slabs->submitAll()) {
-            const int material = form.var_MaterialID;
-            func_SelectMaterialQuietly(material);
-            func_LoadModel_Slabs(QStringLiteral("material_id=%1").arg(material));
-            func_SelectById(var_Model_Slabs, var_TView_Slabs, id);
-            var_TView_Slabs->setFocus();
-            return;
-        }
-        func_Warning(var_Model_Slabs->lastError().text());
-    }
-    if (var_Model_Slabs && var_Model_Slabs->isDirty())
-        var_Model_Slabs->revertAll();
+    if (func_SubmitForm(form, var_Model_Slabs, [this](const QString& pText) { func_Warning(pText); }))
+        func_ShowSavedSlab(form.var_MaterialID, id);
+}
+
+void Dialog_SlabsStock::func_ShowSavedSlab(int pMaterialId, int pSlabId)
+{
+    func_SelectMaterialQuietly(pMaterialId);
+    func_LoadModel_Slabs(QStringLiteral("material_id=%1").arg(pMaterialId));
+    func_SelectById(var_Model_Slabs, var_TView_Slabs, pSlabId);
+    var_TView_Slabs->setFocus();
 }
 
 void Dialog_SlabsStock::on_var_TView_Slabs_doubleClicked(QModelIndex pMIndex)
@@ -440,17 +412,10 @@ void Dialog_SlabsStock::on_var_Button_Delete_Slab_clicked()
     const QModelIndexList selected = var_TView_Slabs->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    if (KR_MessageBox::func_Question(this, windowTitle(), QStringLiteral("Do you want to delete the selected slab?"),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes)
-        return;
+    QList<int> rows;
     for (const QModelIndex& index : selected)
-        var_Model_Slabs->removeRows(index.row(), 1);
-    if (var_Model_Slabs->submitAll())
-        return;
-    const QString error = var_Model_Slabs->lastError().text();
-    var_Model_Slabs->revertAll();
-    func_Warning(error);
+        rows << index.row();
+    func_DeleteRows(this, var_Model_Slabs, rows, QStringLiteral("Do you want to delete the selected slab?"), [this](const QString& pText) { func_Warning(pText); });
 }
 
 void Dialog_SlabsStock::on_var_Button_Colours_clicked()

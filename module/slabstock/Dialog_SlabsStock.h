@@ -63,6 +63,8 @@ private:
     static void func_SelectById(QSqlTableModel* pModel, QTableView* pView, int pId);
     // Selects the material pId on the left without reloading the slabs.
     void func_SelectMaterialQuietly(int pId);
+    // After a slab form was stored: its material selected, its slabs shown.
+    void func_ShowSavedSlab(int pMaterialId, int pSlabId);
     // Deletes the models and releases the connection handle.
     void func_Release();
 
