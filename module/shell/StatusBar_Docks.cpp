@@ -9,17 +9,7 @@ void Ui_StatusBar_Docks::setupUi(QWidget* pForm)
     if (pForm->objectName().isEmpty())
         pForm->setObjectName("StatusBar_Docks");
     pForm->resize(197, 28);
-    horizontalLayout_2 = new QHBoxLayout(pForm);
-    horizontalLayout_2->setObjectName("horizontalLayout_2");
-    horizontalLayout_2->setSpacing(0);
-    horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
-    frame = new QFrame(pForm);
-    frame->setObjectName("frame");
-    frame->setFrameShape(QFrame::Box);
-    horizontalLayout = new QHBoxLayout(frame);
-    horizontalLayout->setObjectName("horizontalLayout");
-    horizontalLayout->setSpacing(0);
-    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    func_CreateStatusBarFrame(pForm, &horizontalLayout_2, &frame, &horizontalLayout);
     var_Button_Stock = func_CreateStatusBarButton(frame, QStringLiteral("var_Button_Stock"));
     horizontalLayout->addWidget(var_Button_Stock);
     line = func_CreateStatusBarLine(frame, QStringLiteral("line"));

@@ -16,6 +16,24 @@ QPushButton* func_CreateStatusBarButton(QWidget* pParent, const QString& pName)
     return button;
 }
 
+void func_CreateStatusBarFrame(QWidget* pForm, QHBoxLayout** pOuter, QFrame** pFrame, QHBoxLayout** pInner)
+{
+    auto* outer = new QHBoxLayout(pForm);
+    outer->setObjectName("horizontalLayout_2");
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame(pForm);
+    frame->setObjectName("frame");
+    frame->setFrameShape(QFrame::Box);
+    auto* inner = new QHBoxLayout(frame);
+    inner->setObjectName("horizontalLayout");
+    inner->setSpacing(0);
+    inner->setContentsMargins(0, 0, 0, 0);
+    *pOuter = outer;
+    *pFrame = frame;
+    *pInner = inner;
+}
+
 QFrame* func_CreateStatusBarLine(QWidget* pParent, const QString& pName)
 {
     auto* line = new QFrame(pParent);
@@ -30,17 +48,7 @@ void Ui_StatusBar_Modes::setupUi(QWidget* pForm)
     if (pForm->objectName().isEmpty())
         pForm->setObjectName("StatusBar_Modes");
     pForm->resize(395, 28);
-    horizontalLayout_2 = new QHBoxLayout(pForm);
-    horizontalLayout_2->setObjectName("horizontalLayout_2");
-    horizontalLayout_2->setSpacing(0);
-    horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
-    frame = new QFrame(pForm);
-    frame->setObjectName("frame");
-    frame->setFrameShape(QFrame::Box);
-    horizontalLayout = new QHBoxLayout(frame);
-    horizontalLayout->setObjectName("horizontalLayout");
-    horizontalLayout->setSpacing(0);
-    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    func_CreateStatusBarFrame(pForm, &horizontalLayout_2, &frame, &horizontalLayout);
     var_Button_Manifest = func_CreateStatusBarButton(frame, QStringLiteral("var_Button_Manifest"));
     horizontalLayout->addWidget(var_Button_Manifest);
     line_1 = func_CreateStatusBarLine(frame, QStringLiteral("line_1"));

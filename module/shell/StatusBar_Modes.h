@@ -63,5 +63,9 @@ private:
 TQUENLOW_EXPORT QPushButton* func_CreateStatusBarButton(QWidget* pParent, const QString& pName);
 // A vertical line of the status-bar forms.
 TQUENLOW_EXPORT QFrame* func_CreateStatusBarLine(QWidget* pParent, const QString& pName);
+// The boxed frame of a status-bar form: its layout in the form, the frame and
+// the frame's layout, all without spacing or margins.
+TQUENLOW_EXPORT void func_CreateStatusBarFrame(QWidget* pForm, QHBoxLayout** pOuter, QFrame** pFrame,
+                                               QHBoxLayout** pInner);
 
 #endif // STATUSBAR_MODES_H
