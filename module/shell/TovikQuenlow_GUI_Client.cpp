@@ -104,15 +104,38 @@ int TovikQuenlow_GUI_Client::func_ExecuteCommand(int pCommand, QByteArray& pData
         break;
     case ROUTE_FOLDERS_LINES: func_StartFoldersTimer(pCommand); break;
     case ROUTE_FEEDER_REFRESH: slot_Feeder_Refresh(); break;
+
     case ROUTE_MANIFEST:
+        break;
+
     case ROUTE_MANIFEST_EMPTY:
+        break;
+
     case ROUTE_ORDER_RESERVATION:
+        break;
+
     case ROUTE_NESTING_RESERVATION:
+        break;
+
     case ROUTE_NESTING_CANCELSLABS:
+        break;
+
     case ROUTE_CUTTING:
+        break;
+
     case ROUTE_NONE: break;
     }
     return UNDEFINED;
+}
+
+void TovikQuenlow_GUI_Client::func_SetPage(int pMode, QWidget* pPage)
+{
+    QWidget* placeholder = var_StackedWidget->widget(pMode);
+    var_StackedWidget->insertWidget(pMode, pPage);
+    if (placeholder) {
+        var_StackedWidget->removeWidget(placeholder);
+        placeholder->deleteLater();
+    }
 }
 
 void TovikQuenlow_GUI_Client::func_StartFoldersTimer(int pCommand)
@@ -154,6 +177,10 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     layout->setContentsMargins(2, 2, 2, 2);
     var_StackedWidget = new QStackedWidget(container);
     layout->addWidget(var_StackedWidget.data());
+    // Every page stands at the index of its status-bar mode; a page not built
+    // yet keeps an empty placeholder there.
+    for (int mode = StatusBar_Modes::MODE_MANIFEST; mode <= StatusBar_Modes::MODE_CUTTING; ++mode)
+        var_StackedWidget->addWidget(new QWidget());
     window->setCentralWidget(container);
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);

@@ -84,6 +84,8 @@ private:
     void func_InicializeStatusBar(QMainWindow* pWindow);
     void func_RunScript(QPointer<QAction> pAction, const QString& pInterpreter, const QString& pScript);
     void func_StartFoldersTimer(int pCommand);
+    // Puts a page in place of the placeholder at its mode's index.
+    void func_SetPage(int pMode, QWidget* pPage);
     void func_SendCommand(int pCommand, const QByteArray& pData = QByteArray());
     void func_Started();
 };

@@ -259,8 +259,9 @@ private slots:
         QCOMPARE(folderRequests.count(), 1);
         QVERIFY(!docks->var_Button_Folders->isChecked());
         QVERIFY(folders->isHidden());
+        // An unknown mode selects no other page.
         client.var_Module->slot_SelectedMode(7);
-        QCOMPARE(client.var_Module->var_StackedWidget->currentIndex(), -1);
+        QCOMPARE(client.var_Module->var_StackedWidget->currentIndex(), int(StatusBar_Modes::MODE_NESTING));
 
         // The slab-stock dock's own close hides it through its button.
         docks->var_Button_Stock->click();
