@@ -13,10 +13,15 @@
 #include "KR_ProxyModel_Order.h"
 #include "KR_Static.h"
 #include "Mode_Order.h"
+#include "StatusBar_Modes.h"
+#include "TovikQuenlow_GUI_Client.h"
 #include "TQuenlow_NS.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStackedWidget>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -611,6 +616,57 @@ private slots:
         QCOMPARE(cell(*page, a, KR_Model_Order::COL_TYPE, Order::ROLE_SQL).toString(), QStringLiteral("ISLAND"));
         QCOMPARE(cell(*page, u1, KR_Model_Order::COL_TYPE, Order::ROLE_SQL).toString(), QStringLiteral("UPSTAND"));
         QCOMPARE(cell(*page, a, KR_Model_Order::COL_PATH, Order::ROLE_SQL).toInt(), 2);
+    }
+
+    // The office client module: the page at index 1, 1004 routed to it, and
+    // the release of an answer the page did not open.
+    void moduleRoute()
+    {
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("File"));
+        window.menuBar()->addMenu(QStringLiteral("Help"))->setObjectName(QStringLiteral("var_Menu_Help"));
+        TovikQuenlow_GUI_Client module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
+                                       TQuenlow_NS::var_DatabaseName);
+        // A reconnection reloads the registry with models the module owns.
+        struct RegistryGuard
+        {
+            ~RegistryGuard() { KR_OrderFixtures::clearRegistry(); }
+        } guard;
+        QVERIFY(module.func_InicializeModule(&window));
+        Mode_Order* page = module.var_Mode_Order;
+        QVERIFY(page);
+        QCOMPARE(module.var_StackedWidget->indexOf(page), int(StatusBar_Modes::MODE_ORDER));
+        QCOMPARE(module.var_StackedWidget->count(), 4);
+        module.slot_SelectedMode(StatusBar_Modes::MODE_ORDER);
+        QVERIFY(page->func_GetToolBar()->isVisibleTo(&window));
+        module.slot_SelectedMode(StatusBar_Modes::MODE_MANIFEST);
+        QVERIFY(!page->func_GetToolBar()->isVisibleTo(&window));
+
+        makeOrder(orders(), var_Today, QStringLiteral("700160"), {{QStringLiteral("A"), box(1000, 600)}});
+        QSignalSpy sent(&module, &KR_ModuleBase::signal_SendSocketData);
+        const QString today = isoText(var_Today);
+        const struct
+        {
+            QByteArray data;
+            QString release;
+        } cases[] = {
+            {answer(var_Today, QStringLiteral("700160"), QStringLiteral("0")), QString()},
+            {answer(var_Today, QStringLiteral("700199"), QStringLiteral("0")), today + QStringLiteral("|700199|0")},
+            {QByteArray("2024-01-01|X"), QStringLiteral("2024-01-01|X|0")},
+            {QByteArray("2024-01-01"), QString()},
+            {QByteArray(), QString()},
+        };
+        for (const auto& item : cases) {
+            sent.clear();
+            QByteArray data = item.data;
+            module.func_ExecuteCommand(TQuenlow_NS::MANIFEST_JOB_PROJECT, data, 0);
+            QCOMPARE(sentData(sent), item.release.isEmpty() ? QStringList() : QStringList{item.release});
+        }
+        QCOMPARE(page->var_OpenMode, Mode_Order::OPEN_MODE_RESERVED);
+        // A reconnection renews the reservation of the open order.
+        sent.clear();
+        module.func_ReconnectingServer(true);
+        QVERIFY(sentData(sent).contains(today + QStringLiteral("|700160|1")));
     }
 };
 
