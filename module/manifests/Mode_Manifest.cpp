@@ -1,7 +1,9 @@
 #include "Mode_Manifest.h"
 
 #include "Dialog_DownloadProjects_Info.h"
+#include "Dialog_Errors_Order.h"
 #include "Dialog_Rework.h"
+#include "Dialog_Suspend.h"
 #include "KR_ManifestItem_Root.h"
 #include "KR_MessageBox.h"
 #include "KR_ProxyModel.h"
@@ -14,14 +16,6 @@
 #include "KR_OrderFolder.h"
 #include "KR_Static.h"
 
-// The order's errors and suspension dialogs come with the order screens.
-#if __has_include("Dialog_Errors_Order.h") && __has_include("Dialog_Suspend.h")
-#include "Dialog_Errors_Order.h"
-#include "Dialog_Suspend.h"
-#define KR_MANIFEST_ORDER_DIALOGS 1
-#else
-#define KR_MANIFEST_ORDER_DIALOGS 0
-#endif
 
 #include <QAction>
 #include <QFileInfo>
@@ -983,7 +977,6 @@ void Mode_Manifest::func_BuildOrderMenu(QMenu* pMenu, const QModelIndex& pIndex)
     var_MenuActions.append(separator);
     pMenu->addAction(separator);
     QAction* errors = func_AddMenuAction(pMenu, QStringLiteral(":/Icons/Form/Form_16x16.png"), QStringLiteral("Errors..."));
-    errors->setEnabled(KR_MANIFEST_ORDER_DIALOGS);
     connect(errors, &QAction::triggered, this, [this, date, order, index]() {
                 const bool readOnly = index.isValid() && QModelIndex(index).siblingAtColumn(6).data(R9).toInt() != 0;
                 func_SetEnabled(false);
@@ -992,7 +985,6 @@ void Mode_Manifest::func_BuildOrderMenu(QMenu* pMenu, const QModelIndex& pIndex)
             });
     QAction* suspend = func_AddMenuAction(pMenu, QStringLiteral(":/Icons/Form/Form_16x16.png"),
                                           QStringLiteral("Suspend/Unsuspend..."));
-    suspend->setEnabled(KR_MANIFEST_ORDER_DIALOGS);
     connect(suspend, &QAction::triggered, this, [this, date, order]() {
                 func_SetEnabled(false);
                 func_SuspendOrder(date, order);
@@ -1082,7 +1074,6 @@ void Mode_Manifest::func_OpenOrderFolder(QDate pDate, QString pOrder)
         TQuenlow_NS::func_OpenInExplorer(this, found);
 }
 
-#if KR_MANIFEST_ORDER_DIALOGS
 namespace
 {
 // Runs the order's information procedure; the rows of its temporary table
@@ -1123,11 +1114,9 @@ QVariant idsOrNull(const QStringList& pIds)
     return pIds.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(pIds.join(QLatin1Char(',')));
 }
 } // namespace
-#endif
 
 void Mode_Manifest::func_OrderErrors(QDate pDate, QString pOrder, bool pReadOnly)
 {
-#if KR_MANIFEST_ORDER_DIALOGS
     const QString failure = QStringLiteral("Saving Order In Database failed. Detail: %1");
     QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
     KR_OrderData data(this);
@@ -1160,16 +1149,10 @@ void Mode_Manifest::func_OrderErrors(QDate pDate, QString pOrder, bool pReadOnly
         query.clear();
     }
     database.close();
-#else
-    Q_UNUSED(pDate)
-    Q_UNUSED(pOrder)
-    Q_UNUSED(pReadOnly)
-#endif
 }
 
 void Mode_Manifest::func_SuspendOrder(QDate pDate, QString pOrder)
 {
-#if KR_MANIFEST_ORDER_DIALOGS
     const QString failure = QStringLiteral("Suspending order failed. Detail: %1");
     QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
     const QString user = KR_Static::var_UserPersonalName;
@@ -1208,10 +1191,6 @@ void Mode_Manifest::func_SuspendOrder(QDate pDate, QString pOrder)
         }
     }
     database.close();
-#else
-    Q_UNUSED(pDate)
-    Q_UNUSED(pOrder)
-#endif
 }
 
 void Mode_Manifest::func_CheckProjectFiles(QModelIndex pIndex)
