@@ -11,10 +11,12 @@
 class Dock_FordersView;
 class Dock_SlabsStock;
 class Mode_Order;
+class Mode_Manifest;
 class QAction;
 class QMainWindow;
 class QMenu;
 class QStackedWidget;
+class QThread;
 class StatusBar_Docks;
 class StatusBar_Modes;
 
@@ -64,6 +66,8 @@ public:
     QPointer<StatusBar_Modes> var_StatusBar_Modes;
     QPointer<StatusBar_Docks> var_StatusBar_Docks;
     QPointer<Mode_Order> var_Mode_Order;
+    QPointer<Mode_Manifest> var_Mode_Manifest;
+    QPointer<QThread> var_Thread_Manifest;
 
 public slots:
     void slot_SetCurrentTab_ByRequest(QWidget* pPage) override;
@@ -90,6 +94,7 @@ private:
     void func_SetPage(int pMode, QWidget* pPage);
     void func_SendCommand(int pCommand, const QByteArray& pData = QByteArray());
     void func_Started();
+    void func_StartThread_Manifest();
 };
 
 #endif // TOVIKQUENLOW_GUI_CLIENT_H
