@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -738,6 +739,53 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(scalar(count).toInt(), 0, 10000);
         }
         proxy.reset();
+    }
+
+    // The parts table's menu: its one entry asks about the clicked part; below
+    // the last row no menu opens.
+    void contextMenu()
+    {
+        loadToday();
+        var_Window->show();
+        QTableView* view = page()->var_TableView_ProductionList;
+        var_Module->slot_SelectedMode(2);
+        view->resize(900, 600);
+        var_Answer = QMessageBox::No;
+        QStringList entries;
+        QTimer popups;
+        connect(&popups, &QTimer::timeout, this, [&]() {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    entries << action->text();
+                    chosen = action;
+                }
+            }
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        });
+        popups.start(10);
+
+        const QRect first = view->visualRect(view->model()->index(0, 1));
+        QVERIFY(first.isValid());
+        page()->func_CMenu_Parts(first.center(), view);
+        QCOMPARE(entries, QStringList{"Assign to 'NOT NESTED' slab"});
+        QTRY_COMPARE_WITH_TIMEOUT(var_Boxes.size(), 1, 10000);
+        QCOMPARE(var_Boxes.first().title,
+                 QStringLiteral("[%1] 100240 - A").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
+        QCOMPARE(var_Boxes.first().text, QStringLiteral("Do you want to assign selected part to 'NOT NESTED' slab?"));
+        QCOMPARE(page()->var_Model_Nesting->rowCount(), 7);
+        QVERIFY(page()->isEnabled());
+
+        entries.clear();
+        page()->func_CMenu_Parts(QPoint(5, view->viewport()->height() - 2), view);
+        QVERIFY(entries.isEmpty());
+        QCOMPARE(var_Boxes.size(), 1);
+        var_Window->hide();
     }
 
     // Without both session settings no folder is made (it would go to the root).
