@@ -160,3 +160,20 @@ for order in 100250 100251; do
     printf '\377\330\377\340 %s\n' "$order" > "$network/upload/$order/Images/$order.jpg"
 done
 printf '\n[FRONTEND]\nFolder\\UploadProjects=%s\n' "$(ini_text "$network/upload")" >> "$ini"
+
+# Nesting: drawings of today's remaining demo parts (the upstands included),
+# and the planner's local nesting folders (sessions, projects, nested slabs,
+# sorted waterjet projects, layouts) under one NestingData folder.
+drawing 2900 100 > "$network/orders/$today/100240/100240.U1.dxf"
+drawing 600 60 > "$network/orders/$today/100240/100240.U2.dxf"
+drawing 1500 700 > "$network/orders/$today/100241/100241.S1.dxf"
+drawing 1500 100 > "$network/orders/$today/100241/100241.U1.dxf"
+mkdir -p "$network/orders/$today/100242"
+drawing 1600 600 > "$network/orders/$today/100242/100242.A.dxf"
+nesting_data="$network/nesting"
+nesting_folders="Sessions Nesting_Projects StandingPrograms Nested_Parts Nested_Parts_CNC Nested_Parts_WaterJet Nested_Parts_Backup Layouts"
+for folder in $nesting_folders; do mkdir -p "$nesting_data/$folder"; done
+{
+    printf '\n[MODE_NESTING]\nFolder\\Local\\NestingData=%s\n' "$(ini_text "$nesting_data")"
+    for folder in $nesting_folders; do printf 'Folder\\Local\\%s=%s\n' "$folder" "$folder"; done
+} >> "$ini"

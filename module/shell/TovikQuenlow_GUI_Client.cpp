@@ -8,6 +8,7 @@
 #include "KR_ModuleSettings.h"
 #include "KR_OrderIcons.h"
 #include "Mode_Order.h"
+#include "Mode_Nesting.h"
 #include "KR_Static.h"
 #include "KR_StockLookup.h"
 #include "KR_Thread_Manifest_Client.h"
@@ -134,9 +135,13 @@ int TovikQuenlow_GUI_Client::func_ExecuteCommand(int pCommand, QByteArray& pData
         break;
 
     case ROUTE_NESTING_RESERVATION:
+        if (var_Mode_Nesting && !var_Mode_Nesting->func_ReservationAnswer(pData))
+            func_SendCommand(TQuenlow_NS::MANIFEST_JOB_NESTING, pData);
         break;
 
     case ROUTE_NESTING_CANCELSLABS:
+        if (var_Mode_Nesting)
+            var_Mode_Nesting->func_CancelSlabsAnswer(pCommand, pData);
         break;
 
     case ROUTE_CUTTING:
@@ -206,6 +211,10 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     var_Mode_Manifest = new Mode_Manifest(this);
     func_SetPage(StatusBar_Modes::MODE_MANIFEST, var_Mode_Manifest.data());
     window->addToolBar(var_Mode_Manifest->func_GetToolBar());
+
+    var_Mode_Nesting = new Mode_Nesting(this);
+    func_SetPage(StatusBar_Modes::MODE_NESTING, var_Mode_Nesting.data());
+    window->addToolBar(var_Mode_Nesting->func_GetToolBar());
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);
     var_Dock_FordersView = new Dock_FordersView(this);
@@ -355,6 +364,8 @@ bool TovikQuenlow_GUI_Client::func_InicializeData()
         var_Mode_Manifest->func_LoadData();
         func_StartThread_Manifest();
     }
+    if (var_Mode_Nesting)
+        var_Mode_Nesting->func_LoadData();
     QMetaObject::invokeMethod(this, [this]() { func_Started(); }, Qt::QueuedConnection);
     return true;
 }
@@ -403,6 +414,8 @@ void TovikQuenlow_GUI_Client::func_ReconnectingServer(bool pConnected)
     TQuenlow_NS::func_LoadOfficeClientModels(this);
     if (var_Mode_Order)
         var_Mode_Order->func_ReconnectingServer();
+    if (var_Mode_Nesting)
+        var_Mode_Nesting->func_ReconnectingServer();
     func_SendCommand(TQuenlow_NS::MANIFEST_STATUS_AUTOUPDATE);
 }
 
@@ -423,6 +436,8 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
         var_Mode_Order->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_ORDER);
     if (var_Mode_Manifest)
         var_Mode_Manifest->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_MANIFEST);
+    if (var_Mode_Nesting)
+        var_Mode_Nesting->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_NESTING);
     if (pMode >= StatusBar_Modes::MODE_MANIFEST && pMode <= StatusBar_Modes::MODE_CUTTING) {
         var_StackedWidget->setCurrentIndex(pMode < var_StackedWidget->count() ? pMode : -1);
         if (pMode == StatusBar_Modes::MODE_NESTING)
@@ -452,6 +467,8 @@ void TovikQuenlow_GUI_Client::slot_TriggeredAction_SlabInfo() { TQuenlow_NS::fun
 
 bool TovikQuenlow_GUI_Client::func_UtilizeModule()
 {
+    if (var_Mode_Nesting)
+        var_Mode_Nesting->func_UtilizeMode();
     qCInfo(logInfo).noquote() << QStringLiteral("Stopping threads:");
     connect(this, &TovikQuenlow_GUI_Client::signal_AllThreadsStopped, this,
             &TovikQuenlow_GUI_Client::slot_UtilizeModule_End, Qt::QueuedConnection);

@@ -12,6 +12,7 @@ class Dock_FordersView;
 class Dock_SlabsStock;
 class Mode_Order;
 class Mode_Manifest;
+class Mode_Nesting;
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -68,6 +69,7 @@ public:
     QPointer<Mode_Order> var_Mode_Order;
     QPointer<Mode_Manifest> var_Mode_Manifest;
     QPointer<QThread> var_Thread_Manifest;
+    QPointer<Mode_Nesting> var_Mode_Nesting;
 
 public slots:
     void slot_SetCurrentTab_ByRequest(QWidget* pPage) override;
