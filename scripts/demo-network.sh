@@ -121,3 +121,11 @@ zpl_label() { # field orientation: N normal, I upside down
 }
 zpl_label N > "$server_dir/zpl_files/Label_Normal.zpl"
 zpl_label I > "$server_dir/zpl_files/Label_Reverse.zpl"
+
+# Cutting page: the lines' titles, their places (column, row) and the
+# stretch of the heap against the lines and of a panel's two halves.
+{
+    printf '\n[MODE_CUTTING]\nCutting_Layout=1, 3\nLine_Layout=3, 2\n'
+    for n in 1 2 3; do printf 'Title\\Line_%s=Saw Line %s\n' "$n" "$n"; done
+    printf 'Position\\Line_1=0, 0\nPosition\\Line_2=0, 1\nPosition\\Line_3=1, 0\n'
+} >> "$ini"

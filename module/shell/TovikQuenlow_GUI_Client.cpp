@@ -8,6 +8,7 @@
 #include "KR_ModuleSettings.h"
 #include "KR_OrderIcons.h"
 #include "KR_Static.h"
+#include "Mode_Cutting.h"
 #include "StatusBar_Docks.h"
 #include "StatusBar_Modes.h"
 #include "TQuenlow_Dialogs.h"
@@ -121,6 +122,8 @@ int TovikQuenlow_GUI_Client::func_ExecuteCommand(int pCommand, QByteArray& pData
         break;
 
     case ROUTE_CUTTING:
+        if (var_Mode_Cutting)
+            var_Mode_Cutting->func_CommandAnswer(pCommand, pData);
         break;
 
     case ROUTE_NONE: break;
@@ -143,10 +146,13 @@ void TovikQuenlow_GUI_Client::func_StartFoldersTimer(int pCommand)
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setInterval(10000);
-    connect(timer, &QTimer::timeout, this, [timer, pCommand]() {
-        Q_UNUSED(pCommand)
+    QPointer<Mode_Cutting> cutting = var_Mode_Cutting;
+    connect(timer, &QTimer::timeout, this, [timer, pCommand, cutting]() {
         timer->stop();
         timer->deleteLater();
+        QByteArray empty;
+        if (cutting)
+            cutting->func_ReconnectFoldersAnswer(pCommand, empty);
     });
     if (!TQuenlow_NS::func_MountNetworkDisk())
         timer->setInterval(1);
@@ -182,6 +188,12 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     for (int mode = StatusBar_Modes::MODE_MANIFEST; mode <= StatusBar_Modes::MODE_CUTTING; ++mode)
         var_StackedWidget->addWidget(new QWidget());
     window->setCentralWidget(container);
+
+    var_Mode_Cutting = new Mode_Cutting(this);
+    func_SetPage(StatusBar_Modes::MODE_CUTTING, var_Mode_Cutting.data());
+    connect(var_Mode_Cutting.data(), &Mode_Cutting::signal_FeederRefresh, this,
+            &TovikQuenlow_GUI_Client::slot_Feeder_Refresh, Qt::QueuedConnection);
+    window->addToolBar(Qt::TopToolBarArea, var_Mode_Cutting->func_GetToolBar());
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);
     var_Dock_FordersView = new Dock_FordersView(this);
@@ -323,6 +335,8 @@ bool TovikQuenlow_GUI_Client::func_InicializeData()
         var_Dock_SlabsStock->func_InicializeDock();
     if (var_Dock_FordersView)
         var_Dock_FordersView->func_InicializeDock();
+    if (var_Mode_Cutting)
+        var_Mode_Cutting->func_LoadData();
     QMetaObject::invokeMethod(this, [this]() { func_Started(); }, Qt::QueuedConnection);
     return true;
 }
@@ -339,6 +353,8 @@ void TovikQuenlow_GUI_Client::func_ReconnectingServer(bool pConnected)
     if (!pConnected)
         return;
     TQuenlow_NS::func_LoadOfficeClientModels(this);
+    if (var_Mode_Cutting)
+        var_Mode_Cutting->func_ReconnectingServer();
     func_SendCommand(TQuenlow_NS::MANIFEST_STATUS_AUTOUPDATE);
 }
 
@@ -357,6 +373,8 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
         return;
     if (pMode >= StatusBar_Modes::MODE_MANIFEST && pMode <= StatusBar_Modes::MODE_CUTTING) {
         var_StackedWidget->setCurrentIndex(pMode < var_StackedWidget->count() ? pMode : -1);
+        if (var_Mode_Cutting)
+            var_Mode_Cutting->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_CUTTING);
         if (pMode == StatusBar_Modes::MODE_NESTING)
             emit signal_SetVisible_Folders(true);
     } else {
@@ -364,7 +382,13 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
     }
 }
 
-void TovikQuenlow_GUI_Client::slot_Feeder_Refresh() { TQuenlow_NS::func_LoadModel_NestedSlabsFeeder(this); }
+void TovikQuenlow_GUI_Client::slot_Feeder_Refresh()
+{
+    TQuenlow_NS::func_LoadModel_NestedSlabsFeeder(this);
+    QByteArray empty;
+    if (var_Mode_Cutting)
+        var_Mode_Cutting->func_CommandAnswer(TQuenlow_NS::FEEDER_REFRESH, empty);
+}
 
 void TovikQuenlow_GUI_Client::slot_TriggeredAction_Holidays()
 {
@@ -384,6 +408,8 @@ void TovikQuenlow_GUI_Client::slot_TriggeredAction_SlabInfo() { TQuenlow_NS::fun
 
 bool TovikQuenlow_GUI_Client::func_UtilizeModule()
 {
+    if (var_Mode_Cutting)
+        var_Mode_Cutting->func_UtilizeMode();
     qCInfo(logInfo).noquote() << QStringLiteral("Stopping threads:");
     connect(this, &TovikQuenlow_GUI_Client::signal_AllThreadsStopped, this,
             &TovikQuenlow_GUI_Client::slot_UtilizeModule_End, Qt::QueuedConnection);
