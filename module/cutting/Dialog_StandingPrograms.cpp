@@ -171,7 +171,8 @@ Dialog_StandingPrograms::Dialog_StandingPrograms(QWidget* parent)
 {
     if (QSqlDatabase::contains(connectionName()))
         QSqlDatabase::removeDatabase(connectionName());
-    QSqlDatabase::cloneDatabase(QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false), connectionName());
+    if (QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow")))
+        QSqlDatabase::cloneDatabase(QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false), connectionName());
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setupUi(this);
     var_Model_StdPrograms->setHeaderData(0, Qt::Horizontal, QStringLiteral("PROGRAM"), Qt::EditRole);

@@ -217,7 +217,8 @@ Mode_Cutting::Mode_Cutting(QObject* pParent)
 {
     if (QSqlDatabase::contains(connectionName()))
         QSqlDatabase::removeDatabase(connectionName());
-    QSqlDatabase::cloneDatabase(QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false), connectionName());
+    if (QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow")))
+        QSqlDatabase::cloneDatabase(QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false), connectionName());
     setupUi(this);
     func_CreateToolBar();
     func_CreateLines();
@@ -237,8 +238,11 @@ Mode_Cutting::~Mode_Cutting()
     }
     const auto dialogs = TQuenlow_NS::var_LineFeederDialogs;
     for (const QPointer<Dialog_LineToFeederToLine>& dialog : dialogs) {
-        if (dialog)
-            dialog->close();
+        if (!dialog)
+            continue;
+        // Its end must not reach this screen any more.
+        disconnect(dialog.data(), nullptr, this, nullptr);
+        dialog->close();
     }
 }
 
@@ -354,6 +358,7 @@ void Mode_Cutting::func_InicializeMode()
     if (!model)
         return;
     var_TView_Feeder->setModel(model->func_GetProxy(1));
+    var_TView_Feeder->sortByColumn(0, Qt::AscendingOrder);
     var_TView_Feeder->setItemDelegateForColumn(1, &var_Delegate);
     var_TView_Feeder->setColumnHidden(3, true);
     func_CountSelected();

@@ -254,6 +254,8 @@ void Widget_CuttingLine::func_SetFeederModel(QAbstractItemModel* pModel)
         old->deleteLater();
     var_Selected_Qty->setText(TQuenlow_NS::func_CounterText(selectedFormat(), -1));
     var_TView_Feeder->setModel(pModel);
+    if (pModel)
+        var_TView_Feeder->sortByColumn(0, Qt::AscendingOrder);
     var_TView_Feeder->setItemDelegateForColumn(1, &var_Delegate);
     var_TView_Feeder->setColumnHidden(3, true);
     func_CountSelected();
@@ -406,7 +408,7 @@ QList<QAction*> Widget_CuttingLine::func_FolderMenuActions()
 
 void Widget_CuttingLine::slot_Folder_CMenuRequested(const QPoint& pPoint)
 {
-    func_ShowMenu(func_FolderMenuActions(), var_LView_Folder->mapToGlobal(pPoint));
+    func_ShowMenu(func_FolderMenuActions(), var_LView_Folder->viewport()->mapToGlobal(pPoint));
 }
 
 QList<QAction*> Widget_CuttingLine::func_FeederMenuActions()
@@ -482,5 +484,5 @@ QList<QAction*> Widget_CuttingLine::func_FeederMenuActions()
 void Widget_CuttingLine::slot_Feeder_CMenuRequested(const QPoint& pPoint)
 {
     // The action groups are children of the first entry and go with it.
-    func_ShowMenu(func_FeederMenuActions(), var_TView_Feeder->mapToGlobal(pPoint));
+    func_ShowMenu(func_FeederMenuActions(), var_TView_Feeder->viewport()->mapToGlobal(pPoint));
 }

@@ -9,6 +9,7 @@
 
 #include "Dialog_StandingPrograms.h"
 #include "KR_Item_StdPrg.h"
+#include "KR_ProxyModel_Feeder.h"
 #include "KR_SqlQueryModel_Feeder.h"
 #include "Mode_Cutting.h"
 #include "TQuenlow_Cutting.h"

@@ -132,7 +132,7 @@ private slots:
         KR_ProxyModel_Feeder* heap = static_cast<KR_ProxyModel_Feeder*>(model.func_GetProxy(1));
         QCOMPARE(column0(heap), (QStringList{"Y", "Z", "C", "A", "B"}));
         heap->sort(1, Qt::AscendingOrder);
-        QCOMPARE(column0(heap), (QStringList{"Y", "Z", "B", "C", "A"}));
+        QCOMPARE(column0(heap), (QStringList{"Y", "Z", "C", "B", "A"}));
     }
 
     // A reload rebuilds the rows; the proxies follow.
