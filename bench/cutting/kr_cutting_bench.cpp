@@ -15,6 +15,7 @@
 #include "KR_TestDb.h"
 
 #include "Dialog_StandingPrograms.h"
+#include "KR_SqlQueryModel.h"
 #include "Mode_Cutting.h"
 #include "TQuenlow_Loaders.h"
 #include "TQuenlow_Registry.h"
