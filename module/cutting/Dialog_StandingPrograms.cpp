@@ -343,13 +343,11 @@ void Dialog_StandingPrograms::slot_Colour_IndexChanged(int pIndex)
     const QString material = var_CBox_Material->currentText();
     const QString colour = pIndex >= 0 ? var_CBox_Colour->itemText(pIndex) : QString();
     const double previous = var_CBox_Thick->currentIndex() >= 0 ? var_CBox_Thick->currentData(Qt::UserRole + 1).toDouble() : 0;
-    QAbstractItemModel* old = var_CBox_Thick->model();
     const QList<double> thicknesses = var_Map_Materials.value(material).value(colour);
     QStandardItemModel* model = TQuenlow_NS::func_GetThicknessModel(material, colour, &thicknesses);
+    // The combo box owns the new model and deletes the one it owned before.
     model->setParent(var_CBox_Thick);
     var_CBox_Thick->setModel(model);
-    if (old && old->parent() == var_CBox_Thick)
-        old->deleteLater();
     var_CBox_Thick->setCurrentIndex(-1);
     if (!var_FilterGBox_ColourManifest->isChecked())
         return;

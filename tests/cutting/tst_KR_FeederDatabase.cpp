@@ -183,6 +183,26 @@ private slots:
         QCOMPARE(move.size(), 1);
         QCOMPARE(move.at(0).at(0).toStringList().size(), 2);
 
+        // The colour group: the one material is chosen at once, a colour brings
+        // its thicknesses (one here, so chosen), and the filter shows that slab's program.
+        dialog.var_FilterGBox_ColourManifest->setChecked(true);
+        QCOMPARE(dialog.var_CBox_Material->currentText(), QStringLiteral("QUARTZ"));
+        QCOMPARE(dialog.var_CBox_Colour->count(), 2);
+        QCOMPARE(dialog.var_CBox_Colour->currentIndex(), -1);
+        dialog.var_CBox_Colour->setCurrentIndex(dialog.var_CBox_Colour->findText(white->var_Colour));
+        QCOMPARE(dialog.var_CBox_Thick->count(), 1);
+        QCOMPARE(dialog.var_CBox_Thick->currentIndex(), 0);
+        dialog.on_var_Button_VFilter_clicked();
+        QCOMPARE(dialog.var_Proxy_StdPrograms->rowCount(), 1);
+        QCOMPARE(dialog.var_Proxy_StdPrograms->index(0, 0).data().toString(), QStringLiteral("QZWHT20_0002"));
+        // The order group clears the colour group's choices.
+        dialog.var_FilterGBox_Order->setChecked(true);
+        dialog.on_var_FilterGBox_Order_clicked(true);
+        QVERIFY(!dialog.var_FilterGBox_ColourManifest->isChecked());
+        QCOMPARE(dialog.var_CBox_Material->currentIndex(), -1);
+        dialog.on_var_Button_VFilter_clicked();
+        QCOMPARE(dialog.var_Proxy_StdPrograms->rowCount(), 2);
+
         // Moved into the feeder by the screen, the list reloads on the feeder's update.
         Mode_Cutting screen(nullptr);
         screen.func_LoadData();

@@ -13,6 +13,7 @@
 #include "Widget_CuttingLine.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -292,6 +293,56 @@ private slots:
         screen.func_ReconnectFoldersAnswer(TQuenlow_NS::RECONNECT_FOLDERS_LINES, empty);
         QCOMPARE(enabled(screen), QStringLiteral("1001110"));
         QCOMPARE(folders.size(), 1);
+    }
+
+    // The heap table's menu for the selection, and which change each entry asks for
+    // (without a database every change ends in its operation's box).
+    void heapMenu_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("released and blocked")
+            << QStringList{"H1", "H2", "H6"}
+            << QStringList{"Info", "[Change STATUS to:]", "RELEASED", "BLOCKED", "[Change Location to:]", "Saw 1", "Saw 2",
+                           "Saw 3", "[Move Programs into:]", "Standing Programs"};
+        QTest::newRow("blocked only") << QStringList{"H6", "H7"}
+                                      << QStringList{"Info", "[Change STATUS to:]", "RELEASED", "[Change Location to:]",
+                                                     "Saw 1", "Saw 2", "Saw 3"};
+        QTest::newRow("nothing") << QStringList{} << QStringList{};
+    }
+    void heapMenu()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, entries);
+        Mode_Cutting screen(nullptr);
+        screen.func_LoadData();
+        QAbstractItemModel* heap = screen.var_TView_Feeder->model();
+        for (int row = 0; row < heap->rowCount(); ++row) {
+            if (selected.contains(heap->index(row, 0).data(Qt::UserRole).toString()))
+                screen.var_TView_Feeder->selectionModel()->select(heap->index(row, 0),
+                                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        QCOMPARE(screen.var_Selected_Qty->text(), TQuenlow_NS::func_CounterText(QStringLiteral("SELECTED: %1"), selected.size()));
+        const QList<QAction*> actions = screen.func_HeapMenuActions();
+        QStringList texts;
+        for (const QAction* entry : actions)
+            texts.append(entry->isSeparator() ? QStringLiteral("[%1]").arg(entry->text()) : entry->text());
+        QCOMPARE(texts, entries);
+        const QStringList titles{"RELEASED", "Saw 2", "Standing Programs"};
+        QStringList boxes;
+        for (QAction* entry : actions) {
+            if (!titles.contains(entry->text()))
+                continue;
+            var_Boxes.clear();
+            entry->trigger();
+            boxes.append(var_Boxes.value(0).section(QLatin1Char('|'), 0, 0));
+        }
+        const QStringList expected = selected.isEmpty() ? QStringList{}
+                                     : selected.contains("H1")
+                                         ? QStringList{"FEEDER - Change Status", "FEEDER - Change Line", "FEEDER - Change Location"}
+                                         : QStringList{"FEEDER - Change Status", "FEEDER - Change Line"};
+        QCOMPARE(boxes, expected);
+        qDeleteAll(actions);
     }
 
     // Columns and rows follow their numeric order, gaps or not.
