@@ -243,6 +243,22 @@ private slots:
         QVERIFY(root.mkdir(QStringLiteral("QZWHT20_0002")));
         QTRY_COMPARE_WITH_TIMEOUT(panel.var_FolderCount, 3, 10000);
         QVERIFY(changed.size() >= 2);
+        // The folder menu sends the selected folders back to the feeder.
+        QVERIFY(panel.func_FolderMenuActions().isEmpty());
+        const QModelIndex root_ = panel.var_LView_Folder->rootIndex();
+        for (int row = 0; row < panel.var_FolderModel->rowCount(root_); ++row) {
+            const QModelIndex entry = panel.var_FolderModel->index(row, 0, root_);
+            if (entry.data().toString().startsWith(QLatin1String("QZ")))
+                panel.var_LView_Folder->selectionModel()->select(entry, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        const QList<QAction*> folderMenu = panel.func_FolderMenuActions();
+        QCOMPARE(texts(folderMenu), (QStringList{"Info", "[Move to:]", "Feeder"}));
+        QSignalSpy toFeeder(&panel, &Widget_CuttingLine::signal_MoveFiles_ToFeeder);
+        find(folderMenu, QStringLiteral("Feeder"))->trigger();
+        QCOMPARE(toFeeder.size(), 1);
+        QCOMPARE(toFeeder.at(0).at(0).toStringList(), (QStringList{"QZWHT20_0001", "QZWHT20_0002"}));
+        QCOMPARE(toFeeder.at(0).at(1).toString(), QStringLiteral("1"));
+        qDeleteAll(folderMenu);
         TQuenlow_NS::var_LineFolderFilters = QStringList{QStringLiteral("QZ*")};
         QCOMPARE(panel.var_FolderCount, 3); // only the next root path reads the filters
         panel.slot_SetRootPath();
