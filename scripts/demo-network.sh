@@ -177,3 +177,11 @@ for folder in $nesting_folders; do mkdir -p "$nesting_data/$folder"; done
     printf '\n[MODE_NESTING]\nFolder\\Local\\NestingData=%s\n' "$(ini_text "$nesting_data")"
     for folder in $nesting_folders; do printf 'Folder\\Local\\%s=%s\n' "$folder" "$folder"; done
 } >> "$ini"
+
+# Cutting page: the lines' titles, their places (column, row) and the
+# stretch of the heap against the lines and of a panel's two halves.
+{
+    printf '\n[MODE_CUTTING]\nCutting_Layout=1, 3\nLine_Layout=3, 2\n'
+    for n in 1 2 3; do printf 'Title\\Line_%s=Saw Line %s\n' "$n" "$n"; done
+    printf 'Position\\Line_1=0, 0\nPosition\\Line_2=0, 1\nPosition\\Line_3=1, 0\n'
+} >> "$ini"

@@ -4,6 +4,7 @@
 #include "KR_MessageBox.h"
 #include "KR_ProxyModel.h"
 #include "KR_SqlQueryModel.h"
+#include "KR_SqlQueryModel_Feeder.h"
 #include "KR_SqlQueryModel_SlabStock.h"
 #include "TQuenlow_Layers.h"
 #include "TQuenlow_NS.h"
@@ -122,7 +123,9 @@ bool func_LoadModel_TapHoleDiameters(QObject* pParent)
 
 bool func_LoadModel_NestedSlabsFeeder(QObject* pParent)
 {
-    return func_Load(pParent, MODEL_NESTEDSLABS_FEEDER, QStringLiteral("view_nestedslabs_feeder"), func_Plain, {});
+    return func_Load(
+        pParent, MODEL_NESTEDSLABS_FEEDER, QStringLiteral("view_nestedslabs_feeder"),
+        [](QObject* parent) -> KR_SqlQueryModel* { return new KR_SqlQueryModel_Feeder(parent); }, {});
 }
 
 bool func_LoadModel_OrdersErrors(QObject* pParent)

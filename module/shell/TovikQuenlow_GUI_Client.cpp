@@ -14,6 +14,7 @@
 #include "KR_Thread_Manifest_Client.h"
 #include "KR_SqlQueryModel.h"
 #include "Mode_Manifest.h"
+#include "Mode_Cutting.h"
 #include "StatusBar_Docks.h"
 #include "StatusBar_Modes.h"
 #include "TQuenlow_Dialogs.h"
@@ -145,6 +146,8 @@ int TovikQuenlow_GUI_Client::func_ExecuteCommand(int pCommand, QByteArray& pData
         break;
 
     case ROUTE_CUTTING:
+        if (var_Mode_Cutting)
+            var_Mode_Cutting->func_CommandAnswer(pCommand, pData);
         break;
 
     case ROUTE_NONE: break;
@@ -167,10 +170,13 @@ void TovikQuenlow_GUI_Client::func_StartFoldersTimer(int pCommand)
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setInterval(10000);
-    connect(timer, &QTimer::timeout, this, [timer, pCommand]() {
-        Q_UNUSED(pCommand)
+    QPointer<Mode_Cutting> cutting = var_Mode_Cutting;
+    connect(timer, &QTimer::timeout, this, [timer, pCommand, cutting]() {
         timer->stop();
         timer->deleteLater();
+        QByteArray empty;
+        if (cutting)
+            cutting->func_ReconnectFoldersAnswer(pCommand, empty);
     });
     if (!TQuenlow_NS::func_MountNetworkDisk())
         timer->setInterval(1);
@@ -215,6 +221,12 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     var_Mode_Nesting = new Mode_Nesting(this);
     func_SetPage(StatusBar_Modes::MODE_NESTING, var_Mode_Nesting.data());
     window->addToolBar(var_Mode_Nesting->func_GetToolBar());
+
+    var_Mode_Cutting = new Mode_Cutting(this);
+    func_SetPage(StatusBar_Modes::MODE_CUTTING, var_Mode_Cutting.data());
+    connect(var_Mode_Cutting.data(), &Mode_Cutting::signal_FeederRefresh, this,
+            &TovikQuenlow_GUI_Client::slot_Feeder_Refresh, Qt::QueuedConnection);
+    window->addToolBar(Qt::TopToolBarArea, var_Mode_Cutting->func_GetToolBar());
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);
     var_Dock_FordersView = new Dock_FordersView(this);
@@ -366,6 +378,8 @@ bool TovikQuenlow_GUI_Client::func_InicializeData()
     }
     if (var_Mode_Nesting)
         var_Mode_Nesting->func_LoadData();
+    if (var_Mode_Cutting)
+        var_Mode_Cutting->func_LoadData();
     QMetaObject::invokeMethod(this, [this]() { func_Started(); }, Qt::QueuedConnection);
     return true;
 }
@@ -416,6 +430,8 @@ void TovikQuenlow_GUI_Client::func_ReconnectingServer(bool pConnected)
         var_Mode_Order->func_ReconnectingServer();
     if (var_Mode_Nesting)
         var_Mode_Nesting->func_ReconnectingServer();
+    if (var_Mode_Cutting)
+        var_Mode_Cutting->func_ReconnectingServer();
     func_SendCommand(TQuenlow_NS::MANIFEST_STATUS_AUTOUPDATE);
 }
 
@@ -440,6 +456,8 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
         var_Mode_Nesting->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_NESTING);
     if (pMode >= StatusBar_Modes::MODE_MANIFEST && pMode <= StatusBar_Modes::MODE_CUTTING) {
         var_StackedWidget->setCurrentIndex(pMode < var_StackedWidget->count() ? pMode : -1);
+        if (var_Mode_Cutting)
+            var_Mode_Cutting->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_CUTTING);
         if (pMode == StatusBar_Modes::MODE_NESTING)
             emit signal_SetVisible_Folders(true);
     } else {
@@ -447,7 +465,13 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
     }
 }
 
-void TovikQuenlow_GUI_Client::slot_Feeder_Refresh() { TQuenlow_NS::func_LoadModel_NestedSlabsFeeder(this); }
+void TovikQuenlow_GUI_Client::slot_Feeder_Refresh()
+{
+    TQuenlow_NS::func_LoadModel_NestedSlabsFeeder(this);
+    QByteArray empty;
+    if (var_Mode_Cutting)
+        var_Mode_Cutting->func_CommandAnswer(TQuenlow_NS::FEEDER_REFRESH, empty);
+}
 
 void TovikQuenlow_GUI_Client::slot_TriggeredAction_Holidays()
 {
@@ -469,6 +493,8 @@ bool TovikQuenlow_GUI_Client::func_UtilizeModule()
 {
     if (var_Mode_Nesting)
         var_Mode_Nesting->func_UtilizeMode();
+    if (var_Mode_Cutting)
+        var_Mode_Cutting->func_UtilizeMode();
     qCInfo(logInfo).noquote() << QStringLiteral("Stopping threads:");
     connect(this, &TovikQuenlow_GUI_Client::signal_AllThreadsStopped, this,
             &TovikQuenlow_GUI_Client::slot_UtilizeModule_End, Qt::QueuedConnection);

@@ -13,6 +13,7 @@ class Dock_SlabsStock;
 class Mode_Order;
 class Mode_Manifest;
 class Mode_Nesting;
+class Mode_Cutting;
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -70,6 +71,7 @@ public:
     QPointer<Mode_Manifest> var_Mode_Manifest;
     QPointer<QThread> var_Thread_Manifest;
     QPointer<Mode_Nesting> var_Mode_Nesting;
+    QPointer<Mode_Cutting> var_Mode_Cutting;
 
 public slots:
     void slot_SetCurrentTab_ByRequest(QWidget* pPage) override;

@@ -3,12 +3,18 @@
 // changes ("STATE enabled=<0|1> dialog=<0|1> title=<title>") and every
 // message box ("BOX|<kind>|<title>|<text>"), and takes commands on standard
 // input: "answer yes", "answer no", "exit" (Program > Exit), "close-program"
-// (the lost-connection dialog's button).
+// (the lost-connection dialog's button), "watch <action>" (print
+// "ACTION <name> enabled=<0|1> text=<icon text>" whenever that action of the
+// window changes), "trigger <action>" (trigger the action of that object
+// name) and "invoke <object> <method> [<argument> ...]" (call a slot of the
+// object of that name; a QStringList argument is split at ",").
 
 #include "KR_GuiMain.h"
 #include "KR_MessageBox.h"
 #include "MainWindow.h"
 
+#include <QAction>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -62,6 +68,47 @@ private:
             var_LastState = state;
             print(state);
         }
+        for (auto it = var_Watched.begin(); it != var_Watched.end(); ++it) {
+            const QAction* action = var_Window.findChild<QAction*>(it.key());
+            const QString text = action ? QStringLiteral("ACTION %1 enabled=%2 text=%3")
+                                              .arg(it.key())
+                                              .arg(action->isEnabled() ? 1 : 0)
+                                              .arg(action->iconText())
+                                        : QStringLiteral("ACTION %1 missing").arg(it.key());
+            if (text != it.value()) {
+                it.value() = text;
+                print(text);
+            }
+        }
+    }
+
+    // Calls the named slot with the arguments converted to its parameter types.
+    bool invoke(const QStringList& pWords)
+    {
+        QObject* object = var_Window.findChild<QObject*>(pWords.value(1));
+        if (!object || pWords.size() > 5)
+            return false;
+        const QStringList texts = pWords.mid(3);
+        const QMetaObject* meta = object->metaObject();
+        for (int index = 0; index < meta->methodCount(); ++index) {
+            const QMetaMethod method = meta->method(index);
+            if (method.name() != pWords.value(2).toUtf8() || method.parameterCount() != texts.size())
+                continue;
+            QVariantList values;
+            for (int i = 0; i < texts.size(); ++i) {
+                QVariant value(texts.at(i));
+                if (method.parameterType(i) == QMetaType::QStringList)
+                    value = texts.at(i).split(QLatin1Char(','));
+                if (!value.convert(QMetaType(method.parameterType(i))))
+                    return false;
+                values.append(value);
+            }
+            QGenericArgument arguments[3];
+            for (int i = 0; i < values.size(); ++i)
+                arguments[i] = QGenericArgument(method.parameterTypes().at(i).constData(), values.at(i).constData());
+            return method.invoke(object, Qt::DirectConnection, arguments[0], arguments[1], arguments[2]);
+        }
+        return false;
     }
 
     void readCommands()
@@ -88,6 +135,14 @@ private:
             var_AnswerYes = false;
         } else if (pCommand == "exit") {
             var_Window.var_Action_Exit->trigger();
+        } else if (pCommand.startsWith("watch ")) {
+            var_Watched.insert(QString::fromUtf8(pCommand.mid(6)), QString());
+        } else if (pCommand.startsWith("trigger ")) {
+            if (QAction* action = var_Window.findChild<QAction*>(QString::fromUtf8(pCommand.mid(8))))
+                action->trigger();
+        } else if (pCommand.startsWith("invoke ")) {
+            if (!invoke(QString::fromUtf8(pCommand).split(QLatin1Char(' '), Qt::SkipEmptyParts)))
+                print(QStringLiteral("FAILED %1").arg(QString::fromUtf8(pCommand)));
         } else if (pCommand == "close-program") {
             if (QWidget* dialog = lostConnectionDialog()) {
                 if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("var_Button")))
@@ -102,6 +157,7 @@ private:
     bool var_AnswerYes = false;
     QByteArray var_Input;
     QString var_LastState;
+    QMap<QString, QString> var_Watched;
 };
 } // namespace
 

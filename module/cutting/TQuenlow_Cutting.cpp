@@ -1,0 +1,47 @@
+#include "TQuenlow_Cutting.h"
+
+#include "Widget_CuttingLine.h"
+
+#include <QSqlError>
+
+namespace TQuenlow_NS
+{
+QMap<QString, QPointer<Widget_CuttingLine>> var_CuttingLineWidgets;
+
+QString func_CounterText(const QString& pFormat, qint64 pCount)
+{
+    if (pCount < 0)
+        return pFormat.arg(QStringLiteral("-"), 5, QLatin1Char(' '));
+    return pFormat.arg(pCount, 5, 10, QLatin1Char(' '));
+}
+
+void func_RemoveEmptyAndDuplicates(QStringList& pList)
+{
+    pList.removeAll(QString());
+    pList.removeDuplicates();
+}
+
+QStringList func_CleanSorted(QStringList pList)
+{
+    func_RemoveEmptyAndDuplicates(pList);
+    pList.sort(Qt::CaseSensitive);
+    return pList;
+}
+
+QString func_FeederErrorText(const QSqlError& pError, const QString& pOperation)
+{
+    const QString text = pError.databaseText().trimmed();
+    if (pError.nativeErrorCode() == QLatin1String("1644")) {
+        if (text == QLatin1String("MyError_1"))
+            return QStringLiteral("The program is unknown or has been cancelled.");
+        if (text == QLatin1String("MyError_2")) {
+            if (pOperation == QLatin1String("LOCATION"))
+                return QStringLiteral("The program is not at the expected location.");
+            return QStringLiteral("Wrong value: the status must be RELEASED or BLOCKED.");
+        }
+        if (text == QLatin1String("MyError_3"))
+            return QStringLiteral("Wrong value: unknown location.");
+    }
+    return pError.text();
+}
+} // namespace TQuenlow_NS

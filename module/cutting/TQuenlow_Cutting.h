@@ -1,0 +1,48 @@
+#ifndef TQUENLOW_CUTTING_H
+#define TQUENLOW_CUTTING_H
+
+#include "TovikQuenlow_global.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class Widget_CuttingLine;
+class QSqlError;
+
+// What the cutting page shares with its line panels and dialogs.
+namespace TQuenlow_NS
+{
+// The cutting page's line panels by line id (walked in key order, "10" before "2").
+extern TQUENLOW_EXPORT QMap<QString, QPointer<Widget_CuttingLine>> var_CuttingLineWidgets;
+
+// Feeder status values as stored and read.
+enum FeederStatusValue
+{
+    FEEDER_RELEASED = 0,
+    FEEDER_BLOCKED = 1
+};
+
+// Feeder location codes of proc_Feeder_ChangeLocation.
+enum FeederLocation
+{
+    LOCATION_STANDING = 0,
+    LOCATION_FEEDER = 1,
+    LOCATION_LINE = 2
+};
+
+// A counter label: pFormat ("Qty: %1") with the number, or "-" when pCount
+// is negative, right-aligned in at least five characters.
+TQUENLOW_EXPORT QString func_CounterText(const QString& pFormat, qint64 pCount);
+// Drops empty texts and repeated ones (the first stays), in place.
+TQUENLOW_EXPORT void func_RemoveEmptyAndDuplicates(QStringList& pList);
+// The same, then sorted ascending, case-sensitively.
+TQUENLOW_EXPORT QStringList func_CleanSorted(QStringList pList);
+// A readable text for a feeder procedure's error: MyError_1 to MyError_3 in
+// the words of the operation (pOperation: "LOCATION", "STATUS" or "LINE"),
+// any other error as the driver's text.
+TQUENLOW_EXPORT QString func_FeederErrorText(const QSqlError& pError, const QString& pOperation);
+} // namespace TQuenlow_NS
+
+#endif // TQUENLOW_CUTTING_H

@@ -1,0 +1,137 @@
+// Two office clients (the test driver runs KR_Client's own start-up) on the
+// demo plant share the feeder: the first holds the feeder edit lock, changes
+// programs and moves one to a line folder and back; the second is refused the
+// lock, and its move is refused in its progress dialog.
+
+#include "KR_GuiTestKit.h"
+
+#include <QTest>
+
+using namespace KR_ServerTestKit;
+using namespace KR_GuiTestKit;
+
+class tst_GuiCutting : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestSchema var_Schema;
+    QTemporaryDir var_Network;
+    std::unique_ptr<ServerRun> var_Server;
+    QString var_Instance;
+
+    bool startClient(ProgramRun& pClient, const QString& pUser)
+    {
+        QProcessEnvironment environment = var_Server->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
+        if (!pClient.start(QStringLiteral(KR_GUI_DRIVER), {QStringLiteral("-i"), var_Instance, QStringLiteral("-u"), pUser},
+                           environment))
+            return false;
+        if (pClient.waitForLine(QRegularExpression(QStringLiteral("^STATE enabled=1 dialog=0 ")), 30000).isEmpty())
+            return false;
+        pClient.send("watch Cutting_Action_Edit");
+        return !pClient.waitForLine(QRegularExpression(QStringLiteral("^ACTION Cutting_Action_Edit enabled=1 text=Start Edit$")))
+                    .isEmpty();
+    }
+    static QRegularExpression line(const QString& pText)
+    {
+        return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(pText) + QLatin1Char('$'));
+    }
+    QString field(const QString& pField, const QString& pProgram)
+    {
+        return var_Schema.value(QStringLiteral("SELECT %1 FROM cutting_programs WHERE reference = %2").arg(pField, sqlText(pProgram)))
+            .toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QVERIFY(var_Network.isValid());
+        QString error;
+        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("guicut_")), &error), qPrintable(error));
+        QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
+        var_Instance = uniqueName(QStringLiteral("gc"));
+        QVERIFY(var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort()));
+        // The office users reach the database through the test database's own account.
+        const QString account = sqlText(KR_TestDb::user());
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, 'OFFICE')")
+                                    .arg(account, sqlText(KR_TestDb::password()))));
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE users SET mysql_user = %1, mysql_ip = %2 WHERE user_name IN ('office', 'office2')")
+                                    .arg(account, sqlText(KR_TestDb::host()))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users")
+                                    .arg(sqlText(var_Instance))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
+                                               "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC'")
+                                    .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
+
+        var_Server = std::make_unique<ServerRun>();
+        var_Server->instance = var_Instance;
+        var_Server->database = var_Schema.name();
+        var_Server->writeFiles();
+        QProcess script;
+        script.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), var_Network.path(),
+                                              var_Server->settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"),
+                                              binDir()});
+        QVERIFY(script.waitForFinished(30000));
+        QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+        QVERIFY(var_Server->start());
+        QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));
+        writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Client_Settings.ini"), var_Server->port);
+    }
+
+    void cleanupTestCase()
+    {
+        if (var_Server)
+            var_Server->kill();
+    }
+
+    void lockHolderAndRefusedClient()
+    {
+        ProgramRun first;
+        ProgramRun second;
+        QVERIFY2(startClient(first, QStringLiteral("office")), qPrintable(first.outputText() + first.errorText()));
+        QVERIFY2(startClient(second, QStringLiteral("office2")), qPrintable(second.outputText() + second.errorText()));
+
+        // The first takes the lock; the second is refused it.
+        first.send("trigger Cutting_Action_Edit");
+        QVERIFY2(!first.waitForLine(line(QStringLiteral("ACTION Cutting_Action_Edit enabled=1 text=Stop Edit"))).isEmpty(),
+                 qPrintable(first.outputText()));
+        second.send("trigger Cutting_Action_Edit");
+        QVERIFY2(!second.waitForLine(line(QStringLiteral("BOX|warning|Feeder Reservation|'EDIT FEEDER' in use by Olivia Office. Try later.")))
+                      .isEmpty(),
+                 qPrintable(second.outputText()));
+
+        // The second's move (its screen offers none without the lock) is refused in its dialog.
+        second.send("invoke Mode_Cutting slot_MoveFiles_FeederToLine QZCAL20_0001 1");
+        QVERIFY2(!second.waitForLine(line(QStringLiteral("BOX|warning|FEEDER TO LINE 1|The feeder is reserved by Olivia Office."))).isEmpty(),
+                 qPrintable(second.outputText()));
+        QCOMPARE(field(QStringLiteral("location"), QStringLiteral("QZCAL20_0001")), QStringLiteral("1"));
+
+        // The holder blocks a program and moves the heap's program to line 1 and back.
+        first.send("invoke Mode_Cutting slot_Feeder_ChangeStatus QZWHT20_0002 BLOCKED");
+        QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("status"), QStringLiteral("QZWHT20_0002")), QStringLiteral("BLOCKED"), 20000);
+        first.send("invoke Mode_Cutting slot_MoveFiles_FeederToLine QZCAL20_0001 1");
+        QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("location"), QStringLiteral("QZCAL20_0001")), QStringLiteral("2"), 20000);
+        const QString program = var_Network.filePath(QStringLiteral("lines/line_1/QZCAL20_0001/QZCAL20_0001.Pgm"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(program), 20000);
+        first.send("invoke Mode_Cutting slot_MoveFiles_LineToFeeder QZCAL20_0001 1");
+        QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("location"), QStringLiteral("QZCAL20_0001")), QStringLiteral("1"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(program), 20000);
+        first.send("invoke Mode_Cutting slot_Feeder_ChangeLine QZCAL20_0001 2");
+        QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("line_id"), QStringLiteral("QZCAL20_0001")), QStringLiteral("2"), 20000);
+
+        // Given back: the second may take it now.
+        first.send("trigger Cutting_Action_Edit");
+        QVERIFY(!first.waitForLine(line(QStringLiteral("ACTION Cutting_Action_Edit enabled=1 text=Start Edit"))).isEmpty());
+        second.send("trigger Cutting_Action_Edit");
+        QVERIFY2(!second.waitForLine(line(QStringLiteral("ACTION Cutting_Action_Edit enabled=1 text=Stop Edit"))).isEmpty(),
+                 qPrintable(second.outputText()));
+        QVERIFY2(!first.outputText().contains(QStringLiteral("BOX|")), qPrintable(first.outputText()));
+        QVERIFY(!first.outputText().contains(QStringLiteral("FAILED")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_GuiCutting)
+#include "tst_GuiCutting.moc"
