@@ -9,6 +9,7 @@
 #include "KR_GuiTestKit.h"
 
 #include <QStandardPaths>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <memory>
