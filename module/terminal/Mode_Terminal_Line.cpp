@@ -392,15 +392,21 @@ void Mode_Terminal_Line::slot_FolderChanged(QString pFolder)
 
 void Mode_Terminal_Line::slot_FolderChanged_Main(QModelIndex pParent, int, int)
 {
+    // The model also reports rows of the root's parent folders while it
+    // builds its path: the count is always the root's.
+    Q_UNUSED(pParent)
     TerminalFolder& folder = var_Folders[MAIN_FOLDER];
-    folder.var_EntryCount = folder.var_FsModel ? folder.var_FsModel->rowCount(pParent) : 0;
+    folder.var_EntryCount = folder.var_FsModel ? folder.var_FsModel->rowCount(func_RootIndex(MAIN_FOLDER)) : 0;
     emit signal_QtyChanged_Main(folder.var_EntryCount);
 }
 
 void Mode_Terminal_Line::slot_FolderChanged_Backup(QModelIndex pParent, int, int)
 {
+    // The model also reports rows of the root's parent folders while it
+    // builds its path: the count is always the root's.
+    Q_UNUSED(pParent)
     TerminalFolder& folder = var_Folders[BACKUP_FOLDER];
-    folder.var_EntryCount = folder.var_FsModel ? folder.var_FsModel->rowCount(pParent) : 0;
+    folder.var_EntryCount = folder.var_FsModel ? folder.var_FsModel->rowCount(func_RootIndex(BACKUP_FOLDER)) : 0;
     emit signal_QtyChanged_Backup(folder.var_EntryCount);
 }
 

@@ -1,3 +1,5 @@
+#include "KR_DxfR12_Scene.h"
+#include "KR_DxfR12_Tovik.h"
 #include "KR_MessageBox.h"
 #include "KR_Static.h"
 #include "KR_TestDb.h"
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlError>
