@@ -58,7 +58,7 @@ public:
             return fail(pError, QStringLiteral("instance"));
         // The terminal's database account is the test database's own.
         const QString account = sqlText(KR_TestDb::user());
-        const QStringList users{QStringLiteral("cnc1")};
+        const QStringList users{QStringLiteral("cnc1"), QStringLiteral("line1")};
         bool ok = var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, 'OFFICE')")
                                       .arg(account, sqlText(KR_TestDb::password())));
         for (const QString& user : users) {
