@@ -419,7 +419,9 @@ private slots:
     {
         auto page = screen();
         QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
-        QSignalSpy last(page.get(), &Mode_Terminal_Line::signal_LastProgramToPLC);
+        QStringList last;
+        connect(page.get(), &Mode_Terminal_Line::signal_LastProgramToPLC, this,
+                [&last](QString& pPrgName) { last << pPrgName; });
         QAction* plc = action(*page, QStringLiteral("PLC"));
         QAction* pdf = action(*page, QStringLiteral("PDF"));
         page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
@@ -438,8 +440,7 @@ private slots:
         QVERIFY(!plc->isEnabled() && !pdf->isEnabled());
         receive(*page, QStringLiteral("QZWHT20_0002.Pgm"), "N10 SAW\r\n");
         QCOMPARE(read(var_Dir.filePath(QStringLiteral("prg/QZWHT20_0002.Pgm"))), QByteArray("N10 SAW\r\n"));
-        QCOMPARE(last.count(), 1);
-        QCOMPARE(last.first().first().toString(), QStringLiteral("QZWHT20_0002"));
+        QCOMPARE(last, QStringList{"QZWHT20_0002"});
         QCOMPARE(sent(requests).last(), QStringLiteral("1032|SAW|1|QZWHT20_0002"));
         QVERIFY(!plc->isEnabled());
         page->func_MoveProgramToBackup_Answer(QByteArray());
