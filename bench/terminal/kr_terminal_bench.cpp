@@ -75,7 +75,7 @@ int main(int argc, char* argv[])
 
     Plant plant;
     QString error;
-    if (!plant.setUp(&error) || !plant.startTerminal(QStringLiteral("CNC"), QStringLiteral("cnc1"), &error)) {
+    if (!plant.setUp(&error) || !plant.startTerminal(QStringLiteral("CNC"), QStringLiteral("tst_cnc"), &error)) {
         func_Print(QStringLiteral("set-up failed: ") + error);
         return 1;
     }

@@ -58,7 +58,7 @@ public:
             return fail(pError, QStringLiteral("instance"));
         // The terminal's database account is the test database's own.
         const QString account = sqlText(KR_TestDb::user());
-        const QStringList users{QStringLiteral("cnc1"), QStringLiteral("line1")};
+        const QStringList users{QStringLiteral("tst_cnc"), QStringLiteral("tst_line")};
         bool ok = var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, 'OFFICE')")
                                       .arg(account, sqlText(KR_TestDb::password())));
         for (const QString& user : users) {
@@ -74,6 +74,13 @@ public:
                                                    "database_name) VALUES (%1, %2, 1, 'TovikQuenlow', %3)")
                                         .arg(sqlText(user), sqlText(var_Instance), sqlText(var_Schema.name())));
         }
+        // The line terminal's account has the line profile (the backup move
+        // asks for it); its module runs in the test process on the test's own
+        // connection, so the account needs no database login.
+        ok = ok
+             && var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) "
+                                               "VALUES ('acc_tst_line', 'pw', 'LINE')"))
+             && var_Schema.exec(QStringLiteral("UPDATE users SET mysql_user = 'acc_tst_line' WHERE user_name = 'tst_line'"));
         if (!ok)
             return fail(pError, QStringLiteral("users"));
 
@@ -140,6 +147,14 @@ public:
             QThread::msleep(50);
         }
         return fail(pError, QStringLiteral("module not loaded: ") + var_Terminal.errorText());
+    }
+
+    // The terminal's errors and the end of its log and of the server's, for failure messages.
+    QString diagnostics()
+    {
+        QStringList log = logTexts(terminalLogFolder(), QString());
+        return var_Terminal.errorText() + QStringLiteral("\n--- terminal log:\n") + log.mid(qMax(0, log.size() - 40)).join('\n')
+               + QStringLiteral("\n--- server log:\n") + var_Server->logText().right(3000);
     }
 
     // Writes one code to the scanner, ended by its carriage return.

@@ -99,7 +99,7 @@ private slots:
         QMainWindow window;
         TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
                                      TQuenlow_NS::var_DatabaseName);
-        KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("line1"));
+        KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_line"));
         socket.var_ServerAddress = QHostAddress::LocalHost;
         socket.var_ServerPort = var_Plant.var_Server->port;
         QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
@@ -150,7 +150,10 @@ private slots:
         plc->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(plc->isEnabled(), 20000);
         QCOMPARE(read(var_Plant.network(QStringLiteral("terminals/line_1/prg/QZWHT20_0002.Pgm"))), program);
-        QVERIFY(QFile::exists(line + QStringLiteral("/backup/QZWHT20_0002/QZWHT20_0002.Pgm")));
+        QVERIFY2(QFile::exists(line + QStringLiteral("/backup/QZWHT20_0002/QZWHT20_0002.Pgm")),
+                 qPrintable(var_Boxes.join('\n') + '\n' + QDir(line).entryList().join(',') + " backup: "
+                            + QDir(line + QStringLiteral("/backup")).entryList().join(',') + '\n'
+                            + var_Plant.var_Server->logText().right(2000)));
         QVERIFY(!QFile::exists(line + QStringLiteral("/QZWHT20_0002")));
         QCOMPARE(module.var_Label_LastProgram->text(), QStringLiteral("QZWHT20_0002"));
         QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZGRY20_0001"}, 20000);

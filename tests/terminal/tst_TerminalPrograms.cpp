@@ -30,7 +30,7 @@ private slots:
         KR_REQUIRE_DB();
         QString error;
         QVERIFY2(var_Plant.setUp(&error), qPrintable(error));
-        QVERIFY2(var_Plant.startTerminal(QStringLiteral("CNC"), QStringLiteral("cnc1"), &error), qPrintable(error));
+        QVERIFY2(var_Plant.startTerminal(QStringLiteral("CNC"), QStringLiteral("tst_cnc"), &error), qPrintable(error));
     }
 
     // A demo part scanned: its drawing and program arrive in the local
@@ -47,7 +47,8 @@ private slots:
         }
         const QString jobList = local(QStringLiteral("joblist/JobList.txt"));
         QVERIFY(var_Plant.scan("100240_A"));
-        QTRY_COMPARE_WITH_TIMEOUT(read(jobList), QByteArray("100240_A.nc,1,20.0,1,0,1\r\n"), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(read(jobList) == QByteArray("100240_A.nc,1,20.0,1,0,1\r\n"),
+                                  qPrintable(var_Plant.diagnostics()), 30000);
         QCOMPARE(read(local(QStringLiteral("prg/100240_A.nc"))), own);
         QCOMPARE(read(local(QStringLiteral("dxf/100240.A.dxf"))),
                  read(var_Plant.network(QStringLiteral("orders/%1/100240/100240.A.dxf")
