@@ -1,5 +1,12 @@
 #include "KR_Thread_Scanner.h"
 
+#include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -52,13 +59,27 @@ QStringList KR_Thread_Scanner::func_AvailablePortNames() const
     return names;
 }
 
+bool KR_Thread_Scanner::func_IsDevicePath(const QString& pName)
+{
+#ifdef Q_OS_UNIX
+    // A full path to a terminal device (a pseudo-terminal, or a port the
+    // system does not list); links are followed.
+    struct stat info;
+    return QDir::isAbsolutePath(pName) && ::stat(QFile::encodeName(pName).constData(), &info) == 0
+           && S_ISCHR(info.st_mode);
+#else
+    Q_UNUSED(pName)
+    return false;
+#endif
+}
+
 void KR_Thread_Scanner::slot_Open(QString pSerialPortName)
 {
     slot_Close();
     if (!var_SerialPort || pSerialPortName.trimmed().isEmpty())
         return;
 
-    if (!func_AvailablePortNames().contains(pSerialPortName, Qt::CaseSensitive)) {
+    if (!func_AvailablePortNames().contains(pSerialPortName, Qt::CaseSensitive) && !func_IsDevicePath(pSerialPortName)) {
         emit signal_SerialPortStatusChanged(SERIALPORT_CLOSED, var_SerialPort->errorString());
         return;
     }

@@ -43,6 +43,9 @@ protected:
     void func_Stop() override;
     // Names of the ports the system offers; a port is opened only by one of these.
     virtual QStringList func_AvailablePortNames() const;
+    // Whether the name is the full path of a terminal device (Unix), which
+    // is opened although the system does not list it.
+    static bool func_IsDevicePath(const QString& pName);
 
     QSerialPort* var_SerialPort = nullptr;
     QByteArray var_DataBuffer;

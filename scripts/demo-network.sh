@@ -185,3 +185,19 @@ for folder in $nesting_folders; do mkdir -p "$nesting_data/$folder"; done
     for n in 1 2 3; do printf 'Title\\Line_%s=Saw Line %s\n' "$n" "$n"; done
     printf 'Position\\Line_1=0, 0\nPosition\\Line_2=0, 1\nPosition\\Line_3=1, 0\n'
 } >> "$ini"
+
+# Terminals: the CNC terminal of machine CNC_1 (an INTERMAC machine) with its
+# local program, drawing and job-list folders; the line terminal of saw line 1
+# with its machine's program folder and its layouts folder; the PDF viewer
+# (empty: the system's opener).
+mkdir -p "$network/terminals/cnc_1/prg" "$network/terminals/cnc_1/dxf" "$network/terminals/cnc_1/joblist" \
+         "$network/terminals/line_1/prg" "$network/terminals/line_1/pdf"
+{
+    printf '\n[TERMINAL_CNC]\nConfig=CNC_1\n'
+    printf '\n[CNC_1]\nBrand=INTERMAC\nPrg_Dest=%s\nDxf_Dest=%s\nJoblist_Dest=%s\nJoblist_Filename=JobList.txt\n' \
+        "$(ini_text "$network/terminals/cnc_1/prg")" "$(ini_text "$network/terminals/cnc_1/dxf")" \
+        "$(ini_text "$network/terminals/cnc_1/joblist")"
+    printf '\n[TERMINAL_LINE]\nDepartment=SAW\nLineID=1\nPrg_Dest=%s\nPdf_Dest=%s\n' \
+        "$(ini_text "$network/terminals/line_1/prg")" "$(ini_text "$network/terminals/line_1/pdf")"
+    printf '\n[APPLICATIONS]\npdf=\n'
+} >> "$ini"

@@ -169,7 +169,16 @@ KR_FileRequests::Answer KR_FileRequests::func_OrderPartPrg(const QByteArray& pDa
             return func_Error(noProgram);
     }
     const QDir dir(folder);
-    const QStringList files = dir.entryList(patterns, QDir::Files, QDir::Unsorted);
+    // The program's own file comes first, then the other matches in name
+    // order: directory order is unsorted, and a scan of 12345_2 must not
+    // fetch 12345_20's program.
+    QStringList files;
+    for (const QString& ext : {extension, extension.toUpper(), extension.toLower()}) {
+        const QString exact = QStringLiteral("%1.%2").arg(program, ext);
+        if (!files.contains(exact) && QFileInfo(dir.filePath(exact)).isFile())
+            files.append(exact);
+    }
+    files += dir.entryList(patterns, QDir::Files, QDir::Name);
     for (const QString& file : files) {
         const QString path = dir.filePath(file);
         if (func_IsInside(path, folder))

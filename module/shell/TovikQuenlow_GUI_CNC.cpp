@@ -1,6 +1,7 @@
 #include "TovikQuenlow_GUI_CNC.h"
 
 #include "KR_ModuleSettings.h"
+#include "Mode_Terminal_CNC.h"
 #include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Terminal.h"
@@ -35,6 +36,12 @@ bool TovikQuenlow_GUI_CNC::func_InicializeModule(QObject* pParent)
         return false;
     TQuenlow_NS::func_CloneModuleConnection();
     var_StackedWidget = TQuenlow_NS::func_BuildTerminalWindow(window);
+    var_Mode_Terminal = new Mode_Terminal_CNC(this);
+    var_StackedWidget->addWidget(var_Mode_Terminal);
+    connect(this, &KR_ClientModuleBase::signal_BarCodeScannerData, var_Mode_Terminal,
+            &Mode_Terminal_CNC::slot_BarCodeScannerData);
+    connect(this, &KR_ClientModuleBase::signal_FTP_ReceivedFile, var_Mode_Terminal, &KR_ModeBase::signal_FTP_ReceivedFile);
+    connect(this, &KR_ClientModuleBase::signal_FTP_Error, var_Mode_Terminal, &KR_ModeBase::signal_FTP_Error);
     return true;
 }
 
@@ -50,12 +57,18 @@ bool TovikQuenlow_GUI_CNC::func_InicializeData()
 {
     TQuenlow_NS::func_LoadModel_MachiningLayers(this, TQuenlow_NS::LOADER_TERMINAL);
     TQuenlow_NS::func_LoadModel_TapHoleDiameters(this);
+    if (var_Mode_Terminal)
+        var_Mode_Terminal->func_LoadData();
     emit signal_ModuleLoaded(true);
     return true;
 }
 
 bool TovikQuenlow_GUI_CNC::func_UtilizeModule()
 {
+    if (var_Mode_Terminal) {
+        var_Mode_Terminal->func_UtilizeMode();
+        delete var_Mode_Terminal.data();
+    }
     TQuenlow_NS::func_ReleaseModuleData();
     return true;
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+class Mode_Terminal_CNC;
+
 // The module object of a CNC machine terminal.
 class TQUENLOW_EXPORT TovikQuenlow_GUI_CNC : public KR_ClientModuleBase
 {
@@ -31,6 +33,8 @@ public:
     void func_ReconnectingServer(bool pConnected) override;
 
     QPointer<QStackedWidget> var_StackedWidget;
+    // The page; released with the module.
+    QPointer<Mode_Terminal_CNC> var_Mode_Terminal;
 };
 
 #endif // TOVIKQUENLOW_GUI_CNC_H

@@ -1,6 +1,7 @@
 #include "TovikQuenlow_GUI_Info.h"
 
 #include "KR_ModuleSettings.h"
+#include "Mode_Terminal_Info.h"
 #include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Terminal.h"
@@ -33,6 +34,10 @@ bool TovikQuenlow_GUI_Info::func_InicializeModule(QObject* pParent)
         return false;
     TQuenlow_NS::func_CloneModuleConnection();
     var_StackedWidget = TQuenlow_NS::func_BuildTerminalWindow(window);
+    var_Mode_Terminal = new Mode_Terminal_Info(this);
+    var_StackedWidget->addWidget(var_Mode_Terminal);
+    window->addToolBar(Qt::TopToolBarArea, var_Mode_Terminal->func_GetToolBar());
+    var_Mode_Terminal->func_ToolBar_SetVisible(true);
     return true;
 }
 
@@ -46,12 +51,18 @@ bool TovikQuenlow_GUI_Info::func_SetStaticSettings()
 
 bool TovikQuenlow_GUI_Info::func_InicializeData()
 {
+    if (var_Mode_Terminal)
+        var_Mode_Terminal->func_LoadData();
     emit signal_ModuleLoaded(true);
     return true;
 }
 
 bool TovikQuenlow_GUI_Info::func_UtilizeModule()
 {
+    if (var_Mode_Terminal) {
+        var_Mode_Terminal->func_UtilizeMode();
+        delete var_Mode_Terminal.data();
+    }
     TQuenlow_NS::func_ReleaseModuleData();
     return true;
 }

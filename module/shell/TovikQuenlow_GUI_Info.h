@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+class Mode_Terminal_Info;
+
 // The module object of a information terminal.
 class TQUENLOW_EXPORT TovikQuenlow_GUI_Info : public KR_ClientModuleBase
 {
@@ -31,6 +33,8 @@ public:
     void func_ReconnectingServer(bool pConnected) override;
 
     QPointer<QStackedWidget> var_StackedWidget;
+    // The page; released with the module.
+    QPointer<Mode_Terminal_Info> var_Mode_Terminal;
 };
 
 #endif // TOVIKQUENLOW_GUI_INFO_H

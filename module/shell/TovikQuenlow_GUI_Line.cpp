@@ -1,6 +1,7 @@
 #include "TovikQuenlow_GUI_Line.h"
 
 #include "KR_ModuleSettings.h"
+#include "Mode_Terminal_Line.h"
 #include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Terminal.h"
@@ -16,10 +17,10 @@ TovikQuenlow_GUI_Line::TovikQuenlow_GUI_Line(QObject* pParent, const QString& pN
 
 int TovikQuenlow_GUI_Line::func_ExecuteCommand(int pCommand, QByteArray& pData, int pSender)
 {
-    Q_UNUSED(pCommand)
-    Q_UNUSED(pData)
     Q_UNUSED(pSender)
-    return UNDEFINED;
+    if (pCommand == TQuenlow_NS::DONATONI_MOVE_PROGRAM_TOBACKUP && var_Mode_Terminal)
+        var_Mode_Terminal->func_MoveProgramToBackup_Answer(pData.trimmed());
+    return 0;
 }
 
 void TovikQuenlow_GUI_Line::func_ReloadData()
@@ -47,6 +48,17 @@ bool TovikQuenlow_GUI_Line::func_InicializeModule(QObject* pParent)
     var_Label_LastProgram->setFont(value);
     bar->insertPermanentWidget(0, var_Label_LastToPLC, 0);
     bar->insertPermanentWidget(1, var_Label_LastProgram, 0);
+
+    var_Mode_Terminal = new Mode_Terminal_Line(this);
+    var_StackedWidget->addWidget(var_Mode_Terminal);
+    window->addToolBar(Qt::TopToolBarArea, var_Mode_Terminal->func_GetToolBar());
+    var_Mode_Terminal->func_ToolBar_SetVisible(true);
+    connect(this, &KR_ClientModuleBase::signal_BarCodeScannerData, var_Mode_Terminal,
+            &Mode_Terminal_Line::signal_BarCodeScannerData);
+    connect(this, &KR_ClientModuleBase::signal_FTP_ReceivedFile, var_Mode_Terminal, &KR_ModeBase::signal_FTP_ReceivedFile);
+    connect(this, &KR_ClientModuleBase::signal_FTP_Error, var_Mode_Terminal, &KR_ModeBase::signal_FTP_Error);
+    connect(var_Mode_Terminal, &Mode_Terminal_Line::signal_LastProgramToPLC, this,
+            [this](QString& pPrgName) { func_SetLastProgramToPLC(pPrgName); });
     return true;
 }
 
@@ -61,12 +73,18 @@ bool TovikQuenlow_GUI_Line::func_SetStaticSettings()
 bool TovikQuenlow_GUI_Line::func_InicializeData()
 {
     TQuenlow_NS::func_LoadModel_SlabsStock(this, TQuenlow_NS::LOADER_TERMINAL);
+    if (var_Mode_Terminal)
+        var_Mode_Terminal->func_LoadData();
     emit signal_ModuleLoaded(true);
     return true;
 }
 
 bool TovikQuenlow_GUI_Line::func_UtilizeModule()
 {
+    if (var_Mode_Terminal) {
+        var_Mode_Terminal->func_UtilizeMode();
+        delete var_Mode_Terminal.data();
+    }
     TQuenlow_NS::func_ReleaseModuleData();
     return true;
 }

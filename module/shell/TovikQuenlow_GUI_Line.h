@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+class Mode_Terminal_Line;
+
 // The module object of a cutting-line terminal.
 class TQUENLOW_EXPORT TovikQuenlow_GUI_Line : public KR_ClientModuleBase
 {
@@ -31,6 +33,8 @@ public:
     void func_ReconnectingServer(bool pConnected) override;
 
     QPointer<QStackedWidget> var_StackedWidget;
+    // The page; released with the module.
+    QPointer<Mode_Terminal_Line> var_Mode_Terminal;
 
     // The caption "Last To PLC:" and the name of the last program sent.
     QPointer<QLabel> var_Label_LastToPLC;

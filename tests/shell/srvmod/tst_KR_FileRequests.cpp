@@ -116,16 +116,35 @@ private slots:
         QCOMPARE(answer.var_File->readAll(), content);
     }
 
-    // Mixed-case extensions find upper and lower case files; of several
-    // matches the first the folder lists is served.
+    // Mixed-case extensions find upper and lower case files; the program's
+    // own file is served first, else the first match in name order, so a
+    // program never takes a longer name's file that the folder lists first.
+    void programPatterns_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("served");
+        QTest::newRow("exact name") << QStringList{"P100.nc", "P100_b.NC"} << QByteArray("cnc1|P100") << "P100.nc";
+        QTest::newRow("exact beside a longer name")
+            << QStringList{"12345_20.nc", "12345_2.NC", "12345_21.nc"} << QByteArray("cnc1|12345_2") << "12345_2.NC";
+        QTest::newRow("no exact: name order")
+            << QStringList{"77_c.nc", "77_a.NC", "77_b.nc"} << QByteArray("cnc1|77") << "77_a.NC";
+    }
     void programPatterns()
     {
-        const KR_FileRequests::Answer answer = request(1029, "cnc1|P100");
+        QFETCH(QStringList, files);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, served);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const QString& file : files)
+            write(folder.filePath(file), file.toUtf8());
+        var_Settings->setValue(QStringLiteral("CNC1/Lan_Src"), folder.path());
+        const KR_FileRequests::Answer answer = request(1029, data);
+        var_Settings->setValue(QStringLiteral("CNC1/Lan_Src"), path(QStringLiteral("cnc")));
         QCOMPARE(answer.var_Command, int(CMDs::APP_FTP_FILE));
-        const QStringList listed = QDir(path(QStringLiteral("cnc")))
-                                       .entryList({"P100*.Nc", "P100*.NC", "P100*.nc"}, QDir::Files, QDir::Unsorted);
-        QCOMPARE(listed.size(), 2);
-        QCOMPARE(answer.var_Data.split('|').first(), listed.first().toLocal8Bit());
+        QCOMPARE(answer.var_Data.split('|').first(), served.toLocal8Bit());
+        QCOMPARE(answer.var_File->readAll(), served.toUtf8());
     }
 
     // Requests that find nothing, or whose names would leave their folder,

@@ -1,0 +1,131 @@
+#ifndef MODE_TERMINAL_CNC_H
+#define MODE_TERMINAL_CNC_H
+
+#include "TovikQuenlow_global.h"
+
+#include "KR_ModeBase.h"
+#include "KR_ScannerOrderData.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+class QFrame;
+class QGraphicsView;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class KR_DxfR12_Tovik;
+
+QT_BEGIN_NAMESPACE
+namespace Ui
+{
+// The CNC terminal's form, built in code.
+class TQUENLOW_EXPORT Ui_Mode_Terminal_CNC
+{
+public:
+    QScrollArea* scrollArea = nullptr;
+    QLabel* label_3 = nullptr;
+    QLineEdit* var_ScannedData = nullptr;
+    QPushButton* var_Button_Exec = nullptr;
+    QLabel* var_Error = nullptr;
+    QGroupBox* var_GBox_Mode = nullptr;
+    QLineEdit* var_LEdit_Manifest = nullptr;
+    QLineEdit* var_LEdit_Order = nullptr;
+    QLineEdit* var_LEdit_Part = nullptr;
+    QLineEdit* var_LEdit_Type = nullptr;
+    QLineEdit* var_LEdit_SKU = nullptr;
+    QLineEdit* var_LEdit_Lenght = nullptr;
+    QLineEdit* var_LEdit_Width = nullptr;
+    QLineEdit* var_LEdit_Thick = nullptr;
+    QLineEdit* var_LEdit_Objects = nullptr;
+    QLineEdit* var_LEdit_ProdPath = nullptr;
+    QFrame* frame = nullptr;
+    QPushButton* var_Button_ResizeDXF = nullptr;
+    QGraphicsView* var_GView = nullptr;
+
+    void setupUi(QWidget* pForm);
+};
+class Mode_Terminal_CNC : public Ui_Mode_Terminal_CNC
+{
+};
+} // namespace Ui
+QT_END_NAMESPACE
+
+// The screen of a CNC machine terminal: a scanned part is looked up, its
+// drawing and program are fetched from the server into the machine's local
+// folders and, for an INTERMAC machine, a job list names the program to run.
+class TQUENLOW_EXPORT Mode_Terminal_CNC : public KR_ModeBase, public Ui::Mode_Terminal_CNC
+{
+    Q_OBJECT
+
+public:
+    enum Brand
+    {
+        INTERMAC = 0,
+        CMS = 1
+    };
+    Q_ENUM(Brand)
+
+    explicit Mode_Terminal_CNC(QObject* parent);
+    ~Mode_Terminal_CNC() override;
+
+    void func_UtilizeMode() override;
+    void func_InicializeMode() override;
+
+    // Looks the scanned part up; false only when the connection does not open.
+    bool func_LookupScannedPart(const QString& pCode, BarCodeScanner::OrderData& pData);
+    // Shows a drawing held in memory; nothing for empty or unreadable bytes.
+    void func_ShowDxfData(QByteArray& pData);
+    // The job-list end of an INTERMAC transfer.
+    void func_CreateJobList(const QVariantList& pCheck, const QString& pFolder, const QString& pFileName,
+                            const BarCodeScanner::OrderData& pData);
+
+    // The check list of a received program: name, origin, whether it holds "-1.#IND".
+    static QVariantList func_CheckProgram(const QString& pFileName, const QByteArray& pData);
+    // The job-list line, ended with CR LF.
+    static QByteArray func_JobListLine(const QVariantList& pCheck, const BarCodeScanner::OrderData& pData);
+
+    int var_Mode = 0;
+    Brand var_Brand = INTERMAC;
+    QString var_Config;
+    QPointer<KR_DxfR12_Tovik> var_DxfDrawing;
+
+signals:
+    void signal_ExecuteMode(QString pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess);
+    void signal_FTP_DxfFinished();
+    void signal_FTP_PrgFinished(QVariantList pData = QVariantList());
+
+public slots:
+    void slot_BarCodeScannerData(QByteArray& pData);
+    void on_var_Button_ResizeDXF_clicked();
+    void slot_ToolbarActionTriggered(QAction* pAction) override;
+    void slot_TriggeredAction_Info();
+    void slot_FTP_Error(QByteArray& pMsg);
+
+    void slot_ExecuteMode_INTERMAC_Transfer(QString pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess);
+    void slot_ExecuteMode_CMS_Transfer(QString pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess);
+    void slot_FTP_ReceivedFile_DXF(QString& pFileName, QByteArray& pData);
+    void slot_FTP_ReceivedFile_PRG(QString& pFileName, QByteArray& pData);
+
+private:
+    void func_CreateToolBar();
+    void func_ShowRecord(const BarCodeScanner::OrderData& pData);
+    void func_ClearDrawing();
+    // Removes the one-shot connections of a transfer; true when one was pending.
+    bool func_EndPendingTransfer();
+    // The transfer of both brands.
+    void func_Transfer(const QString& pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess);
+    // Whether a received name may become a path; otherwise shown as a file error.
+    bool func_AcceptFileName(const QString& pFileName);
+    QString func_Setting(const QString& pKey) const;
+    void func_Warning(const QString& pTitle, const QString& pText);
+
+    const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_CNC");
+};
+
+#endif // MODE_TERMINAL_CNC_H

@@ -1,0 +1,155 @@
+#ifndef MODE_TERMINAL_LINE_H
+#define MODE_TERMINAL_LINE_H
+
+#include "TovikQuenlow_global.h"
+
+#include "KR_ModeBase.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QModelIndex>
+#include <QModelIndexList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QFileSystemModel;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QProcess;
+class QPushButton;
+class QScrollArea;
+class QStandardItemModel;
+class QTableView;
+class KR_PrgInfoRework_ItemDelegate;
+
+QT_BEGIN_NAMESPACE
+namespace Ui
+{
+// The line terminal's form, built in code.
+class TQUENLOW_EXPORT Ui_Mode_Terminal_Line
+{
+public:
+    QScrollArea* scrollArea = nullptr;
+    QFrame* Frame_Programs = nullptr;
+    QLabel* label_5 = nullptr;
+    QComboBox* var_CBox_ColourFilter = nullptr;
+    QPushButton* var_Button_BarCodeScanner = nullptr;
+    QLabel* var_Current_ProgramName = nullptr;
+    QComboBox* var_CBox_DirFilter = nullptr;
+    QListView* var_ListView_JobList = nullptr;
+    QLabel* var_Qty = nullptr;
+    QGroupBox* groupBox = nullptr;
+    QLineEdit* var_LineEdit_Slab_Lenght = nullptr;
+    QLineEdit* var_LineEdit_Slab_Width = nullptr;
+    QLineEdit* var_LineEdit_Slab_Thickness = nullptr;
+    QFrame* frame_2 = nullptr;
+    QLabel* label_4 = nullptr;
+    QLineEdit* var_LineEdit_ExtraUpstands_Qty = nullptr;
+    QTableView* var_TableView_Parts = nullptr;
+
+    void setupUi(QWidget* pForm);
+};
+class Mode_Terminal_Line : public Ui_Mode_Terminal_Line
+{
+};
+} // namespace Ui
+QT_END_NAMESPACE
+
+// The screen of a cutting line's terminal: the line's program folders (main
+// and backup), filtered by colour or by a scanned slab, what the selected
+// program cuts, its cutting layout, its transfer to the saw and its labels.
+class TQUENLOW_EXPORT Mode_Terminal_Line : public KR_ModeBase, public Ui::Mode_Terminal_Line
+{
+    Q_OBJECT
+
+public:
+    struct TerminalFolder
+    {
+        QFileSystemModel* var_FsModel = nullptr;
+        QString var_RootPath;
+        int var_EntryCount = 0;
+    };
+
+    explicit Mode_Terminal_Line(QObject* parent);
+    ~Mode_Terminal_Line() override;
+
+    void func_UtilizeMode() override;
+    void func_InicializeMode() override;
+
+    void func_DetachJobList();
+    void func_ClearProgramInfo();
+    void func_ResetFolderModels(QStringList pNameFilters);
+    void func_PrintLabels(QModelIndexList pRows, bool pWithStock);
+    void func_MoveProgramToBackup_Answer(QByteArray pAnswer);
+
+    QString var_Department;
+    QString var_LineID;
+    QString var_ScannedSKU;
+    QMap<QString, TerminalFolder> var_Folders;
+    QPointer<QProcess> var_PdfProcess;
+    QString var_SlabSKU;
+    double var_SlabLenght = 0.0;
+    double var_SlabWidth = 0.0;
+    double var_SlabThickness = 0.0;
+    QStringList var_Strips;
+    QStandardItemModel* var_Model_PrgInfo = nullptr;
+    KR_PrgInfoRework_ItemDelegate* var_Delegate_Rework = nullptr;
+
+    QAction* var_Action_PDF = nullptr;
+    QAction* var_Action_PLC = nullptr;
+
+signals:
+    void signal_QtyChanged_Main(int pQty);
+    void signal_QtyChanged_Backup(int pQty);
+    void signal_FTP_PgmFinished();
+    void signal_FTP_PdfFinished();
+    void signal_FTP_InProgress(bool pActive);
+    void signal_BarCodeScannerData(QByteArray& pData);
+    void signal_LastProgramToPLC(QString& pPrgName);
+
+public slots:
+    void slot_ToolbarActionTriggered(QAction* pAction) override;
+    void slot_TriggeredAction_Folder();
+    void slot_TriggeredAction_Backup();
+    void slot_TriggeredAction_AllLabels();
+    void slot_TriggeredAction_SelLabels();
+    void slot_TriggeredAction_ExtLabels();
+    void slot_TriggeredAction_PDF();
+    void slot_TriggeredAction_ToPLC();
+    void slot_TriggeredAction_Info();
+    void on_var_Button_BarCodeScanner_clicked(bool pChecked);
+    void slot_ReSetRootPath();
+    void slot_FolderChanged_Main(QModelIndex pParent, int, int);
+    void slot_FolderChanged_Backup(QModelIndex pParent, int, int);
+    void slot_CurrentRowChanged(QModelIndex pCurrent, QModelIndex pPrevious);
+    void slot_FolderChanged(QString pFolder);
+    void slot_QtyChanged(int pQty);
+    void slot_Filter_ColourChanged(QString pCurrentText);
+    void slot_FTP_ReceivedFile_PGM(QString& pFileName, QByteArray& pData);
+    void slot_FTP_ReceivedFile_PDF(QString& pFileName, QByteArray& pData);
+    void slot_FTP_Error(QByteArray& pMsg);
+    void slot_BarCodeScannerData(QByteArray& pData);
+
+private:
+    void func_CreateToolBar();
+    // Sets up one folder model: root path, folders only, hidden non-matches.
+    QFileSystemModel* func_NewFolderModel(const QString& pKey, const QStringList& pNameFilters);
+    QModelIndex func_RootIndex(const QString& pKey) const;
+    void func_Recount();
+    // The job list's current program name; empty without a current entry.
+    QString func_CurrentProgram() const;
+    // Whether a received name may become a path; otherwise shown as a file error.
+    bool func_AcceptFileName(const QString& pFileName);
+    QString func_Setting(const QString& pKey) const;
+
+    const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_Line");
+    static QStringList var_DefaultNameFilters;
+};
+
+#endif // MODE_TERMINAL_LINE_H

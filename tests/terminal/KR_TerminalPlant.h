@@ -1,0 +1,179 @@
+#ifndef KR_TERMINALPLANT_H
+#define KR_TERMINALPLANT_H
+
+// The demo plant for whole terminal programs: a schema of its own with the
+// demo data, the demo network folders and module ini file, the real server,
+// and a CNC terminal program whose barcode scanner is a pseudo-terminal made
+// by socat. Used by the process tests and the terminal benchmark.
+
+#include "KR_GuiTestKit.h"
+
+#include <QStandardPaths>
+#include <QThread>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace KR_TerminalPlant
+{
+using namespace KR_ServerTestKit;
+using namespace KR_GuiTestKit;
+
+class Plant
+{
+public:
+    TestSchema var_Schema;
+    std::unique_ptr<ServerRun> var_Server;
+    QTemporaryDir var_Dir;
+    QString var_Instance;
+    QString var_Network;
+    QProcess var_Socat;
+    QString var_ScannerPath;
+    QString var_FeedPath;
+    ProgramRun var_Terminal;
+
+    ~Plant()
+    {
+        if (var_Terminal.isRunning())
+            var_Terminal.kill();
+        if (var_Socat.state() != QProcess::NotRunning) {
+            var_Socat.terminate();
+            var_Socat.waitForFinished(5000);
+        }
+        if (var_Server)
+            var_Server->kill();
+    }
+
+    QString network(const QString& pRelative) const { return var_Network + QLatin1Char('/') + pRelative; }
+
+    // Schema, network folders, server and scanner; false with the reason.
+    bool setUp(QString* pError)
+    {
+        if (!var_Dir.isValid())
+            return fail(pError, QStringLiteral("no temporary folder"));
+        if (!var_Schema.create(uniqueName(QStringLiteral("term_")), pError) || !var_Schema.applyDemo(pError))
+            return false;
+        var_Instance = uniqueName(QStringLiteral("tm"));
+        if (!var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort()))
+            return fail(pError, QStringLiteral("instance"));
+        // The terminal's database account is the test database's own.
+        const QString account = sqlText(KR_TestDb::user());
+        const QStringList users{QStringLiteral("tst_cnc"), QStringLiteral("tst_line")};
+        bool ok = var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, 'OFFICE')")
+                                      .arg(account, sqlText(KR_TestDb::password())));
+        for (const QString& user : users) {
+            ok = ok
+                 && var_Schema.exec(QStringLiteral("INSERT INTO users (user_name, person_name, user_type, accepted, mysql_ip, "
+                                                   "mysql_user) VALUES (%1, 'Casey CNC', 'TERMINAL', 1, %2, %3)")
+                                        .arg(sqlText(user), sqlText(KR_TestDb::host()), account))
+                 && var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) VALUES (%1, %2)")
+                                        .arg(sqlText(user), sqlText(var_Instance)))
+                 && var_Schema.exec(QStringLiteral("INSERT INTO user_allowed_ips (user_name, ip_pattern) VALUES (%1, '%')")
+                                        .arg(sqlText(user)))
+                 && var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, "
+                                                   "database_name) VALUES (%1, %2, 1, 'TovikQuenlow', %3)")
+                                        .arg(sqlText(user), sqlText(var_Instance), sqlText(var_Schema.name())));
+        }
+        // The line terminal's account has the line profile (the backup move
+        // asks for it); its module runs in the test process on the test's own
+        // connection, so the account needs no database login.
+        ok = ok
+             && var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) "
+                                               "VALUES ('acc_tst_line', 'pw', 'LINE')"))
+             && var_Schema.exec(QStringLiteral("UPDATE users SET mysql_user = 'acc_tst_line' WHERE user_name = 'tst_line'"));
+        if (!ok)
+            return fail(pError, QStringLiteral("users"));
+
+        var_Network = var_Dir.filePath(QStringLiteral("network"));
+        const QString ini = var_Dir.filePath(QStringLiteral("module.ini"));
+        QProcess demo;
+        demo.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), var_Network, ini,
+                                            var_Dir.filePath(QStringLiteral("server"))});
+        if (!demo.waitForFinished(60000) || demo.exitCode() != 0)
+            return fail(pError, QStringLiteral("demo-network.sh: ") + QString::fromUtf8(demo.readAllStandardError()));
+        QFile iniFile(ini);
+        if (!iniFile.open(QIODevice::ReadOnly))
+            return fail(pError, QStringLiteral("module ini"));
+
+        var_Server = std::make_unique<ServerRun>();
+        var_Server->instance = var_Instance;
+        var_Server->database = var_Schema.name();
+        var_Server->moduleIni = QString::fromUtf8(iniFile.readAll());
+        var_Server->writeFiles();
+        if (!var_Server->start() || var_Server->waitListening() == 0)
+            return fail(pError, var_Server->consoleText());
+
+        const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
+        if (socat.isEmpty())
+            return fail(pError, QStringLiteral("socat is needed for the scanner (scripts/packages.txt lists it)"));
+        var_ScannerPath = var_Dir.filePath(QStringLiteral("scanner"));
+        var_FeedPath = var_Dir.filePath(QStringLiteral("feed"));
+        var_Socat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        var_Socat.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + var_ScannerPath,
+                                QStringLiteral("pty,raw,echo=0,link=") + var_FeedPath});
+        if (!var_Socat.waitForStarted())
+            return fail(pError, QStringLiteral("socat does not start"));
+        QElapsedTimer timer;
+        timer.start();
+        while (!(QFile::exists(var_ScannerPath) && QFile::exists(var_FeedPath)) && timer.elapsed() < 10000)
+            var_Socat.waitForFinished(20);
+        if (!QFile::exists(var_ScannerPath))
+            return fail(pError, QStringLiteral("no pseudo-terminal"));
+        writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Terminal_Settings.ini"), var_Server->port,
+                        QStringLiteral("[BARCODE_SCANNER]\nPORT=%1\nBAUDRATE=9600\n").arg(var_ScannerPath));
+        return true;
+    }
+
+    QString terminalLogFolder() const { return var_Server->appData() + QStringLiteral("/logs/KR_Terminal_") + var_Instance; }
+
+    // The terminal program of the given kind, logged in with its module loaded.
+    bool startTerminal(const QString& pKind, const QString& pUser, QString* pError)
+    {
+        QProcessEnvironment environment = var_Server->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
+        if (!var_Terminal.start(binDir() + QStringLiteral("/KR_Terminal"),
+                                {QStringLiteral("-i"), var_Instance, QStringLiteral("-s"), pKind, QStringLiteral("-u"), pUser},
+                                environment))
+            return fail(pError, QStringLiteral("KR_Terminal does not start"));
+        const QString prefix = QStringLiteral("TerminalLog_%1_%2_").arg(pKind, pUser);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000) {
+            if (logTexts(terminalLogFolder(), prefix).contains(QStringLiteral("<=> Module 'TovikQuenlow' has been loaded.")))
+                return true;
+            if (!var_Terminal.isRunning())
+                break;
+            QThread::msleep(50);
+        }
+        return fail(pError, QStringLiteral("module not loaded: ") + var_Terminal.errorText());
+    }
+
+    // The terminal's errors and the end of its log and of the server's, for failure messages.
+    QString diagnostics()
+    {
+        QStringList log = logTexts(terminalLogFolder(), QString());
+        return var_Terminal.errorText() + QStringLiteral("\n--- terminal log:\n") + log.mid(qMax(0, log.size() - 40)).join('\n')
+               + QStringLiteral("\n--- server log:\n") + var_Server->logText().right(3000);
+    }
+
+    // Writes one code to the scanner, ended by its carriage return.
+    bool scan(const QByteArray& pCode) const
+    {
+        QFile feed(var_FeedPath);
+        if (!feed.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        return feed.write(pCode + '\r') == pCode.size() + 1;
+    }
+
+private:
+    static bool fail(QString* pError, const QString& pText)
+    {
+        if (pError)
+            *pError = pText;
+        return false;
+    }
+};
+} // namespace KR_TerminalPlant
+
+#endif // KR_TERMINALPLANT_H

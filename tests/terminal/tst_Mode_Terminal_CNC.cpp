@@ -1,0 +1,474 @@
+#include "KR_DxfR12_Scene.h"
+#include "KR_DxfR12_Tovik.h"
+#include "KR_MessageBox.h"
+#include "KR_Static.h"
+#include "KR_TestDb.h"
+#include "Mode_Terminal_CNC.h"
+#include "TQuenlow_NS.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGraphicsView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The CNC terminal screen against a schema of its own, whose lookup
+// procedure reads fixture rows shaped like the plant's: the scan, the lookup,
+// the drawing and program requests, the files written into the machine's
+// local folders and the job list. The module is a recorder of the screen's
+// requests; files arrive as the module would relay them.
+class tst_Mode_Terminal_CNC : public QObject
+{
+    Q_OBJECT
+
+    QSqlDatabase var_Db;
+    QTemporaryDir var_Dir;
+    const QString var_Schema = QStringLiteral("tst_terminal_cnc");
+    std::unique_ptr<QSettings> var_Ini;
+    QStringList var_Boxes;
+
+    bool exec(const QString& pSql)
+    {
+        QSqlQuery query(var_Db);
+        if (query.exec(pSql.arg(var_Schema)))
+            return true;
+        qWarning() << pSql << query.lastError().text();
+        return false;
+    }
+
+    QString folder(const QString& pName) const { return var_Dir.filePath(pName); }
+
+    static QByteArray read(const QString& pPath)
+    {
+        QFile file(pPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    static void write(const QString& pPath, const QByteArray& pBytes)
+    {
+        QDir().mkpath(QFileInfo(pPath).path());
+        QFile file(pPath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(pBytes);
+    }
+    static QStringList files(const QString& pFolder)
+    {
+        return QDir(pFolder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // Fresh local folders and the configuration CNC1 of the given brand.
+    void configure(const QString& pBrand)
+    {
+        for (const QString& name : {QStringLiteral("prg"), QStringLiteral("dxf"), QStringLiteral("job")}) {
+            QDir(folder(name)).removeRecursively();
+            QVERIFY(QDir().mkpath(folder(name)));
+        }
+        var_Ini->setValue(QStringLiteral("TERMINAL_CNC/Config"), QStringLiteral(" cnc1 "));
+        var_Ini->setValue(QStringLiteral("CNC1/Brand"), pBrand);
+        var_Ini->setValue(QStringLiteral("CNC1/Prg_Dest"), folder(QStringLiteral("prg")));
+        var_Ini->setValue(QStringLiteral("CNC1/Dxf_Dest"), folder(QStringLiteral("dxf")));
+        var_Ini->setValue(QStringLiteral("CNC1/Joblist_Dest"), folder(QStringLiteral("job")) + QStringLiteral("  "));
+        var_Ini->setValue(QStringLiteral("CNC1/Joblist_Filename"), QStringLiteral("JobList.txt"));
+    }
+
+    std::unique_ptr<Mode_Terminal_CNC> screen()
+    {
+        auto page = std::make_unique<Mode_Terminal_CNC>(nullptr);
+        page->func_LoadData();
+        return page;
+    }
+
+    static void scan(Mode_Terminal_CNC& pScreen, const QByteArray& pCode)
+    {
+        QByteArray code = pCode;
+        pScreen.slot_BarCodeScannerData(code);
+    }
+    static void receive(Mode_Terminal_CNC& pScreen, const QString& pName, const QByteArray& pData)
+    {
+        QString name = pName;
+        QByteArray data = pData;
+        emit pScreen.signal_FTP_ReceivedFile(name, data);
+    }
+    static QStringList fields(const Mode_Terminal_CNC& pScreen)
+    {
+        QStringList texts;
+        for (QLineEdit* edit : {pScreen.var_LEdit_Manifest, pScreen.var_LEdit_Order, pScreen.var_LEdit_Part,
+                                pScreen.var_LEdit_Type, pScreen.var_LEdit_SKU, pScreen.var_LEdit_Lenght,
+                                pScreen.var_LEdit_Width, pScreen.var_LEdit_Thick, pScreen.var_LEdit_Objects,
+                                pScreen.var_LEdit_ProdPath})
+            texts << edit->text();
+        return texts;
+    }
+    // "command|payload" of each request sent.
+    static QStringList sent(const QSignalSpy& pSpy)
+    {
+        QStringList list;
+        for (const QList<QVariant>& call : pSpy)
+            list << QStringLiteral("%1|%2").arg(call.at(0).toInt()).arg(QString::fromUtf8(call.at(1).toByteArray()));
+        return list;
+    }
+
+    static QByteArray drawing()
+    {
+        return QByteArray("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+                          "  0\r\nLINE\r\n  8\r\nEXTERNAL\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n600\r\n 21\r\n0\r\n"
+                          "  0\r\nLINE\r\n  8\r\nEXTERNAL\r\n 10\r\n600\r\n 20\r\n0\r\n 11\r\n600\r\n 21\r\n300\r\n"
+                          "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    }
+
+    QString takeBoxes()
+    {
+        const QString boxes = var_Boxes.join(QLatin1Char('\n'));
+        var_Boxes.clear();
+        return boxes;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QVERIFY(var_Dir.isValid());
+        QString error;
+        var_Db = KR_TestDb::open(QStringLiteral("tst_terminal_admin"), KR_TestDb::schema(), &error);
+        QVERIFY2(var_Db.isOpen(), qPrintable(error));
+        QVERIFY(exec(QStringLiteral("DROP DATABASE IF EXISTS %1")));
+        QVERIFY(exec(QStringLiteral("CREATE DATABASE %1")));
+        QVERIFY(exec(QStringLiteral(
+            "CREATE TABLE %1.part_rows (id INT AUTO_INCREMENT PRIMARY KEY, manifest DATE NULL, `order` VARCHAR(64), "
+            "part VARCHAR(64), type VARCHAR(32), sku VARCHAR(32), lenght DOUBLE, width DOUBLE, thick DOUBLE, "
+            "objects TEXT, full_path TEXT)")));
+        QVERIFY(exec(QStringLiteral("CREATE TABLE %1.lookups (`order` VARCHAR(64), part VARCHAR(64), user VARCHAR(64))")));
+        QVERIFY(exec(QStringLiteral(
+            "CREATE PROCEDURE %1.proc_Scanner_OrderInfo(IN p_order VARCHAR(64), IN p_part VARCHAR(64), "
+            "IN p_user VARCHAR(64)) BEGIN "
+            "INSERT INTO lookups VALUES (p_order, p_part, p_user); "
+            "DROP TEMPORARY TABLE IF EXISTS tmpTable_OrderInfoData; "
+            "CREATE TEMPORARY TABLE tmpTable_OrderInfoData AS SELECT manifest, `order`, part, type, sku, lenght, width, "
+            "thick, objects, full_path FROM part_rows WHERE `order` = p_order AND part = p_part ORDER BY id; END")));
+        QVERIFY(exec(QStringLiteral(
+            "INSERT INTO %1.part_rows (manifest, `order`, part, type, sku, lenght, width, thick, objects, full_path) "
+            "VALUES ('2024-03-15', '12345', '2', 'WORKTOP', 'QZWHT20', 2400, 620, 20, 'HOB', 'CNC,JET'),"
+            "('2024-03-15', '777', 'A', 'WORKTOP', 'QZWHT20', 1000, 500, 20, 'OLD', 'CNC'),"
+            "('2024-03-16', '777', 'A', 'UPSTAND', 'QZBLK30', 600, 100, 30, 'NEW', 'JET')")));
+        // The screen's connection clones the module's, on the fixture schema.
+        QSqlDatabase module = QSqlDatabase::cloneDatabase(var_Db, QStringLiteral("MySQL_TovikQuenlow"));
+        module.setDatabaseName(var_Schema);
+        KR_Static::var_UserPersonalName = QStringLiteral("Casey CNC");
+
+        var_Ini = std::make_unique<QSettings>(var_Dir.filePath(QStringLiteral("TovikQuenlow.ini")), QSettings::IniFormat);
+        KR_Static::var_Settings.insert(QString::fromLatin1(TQuenlow_NS::var_ModuleName), var_Ini.get());
+        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                              QMessageBox::StandardButtons) {
+            var_Boxes << pTitle + QLatin1String(": ") + pText;
+            return QMessageBox::Ok;
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        KR_MessageBox::func_SetHandler({});
+        KR_Static::var_Settings.remove(QString::fromLatin1(TQuenlow_NS::var_ModuleName));
+        if (var_Db.isOpen())
+            exec(QStringLiteral("DROP DATABASE IF EXISTS %1"));
+    }
+
+    void init() { configure(QStringLiteral("INTERMAC")); }
+    void cleanup() { QVERIFY2(var_Boxes.isEmpty(), qPrintable(takeBoxes())); }
+
+    // The code splits into order (before the first "_") and part (after the
+    // last one); lengths show with one decimal.
+    void splitAndLengths_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("order_part") << "12345_2" << "12345" << "2";
+        QTest::newRow("middle piece dropped") << "12345_A_2" << "12345" << "2";
+        QTest::newRow("no part") << "12345" << "12345" << "";
+        QTest::newRow("no order") << "_2" << "" << "2";
+    }
+    void splitAndLengths()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, order);
+        QFETCH(QString, part);
+        QString gotOrder;
+        QString gotPart;
+        BarCodeScanner::OrderData::func_SplitCode(code, gotOrder, gotPart);
+        QCOMPARE(gotOrder, order);
+        QCOMPARE(gotPart, part);
+        QCOMPARE(BarCodeScanner::OrderData::func_Length(600), QStringLiteral("600.0"));
+        QCOMPARE(BarCodeScanner::OrderData::func_Length(QVariant()), QString());
+    }
+
+    // The lookup binds order, part and the person, and reads its rows before
+    // the connection closes: the last row wins, lengths with one decimal.
+    void lookup()
+    {
+        QVERIFY(exec(QStringLiteral("DELETE FROM %1.lookups")));
+        auto page = screen();
+        BarCodeScanner::OrderData record;
+        QVERIFY(page->func_LookupScannedPart(QStringLiteral("777_X_A"), record));
+        QCOMPARE(record.func_Texts(), (QStringList{"16-03-2024", "777", "A", "UPSTAND", "QZBLK30", "600.0", "100.0",
+                                                   "30.0", "NEW", "JET"}));
+        QSqlQuery query(var_Db);
+        QVERIFY(query.exec(QStringLiteral("SELECT CONCAT(`order`, '|', part, '|', user) FROM %1.lookups").arg(var_Schema)));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("777|A|Casey CNC"));
+        QVERIFY(!QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow_CNC"), false).isOpen());
+
+        // Not found: true, the record stays empty.
+        BarCodeScanner::OrderData none;
+        QVERIFY(page->func_LookupScannedPart(QStringLiteral("999"), none));
+        QCOMPARE(none.func_Texts(), QStringList(10, QString()));
+    }
+
+    // An INTERMAC transfer: the drawing request, the drawing shown and stored,
+    // the program request, the program stored and the job list written; only
+    // the job-list folder is emptied beforehand.
+    void intermacTransfer()
+    {
+        write(folder(QStringLiteral("prg/old.prg")), "old");
+        write(folder(QStringLiteral("dxf/old.dxf")), "old");
+        write(folder(QStringLiteral("job/JobList")), "stale, no dot");
+        write(folder(QStringLiteral("job/old.txt")), "stale");
+        QVERIFY(QDir().mkpath(folder(QStringLiteral("job/keep"))));
+        auto page = screen();
+        QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+        QSignalSpy stops(page.get(), &KR_ModeBase::signal_ProgressBar_Stop);
+
+        scan(*page, "  12345_2 \r\n");
+        QCOMPARE(page->var_ScannedData->text(), QStringLiteral("12345_2"));
+        QCOMPARE(fields(*page), (QStringList{"15-03-2024", "12345", "2", "WORKTOP", "QZWHT20", "2400.0", "620.0", "20.0",
+                                             "HOB", "CNC,JET"}));
+        QCOMPARE(sent(requests), QStringList{"1028|2024-03-15|12345|2"});
+        QCOMPARE(files(folder(QStringLiteral("job"))), QStringList{"keep"});
+        QCOMPARE(files(folder(QStringLiteral("prg"))), QStringList{"old.prg"});
+
+        receive(*page, QStringLiteral("12345.2.dxf"), drawing());
+        QVERIFY(page->var_DxfDrawing);
+        QCOMPARE(page->var_GView->scene(), static_cast<QGraphicsScene*>(page->var_DxfDrawing->var_Scene));
+        QCOMPARE(read(folder(QStringLiteral("dxf/12345.2.dxf"))), drawing());
+        QCOMPARE(sent(requests).last(), QStringLiteral("1029|CNC1|12345_2"));
+
+        receive(*page, QStringLiteral("P1.prg"), "N10 BATTUTE\r\nN20 M30\r\n");
+        QCOMPARE(read(folder(QStringLiteral("prg/P1.prg"))), QByteArray("N10 BATTUTE\r\nN20 M30\r\n"));
+        QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), QByteArray("P1.prg,10,20.0,1,0,1\r\n"));
+        QCOMPARE(stops.count(), 1);
+        QCOMPARE(requests.count(), 2);
+
+        // A further file is no longer taken.
+        receive(*page, QStringLiteral("P2.prg"), "late");
+        QVERIFY(!QFile::exists(folder(QStringLiteral("prg/P2.prg"))));
+    }
+
+    // The program decides the origin; "-1.#IND" is never stored, and only
+    // INTERMAC says so (no job list).
+    void programChecks_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QByteArray>("jobList");
+        QTest::addColumn<QString>("boxes");
+        QTest::newRow("intermac origin 1") << "intermac" << QByteArray("N10 G90") << true << QByteArray("P1.prg,1,20.0,1,0,1\r\n")
+                                           << "";
+        QTest::newRow("intermac -1.#IND") << "INTERMAC" << QByteArray("X-1.#IND BATTUTE") << false << QByteArray("<missing>")
+                                          << "Program Error: The program contains error. Wrong parameter (-1.#IND).\n "
+                                             "Report the issue to your supervisor!!!";
+        QTest::newRow("cms -1.#IND") << " cms " << QByteArray("X-1.#IND") << false << QByteArray("<missing>") << "";
+        QTest::newRow("cms stored") << "Cms" << QByteArray("BATTUTE") << true << QByteArray("<missing>") << "";
+    }
+    void programChecks()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QByteArray, program);
+        QFETCH(bool, stored);
+        QFETCH(QByteArray, jobList);
+        QFETCH(QString, boxes);
+        configure(brand);
+        auto page = screen();
+        QCOMPARE(page->var_Brand, brand.trimmed().toUpper() == QLatin1String("CMS") ? Mode_Terminal_CNC::CMS
+                                                                                  : Mode_Terminal_CNC::INTERMAC);
+        QSignalSpy stops(page.get(), &KR_ModeBase::signal_ProgressBar_Stop);
+        scan(*page, "12345_2");
+        receive(*page, QStringLiteral("12345.2.dxf"), drawing());
+        receive(*page, QStringLiteral("P1.prg"), program);
+        QCOMPARE(QFile::exists(folder(QStringLiteral("prg/P1.prg"))), stored);
+        QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), jobList);
+        QCOMPARE(takeBoxes(), boxes);
+        QCOMPARE(stops.count(), 1);
+    }
+
+    // CMS empties the program and drawing folders (every file, with or
+    // without a dot; subfolders stay) before its request, even when the
+    // server then answers with a file error.
+    void cmsEmptying()
+    {
+        configure(QStringLiteral("CMS"));
+        write(folder(QStringLiteral("prg/old.prg")), "old");
+        write(folder(QStringLiteral("prg/NODOT")), "old");
+        write(folder(QStringLiteral("prg/.hidden")), "old");
+        write(folder(QStringLiteral("dxf/old.dxf")), "old");
+        write(folder(QStringLiteral("job/kept.txt")), "kept");
+        QVERIFY(QDir().mkpath(folder(QStringLiteral("prg/sub"))));
+        auto page = screen();
+        QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+        scan(*page, "12345_2");
+        QCOMPARE(files(folder(QStringLiteral("prg"))), QStringList{"sub"});
+        QCOMPARE(files(folder(QStringLiteral("dxf"))), QStringList());
+        QCOMPARE(files(folder(QStringLiteral("job"))), QStringList{"kept.txt"});
+        QCOMPARE(requests.count(), 1);
+
+        QByteArray error("No File 12345.2.dxf");
+        emit page->signal_FTP_Error(error);
+        QVERIFY(page->var_Error->isVisibleTo(page.get()));
+        QCOMPARE(page->var_Error->text(), QStringLiteral("No File 12345.2.dxf"));
+        QCOMPARE(fields(*page), QStringList(10, QString()));
+        QVERIFY(page->var_ScannedData->text().isEmpty());
+        receive(*page, QStringLiteral("12345.2.dxf"), drawing());
+        QCOMPARE(requests.count(), 1);
+        QVERIFY(!QFile::exists(folder(QStringLiteral("dxf/12345.2.dxf"))));
+    }
+
+    // A scan while a transfer waits ends that transfer first: the next
+    // drawing belongs to the new scan and one program request follows.
+    void overlappingScan()
+    {
+        auto page = screen();
+        QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+        scan(*page, "12345_2");
+        scan(*page, "777_A");
+        QCOMPARE(sent(requests), (QStringList{"1028|2024-03-15|12345|2", "1028|2024-03-16|777|A"}));
+        receive(*page, QStringLiteral("777.A.dxf"), drawing());
+        QCOMPARE(sent(requests).mid(2), QStringList{"1029|CNC1|777_A"});
+        receive(*page, QStringLiteral("P7.prg"), "N10");
+        QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), QByteArray("P7.prg,1,30.0,1,0,1\r\n"));
+        QCOMPARE(requests.count(), 3);
+        QVERIFY(QFile::exists(folder(QStringLiteral("dxf/777.A.dxf"))));
+    }
+
+    // Empty folder settings pass the checks and never reach the working
+    // folder: nothing there is emptied or written.
+    void emptySettingsLeaveWorkingFolder_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::newRow("intermac") << "INTERMAC";
+        QTest::newRow("cms") << "CMS";
+    }
+    void emptySettingsLeaveWorkingFolder()
+    {
+        QFETCH(QString, brand);
+        configure(brand);
+        for (const char* key : {"CNC1/Prg_Dest", "CNC1/Dxf_Dest", "CNC1/Joblist_Dest"})
+            var_Ini->setValue(QString::fromLatin1(key), QString());
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        write(work.filePath(QStringLiteral("keep.txt")), "mine");
+        write(work.filePath(QStringLiteral("KEEP")), "mine");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        {
+            auto page = screen();
+            QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+            scan(*page, "12345_2");
+            receive(*page, QStringLiteral("12345.2.dxf"), drawing());
+            receive(*page, QStringLiteral("P1.prg"), "N10");
+            QCOMPARE(requests.count(), 2);
+        }
+        QDir::setCurrent(previous);
+        QCOMPARE(files(work.path()), (QStringList{"KEEP", "keep.txt"}));
+    }
+
+    // A received name that is no plain file name never becomes a path: it is
+    // shown as a file error and ends the transfer.
+    void refusedFileName_data()
+    {
+        QTest::addColumn<bool>("asDrawing");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("drawing ../x") << true << "../x";
+        QTest::newRow("program ../x") << false << "../x";
+        QTest::newRow("program absolute") << false << "/tmp/x.prg";
+    }
+    void refusedFileName()
+    {
+        QFETCH(bool, asDrawing);
+        QFETCH(QString, name);
+        auto page = screen();
+        QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+        QSignalSpy stops(page.get(), &KR_ModeBase::signal_ProgressBar_Stop);
+        scan(*page, "12345_2");
+        if (!asDrawing)
+            receive(*page, QStringLiteral("12345.2.dxf"), drawing());
+        receive(*page, name, "N10");
+        QVERIFY(page->var_Error->isVisibleTo(page.get()));
+        QCOMPARE(page->var_Error->text(), QStringLiteral("Refused file name %1").arg(name));
+        QCOMPARE(stops.count(), 1);
+        QCOMPARE(requests.count(), asDrawing ? 1 : 2);
+        QVERIFY(!QFile::exists(folder(QStringLiteral("x"))));
+        QVERIFY(!QFile::exists(folder(QStringLiteral("job/JobList.txt"))));
+        QVERIFY(!QFile::exists(QStringLiteral("/tmp/x.prg")) || read(QStringLiteral("/tmp/x.prg")) != "N10");
+    }
+
+    // A missing local folder refuses the scan: warning, empty screen, no request.
+    void missingFolder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("program") << "CNC1/Prg_Dest" << "Program Location Check: Local Program folder doesn't exist";
+        QTest::newRow("drawing") << "CNC1/Dxf_Dest" << "DXF Location Check: Local DXF folder doesn't exist";
+        QTest::newRow("job list") << "CNC1/Joblist_Dest" << "JobList Location Check: local JobList folder doesn't exist";
+    }
+    void missingFolder()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, box);
+        var_Ini->setValue(key, folder(QStringLiteral("missing")));
+        write(folder(QStringLiteral("job/old.txt")), "stays");
+        auto page = screen();
+        QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+        scan(*page, "12345_2");
+        QCOMPARE(takeBoxes(), box);
+        QCOMPARE(requests.count(), 0);
+        QVERIFY(page->var_ScannedData->text().isEmpty());
+        QCOMPARE(fields(*page), QStringList(10, QString()));
+        QVERIFY(QFile::exists(folder(QStringLiteral("job/old.txt"))));
+    }
+
+    // Blank scans change nothing; with "CNC Mode" off a scan shows only the
+    // code; switching the mode clears the screen.
+    void modeAndBlankScans()
+    {
+        auto page = screen();
+        QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+        page->var_ScannedData->setText(QStringLiteral("kept"));
+        scan(*page, " \r\n ");
+        QCOMPARE(page->var_ScannedData->text(), QStringLiteral("kept"));
+        page->var_GBox_Mode->setChecked(false);
+        QCOMPARE(page->var_Mode, 1);
+        QVERIFY(page->var_ScannedData->text().isEmpty());
+        scan(*page, "12345_2");
+        QCOMPARE(page->var_ScannedData->text(), QStringLiteral("12345_2"));
+        QCOMPARE(fields(*page), QStringList(10, QString()));
+        QCOMPARE(requests.count(), 0);
+        page->var_GBox_Mode->setChecked(true);
+        QCOMPARE(page->var_Mode, 0);
+        QVERIFY(page->var_ScannedData->text().isEmpty());
+        page->var_ScannedData->setText(QStringLiteral(" 12345_2 "));
+        page->var_Button_Exec->click();
+        QCOMPARE(sent(requests), QStringList{"1028|2024-03-15|12345|2"});
+        page->var_Button_ResizeDXF->click();
+    }
+};
+
+QTEST_MAIN(tst_Mode_Terminal_CNC)
+#include "tst_Mode_Terminal_CNC.moc"

@@ -1,0 +1,171 @@
+// The line terminal's module on the server program and the demo plant: the
+// module object and its screen in this process, joined to the server by the
+// client socket as the terminal program joins them. "To PLC" stores the saw
+// program in the machine's folder and the server moves the program folder
+// into the line's backup; "Layout" stores the cutting layout for the viewer.
+
+#include "KR_ClientTcpSocket.h"
+#include "KR_MessageBox.h"
+#include "KR_Static.h"
+#include "KR_TerminalPlant.h"
+#include "Mode_Terminal_Line.h"
+#include "TQuenlow_NS.h"
+#include "TovikQuenlow_GUI_Line.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QMainWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace KR_TerminalPlant;
+
+class tst_TerminalLine_Server : public QObject
+{
+    Q_OBJECT
+
+    Plant var_Plant;
+    std::unique_ptr<QSettings> var_Ini;
+    QStringList var_Boxes;
+    QString var_Viewer;
+
+    static QByteArray read(const QString& pPath)
+    {
+        QFile file(pPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QStringList listed(const Mode_Terminal_Line& pPage)
+    {
+        QStringList names;
+        const QAbstractItemModel* model = pPage.var_ListView_JobList->model();
+        const QModelIndex root = pPage.var_ListView_JobList->rootIndex();
+        for (int row = 0; model && row < model->rowCount(root); ++row)
+            names << model->index(row, 0, root).data().toString();
+        names.sort();
+        return names;
+    }
+
+    static QAction* action(const Mode_Terminal_Line& pPage, const QString& pText)
+    {
+        for (QAction* action : pPage.func_GetToolBar()->actions()) {
+            if (action->text() == pText)
+                return action;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        QVERIFY2(var_Plant.setUp(&error), qPrintable(error));
+        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_Default"), var_Plant.var_Schema.name(), &error).isOpen(),
+                 qPrintable(error));
+        TQuenlow_NS::var_DatabaseName = var_Plant.var_Schema.name();
+        var_Viewer = var_Plant.var_Dir.filePath(QStringLiteral("viewer.sh"));
+        QFile viewer(var_Viewer);
+        QVERIFY(viewer.open(QIODevice::WriteOnly));
+        viewer.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+        viewer.close();
+        viewer.setPermissions(viewer.permissions() | QFileDevice::ExeOwner);
+        var_Ini = std::make_unique<QSettings>(var_Plant.var_Dir.filePath(QStringLiteral("module.ini")), QSettings::IniFormat);
+        var_Ini->setValue(QStringLiteral("APPLICATIONS/pdf"), var_Viewer);
+        KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Ini.get());
+        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                              QMessageBox::StandardButtons) {
+            var_Boxes << pTitle + QLatin1String(": ") + pText;
+            return QMessageBox::Ok;
+        });
+        KR_Static::var_AppVersion = func_VersionFromString(QStringLiteral("3.0.9"));
+    }
+
+    void cleanupTestCase()
+    {
+        KR_MessageBox::func_SetHandler({});
+        KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
+    }
+
+    void toPlcAndLayout()
+    {
+        QMainWindow window;
+        TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
+                                     TQuenlow_NS::var_DatabaseName);
+        KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_line"));
+        socket.var_ServerAddress = QHostAddress::LocalHost;
+        socket.var_ServerPort = var_Plant.var_Server->port;
+        QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
+        // The program's relays: requests out, files, file errors and 1032 in.
+        connect(&module, &KR_ModuleBase::signal_SendSocketData, &socket,
+                [&socket](int pCommand, QByteArray pData) { socket.slot_SendSocketData(pCommand, pData); });
+        connect(&socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &module, [&module](QString pName, QByteArray pData) {
+            emit module.signal_FTP_ReceivedFile(pName, pData);
+        });
+        connect(&socket, &KR_TcpSocket::signal_SocketData, &module, [&module](int pCommand, QByteArray pData, int) {
+            if (pCommand == 8)
+                emit module.signal_FTP_Error(pData);
+            else if (pCommand >= 1000)
+                module.func_ExecuteCommand(pCommand, pData, -1);
+        });
+        socket.slot_Start();
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
+        QCOMPARE(frames.first().first().toInt(), 2);
+
+        QVERIFY(module.func_InicializeModule(&window));
+        QVERIFY(module.func_InicializeData());
+        Mode_Terminal_Line* page = module.var_Mode_Terminal;
+        QVERIFY(page);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), (QStringList{"QZGRY20_0001", "QZWHT20_0002"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 2"), 10000);
+
+        // Layout of the selected program, stored and shown.
+        const QString line = var_Plant.network(QStringLiteral("lines/line_1"));
+        const QAbstractItemModel* model = page->var_ListView_JobList->model();
+        const QModelIndex root = page->var_ListView_JobList->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            if (model->index(row, 0, root).data().toString() == QLatin1String("QZWHT20_0002"))
+                page->var_ListView_JobList->setCurrentIndex(model->index(row, 0, root));
+        }
+        QCOMPARE(page->var_Current_ProgramName->text(), QStringLiteral("QZWHT20_0002"));
+        QVERIFY(page->var_Model_PrgInfo->rowCount() > 0);
+        QAction* pdf = action(*page, QStringLiteral("PDF"));
+        QAction* plc = action(*page, QStringLiteral("PLC"));
+        pdf->trigger();
+        const QString layout = var_Plant.network(QStringLiteral("terminals/line_1/pdf/QZWHT20_0002.pdf"));
+        QTRY_COMPARE_WITH_TIMEOUT(read(layout), read(var_Plant.network(QStringLiteral("layouts/QZWHT20_0002.pdf"))), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(read(var_Viewer + QStringLiteral(".args")), layout.toUtf8() + '\n', 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pdf->isEnabled(), 20000);
+
+        // To PLC: the program in the machine's folder, the folder in backup.
+        const QByteArray program = read(line + QStringLiteral("/QZWHT20_0002/QZWHT20_0002.Pgm"));
+        QVERIFY(!program.isEmpty());
+        plc->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(plc->isEnabled(), 20000);
+        QCOMPARE(read(var_Plant.network(QStringLiteral("terminals/line_1/prg/QZWHT20_0002.Pgm"))), program);
+        QVERIFY2(QFile::exists(line + QStringLiteral("/backup/QZWHT20_0002/QZWHT20_0002.Pgm")),
+                 qPrintable(var_Boxes.join('\n') + '\n' + QDir(line).entryList().join(',') + " backup: "
+                            + QDir(line + QStringLiteral("/backup")).entryList().join(',') + '\n'
+                            + var_Plant.var_Server->logText().right(2000)));
+        QVERIFY(!QFile::exists(line + QStringLiteral("/QZWHT20_0002")));
+        QCOMPARE(module.var_Label_LastProgram->text(), QStringLiteral("QZWHT20_0002"));
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZGRY20_0001"}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 1"), 20000);
+        page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZWHT20_0002"}, 20000);
+        QCOMPARE(var_Boxes, QStringList());
+
+        socket.slot_Stop();
+        QVERIFY(module.func_UtilizeModule());
+    }
+};
+
+QTEST_MAIN(tst_TerminalLine_Server)
+#include "tst_TerminalLine_Server.moc"

@@ -1,0 +1,81 @@
+// The CNC terminal program against the server program and the demo plant:
+// codes typed into a pseudo-terminal scanner reach the screen, which fetches
+// the part's drawing and program from the server into the machine's local
+// folders and writes the job list.
+
+#include "KR_TerminalPlant.h"
+
+#include <QDate>
+#include <QTest>
+
+using namespace KR_TerminalPlant;
+
+class tst_TerminalPrograms : public QObject
+{
+    Q_OBJECT
+
+    Plant var_Plant;
+
+    static QByteArray read(const QString& pPath)
+    {
+        QFile file(pPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString local(const QString& pRelative) const { return var_Plant.network(QStringLiteral("terminals/cnc_1/") + pRelative); }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QString error;
+        QVERIFY2(var_Plant.setUp(&error), qPrintable(error));
+        QVERIFY2(var_Plant.startTerminal(QStringLiteral("CNC"), QStringLiteral("tst_cnc"), &error), qPrintable(error));
+    }
+
+    // A demo part scanned: its drawing and program arrive in the local
+    // folders and the job list names the program, ended with CR LF. A longer
+    // program name that sorts first never stands in for the part's own.
+    void scanFetchesDrawingAndProgram()
+    {
+        const QByteArray own = read(var_Plant.network(QStringLiteral("cnc/100240_A.nc")));
+        QVERIFY(!own.isEmpty());
+        {
+            QFile other(var_Plant.network(QStringLiteral("cnc/100240_A-old.nc")));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("N10 ; another part\r\n");
+        }
+        const QString jobList = local(QStringLiteral("joblist/JobList.txt"));
+        QVERIFY(var_Plant.scan("100240_A"));
+        QTRY_VERIFY2_WITH_TIMEOUT(read(jobList) == QByteArray("100240_A.nc,1,20.0,1,0,1\r\n"),
+                                  qPrintable(var_Plant.diagnostics()), 30000);
+        QCOMPARE(read(local(QStringLiteral("prg/100240_A.nc"))), own);
+        QCOMPARE(read(local(QStringLiteral("dxf/100240.A.dxf"))),
+                 read(var_Plant.network(QStringLiteral("orders/%1/100240/100240.A.dxf")
+                                            .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))))));
+        QVERIFY(!QFile::exists(local(QStringLiteral("prg/100240_A-old.nc"))));
+        QVERIFY2(!var_Plant.var_Terminal.errorText().contains(QStringLiteral("KR_MessageBox|")),
+                 qPrintable(var_Plant.var_Terminal.errorText()));
+
+        // The next part replaces the job list.
+        QVERIFY(var_Plant.scan("100240_B"));
+        QTRY_COMPARE_WITH_TIMEOUT(read(jobList), QByteArray("100240_B.nc,1,20.0,1,0,1\r\n"), 30000);
+        QVERIFY(QFile::exists(local(QStringLiteral("prg/100240_B.nc"))));
+    }
+
+    // A part the server has no drawing for ends without a job list; the
+    // terminal keeps running and the next scan works.
+    void missingDrawingEndsTransfer()
+    {
+        const QString jobList = local(QStringLiteral("joblist/JobList.txt"));
+        QVERIFY(var_Plant.scan("999999_Z"));
+        // The job-list folder is emptied at the start of the transfer.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(jobList), 30000);
+        QVERIFY(var_Plant.scan("100241_A"));
+        QTRY_COMPARE_WITH_TIMEOUT(read(jobList), QByteArray("100241_A.nc,1,30.0,1,0,1\r\n"), 30000);
+        QVERIFY(var_Plant.var_Terminal.isRunning());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TerminalPrograms)
+#include "tst_TerminalPrograms.moc"
