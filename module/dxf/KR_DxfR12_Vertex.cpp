@@ -13,10 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-KR_DxfR12_Vertex::KR_DxfR12_Vertex()
-    : QObject(nullptr)
-{
-}
+KR_DxfR12_Vertex::KR_DxfR12_Vertex() = default;
 
 KR_DxfR12_Vertex::~KR_DxfR12_Vertex()
 {
@@ -115,8 +112,10 @@ void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
         marker = square;
         owner = square;
     }
-    // A scene that ends first deletes the marker with its items.
-    connect(owner, &QObject::destroyed, this, [this, marker]() {
+    // A scene that ends first deletes the marker with its items. The vertex
+    // outlives its marker (it deletes the marker itself), so the call may
+    // reach it without a context object.
+    QObject::connect(owner, &QObject::destroyed, [this, marker]() {
         if (var_Marker == marker)
             var_Marker = nullptr;
     });
@@ -135,8 +134,8 @@ void KR_DxfR12_Vertex::slot_SetVisible(bool pValue)
     var_Visible = pValue;
 }
 
-void KR_DxfR12_Vertex::slot_Deactivate(QObject* pSender, QList<KR_DxfR12_Vertex*>* pLoop)
+void KR_DxfR12_Vertex::slot_Deactivate(KR_DxfR12_Vertex* pSender, QList<KR_DxfR12_Vertex*>* pLoop)
 {
     if (var_Graph)
-        var_Graph->func_Deactivate(this, qobject_cast<KR_DxfR12_Vertex*>(pSender), pLoop);
+        var_Graph->func_Deactivate(this, pSender, pLoop);
 }

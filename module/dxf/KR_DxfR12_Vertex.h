@@ -2,7 +2,6 @@
 #define KR_DXFR12_VERTEX_H
 
 #include <QList>
-#include <QObject>
 #include <QPointF>
 #include <QSizeF>
 
@@ -15,14 +14,14 @@ class KR_DxfR12_LinkGraph;
 
 // An end point shared by entities, with its marker in the scene. A vertex
 // is never copied: it stays in place for the links and loops that point at
-// it, and it alone deletes its marker.
-class KR_DxfR12_Vertex : public QObject
+// it, and it alone deletes its marker. A drawing holds about one vertex per
+// entity, so a vertex is a plain object: the drawing drives every vertex
+// through one call each (no connections of its own).
+class KR_DxfR12_Vertex
 {
-    Q_OBJECT
-
 public:
     KR_DxfR12_Vertex();
-    ~KR_DxfR12_Vertex() override;
+    ~KR_DxfR12_Vertex();
 
     // Equal when both coordinates differ by less than the drawing precision.
     bool operator==(const KR_DxfR12_Vertex& pOther) const;
@@ -46,14 +45,10 @@ public:
     bool var_Visible = false;
     double var_Joint = -2.0;
 
-signals:
-    void signal_Deactivate(QObject* pSender, QList<KR_DxfR12_Vertex*>* pLoopList = nullptr);
-
-public slots:
     void slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize);
     void slot_SetVisible(bool pValue);
     // The link protocol of the loop building, run on this vertex.
-    void slot_Deactivate(QObject* pSender, QList<KR_DxfR12_Vertex*>* pLoop = nullptr);
+    void slot_Deactivate(KR_DxfR12_Vertex* pSender, QList<KR_DxfR12_Vertex*>* pLoop = nullptr);
 
 private:
     Q_DISABLE_COPY(KR_DxfR12_Vertex)
