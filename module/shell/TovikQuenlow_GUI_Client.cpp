@@ -155,6 +155,17 @@ int TovikQuenlow_GUI_Client::func_ExecuteCommand(int pCommand, QByteArray& pData
     return UNDEFINED;
 }
 
+QList<KR_ModeBase*> TovikQuenlow_GUI_Client::func_Pages() const
+{
+    QList<KR_ModeBase*> pages;
+    for (KR_ModeBase* page : std::initializer_list<KR_ModeBase*>{var_Mode_Manifest.data(), var_Mode_Order.data(),
+                                                                 var_Mode_Nesting.data(), var_Mode_Cutting.data()}) {
+        if (page)
+            pages.append(page);
+    }
+    return pages;
+}
+
 void TovikQuenlow_GUI_Client::func_SetPage(int pMode, QWidget* pPage)
 {
     QWidget* placeholder = var_StackedWidget->widget(pMode);
@@ -211,22 +222,25 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     // yet keeps an empty placeholder there.
     for (int mode = StatusBar_Modes::MODE_MANIFEST; mode <= StatusBar_Modes::MODE_CUTTING; ++mode)
         var_StackedWidget->addWidget(new QWidget());
-    var_Mode_Order = new Mode_Order(this);
-    func_SetPage(StatusBar_Modes::MODE_ORDER, var_Mode_Order.data());
-    window->setCentralWidget(container);
+    // The pages, in the order of their modes, and the requests they pass to
+    // each other after the sender has returned.
     var_Mode_Manifest = new Mode_Manifest(this);
-    func_SetPage(StatusBar_Modes::MODE_MANIFEST, var_Mode_Manifest.data());
-    window->addToolBar(var_Mode_Manifest->func_GetToolBar());
-
+    var_Mode_Order = new Mode_Order(this);
     var_Mode_Nesting = new Mode_Nesting(this);
-    func_SetPage(StatusBar_Modes::MODE_NESTING, var_Mode_Nesting.data());
-    window->addToolBar(var_Mode_Nesting->func_GetToolBar());
-
     var_Mode_Cutting = new Mode_Cutting(this);
-    func_SetPage(StatusBar_Modes::MODE_CUTTING, var_Mode_Cutting.data());
+    connect(var_Mode_Manifest.data(), &Mode_Manifest::signal_OrderSelected, var_Mode_Order.data(),
+            &Mode_Order::slot_OrderSelected_OutSide, Qt::QueuedConnection);
+    connect(var_Mode_Manifest.data(), &Mode_Manifest::signal_NestingSelected, var_Mode_Nesting.data(),
+            &Mode_Nesting::slot_TryReserveOrders, Qt::QueuedConnection);
+    connect(var_Mode_Nesting.data(), &Mode_Nesting::signal_OrderSelected, var_Mode_Order.data(),
+            &Mode_Order::slot_OrderSelected_OutSide, Qt::QueuedConnection);
     connect(var_Mode_Cutting.data(), &Mode_Cutting::signal_FeederRefresh, this,
             &TovikQuenlow_GUI_Client::slot_Feeder_Refresh, Qt::QueuedConnection);
-    window->addToolBar(Qt::TopToolBarArea, var_Mode_Cutting->func_GetToolBar());
+    func_SetPage(StatusBar_Modes::MODE_MANIFEST, var_Mode_Manifest.data());
+    func_SetPage(StatusBar_Modes::MODE_ORDER, var_Mode_Order.data());
+    func_SetPage(StatusBar_Modes::MODE_NESTING, var_Mode_Nesting.data());
+    func_SetPage(StatusBar_Modes::MODE_CUTTING, var_Mode_Cutting.data());
+    window->setCentralWidget(container);
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);
     var_Dock_FordersView = new Dock_FordersView(this);
@@ -237,8 +251,8 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
 
     func_InicializeMenus(window);
     func_InicializeStatusBar(window);
-    if (var_Mode_Order)
-        window->addToolBar(Qt::TopToolBarArea, var_Mode_Order->func_GetToolBar());
+    for (KR_ModeBase* page : func_Pages())
+        window->addToolBar(Qt::TopToolBarArea, page->func_GetToolBar());
 
     emit signal_SelectMode(StatusBar_Modes::MODE_MANIFEST);
     emit signal_SetVisible_SlabsStock(false);
@@ -366,20 +380,14 @@ bool TovikQuenlow_GUI_Client::func_SetStaticSettings()
 bool TovikQuenlow_GUI_Client::func_InicializeData()
 {
     TQuenlow_NS::func_LoadOfficeClientModels(this);
-    if (var_Mode_Order)
-        var_Mode_Order->func_LoadData();
     if (var_Dock_SlabsStock)
         var_Dock_SlabsStock->func_InicializeDock();
     if (var_Dock_FordersView)
         var_Dock_FordersView->func_InicializeDock();
-    if (var_Mode_Manifest) {
-        var_Mode_Manifest->func_LoadData();
+    for (KR_ModeBase* page : func_Pages())
+        page->func_LoadData();
+    if (var_Mode_Manifest)
         func_StartThread_Manifest();
-    }
-    if (var_Mode_Nesting)
-        var_Mode_Nesting->func_LoadData();
-    if (var_Mode_Cutting)
-        var_Mode_Cutting->func_LoadData();
     QMetaObject::invokeMethod(this, [this]() { func_Started(); }, Qt::QueuedConnection);
     return true;
 }
@@ -448,16 +456,11 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
 {
     if (!var_StackedWidget)
         return;
-    if (var_Mode_Order)
-        var_Mode_Order->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_ORDER);
-    if (var_Mode_Manifest)
-        var_Mode_Manifest->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_MANIFEST);
-    if (var_Mode_Nesting)
-        var_Mode_Nesting->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_NESTING);
+    // Only the current page's toolbar shows; an unknown mode shows none.
+    for (KR_ModeBase* page : func_Pages())
+        page->func_ToolBar_SetVisible(var_StackedWidget->indexOf(page) == pMode);
     if (pMode >= StatusBar_Modes::MODE_MANIFEST && pMode <= StatusBar_Modes::MODE_CUTTING) {
         var_StackedWidget->setCurrentIndex(pMode < var_StackedWidget->count() ? pMode : -1);
-        if (var_Mode_Cutting)
-            var_Mode_Cutting->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_CUTTING);
         if (pMode == StatusBar_Modes::MODE_NESTING)
             emit signal_SetVisible_Folders(true);
     } else {

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class Dock_FordersView;
+class KR_ModeBase;
 class Dock_SlabsStock;
 class Mode_Order;
 class Mode_Manifest;
@@ -96,6 +97,8 @@ private:
     void func_StartFoldersTimer(int pCommand);
     // Puts a page in place of the placeholder at its mode's index.
     void func_SetPage(int pMode, QWidget* pPage);
+    // The pages built, in the order of their modes.
+    QList<KR_ModeBase*> func_Pages() const;
     void func_SendCommand(int pCommand, const QByteArray& pData = QByteArray());
     void func_Started();
     void func_StartThread_Manifest();
