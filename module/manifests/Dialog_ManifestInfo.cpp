@@ -81,7 +81,7 @@ void Dialog_ManifestInfo::on_var_DateEdit_Manifest_dateChanged(QDate pDate)
     var_Model_PartsStatistic->removeRows(0, var_Model_PartsStatistic->rowCount());
     if (!database.open())
         return;
-    Manifests::func_SetLocalTimeZone(database);
+    Manifests::func_SetLocalTimeZone(database, pDate);
     QSqlQuery query(database);
 
     auto fail = [&]() { database.close(); };

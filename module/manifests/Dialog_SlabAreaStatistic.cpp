@@ -86,7 +86,7 @@ void Dialog_SlabAreaStatistic::on_var_Button_OK_clicked()
         group->removeRows(0, group->rowCount());
     if (!database.open())
         return;
-    Manifests::func_SetLocalTimeZone(database);
+    Manifests::func_SetLocalTimeZone(database, var_Date_From->date());
     QSqlQuery query(database);
     query.prepare(call);
     query.bindValue(QStringLiteral(":from"), var_Date_From->date());

@@ -27,10 +27,11 @@ bool setZone(const QSqlDatabase& pDatabase, const QString& pZone)
 }
 } // namespace
 
-bool func_SetLocalTimeZone(const QSqlDatabase& pDatabase)
+bool func_SetLocalTimeZone(const QSqlDatabase& pDatabase, QDate pNear)
 {
     if (setZone(pDatabase, QString::fromUtf8(QTimeZone::systemTimeZoneId())))
         return true;
-    return setZone(pDatabase, func_UtcOffsetText(QDateTime::currentDateTime()));
+    const QDate day = pNear.isValid() ? pNear : QDate::currentDate();
+    return setZone(pDatabase, func_UtcOffsetText(QDateTime(day, QTime(12, 0))));
 }
 } // namespace Manifests

@@ -15,9 +15,11 @@ TQUENLOW_EXPORT QString func_UtcOffsetText(const QDateTime& pLocal);
 
 // Sets the time zone of an open connection's session to this computer's
 // zone, so that the statistics count stored UTC times by local days: the
-// zone's name when the server knows it, else the zone's present UTC offset.
-// False when neither is accepted (the session keeps the server's zone).
-TQUENLOW_EXPORT bool func_SetLocalTimeZone(const QSqlDatabase& pDatabase);
+// zone's name when the server holds its time zone tables (exact across
+// daylight-saving changes), else the zone's UTC offset at noon of pNear, the
+// day the statistic is about. False when neither is accepted (the session
+// keeps the server's zone).
+TQUENLOW_EXPORT bool func_SetLocalTimeZone(const QSqlDatabase& pDatabase, QDate pNear);
 } // namespace Manifests
 
 #endif // KR_SESSIONTIMEZONE_H

@@ -280,7 +280,10 @@ private slots:
     void manifestInfoDemo()
     {
         useSchema(KR_TestDb::schema());
-        Dialog_ManifestInfo dialog(QDate::currentDate());
+        QSqlQuery query(var_Db);
+        QVERIFY(query.exec(QStringLiteral("SELECT manifest FROM orders WHERE `order` = '100240'")));
+        QVERIFY(query.next());
+        Dialog_ManifestInfo dialog(query.value(0).toDate());
         const QStandardItemModel* slabs = dialog.var_Model_SlabStatistic;
         const QStandardItemModel* parts = dialog.var_Model_PartsStatistic;
         QVERIFY(parts->rowCount() >= 2);

@@ -18,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <memory>
 
@@ -289,6 +290,7 @@ private slots:
         QCOMPARE(state(stdWhite), int(Qt::Unchecked));
 
         // Some of a group's orders ticked: partially checked.
+        dialog.reset();
         auto long_ = open(kLong);
         KR_ProxyModel_StripReport* view = &long_->var_Model_StripReport.var_Proxy_STD;
         const QModelIndex many = group(view, "Arctic White");
@@ -333,7 +335,7 @@ private slots:
         QVERIFY(last.contains(QStringLiteral("Page: 1")));
         QVERIFY(last.contains(QStringLiteral("NOTES:")));
         QVERIFY(last.contains(QStringLiteral("Total amount of strips: 0")));
-        for (const QString& title : {"COLOUR", "ORDER", "HEIGHT", "NESTED", "CANCELLED", "ON HOLD"})
+        for (const char* title : {"COLOUR", "ORDER", "HEIGHT", "NESTED", "CANCELLED", "ON HOLD"})
             QVERIFY(pages.at(0).contains(QLatin1String(title)));
     }
 
@@ -343,7 +345,6 @@ private slots:
     {
         auto dialog = open(kDay);
         KR_ProxyModel_StripReport* std = &dialog->var_Model_StripReport.var_Proxy_STD;
-        KR_ProxyModel_StripReport* non = &dialog->var_Model_StripReport.var_Proxy_NON;
         QVERIFY(std->setData(std->index(0, 0, group(std, "Arctic White")), Qt::Checked, Qt::CheckStateRole));
         dialog->var_Button_SelectAll_NON->click();
         const QString pdf = var_Dir.filePath(QStringLiteral("rows.pdf"));
@@ -453,7 +454,6 @@ private slots:
         });
 
         auto dialog = open(kDay);
-        KR_ProxyModel_StripReport* std = &dialog->var_Model_StripReport.var_Proxy_STD;
         // Nothing ticked: the preview opens without labels.
         dialog->var_Button_PrintLabels_STD->click();
         QCOMPARE(kind, 2);
