@@ -121,3 +121,16 @@ zpl_label() { # field orientation: N normal, I upside down
 }
 zpl_label N > "$server_dir/zpl_files/Label_Normal.zpl"
 zpl_label I > "$server_dir/zpl_files/Label_Reverse.zpl"
+
+# Manifest page: project files of two of today's orders (the "Check Project
+# Files" entry marks them), and an upload folder holding the projects of
+# tomorrow's orders, from which "Download Projects" copies them.
+printf 'TOPS project 100240\r\n' > "$network/orders/$today/100240/100240.prj"
+printf 'TOPS project 100241\r\n' > "$network/orders/$today/100241/100241.prj"
+for order in 100250 100251; do
+    mkdir -p "$network/upload/$order/Csv" "$network/upload/$order/Images"
+    printf 'TOPS project %s\r\n' "$order" > "$network/upload/$order/$order.prj"
+    printf 'Order ID;Plan ID;SKU\r\n%s;1;QZWHT20\r\n' "$order" > "$network/upload/$order/Csv/$order.csv"
+    printf '\377\330\377\340 %s\n' "$order" > "$network/upload/$order/Images/$order.jpg"
+done
+printf '\n[FRONTEND]\nFolder\\UploadProjects=%s\n' "$(ini_text "$network/upload")" >> "$ini"

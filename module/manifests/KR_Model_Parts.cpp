@@ -1,5 +1,8 @@
 #include "KR_Model_Parts.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "KR_ManifestItem_Activity.h"
 #include "KR_ManifestItem_Colour.h"
 #include "KR_ManifestItem_File.h"
@@ -120,6 +123,23 @@ void KR_Model_Parts::func_RemovePart(const QDate& pDate, const QString& pOrder, 
 {
     if (KR_ManifestItem_Root* cell = func_FindPart(pDate, pOrder, pPart))
         removeRow(cell->row());
+}
+
+void KR_Model_Parts::func_RemoveOrderParts(const QDate& pDate, const QString& pOrder)
+{
+    QList<int> rows;
+    for (QStandardItem* cell : func_OrderParts(pDate, pOrder))
+        rows.append(cell->row());
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    // Neighbouring rows go in one step.
+    int index = 0;
+    while (index < rows.size()) {
+        int last = index;
+        while (last + 1 < rows.size() && rows.at(last + 1) == rows.at(last) - 1)
+            ++last;
+        removeRows(rows.at(last), last - index + 1);
+        index = last + 1;
+    }
 }
 
 QList<QStandardItem*> KR_Model_Parts::func_GetPartRow(const QDate& pDate, const QString& pOrder,

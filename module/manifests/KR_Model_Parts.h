@@ -48,6 +48,8 @@ public:
 
     KR_ManifestItem_Root* func_FindPart(const QDate& pDate, const QString& pOrder, const QString& pPart) const;
     void func_RemovePart(const QDate& pDate, const QString& pOrder, const QString& pPart);
+    // Removes every part row of the order.
+    void func_RemoveOrderParts(const QDate& pDate, const QString& pOrder);
     QList<QStandardItem*> func_GetPartRow(const QDate& pDate, const QString& pOrder, const QString& pPart) const;
     void func_SetCheckable(bool pCheckable);
     // Empties the activity of that part, or of every part of the order when pPart is empty.

@@ -9,6 +9,10 @@
 #include "KR_ModuleSettings.h"
 #include "KR_OrderIcons.h"
 #include "KR_Static.h"
+#include "KR_StockLookup.h"
+#include "KR_Thread_Manifest_Client.h"
+#include "KR_SqlQueryModel.h"
+#include "Mode_Manifest.h"
 #include "StatusBar_Docks.h"
 #include "StatusBar_Modes.h"
 #include "TQuenlow_Dialogs.h"
@@ -27,6 +31,7 @@
 #include <QSqlDatabase>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 namespace
@@ -107,9 +112,13 @@ int TovikQuenlow_GUI_Client::func_ExecuteCommand(int pCommand, QByteArray& pData
     case ROUTE_FEEDER_REFRESH: slot_Feeder_Refresh(); break;
 
     case ROUTE_MANIFEST:
+        if (var_Mode_Manifest)
+            var_Mode_Manifest->func_CommandAnswer(pCommand, pData);
         break;
 
     case ROUTE_MANIFEST_EMPTY:
+        if (var_Mode_Manifest)
+            var_Mode_Manifest->func_CommandAnswer(pCommand, pData);
         break;
 
     case ROUTE_ORDER_RESERVATION:
@@ -183,6 +192,9 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     for (int mode = StatusBar_Modes::MODE_MANIFEST; mode <= StatusBar_Modes::MODE_CUTTING; ++mode)
         var_StackedWidget->addWidget(new QWidget());
     window->setCentralWidget(container);
+    var_Mode_Manifest = new Mode_Manifest(this);
+    func_SetPage(StatusBar_Modes::MODE_MANIFEST, var_Mode_Manifest.data());
+    window->addToolBar(var_Mode_Manifest->func_GetToolBar());
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);
     var_Dock_FordersView = new Dock_FordersView(this);
@@ -328,8 +340,42 @@ bool TovikQuenlow_GUI_Client::func_InicializeData()
         var_Dock_SlabsStock->func_InicializeDock();
     if (var_Dock_FordersView)
         var_Dock_FordersView->func_InicializeDock();
+    if (var_Mode_Manifest) {
+        var_Mode_Manifest->func_LoadData();
+        func_StartThread_Manifest();
+    }
     QMetaObject::invokeMethod(this, [this]() { func_Started(); }, Qt::QueuedConnection);
     return true;
+}
+
+// The manifest loader in a thread of its own, fed with the slab stock's
+// lookup table at start and after every stock reload.
+void TovikQuenlow_GUI_Client::func_StartThread_Manifest()
+{
+    const Manifests::KR_StockLookupPtr stock = Manifests::KR_StockLookup::func_FromSlabStock();
+    Manifests::func_SetColourSorting(stock->func_Sorting());
+    auto* loader = new Manifests::KR_Thread_Manifest_Client(stock);
+    QThread* thread = KR_ThreadBase::func_CreateStartThread(loader);
+    var_Thread_Manifest = thread;
+    connect(this, &TovikQuenlow_GUI_Client::signal_StopThread_Manifest, loader, &KR_ThreadBase::slot_Stop);
+    connect(var_Mode_Manifest.data(), &Mode_Manifest::signal_Manifest_LoadData, loader,
+            &Manifests::KR_Thread_Manifest_Client::slot_LoadData);
+    connect(loader, &Manifests::KR_Thread_Manifest_Client::signal_Manifests, var_Mode_Manifest.data(),
+            &Mode_Manifest::slot_LoadData_FromThread);
+    if (KR_SqlQueryModel* model = TQuenlow_NS::func_GetSqlModel(TQuenlow_NS::MODEL_SLABS_STOCK)) {
+        // Built here in the GUI thread, where the stock model lives.
+        QPointer<Manifests::KR_Thread_Manifest_Client> guarded(loader);
+        connect(model, &KR_SqlQueryModel::signal_UpdateModel, this, [guarded](bool pStarted) {
+            if (pStarted || !guarded)
+                return;
+            const Manifests::KR_StockLookupPtr table = Manifests::KR_StockLookup::func_FromSlabStock();
+            Manifests::func_SetColourSorting(table->func_Sorting());
+            QMetaObject::invokeMethod(guarded.data(), "slot_SetStockLookup", Qt::QueuedConnection,
+                                      Q_ARG(Manifests::KR_StockLookupPtr, table));
+        });
+    }
+    loader->moveToThread(thread);
+    thread->start();
 }
 
 void TovikQuenlow_GUI_Client::func_Started()
@@ -360,6 +406,8 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
 {
     if (!var_StackedWidget)
         return;
+    if (var_Mode_Manifest)
+        var_Mode_Manifest->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_MANIFEST);
     if (pMode >= StatusBar_Modes::MODE_MANIFEST && pMode <= StatusBar_Modes::MODE_CUTTING) {
         var_StackedWidget->setCurrentIndex(pMode < var_StackedWidget->count() ? pMode : -1);
         if (pMode == StatusBar_Modes::MODE_NESTING)
@@ -392,8 +440,26 @@ bool TovikQuenlow_GUI_Client::func_UtilizeModule()
     qCInfo(logInfo).noquote() << QStringLiteral("Stopping threads:");
     connect(this, &TovikQuenlow_GUI_Client::signal_AllThreadsStopped, this,
             &TovikQuenlow_GUI_Client::slot_UtilizeModule_End, Qt::QueuedConnection);
+    // The loader and a running project copy end first; the module goes when
+    // both threads are gone.
+    QList<QPointer<QThread>> threads{var_Thread_Manifest};
+    if (var_Mode_Manifest) {
+        var_Mode_Manifest->func_StopDownload();
+        threads.append(var_Mode_Manifest->func_DownloadThread());
+    }
+    auto pending = QSharedPointer<int>::create(0);
+    for (const QPointer<QThread>& thread : std::as_const(threads)) {
+        if (!thread)
+            continue;
+        ++*pending;
+        connect(thread.data(), &QObject::destroyed, this, [this, pending]() {
+            if (--*pending == 0)
+                emit signal_AllThreadsStopped();
+        });
+    }
     emit signal_StopThread_Manifest();
-    emit signal_AllThreadsStopped();
+    if (*pending == 0)
+        emit signal_AllThreadsStopped();
     return false;
 }
 
@@ -403,6 +469,8 @@ void TovikQuenlow_GUI_Client::slot_UtilizeModule_End()
     for (QMenu* menu : std::as_const(var_Menus))
         func_ReleaseLater(menu);
     var_Menus.clear();
+    if (var_Mode_Manifest)
+        var_Mode_Manifest->func_UtilizeMode();
     if (QSqlDatabase::contains(connectionName()))
         QSqlDatabase::database(connectionName(), false).close();
     QSqlDatabase::removeDatabase(connectionName());

@@ -10,10 +10,12 @@
 
 class Dock_FordersView;
 class Dock_SlabsStock;
+class Mode_Manifest;
 class QAction;
 class QMainWindow;
 class QMenu;
 class QStackedWidget;
+class QThread;
 class StatusBar_Docks;
 class StatusBar_Modes;
 
@@ -62,6 +64,8 @@ public:
     QPointer<Dock_FordersView> var_Dock_FordersView;
     QPointer<StatusBar_Modes> var_StatusBar_Modes;
     QPointer<StatusBar_Docks> var_StatusBar_Docks;
+    QPointer<Mode_Manifest> var_Mode_Manifest;
+    QPointer<QThread> var_Thread_Manifest;
 
 public slots:
     void slot_SetCurrentTab_ByRequest(QWidget* pPage) override;
@@ -88,6 +92,7 @@ private:
     void func_SetPage(int pMode, QWidget* pPage);
     void func_SendCommand(int pCommand, const QByteArray& pData = QByteArray());
     void func_Started();
+    void func_StartThread_Manifest();
 };
 
 #endif // TOVIKQUENLOW_GUI_CLIENT_H

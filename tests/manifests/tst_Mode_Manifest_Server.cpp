@@ -1,0 +1,416 @@
+// The manifest page of an office client module on the server program with
+// the demo plant and demo network: filled by its loader, following imports,
+// switching the update modes, checking and downloading projects under the
+// server's lock, order errors and suspension, and reworks.
+
+#include "Dialog_DownloadProjects_Info.h"
+#include "Dialog_Errors_Order.h"
+#include "Dialog_Rework.h"
+#include "KR_MessageBox.h"
+#include "KR_Model_Manifests.h"
+#include "KR_ServerTestKit.h"
+#include "KR_Static.h"
+#include "Mode_Manifest.h"
+#include "TQuenlow_NS.h"
+#include "TovikQuenlow_GUI_Client.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace KR_ServerTestKit;
+
+namespace
+{
+const int U = Qt::UserRole;
+
+struct Box
+{
+    QString title;
+    QString text;
+};
+} // namespace
+
+class tst_Mode_Manifest_Server : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir var_Dir;
+    TestSchema var_Schema;
+    std::unique_ptr<ServerRun> var_Server;
+    std::unique_ptr<QSettings> var_Settings;
+    QString var_Instance;
+    QString var_Network;
+    QMainWindow var_Window;
+    std::unique_ptr<TovikQuenlow_GUI_Client> var_Module;
+    TestPeer var_Peer;
+    TestPeer var_Other;
+    QList<Box> var_Boxes;
+    QMessageBox::StandardButton var_Answer = QMessageBox::Ok;
+
+    Mode_Manifest* page() const { return var_Module->var_Mode_Manifest.data(); }
+
+    // Hands the next frame of the command to the module, as the office program does.
+    std::optional<Frame> deliver(int pCommand)
+    {
+        auto frame = var_Peer.nextOf(pCommand, 20000);
+        if (frame)
+            var_Module->func_ExecuteCommand(frame->command, frame->data, -1);
+        return frame;
+    }
+
+    QModelIndex dateIndex(const QDate& pDate) const
+    {
+        QAbstractItemModel* model = page()->var_TView_Manifests->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(U + 8).toDate() == pDate)
+                return model->index(row, 0);
+        return QModelIndex();
+    }
+
+    QModelIndex orderIndex(const QDate& pDate, const QString& pOrder) const
+    {
+        const QModelIndex date = dateIndex(pDate);
+        QAbstractItemModel* model = page()->var_TView_Manifests->model();
+        for (int row = 0; row < model->rowCount(date); ++row)
+            if (model->index(row, 0, date).data(U + 9).toString() == pOrder)
+                return model->index(row, 0, date);
+        return QModelIndex();
+    }
+
+    bool chooseFromMenu(const QModelIndex& pIndex, const QString& pChoice)
+    {
+        bool chosen = false;
+        Mode_Manifest::func_SetMenuRunner([&](QMenu* pMenu, const QPoint&) {
+            for (QAction* action : pMenu->actions()) {
+                if (action->text() == pChoice && action->isEnabled()) {
+                    chosen = true;
+                    action->trigger();
+                }
+            }
+        });
+        page()->var_TView_Manifests->scrollTo(pIndex);
+        page()->slot_CMenu_Manifests(page()->var_TView_Manifests->visualRect(pIndex).center());
+        Mode_Manifest::func_SetMenuRunner({});
+        return chosen;
+    }
+
+    // The other client asks for the lock and gives it back.
+    bool otherTakesLock()
+    {
+        if (!var_Other.send(TQuenlow_NS::MANIFEST_DOWNLOAD, QByteArrayLiteral("1")))
+            return false;
+        auto taken = var_Other.nextOf(TQuenlow_NS::MANIFEST_DOWNLOAD, 20000);
+        if (!taken || !taken->data.startsWith("1|"))
+            return false;
+        var_Other.send(TQuenlow_NS::MANIFEST_DOWNLOAD, QByteArrayLiteral("0"));
+        auto released = var_Other.nextOf(TQuenlow_NS::MANIFEST_DOWNLOAD, 20000);
+        return released && released->data.startsWith("0|");
+    }
+
+    // The lock is asked for, granted and handed to the page, which copies or
+    // gives it back; then the release reaches the server.
+    bool grant()
+    {
+        auto answer = deliver(TQuenlow_NS::MANIFEST_DOWNLOAD);
+        return answer && answer->data.startsWith("1|");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QVERIFY(var_Dir.isValid());
+        var_Network = var_Dir.filePath(QStringLiteral("network"));
+        const QString ini = var_Dir.filePath(QStringLiteral("module.ini"));
+        QProcess demo;
+        demo.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), var_Network, ini,
+                                            var_Dir.filePath(QStringLiteral("bin"))});
+        QVERIFY(demo.waitForFinished(60000));
+        QCOMPARE(demo.exitCode(), 0);
+
+        QString error;
+        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("mm_")), &error), qPrintable(error));
+        QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
+        var_Instance = uniqueName(QStringLiteral("mm"));
+        QVERIFY(var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort()));
+        QVERIFY(var_Schema.addUser(QStringLiteral("office_a"), QStringLiteral("CLIENT"), var_Instance));
+        QVERIFY(var_Schema.addUser(QStringLiteral("office_b"), QStringLiteral("CLIENT"), var_Instance));
+
+        var_Server = std::make_unique<ServerRun>();
+        var_Server->instance = var_Instance;
+        var_Server->database = var_Schema.name();
+        QFile iniFile(ini);
+        QVERIFY(iniFile.open(QIODevice::ReadOnly));
+        var_Server->moduleIni = QString::fromUtf8(iniFile.readAll());
+        var_Server->writeFiles();
+        QVERIFY(var_Server->start());
+        QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));
+
+        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_Default"), var_Schema.name(), &error).isOpen(), qPrintable(error));
+        TQuenlow_NS::var_DatabaseName = var_Schema.name();
+        KR_Static::var_Path_App = var_Dir.filePath(QStringLiteral("app"));
+        KR_Static::var_Path_AppData = var_Dir.filePath(QStringLiteral("appdata"));
+        KR_Static::var_UserPersonalName = QStringLiteral("Person office_a");
+        QDir().mkpath(KR_Static::var_Path_AppData);
+        var_Settings.reset(new QSettings(ini, QSettings::IniFormat));
+        KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
+        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                              QMessageBox::StandardButtons) {
+            var_Boxes.append({pTitle, pText});
+            return var_Answer;
+        });
+
+        QMenu* help = var_Window.menuBar()->addMenu(QStringLiteral("Help"));
+        help->setObjectName(QStringLiteral("var_Menu_Help"));
+        var_Module.reset(new TovikQuenlow_GUI_Client(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
+                                                     var_Schema.name()));
+        connect(var_Module.get(), &KR_ModuleBase::signal_SendSocketData, this,
+                [this](int pCommand, QByteArray pData) { var_Peer.send(pCommand, pData); });
+        const auto accepted = var_Peer.login(var_Server->port, var_Instance, QStringLiteral("office_a"));
+        QVERIFY(accepted && accepted->command == 2);
+        const auto other = var_Other.login(var_Server->port, var_Instance, QStringLiteral("office_b"));
+        QVERIFY(other && other->command == 2);
+        QVERIFY(var_Module->func_SetStaticSettings());
+        QVERIFY(var_Module->func_InicializeModule(&var_Window));
+        var_Window.resize(1400, 800);
+        var_Window.show();
+        QVERIFY(var_Module->func_InicializeData());
+    }
+
+    void cleanupTestCase()
+    {
+        if (var_Module) {
+            QSignalSpy unloaded(var_Module.get(), &KR_ModuleBase::signal_ModuleUnloaded);
+            var_Module->func_UtilizeModule();
+            QVERIFY(unloaded.wait(30000) || unloaded.size() == 1);
+            var_Module.reset();
+        }
+        KR_MessageBox::func_SetHandler({});
+        Mode_Manifest::func_SetDialogRunner({});
+        KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
+        if (var_Server)
+            var_Server->kill();
+    }
+
+    void init() { var_Boxes.clear(); }
+
+    // The loader's first packs fill the page; the start asks for both modes.
+    void fillsFromLoader()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(page()->var_TView_Manifests->model()->rowCount(), 3, 20000);
+        QVERIFY(page()->var_Model_Parts->rowCount() > 0);
+        QVERIFY(page()->var_Model_Manifests->func_FindOrder(QDate::currentDate(), QStringLiteral("100240")));
+        QVERIFY(!page()->var_Synchronized_Manifests->text().isEmpty());
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_STATUS_AUTOUPDATE));
+        QVERIFY(deliver(TQuenlow_NS::REWORKS_STATUS_AUTOUPDATE));
+        QCOMPARE(page()->var_ManifestUpdateStatus_Msg->text(), QStringLiteral("MANUAL (from CSV)"));
+        QCOMPARE(page()->var_ReworksUpdateStatus_Msg->text(), QStringLiteral("MANUAL (from CSV)"));
+    }
+
+    // A manifest file imported by the server appears after its broadcast;
+    // expansion, selection and checks stay.
+    void importFollowed()
+    {
+        const QDate today = QDate::currentDate();
+        QTreeView* tree = page()->var_TView_Manifests;
+        page()->var_CBox_ExpandJustOneManifest->setChecked(false);
+        tree->expand(dateIndex(today));
+        tree->setCurrentIndex(orderIndex(today, QStringLiteral("100241")));
+        page()->var_GBox_Nesting->setChecked(true);
+        QVERIFY(tree->model()->setData(orderIndex(today, QStringLiteral("100240")), Qt::Checked, Qt::CheckStateRole));
+        const int parts = page()->var_Model_Parts->rowCount();
+
+        const QDate sampleDate = today.addDays(3);
+        const QString name = QStringLiteral("%1 ManifestQuartz.csv").arg(sampleDate.toString(QStringLiteral("dd-MM-yyyy")));
+        QVERIFY(QFile::copy(QStringLiteral("%1/manifest-samples/%2").arg(var_Network, name),
+                            QStringLiteral("%1/manifests/.%2").arg(var_Network, name)));
+        QVERIFY(QFile::rename(QStringLiteral("%1/manifests/.%2").arg(var_Network, name),
+                              QStringLiteral("%1/manifests/%2").arg(var_Network, name)));
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_CSV_MANIFESTS));
+        QCOMPARE(page()->var_ManifestUpdateTime_Manifest->text(), sampleDate.toString(QStringLiteral("dd-MM-yyyy")));
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_RELOAD_MANIFESTS));
+        QTRY_VERIFY_WITH_TIMEOUT(dateIndex(sampleDate).isValid(), 20000);
+        QVERIFY(page()->var_Model_Parts->rowCount() > parts);
+        QVERIFY(tree->isExpanded(dateIndex(today)));
+        QCOMPARE(tree->currentIndex().data(U + 9).toString(), QStringLiteral("100241"));
+        QCOMPARE(orderIndex(today, QStringLiteral("100240")).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        page()->var_GBox_Nesting->setChecked(false);
+    }
+
+    void checkProjectFiles()
+    {
+        const QDate today = QDate::currentDate();
+        QVERIFY(chooseFromMenu(dateIndex(today), QStringLiteral("Check Project Files")));
+        auto file = [&](const QString& pOrder) {
+            return page()->var_Model_Manifests->func_GetOrderRow(today, pOrder).value(3)->data(U).toInt();
+        };
+        QCOMPARE(file(QStringLiteral("100240")), 2);
+        QCOMPARE(file(QStringLiteral("100241")), 2);
+        QCOMPARE(file(QStringLiteral("100242")), 1);
+    }
+
+    // The demo projects are copied; after a success, a cancel, an empty
+    // selection and a failed copy the other client can take the lock.
+    void downloadUnderLock()
+    {
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        const QString upload = var_Network + QStringLiteral("/upload");
+        auto choose = [](const QString& pFolder) {
+            Mode_Manifest::func_SetDialogRunner([pFolder](QDialog* pDialog) {
+                auto* dialog = qobject_cast<QFileDialog*>(pDialog);
+                if (!dialog)
+                    return int(QDialog::Rejected);
+                dialog->setDirectory(pFolder);
+                dialog->selectFile(pFolder);
+                return int(QDialog::Accepted);
+            });
+        };
+        auto finish = [this]() {
+            auto* info = page()->findChild<Dialog_DownloadProjects_Info*>();
+            if (!info)
+                return false;
+            QPointer<Dialog_DownloadProjects_Info> guarded(info);
+            if (!QTest::qWaitFor([&] { return info->var_CanClose && !page()->func_DownloadThread(); }, 20000))
+                return false;
+            info->close();
+            return QTest::qWaitFor([&] { return guarded.isNull(); }, 10000);
+        };
+
+        // Success.
+        choose(upload);
+        QVERIFY(chooseFromMenu(dateIndex(tomorrow), QStringLiteral("Download Projects")));
+        QVERIFY(grant());
+        QVERIFY(finish());
+        const QString target = QStringLiteral("%1/orders/%2").arg(var_Network, tomorrow.toString(QStringLiteral("dd-MM-yyyy")));
+        QVERIFY(QFileInfo::exists(target + QStringLiteral("/100250/100250.prj")));
+        QVERIFY(QFileInfo::exists(target + QStringLiteral("/100251/Csv/100251.csv")));
+        QVERIFY(QFileInfo::exists(target + QStringLiteral("/100251/Images/100251.jpg")));
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_DOWNLOAD)); // the release's answer
+        QVERIFY(otherTakesLock());
+
+        // Cancel.
+        Mode_Manifest::func_SetDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
+        QVERIFY(chooseFromMenu(dateIndex(tomorrow), QStringLiteral("Download Projects")));
+        QVERIFY(grant());
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_DOWNLOAD));
+        QVERIFY(otherTakesLock());
+
+        // Empty selection.
+        page()->func_RequestDownload(QDate(2001, 1, 1), QString());
+        QVERIFY(grant());
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_DOWNLOAD));
+        QVERIFY(otherTakesLock());
+
+        // Failed copy: one order from a folder named otherwise.
+        choose(upload + QStringLiteral("/100250"));
+        page()->var_TView_Manifests->expand(dateIndex(tomorrow));
+        QVERIFY(chooseFromMenu(orderIndex(tomorrow, QStringLiteral("100251")), QStringLiteral("Download")));
+        QVERIFY(grant());
+        auto* info = page()->findChild<Dialog_DownloadProjects_Info*>();
+        QVERIFY(info);
+        QTRY_COMPARE_WITH_TIMEOUT(info->var_Count_Error->text(), QStringLiteral("1"), 20000);
+        QVERIFY(finish());
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_DOWNLOAD));
+        QVERIFY(otherTakesLock());
+        Mode_Manifest::func_SetDialogRunner({});
+    }
+
+    // Errors and suspension are saved; the suspension's 1039 reloads the tree.
+    void errorsAndSuspension()
+    {
+        const QDate today = QDate::currentDate();
+        Mode_Manifest::func_SetDialogRunner([](QDialog* pDialog) {
+            if (auto* status = pDialog->findChild<QComboBox*>(QStringLiteral("var_CBox_Status"))) {
+                status->setCurrentText(QStringLiteral("SUSPENDED"));
+                pDialog->findChild<QLineEdit*>(QStringLiteral("var_LEdit_Details"))->setText(QStringLiteral("No slab"));
+            } else if (auto* errors = qobject_cast<Dialog_Errors_Order*>(pDialog)) {
+                if (errors->var_Model_Fixed->rowCount() > 0)
+                    errors->var_Model_Fixed->item(0, 2)->setCheckState(Qt::Checked);
+            }
+            pDialog->findChild<QPushButton*>(QStringLiteral("var_Button_Set"))->click();
+            return pDialog->result();
+        });
+        page()->func_OrderErrors(today, QStringLiteral("100240"), false);
+        page()->func_SuspendOrder(today, QStringLiteral("100240"));
+        Mode_Manifest::func_SetDialogRunner({});
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.value(0).text));
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_RELOAD_MANIFESTS));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            page()->var_Model_Manifests->func_GetOrderRow(today, QStringLiteral("100240")).value(7)->data(U).toInt(),
+            int(Manifests::OSP_SUSPENDED), 20000);
+
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("MySQL_Default")));
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM %1.order_errors e JOIN %1.orders o ON o.id = e.order_id "
+                                          "WHERE o.`order` = '100240' AND e.kind = 'FIXED_BY_US'")
+                               .arg(var_Schema.name())));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+    }
+
+    void reworkRefusals_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("order not in the manifest") << "999999" << "A" << "No an order in given manifest";
+        QTest::newRow("part not in the order") << "100241" << "ZZ" << "No a part in given order";
+        QTest::newRow("part not nested") << "100241" << "A" << "The part hasn't been nested yet";
+    }
+
+    void reworkRefusals()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, part);
+        QFETCH(QString, text);
+        Mode_Manifest::func_SetDialogRunner([&](QDialog* pDialog) {
+            auto* dialog = qobject_cast<Dialog_Rework*>(pDialog);
+            dialog->var_Order->setText(order);
+            dialog->var_Part->setText(part);
+            dialog->var_Button_OK->click();
+            return int(QDialog::Accepted);
+        });
+        QAction* action = page()->func_ToolbarAction(QStringLiteral("Manifest_Action_Rework"));
+        action->trigger();
+        Mode_Manifest::func_SetDialogRunner({});
+        QVERIFY(action->isEnabled());
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Boxes.at(0).title, QStringLiteral("Rework"));
+        QCOMPARE(var_Boxes.at(0).text, QStringLiteral("Assigning failed. Detail: %1").arg(text));
+    }
+
+    // The switches reach the server and come back as 1034 and 1036 (last: an
+    // automatic update may change the demo orders).
+    void updateSwitches()
+    {
+        var_Answer = QMessageBox::Yes;
+        page()->var_Button_ChangeReworksUpdateStatus->click();
+        QVERIFY(deliver(TQuenlow_NS::REWORKS_STATUS_AUTOUPDATE));
+        QCOMPARE(page()->var_ReworksUpdateMode, 1);
+        QCOMPARE(page()->var_ReworksUpdateStatus_Msg->text(), QStringLiteral("AUTO (from MINIX)"));
+        page()->var_Button_ChangeReworksUpdateStatus->click();
+        QVERIFY(deliver(TQuenlow_NS::REWORKS_STATUS_AUTOUPDATE));
+        QCOMPARE(page()->var_ReworksUpdateStatus_Msg->text(), QStringLiteral("MANUAL (from CSV)"));
+        page()->var_Button_ChangeManifestUpdateStatus->click();
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_STATUS_AUTOUPDATE));
+        QCOMPARE(page()->var_ManifestUpdateStatus_Msg->text(), QStringLiteral("AUTO (from MINIX)"));
+        page()->var_Button_ChangeManifestUpdateStatus->click();
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_STATUS_AUTOUPDATE));
+        QCOMPARE(page()->var_ManifestUpdateMode, 0);
+        var_Answer = QMessageBox::Ok;
+    }
+};
+
+QTEST_MAIN(tst_Mode_Manifest_Server)
+#include "tst_Mode_Manifest_Server.moc"
