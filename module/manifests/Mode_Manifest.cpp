@@ -237,6 +237,8 @@ Mode_Manifest::Mode_Manifest(QObject* parent) : KR_ModeBase(parent)
 
 Mode_Manifest::~Mode_Manifest()
 {
+    if (QItemSelectionModel* selection = var_TView_Manifests->selectionModel())
+        disconnect(selection, nullptr, this, nullptr);
     // A progress dialog still open goes with the page: the lock goes back now.
     if (var_DownloadInfo) {
         disconnect(var_DownloadInfo, nullptr, this, nullptr);
@@ -1351,6 +1353,11 @@ void Mode_Manifest::func_SendDownload(const QByteArray& pValue)
 
 void Mode_Manifest::func_RequestDownload(QDate pDate, QString pOrder)
 {
+    // This user holds the lock while a copy's dialog is open: one copy at a time.
+    if (var_DownloadInfo) {
+        var_DownloadInfo->raise();
+        return;
+    }
     func_SetEnabled(false);
     var_Model_Manifests->func_SetDownloadSelection(pDate, pOrder);
     func_SendDownload(QByteArrayLiteral("1"));
@@ -1371,9 +1378,10 @@ void Mode_Manifest::func_DownloadProjects()
         var_DownloadFolderDialog->setAcceptMode(QFileDialog::AcceptOpen);
     }
     var_DownloadFolderDialog->setDirectory(start);
-    // A second copy never starts while one runs (the server's lock is held
-    // for the running one); the grant goes back at once.
-    if (selection.isEmpty() || var_DownloadThread) {
+    // The lock of a copy still shown stays with that copy.
+    if (var_DownloadInfo)
+        return;
+    if (selection.isEmpty()) {
         func_SendDownload(QByteArrayLiteral("0"));
         return;
     }

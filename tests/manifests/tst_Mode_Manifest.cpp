@@ -155,6 +155,7 @@ class tst_Mode_Manifest : public QObject
         auto page = std::make_unique<Mode_Manifest>(nullptr);
         page->resize(1200, 600);
         page->func_LoadData();
+        page->show();
         return page;
     }
 
@@ -474,18 +475,20 @@ private slots:
     void boxFilter()
     {
         auto page = newPage();
-        QSignalSpy boxes(page.get(), qOverload<QSize&>(&Mode_Manifest::signal_SetFilter));
+        QList<QSize> boxes;
+        connect(page.get(), qOverload<QSize&>(&Mode_Manifest::signal_SetFilter), this,
+                [&boxes](QSize& pSize) { boxes.append(pSize); });
         page->var_OnOffFilter_FitsInBox->setChecked(true);
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.at(0).at(0).toSize(), QSize(0, 0));
+        QCOMPARE(boxes.at(0), QSize(0, 0));
         page->var_Filter_Lenght->setValue(1200.75);
         page->var_Filter_Width->setValue(600.5);
-        QCOMPARE(boxes.last().at(0).toSize(), QSize(1200, 600));
+        QCOMPARE(boxes.last(), QSize(1200, 600));
         QCOMPARE(page->var_Model_Parts->var_ProxyAll.var_BoundBox, QSize(1200, 600));
         const int before = boxes.size();
         page->var_OnOffFilter_FitsInBox->setChecked(false);
         QCOMPARE(boxes.size(), before + 1);
-        QCOMPARE(boxes.last().at(0).toSize(), QSize(-1, -1));
+        QCOMPARE(boxes.last(), QSize(-1, -1));
         QCOMPARE(page->var_Filter_Lenght->value(), 0.0);
         QCOMPARE(page->var_Model_Manifests->var_Proxy.var_BoundBox, QSize(-1, -1));
     }
@@ -495,17 +498,19 @@ private slots:
         auto* stock = new StockModel({{"S1", "Quartz", "Nero"}, {"S2", "Quartz", "Bianco"}, {"S3", "Quartz", "Nero"}});
         TQuenlow_NS::func_SetSqlModel(TQuenlow_NS::MODEL_SLABS_STOCK, stock);
         auto page = newPage();
-        QSignalSpy filters(page.get(), qOverload<QString&, QString&>(&Mode_Manifest::signal_SetFilter));
+        QList<QStringList> filters;
+        connect(page.get(), qOverload<QString&, QString&>(&Mode_Manifest::signal_SetFilter), this,
+                [&filters](QString& pMaterial, QString& pColour) { filters.append({pMaterial, pColour}); });
         // One material: chosen at once, no colour.
         page->var_OnOffFilter_MaterialColour->setChecked(true);
         QCOMPARE(page->var_Filter_Material->currentText(), QStringLiteral("Quartz"));
         QCOMPARE(filters.size(), 1);
-        QCOMPARE(filters.at(0).at(0).toString(), QStringLiteral("Quartz"));
-        QCOMPARE(filters.at(0).at(1).toString(), QString());
+        QCOMPARE(filters.at(0).at(0), QStringLiteral("Quartz"));
+        QCOMPARE(filters.at(0).at(1), QString());
         QCOMPARE(page->var_Filter_Colour->count(), 2);
         QCOMPARE(page->var_Filter_Colour->itemText(0), QStringLiteral("Bianco"));
         page->var_Filter_Colour->setCurrentIndex(1);
-        QCOMPARE(filters.last().at(1).toString(), QStringLiteral("Nero"));
+        QCOMPARE(filters.last().at(1), QStringLiteral("Nero"));
         QCOMPARE(page->var_Model_Parts->var_ProxyOrder.var_Colour, QStringLiteral("Nero"));
 
         // A stock reload chooses the material and colour again.
@@ -514,13 +519,13 @@ private slots:
         QCOMPARE(page->var_Filter_Material->currentText(), QStringLiteral("Quartz"));
         QCOMPARE(page->var_Filter_Colour->currentText(), QStringLiteral("Nero"));
         QCOMPARE(filters.size(), before + 1);
-        QCOMPARE(filters.last().at(1).toString(), QStringLiteral("Nero"));
+        QCOMPARE(filters.last().at(1), QStringLiteral("Nero"));
         QVERIFY(page->var_Filter_Material->isEnabled());
 
         // Off: one empty filter, then the combos filter no more.
         page->var_OnOffFilter_MaterialColour->setChecked(false);
-        QCOMPARE(filters.last().at(0).toString(), QString());
-        QCOMPARE(filters.last().at(1).toString(), QString());
+        QCOMPARE(filters.last().at(0), QString());
+        QCOMPARE(filters.last().at(1), QString());
         const int off = filters.size();
         page->var_Filter_Material->setCurrentIndex(0);
         QCOMPARE(filters.size(), off);
@@ -569,7 +574,6 @@ private slots:
     void contextMenu()
     {
         auto page = newPage();
-        page->show();
         ManifestSnapshot data = snapshot({{var_Today, {{QStringLiteral("200"), order({{"1", ""}})},
                                                        {QStringLiteral("100"), order({{"1", ""}})}}},
                                           {var_Tomorrow, {{QStringLiteral("300"), order({{"1", ""}})}}}});
@@ -702,8 +706,8 @@ private slots:
         Mode_Manifest::func_SetDialogRunner([&](QDialog* pDialog) {
             auto* dialog = qobject_cast<QFileDialog*>(pDialog);
             start = dialog->directory().absolutePath();
-            dialog->selectFile(upload);
-            dialog->setDirectory(upload);
+            dialog->setDirectory(QFileInfo(upload).path());
+            dialog->selectFile(QFileInfo(upload).fileName());
             return int(QDialog::Accepted);
         });
         sent.clear();
@@ -715,7 +719,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(info->var_LEdit_Status->text(), QStringLiteral("Finished"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(info->var_CanClose && !page->func_DownloadThread(), 20000);
         QCOMPARE(info->var_Manifest->text(), QStringLiteral("02-04-2024"));
-        QCOMPARE(info->var_Count_Success->text(), QStringLiteral("2"));
+        QVERIFY2(info->var_Count_Success->text() == QStringLiteral("2"),
+                 qPrintable(QStringLiteral("ok %1, none %2, error %3").arg(info->var_Count_Success->text(),
+                     info->var_Count_NoFiles->text(), info->var_Count_Error->text())));
         QCOMPARE(info->var_Count_NoFiles->text(), QStringLiteral("1"));
         QVERIFY(QFileInfo::exists(var_Dir.filePath(QStringLiteral("orders/02-04-2024/500/500.prj"))));
         QVERIFY(QFileInfo::exists(var_Dir.filePath(QStringLiteral("orders/02-04-2024/501/Csv/501.csv"))));

@@ -272,8 +272,8 @@ private slots:
                 auto* dialog = qobject_cast<QFileDialog*>(pDialog);
                 if (!dialog)
                     return int(QDialog::Rejected);
-                dialog->setDirectory(pFolder);
-                dialog->selectFile(pFolder);
+                dialog->setDirectory(QFileInfo(pFolder).path());
+                dialog->selectFile(QFileInfo(pFolder).fileName());
                 return int(QDialog::Accepted);
             });
         };
