@@ -164,6 +164,9 @@ private slots:
         KR_Static::var_Path_AppData = var_Dir.filePath(QStringLiteral("appdata"));
         KR_Static::var_UserPersonalName = QStringLiteral("Person office_a");
         QDir().mkpath(KR_Static::var_Path_AppData);
+        // The database settings the program reads at login (demo values).
+        KR_Static::var_SqlSettings.insert(QStringLiteral("TovikQuenlow/ORDER/PROJECT_FILE/Extentions"),
+                                          QStringLiteral("prj,tops"));
         var_Settings.reset(new QSettings(ini, QSettings::IniFormat));
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
         KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
@@ -227,9 +230,11 @@ private slots:
         QTreeView* tree = page()->var_TView_Manifests;
         page()->var_CBox_ExpandJustOneManifest->setChecked(false);
         tree->expand(dateIndex(today));
+        // Today's demo orders are nested or removed: finished orders are shown.
+        page()->var_Filter_FinishedOrders->setChecked(true);
         tree->setCurrentIndex(orderIndex(today, QStringLiteral("100241")));
         page()->var_GBox_Nesting->setChecked(true);
-        QVERIFY(tree->model()->setData(orderIndex(today, QStringLiteral("100240")), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(tree->model()->setData(orderIndex(today, QStringLiteral("100242")), Qt::Checked, Qt::CheckStateRole));
         const int parts = page()->var_Model_Parts->rowCount();
 
         const QDate sampleDate = today.addDays(3);
@@ -242,11 +247,13 @@ private slots:
         QCOMPARE(page()->var_ManifestUpdateTime_Manifest->text(), sampleDate.toString(QStringLiteral("dd-MM-yyyy")));
         QVERIFY(deliver(TQuenlow_NS::MANIFEST_RELOAD_MANIFESTS));
         QTRY_VERIFY_WITH_TIMEOUT(dateIndex(sampleDate).isValid(), 20000);
-        QVERIFY(page()->var_Model_Parts->rowCount() > parts);
+        QVERIFY(page()->var_Model_Manifests->func_FindOrder(sampleDate, QStringLiteral("100270")));
+        QCOMPARE(page()->var_Model_Parts->rowCount(), parts);
         QVERIFY(tree->isExpanded(dateIndex(today)));
         QCOMPARE(tree->currentIndex().data(U + 9).toString(), QStringLiteral("100241"));
-        QCOMPARE(orderIndex(today, QStringLiteral("100240")).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(orderIndex(today, QStringLiteral("100242")).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         page()->var_GBox_Nesting->setChecked(false);
+        page()->var_Filter_FinishedOrders->setChecked(false);
     }
 
     void checkProjectFiles()
@@ -314,13 +321,17 @@ private slots:
         QVERIFY(otherTakesLock());
 
         // Failed copy: one order from a folder named otherwise.
+        QVERIFY(QDir(target + QStringLiteral("/100251")).removeRecursively());
         choose(upload + QStringLiteral("/100250"));
         page()->var_TView_Manifests->expand(dateIndex(tomorrow));
         QVERIFY(chooseFromMenu(orderIndex(tomorrow, QStringLiteral("100251")), QStringLiteral("Download")));
         QVERIFY(grant());
         auto* info = page()->findChild<Dialog_DownloadProjects_Info*>();
         QVERIFY(info);
-        QTRY_COMPARE_WITH_TIMEOUT(info->var_Count_Error->text(), QStringLiteral("1"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(info->var_LEdit_Status->text() == QStringLiteral("Finished"), 20000);
+        QVERIFY2(info->var_Count_Error->text() == QStringLiteral("1"),
+                 qPrintable(QStringLiteral("ok %1 have %2 none %3").arg(info->var_Count_Success->text(),
+                     info->var_Count_AlreadyHave->text(), info->var_Count_NoFiles->text())));
         QVERIFY(finish());
         QVERIFY(deliver(TQuenlow_NS::MANIFEST_DOWNLOAD));
         QVERIFY(otherTakesLock());
@@ -366,7 +377,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("order not in the manifest") << "999999" << "A" << "No an order in given manifest";
         QTest::newRow("part not in the order") << "100241" << "ZZ" << "No a part in given order";
-        QTest::newRow("part not nested") << "100241" << "A" << "The part hasn't been nested yet";
+        QTest::newRow("part not nested") << "100242" << "A" << "The part hasn't been nested yet";
     }
 
     void reworkRefusals()
