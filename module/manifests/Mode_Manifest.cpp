@@ -2,7 +2,10 @@
 
 #include "Dialog_DownloadProjects_Info.h"
 #include "Dialog_Errors_Order.h"
+#include "Dialog_ManifestInfo.h"
 #include "Dialog_Rework.h"
+#include "Dialog_SlabAreaStatistic.h"
+#include "Dialog_Strips.h"
 #include "Dialog_Suspend.h"
 #include "KR_ManifestItem_Root.h"
 #include "KR_MessageBox.h"
@@ -1023,13 +1026,29 @@ void Mode_Manifest::slot_SelectedDated(QModelIndex pMIndex_Curr, QModelIndex pMI
 
 // ------------------------------------------------------ report dialogs
 
-bool Mode_Manifest::func_ReportsAvailable() { return false; }
+bool Mode_Manifest::func_ReportsAvailable() { return true; }
 
-void Mode_Manifest::func_OpenStrips(QDate pDate) { Q_UNUSED(pDate) }
+// The report dialogs: without a parent, run modally, released when they close.
+void Mode_Manifest::func_OpenStrips(QDate pDate)
+{
+    auto* dialog = new Dialog_Strips(pDate, nullptr);
+    func_ExecDialog(dialog);
+    dialog->deleteLater();
+}
 
-void Mode_Manifest::func_OpenManifestStatistic(QDate pDate) { Q_UNUSED(pDate) }
+void Mode_Manifest::func_OpenManifestStatistic(QDate pDate)
+{
+    auto* dialog = new Dialog_ManifestInfo(pDate, nullptr);
+    func_ExecDialog(dialog);
+    dialog->deleteLater();
+}
 
-void Mode_Manifest::func_OpenSlabsAreaStatistic() {}
+void Mode_Manifest::func_OpenSlabsAreaStatistic()
+{
+    auto* dialog = new Dialog_SlabAreaStatistic(nullptr);
+    func_ExecDialog(dialog);
+    dialog->deleteLater();
+}
 
 void Mode_Manifest::slot_TriggeredAction_Strip()
 {

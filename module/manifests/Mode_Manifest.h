@@ -130,8 +130,7 @@ public:
     // The running copy's thread (null when none runs).
     QThread* func_DownloadThread() const { return var_DownloadThread; }
     // The report dialogs: the strips and the manifest statistic of a date, the
-    // slabs area statistic. Their entries stay disabled until the dialogs are
-    // built in (func_ReportsAvailable).
+    // slabs area statistic (func_ReportsAvailable: the dialogs are built in).
     static bool func_ReportsAvailable();
     void func_OpenStrips(QDate pDate);
     void func_OpenManifestStatistic(QDate pDate);

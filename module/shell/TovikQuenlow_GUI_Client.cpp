@@ -5,6 +5,7 @@
 #include "Dock_FordersView.h"
 #include "Dock_SlabsStock.h"
 #include "KR_Logging.h"
+#include "KR_ManifestReports.h"
 #include "KR_ModuleSettings.h"
 #include "KR_OrderIcons.h"
 #include "Mode_Order.h"
@@ -286,6 +287,10 @@ void TovikQuenlow_GUI_Client::func_InicializeMenus(QMainWindow* pWindow)
             &QAction::triggered, this, &TovikQuenlow_GUI_Client::slot_TriggeredAction_DxfViewer);
 
     auto* statistics = new QMenu(QStringLiteral("Statistics"));
+    connect(statistics->addAction(QIcon(QStringLiteral(":/Icons/Presentation/Presentation_16x16.png")), QStringLiteral("Manifest...")),
+            &QAction::triggered, this, []() { Manifests::func_ExecManifestInfo(QDate::currentDate()); });
+    connect(statistics->addAction(QIcon(QStringLiteral(":/Icons/Presentation/Presentation_16x16.png")), QStringLiteral("Slabs Usage...")),
+            &QAction::triggered, this, []() { Manifests::func_ExecSlabAreaStatistic(); });
     QAction* slabInfo = statistics->addAction(QIcon(QStringLiteral(":/Icons/Presentation/Presentation_16x16.png")),
                                               QStringLiteral("Slab/Program..."));
     connect(slabInfo, &QAction::triggered, this, &TovikQuenlow_GUI_Client::slot_TriggeredAction_SlabInfo);

@@ -3,7 +3,10 @@
 // project-file check, the nesting selection and the project download.
 
 #include "Dialog_DownloadProjects_Info.h"
+#include "Dialog_ManifestInfo.h"
 #include "Dialog_Rework.h"
+#include "Dialog_SlabAreaStatistic.h"
+#include "Dialog_Strips.h"
 #include "KR_ManifestItem_Root.h"
 #include "KR_ManifestSnapshot.h"
 #include "KR_MessageBox.h"
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -239,11 +243,11 @@ private slots:
         QCOMPARE(page->var_Filter_Material->currentIndex(), -1);
         QCOMPARE(page->var_TView_Manifests->model()->rowCount(), 0);
         QCOMPARE(page->var_ManifestUpdateMode, -1);
-        // The report actions wait for their dialogs.
+        // The report actions open their dialogs.
         for (const char* name : {"Manifest_Action_Strip", "Manifest_Action_Info", "Manifest_Action_SlabsArea"}) {
             QAction* action = page->func_ToolbarAction(QString::fromLatin1(name));
             QVERIFY(action);
-            QVERIFY(!action->isEnabled());
+            QVERIFY(action->isEnabled());
         }
     }
 
@@ -795,6 +799,37 @@ private slots:
         QCOMPARE(date, var_Today);
         QCOMPARE(order, QStringLiteral("100240"));
         QCOMPARE(part, QStringLiteral("A"));
+    }
+
+    // The toolbar opens the reports for today, the date menu for its row's date.
+    void reports()
+    {
+        auto page = newPage();
+        page->show();
+        page->slot_LoadData_FromThread(pack({}, snapshot({{var_Today, {{QStringLiteral("100"), order({{"1", ""}})}}}})),
+                                       nullptr);
+        QStringList opened;
+        Mode_Manifest::func_SetDialogRunner([&](QDialog* pDialog) {
+            QDate date;
+            if (auto* strips = qobject_cast<Dialog_Strips*>(pDialog))
+                date = strips->var_ManifestDate->date();
+            else if (auto* info = qobject_cast<Dialog_ManifestInfo*>(pDialog))
+                date = info->var_DateEdit_Manifest->date();
+            opened.append(QStringLiteral("%1 %2").arg(QString::fromLatin1(pDialog->metaObject()->className()),
+                                                      date.toString(Qt::ISODate)));
+            if (pDialog->parent())
+                opened.append(QStringLiteral("with a parent"));
+            return int(QDialog::Rejected);
+        });
+        for (const char* name : {"Manifest_Action_Strip", "Manifest_Action_Info", "Manifest_Action_SlabsArea"})
+            page->func_ToolbarAction(QString::fromLatin1(name))->trigger();
+        const QModelIndex today = dateIndex(*page, var_Today);
+        menu(*page, today, QStringLiteral("Strips..."));
+        menu(*page, today, QStringLiteral("Manifest Statistic..."));
+        Mode_Manifest::func_SetDialogRunner({});
+        const QString now = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(opened, (QStringList{"Dialog_Strips " + now, "Dialog_ManifestInfo " + now, "Dialog_SlabAreaStatistic ",
+                                      "Dialog_Strips 2024-03-05", "Dialog_ManifestInfo 2024-03-05"}));
     }
 };
 

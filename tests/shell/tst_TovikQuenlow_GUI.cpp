@@ -188,6 +188,10 @@ private slots:
         for (QAction* action : client.var_Module->var_Menus.value("Tools")->actions())
             tools << action->text();
         QCOMPARE(tools, QStringList({"Holiday...", "DXf Viewer..."}));
+        QStringList statistics;
+        for (QAction* action : client.var_Module->var_Menus.value("Statistics")->actions())
+            statistics << action->text();
+        QCOMPARE(statistics, QStringList({"Manifest...", "Slabs Usage...", "Slab/Program..."}));
         QStringList scripts;
         for (QAction* action : client.var_Module->var_Menus.value("Scripts")->actions())
             scripts << action->text();

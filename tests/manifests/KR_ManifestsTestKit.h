@@ -1,0 +1,59 @@
+#ifndef KR_MANIFESTSTESTKIT_H
+#define KR_MANIFESTSTESTKIT_H
+
+// Small helpers of the manifest report tests: statements on a scratch
+// schema and the text of printed PDF files.
+
+#include <QDebug>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+namespace KR_ManifestsTestKit
+{
+// Runs one statement, "%1" replaced by the schema; false (with a warning) on failure.
+inline bool exec(const QSqlDatabase& pDb, const QString& pSchema, const QString& pSql)
+{
+    QSqlQuery query(pDb);
+    if (!query.exec(pSql.contains(QLatin1String("%1")) ? pSql.arg(pSchema) : pSql)) {
+        qWarning() << query.lastError().text() << pSql.left(200);
+        return false;
+    }
+    return true;
+}
+
+// A program's standard output, or "<program failed>".
+inline QString run(const QString& pProgram, const QStringList& pArguments)
+{
+    QProcess process;
+    process.start(pProgram, pArguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("<%1 failed>").arg(pProgram);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The pages of a PDF file as text (pdftotext separates pages by form feeds).
+inline QStringList pdfPages(const QString& pPdf)
+{
+    QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pPdf, QStringLiteral("-")})
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// "Pages:" of pdfinfo; -1 when it cannot be read.
+inline int pdfPageCount(const QString& pPdf)
+{
+    for (const QString& line : run(QStringLiteral("pdfinfo"), {pPdf}).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+} // namespace KR_ManifestsTestKit
+
+#endif // KR_MANIFESTSTESTKIT_H
