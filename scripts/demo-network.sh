@@ -121,3 +121,8 @@ zpl_label() { # field orientation: N normal, I upside down
 }
 zpl_label N > "$server_dir/zpl_files/Label_Normal.zpl"
 zpl_label I > "$server_dir/zpl_files/Label_Reverse.zpl"
+
+# MINIX: the outside order system's project folders, which an order save
+# rebuilds (one folder per order, as the switches ORDER/MINIX/Save_* ask).
+mkdir -p "$network/minix/orders"
+printf '\n[MINIX]\nFolder\\Orders=%s\n' "$(ini_text "$network/minix/orders")" >> "$ini"
