@@ -122,6 +122,32 @@ zpl_label() { # field orientation: N normal, I upside down
 zpl_label N > "$server_dir/zpl_files/Label_Normal.zpl"
 zpl_label I > "$server_dir/zpl_files/Label_Reverse.zpl"
 
+# Order page: every demo order folder gets its project file, its order CSV
+# ("Csv/<order>.csv", the columns of the order CSV, titles first) and its
+# drawings PDF "<order>_print.pdf".
+order_csv_line() { # order part sku ifs length width thickness colour type
+    printf '%s;%s;%s;%s;1;%s;%s;%s;%s;;;;;;;%s;0;0;0;0\r\n' "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8" "$9"
+}
+order_files() { # folder order, then "part sku length width thickness colour type" per part
+    local folder="$1" order="$2"
+    shift 2
+    mkdir -p "$folder/Csv" "$folder/Images"
+    printf 'project %s\r\n' "$order" > "$folder/$order.prj"
+    printf '%%PDF-1.4\n%% drawings of order %s\n%%%%EOF\n' "$order" > "$folder/${order}_print.pdf"
+    {
+        printf 'Order ID;Plan ID;SKU;IFS Barcode ID;Qty;Lenght;Width;Thickness;Colour;Instalation Date;Run Number;'
+        printf 'Corner A;Corner B;Corner C;Corner D;Worktop Type;Polished Left;Polished Top;Polished Right;Polished Bottom\r\n'
+        for part in "$@"; do
+            set -- $part
+            order_csv_line "$order" "$1" "$2" "${order}_$1" "$3" "$4" "$5" "$6" "$7"
+        done
+    } > "$folder/Csv/$order.csv"
+}
+order_files "$network/orders/$today/100240" 100240 "A QZWHT20 2900 620 20 WHITE Worktop" "B QZGRY20 2000 620 20 GREY Worktop"
+order_files "$network/orders/$today/100241" 100241 "A QZCAL30 2500 1000 30 CALACATTA Island"
+order_files "$network/backup/$today/100240" 100240 "A QZWHT20 2900 620 20 WHITE Worktop"
+order_files "$network/backup/$yesterday/100231" 100231 "A QZWHT20 2400 620 20 WHITE Worktop"
+
 # MINIX: the outside order system's project folders, which an order save
 # rebuilds (one folder per order, as the switches ORDER/MINIX/Save_* ask).
 mkdir -p "$network/minix/orders"

@@ -7,6 +7,7 @@
 #include "KR_Logging.h"
 #include "KR_ModuleSettings.h"
 #include "KR_OrderIcons.h"
+#include "Mode_Order.h"
 #include "KR_Static.h"
 #include "StatusBar_Docks.h"
 #include "StatusBar_Modes.h"
@@ -112,6 +113,15 @@ int TovikQuenlow_GUI_Client::func_ExecuteCommand(int pCommand, QByteArray& pData
         break;
 
     case ROUTE_ORDER_RESERVATION:
+        if (var_Mode_Order && !var_Mode_Order->func_ReservationAnswer(pData)) {
+            // The page did not open the order: release it, when the answer names one.
+            const QList<QByteArray> fields = pData.split('|');
+            if (fields.size() >= 2)
+                func_SendCommand(TQuenlow_NS::MANIFEST_JOB_PROJECT,
+                                 QStringLiteral("%1|%2|0")
+                                     .arg(QString::fromUtf8(fields.at(0)), QString::fromUtf8(fields.at(1)))
+                                     .toLocal8Bit());
+        }
         break;
 
     case ROUTE_NESTING_RESERVATION:
@@ -181,6 +191,8 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     // yet keeps an empty placeholder there.
     for (int mode = StatusBar_Modes::MODE_MANIFEST; mode <= StatusBar_Modes::MODE_CUTTING; ++mode)
         var_StackedWidget->addWidget(new QWidget());
+    var_Mode_Order = new Mode_Order(this);
+    func_SetPage(StatusBar_Modes::MODE_ORDER, var_Mode_Order.data());
     window->setCentralWidget(container);
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);
@@ -192,6 +204,8 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
 
     func_InicializeMenus(window);
     func_InicializeStatusBar(window);
+    if (var_Mode_Order)
+        window->addToolBar(Qt::TopToolBarArea, var_Mode_Order->func_GetToolBar());
 
     emit signal_SelectMode(StatusBar_Modes::MODE_MANIFEST);
     emit signal_SetVisible_SlabsStock(false);
@@ -319,6 +333,8 @@ bool TovikQuenlow_GUI_Client::func_SetStaticSettings()
 bool TovikQuenlow_GUI_Client::func_InicializeData()
 {
     TQuenlow_NS::func_LoadOfficeClientModels(this);
+    if (var_Mode_Order)
+        var_Mode_Order->func_LoadData();
     if (var_Dock_SlabsStock)
         var_Dock_SlabsStock->func_InicializeDock();
     if (var_Dock_FordersView)
@@ -339,6 +355,8 @@ void TovikQuenlow_GUI_Client::func_ReconnectingServer(bool pConnected)
     if (!pConnected)
         return;
     TQuenlow_NS::func_LoadOfficeClientModels(this);
+    if (var_Mode_Order)
+        var_Mode_Order->func_ReconnectingServer();
     func_SendCommand(TQuenlow_NS::MANIFEST_STATUS_AUTOUPDATE);
 }
 
@@ -355,6 +373,8 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
 {
     if (!var_StackedWidget)
         return;
+    if (var_Mode_Order)
+        var_Mode_Order->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_ORDER);
     if (pMode >= StatusBar_Modes::MODE_MANIFEST && pMode <= StatusBar_Modes::MODE_CUTTING) {
         var_StackedWidget->setCurrentIndex(pMode < var_StackedWidget->count() ? pMode : -1);
         if (pMode == StatusBar_Modes::MODE_NESTING)
@@ -395,6 +415,8 @@ bool TovikQuenlow_GUI_Client::func_UtilizeModule()
 void TovikQuenlow_GUI_Client::slot_UtilizeModule_End()
 {
     qCInfo(logInfo).noquote() << QStringLiteral("All threads have been stopped.");
+    if (var_Mode_Order)
+        var_Mode_Order->func_UtilizeMode();
     for (QMenu* menu : std::as_const(var_Menus))
         func_ReleaseLater(menu);
     var_Menus.clear();

@@ -1,0 +1,149 @@
+#ifndef MODE_ORDER_H
+#define MODE_ORDER_H
+
+#include "TovikQuenlow_global.h"
+
+#include "KR_CenterIconDelegate.h"
+#include "KR_ModeBase.h"
+#include "KR_Model_Order.h"
+#include "KR_OrderData.h"
+#include "KR_PartPathItemDelegate.h"
+#include "KR_PartSizeItemDelegate.h"
+#include "ui_Mode_Order.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class KR_Csv;
+class KR_CsvModel;
+class KR_DxfR12_Order;
+class QAction;
+class QFileDialog;
+class QProcess;
+
+// The order page of the office client: one order at a time, opened once the
+// server has answered its reservation, its parts beside the drawing of the
+// current part, and the corrections of type, thickness and colour.
+class TQUENLOW_EXPORT Mode_Order : public KR_ModeBase, public Ui::Mode_Order
+{
+    Q_OBJECT
+
+public:
+    // How the server answered the reservation of the open order.
+    enum Order_OpenMode
+    {
+        OPEN_MODE_UNDEFINED = 0,
+        OPEN_MODE_UNAPPROVED_REMOVED = 1,
+        OPEN_MODE_UNAPPROVED_DISPACHED = 2,
+        OPEN_MODE_UNAPPROVED_PRODUCED = 3,
+        OPEN_MODE_APPROVED_READ = 4,
+        OPEN_MODE_APPROVED_EDIT = 5,
+        OPEN_MODE_RESERVED = 6
+    };
+    Q_ENUM(Order_OpenMode)
+
+    explicit Mode_Order(QObject* pModule);
+    ~Mode_Order() override;
+
+    void func_UtilizeMode() override;
+    void func_InicializeMode() override;
+    // The server's answer to a reservation; false when the order was not
+    // opened (the module then releases it).
+    virtual bool func_ReservationAnswer(QByteArray& pData);
+    // Asks again for the order held reserved, after the server came back.
+    virtual void func_ReconnectingServer();
+
+    // Whether the open mode allows editing (approved edit or reserved).
+    bool func_IsEditable() const;
+    // The action of the page's toolbar with that object name; null when none.
+    QAction* func_GetAction(const QString& pName) const;
+
+    // Empties the page; with pRelease the open order is released.
+    void func_ClearOrder(bool pRelease);
+    // Takes the drawing off the views and releases every loaded drawing.
+    void func_ClearDrawing();
+    // Opens an order folder on the page.
+    void func_LoadOrderFolder(const QString& pFolder);
+    // Loads and tests the drawing of every part row.
+    bool func_LoadDrawings();
+    // The order CSV into the CSV layer of the part rows.
+    void func_ImportOrderCsv();
+    void func_ApplyOrderCsv(KR_CsvModel* pModel);
+    // The rows follow the drawing files: one row per drawn part.
+    void func_SyncPartsWithDxfFiles(const QStringList& pDxfFiles);
+    // The SQL layer and the order's suspend data (and, with pFull, its error flags).
+    void func_LoadOrderInfo(bool pFull);
+    void func_ShowSuspendStatus();
+    void func_SetTableView();
+    void func_SetTableResizeMode(bool pFixed);
+    void func_StartProcesses();
+    void func_StopProcesses();
+    // The selected cells of the column, as indexes of var_Model.
+    QModelIndexList func_GetSelectedSourceIndexes(int pColumn) const;
+
+    Order_OpenMode var_OpenMode = OPEN_MODE_UNDEFINED;
+    QString var_OrdersFolder;
+    QString var_CurrentFolder;
+    KR_OrderData var_OrderData;
+    Order::KR_Model_Order var_Model;
+    KR_Csv* var_Csv = nullptr;
+    Order::KR_CenterIconDelegate var_Delegate_CenterIcon;
+    Order::KR_PartSizeItemDelegate var_Delegate_PartSize;
+    Order::KR_PartPathItemDelegate var_Delegate_PartPath;
+    QPointer<QProcess> var_Process_Templator;
+    QPointer<QProcess> var_Process_Pdf;
+    QPointer<QFileDialog> var_Dialog_Open;
+    QMap<QString, KR_DxfR12_Order*> var_Drawings;
+    QString var_Saved_Material;
+    QString var_Saved_Colour;
+    double var_Saved_Thickness = 0.0;
+    bool var_StockUpdating = false;
+
+signals:
+    void signal_SetDataMode(int pDataMode);
+
+public slots:
+    void slot_ToolbarActionTriggered(QAction* pAction) override;
+    void slot_TriggeredAction_Open();
+    void slot_TriggeredAction_Find();
+    void slot_TriggeredAction_ResetDXF();
+    void slot_TriggeredAction_Clear();
+    void slot_OrderSelected_InSide(QString pOrderPath);
+    void slot_OrderSelected_OutSide(QDate pDate, QString pOrder);
+    void slot_UpdateModel_Stock(bool pStarted);
+    void slot_CurrRowChanged_Dxf(QModelIndex pCurrent, QModelIndex pPrevious);
+    void slot_Highlight_Layer(QModelIndex pCurrent, QModelIndex pPrevious);
+    void slot_Highlight_Entity(QModelIndex pCurrent, QModelIndex pPrevious);
+    void slot_Highlight_Object(QModelIndex pCurrent, QModelIndex pPrevious);
+    void slot_SetFilter_Material(QString pValue);
+    void slot_SetFilter_Colour(QString pValue);
+    void on_var_Button_Change_Type_clicked();
+    void on_var_Button_Change_Thickness_clicked();
+    void on_var_Button_Change_Colour_clicked();
+    void on_var_Button_Redraw_clicked();
+    void on_var_Button_Image_clicked();
+    void on_var_CBox_ShowVertexes_stateChanged(int pValue);
+    void on_var_CBox_ShowDimentios_stateChanged(int pValue);
+    void on_var_TableView_customContextMenuRequested(QPoint pPoint);
+
+private:
+    void func_BuildToolBar();
+    // The names of the folder's drawings that hold a blank, in one warning.
+    QStringList func_CheckDxfNames(const QString& pFolder);
+    // Steps shared by opening and Reset DXF, from the rows to the suspend data.
+    void func_ReloadOrder(const QStringList& pDxfFiles, bool pFull);
+    void func_SendReservation(const QDate& pDate, const QString& pOrder, bool pReserve);
+    void func_DetachDrawing(KR_DxfR12_Order* pDrawing);
+
+    // The drawing file of each drawn part (upper-cased), as the folder names it.
+    QMap<QString, QString> var_DxfFilePaths;
+};
+
+#endif // MODE_ORDER_H
