@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -106,22 +105,4 @@ QTableView* KR_OrderTools::func_ShowOriginalCsv(QWidget* pScreen, KR_Csv* pCsv, 
     }
     view->show();
     return view;
-}
-
-void KR_OrderTools::func_ChangeSelection(QTableView* pTable, SelectionChange pChange)
-{
-    QItemSelectionModel* selection = pTable->selectionModel();
-    QAbstractItemModel* model = pTable->model();
-    if (!selection || !model)
-        return;
-    const QItemSelectionModel::SelectionFlags flags =
-        QItemSelectionModel::Rows
-        | (pChange == SELECT_ALL ? QItemSelectionModel::Select
-                                 : pChange == DESELECT_ALL ? QItemSelectionModel::Deselect : QItemSelectionModel::Toggle);
-    const int columns = model->columnCount();
-    QItemSelection rows;
-    for (int row = 0; row < model->rowCount(); ++row)
-        rows.select(model->index(row, 0), model->index(row, std::max(columns - 1, 0)));
-    selection->select(rows, flags);
-    pTable->setFocus();
 }

@@ -13,18 +13,11 @@ class QWidget;
 
 // The order screen's tools that start programs or show windows: the drawings
 // PDF in the viewer, the project file in its templating application, the
-// order's original CSV data, and the parts table's selection entries.
+// order's original CSV data.
 // Programs start from argument lists, never through a shell.
 class TQUENLOW_EXPORT KR_OrderTools
 {
 public:
-    enum SelectionChange
-    {
-        SELECT_ALL = 0,
-        DESELECT_ALL = 1,
-        REVERSE = 2
-    };
-
     // Opens the drawings PDF with the screen's viewer process.
     static void func_OpenDrawingsPdf(QWidget* pParent, QProcess* pViewer, const QString& pPdfFile);
     // Opens the project file with the application of "APPLICATIONS/<extension>".
@@ -35,8 +28,6 @@ public:
     // closes when the CSV reader goes and deletes itself when closed.
     static QTableView* func_ShowOriginalCsv(QWidget* pScreen, KR_Csv* pCsv, const QDate& pManifestDate,
                                             const QString& pOrder);
-    // Selects, deselects or inverts every row of the table; the table gets the focus.
-    static void func_ChangeSelection(QTableView* pTable, SelectionChange pChange);
 };
 
 #endif // KR_ORDERTOOLS_H

@@ -161,32 +161,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(model.isNull(), 10000);
     }
-
-    void selection_data()
-    {
-        QTest::addColumn<int>("change");
-        QTest::addColumn<QList<int>>("rows");
-        QTest::newRow("select all") << int(KR_OrderTools::SELECT_ALL) << QList<int>({0, 1, 2});
-        QTest::newRow("deselect all") << int(KR_OrderTools::DESELECT_ALL) << QList<int>();
-        QTest::newRow("reverse") << int(KR_OrderTools::REVERSE) << QList<int>({1, 2});
-    }
-
-    // The first of three rows selected before.
-    void selection()
-    {
-        QFETCH(int, change);
-        QFETCH(QList<int>, rows);
-        QStandardItemModel model(3, 4);
-        QTableView table;
-        table.setModel(&model);
-        table.selectionModel()->select(model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        KR_OrderTools::func_ChangeSelection(&table, KR_OrderTools::SelectionChange(change));
-        QList<int> selected;
-        for (const QModelIndex& index : table.selectionModel()->selectedRows())
-            selected.append(index.row());
-        std::sort(selected.begin(), selected.end());
-        QCOMPARE(selected, rows);
-    }
 };
 
 QTEST_MAIN(tst_KR_OrderTools)
