@@ -87,10 +87,14 @@ void KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>&
     if (!save.func_CheckProject(pSelection))
         return;
     emit signal_SetEnabled(false);
+    // The page is disabled from here on, and so would be a dialog or box
+    // that is its child: they belong to its window instead.
+    QWidget* window = var_Parent ? var_Parent->window() : nullptr;
+    save.var_Parent = window;
     const KR_MinixProjectFolder::Switches switches = KR_MinixProjectFolder::func_ReadSwitches();
 
     // The user reviews the part errors; however the dialog closes, the save goes on.
-    auto* errors = new Dialog_Errors_Parts(var_Parent, func_PartErrorsMap(), false);
+    auto* errors = new Dialog_Errors_Parts(window, func_PartErrorsMap(), false);
     errors->exec();
 
     if (!save.func_SaveOrderToDatabase()) {
@@ -100,12 +104,12 @@ void KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>&
     }
     bool saved = true;
     if (switches.saveOrder) {
-        KR_MinixProjectFolder minix(var_Model, var_OrderData, var_Parent);
+        KR_MinixProjectFolder minix(var_Model, var_OrderData, window);
         saved = minix.func_Rebuild(switches);
     }
     if (saved) {
         emit signal_SendSocketData(TQuenlow_NS::MANIFEST_RELOAD_ALL, QByteArray());
-        KR_MessageBox::func_Information(var_Parent, QStringLiteral("Save Order"),
+        KR_MessageBox::func_Information(window, QStringLiteral("Save Order"),
                                         QStringLiteral("The Order has been saved successfully"));
     }
     // The answer reopens the order and enables the page; without one the time-out does.
