@@ -1057,6 +1057,7 @@ void Mode_Order::slot_CurrRowChanged_Dxf(QModelIndex pCurrent, QModelIndex pPrev
     var_GraphicsView->fitInView(drawing->func_GetViewRect(), Qt::KeepAspectRatio);
     drawing->slot_DrawVertexes();
     drawing->slot_SetVisibleVertexes(var_CBox_ShowVertexes->isChecked());
+    drawing->slot_SetVisibleDimentions(var_CBox_ShowDimentios->isChecked());
     emit drawing->signal_EntitiesSetHighlight(false);
 
     if (drawing->var_Model_Layers) {
@@ -1180,8 +1181,10 @@ void Mode_Order::on_var_CBox_ShowVertexes_stateChanged(int pValue)
 
 void Mode_Order::on_var_CBox_ShowDimentios_stateChanged(int pValue)
 {
-    // The drawings show no dimensions yet: the box changes nothing visible.
-    Q_UNUSED(pValue)
+    if (var_OrderData.var_CurrentPart.isEmpty())
+        return;
+    if (KR_DxfR12_Order* drawing = var_Drawings.value(var_OrderData.var_CurrentPart))
+        drawing->slot_SetVisibleDimentions(pValue != 0);
 }
 
 void Mode_Order::on_var_Button_Image_clicked()
