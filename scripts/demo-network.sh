@@ -201,3 +201,8 @@ mkdir -p "$network/terminals/cnc_1/prg" "$network/terminals/cnc_1/dxf" "$network
         "$(ini_text "$network/terminals/line_1/prg")" "$(ini_text "$network/terminals/line_1/pdf")"
     printf '\n[APPLICATIONS]\npdf=\n'
 } >> "$ini"
+
+# MINIX: the outside order system's project folders, which an order save
+# rebuilds (one folder per order, as the switches ORDER/MINIX/Save_* ask).
+mkdir -p "$network/minix/orders"
+printf '\n[MINIX]\nFolder\\Orders=%s\n' "$(ini_text "$network/minix/orders")" >> "$ini"

@@ -17,7 +17,10 @@
 #include "KR_MessageBox.h"
 #include "KR_ModuleSettings.h"
 #include "KR_OrderFolder.h"
+#include "KR_OrderActions.h"
 #include "KR_OrderIcons.h"
+#include "KR_OrderSave.h"
+#include "KR_OrderTools.h"
 #include "KR_Platform.h"
 #include "KR_ProxyModel.h"
 #include "KR_ProxyModel_Order.h"
@@ -100,6 +103,18 @@ int func_FindPartRow(const QStandardItemModel& pModel, const QString& pPart)
     }
     return -1;
 }
+
+// What each loaded drawing tells the save: its sinks and hobs and its label features.
+QMap<QString, KR_OrderSave::DrawingTexts> func_DrawingTexts(const QMap<QString, KR_DxfR12_Order*>& pDrawings)
+{
+    QMap<QString, KR_OrderSave::DrawingTexts> texts;
+    for (auto it = pDrawings.cbegin(); it != pDrawings.cend(); ++it) {
+        if (it.value())
+            texts.insert(it.key(), {it.value()->func_GetSinksAndHobs().join(QLatin1Char(',')),
+                                    it.value()->func_GetZplFeatures().join(QLatin1Char(','))});
+    }
+    return texts;
+}
 } // namespace
 
 Mode_Order::Mode_Order(QObject* pModule)
@@ -121,6 +136,27 @@ Mode_Order::Mode_Order(QObject* pModule)
     var_LineEdit_Manifest->setText(QString());
 
     func_BuildToolBar();
+
+    var_Actions = new KR_OrderActions(&var_Model, &var_OrderData, this);
+    connect(var_Actions, &KR_OrderActions::signal_SendSocketData, this, &KR_ModeBase::signal_SendSocketData);
+    connect(var_Actions, &KR_OrderActions::signal_SetEnabled, this, [this](bool pEnabled) { func_SetEnabled(pEnabled); });
+    connect(var_Actions, &KR_OrderActions::signal_RequestOrder, this, &Mode_Order::slot_OrderSelected_InSide);
+    connect(var_Actions, &KR_OrderActions::signal_ReloadOrder, this, &Mode_Order::slot_TriggeredAction_ResetDXF);
+    const QList<QPair<QString, void (Mode_Order::*)()>> tools {
+        {QStringLiteral("save"), &Mode_Order::slot_TriggeredAction_Save},
+        {QStringLiteral("Drawings"), &Mode_Order::slot_TriggeredAction_Drawings},
+        {QStringLiteral("Templator"), &Mode_Order::slot_TriggeredAction_Templator},
+        {QStringLiteral("Csv_Folder"), &Mode_Order::slot_TriggeredAction_CsvDir},
+        {QStringLiteral("Order_Folder"), &Mode_Order::slot_TriggeredAction_OrderDir},
+        {QStringLiteral("Img_Folder"), &Mode_Order::slot_TriggeredAction_ImageDir},
+        {QStringLiteral("Errors_Order"), &Mode_Order::slot_TriggeredAction_ErrorsOrder},
+        {QStringLiteral("Erors_Parts"), &Mode_Order::slot_TriggeredAction_ErrorsParts},
+        {QStringLiteral("Statistic"), &Mode_Order::slot_TriggeredAction_Statistic},
+        {QStringLiteral("Print_ZPL"), &Mode_Order::slot_TriggeredAction_PrintZPL}};
+    for (const auto& tool : tools) {
+        if (QAction* action = func_GetAction(tool.first))
+            connect(action, &QAction::triggered, this, tool.second);
+    }
 
     var_CurrentFolder = QString();
     var_CurrentLocation->setText(var_CurrentFolder);
@@ -389,6 +425,11 @@ void Mode_Order::slot_TriggeredAction_Find()
 
 bool Mode_Order::func_ReservationAnswer(QByteArray& pData)
 {
+    // The answer a save waited for: the page is no longer held disabled.
+    if (var_Actions && var_Actions->var_AnswerTimer.isActive()) {
+        var_Actions->func_AnswerArrived();
+        func_SetEnabled(true);
+    }
     const QStringList fields = QString::fromUtf8(pData).split(QLatin1Char('|'));
     if (fields.size() < 3) {
         qCWarning(logWarning).noquote() << QStringLiteral("Order reservation answer without its fields dropped.");
@@ -1315,4 +1356,66 @@ void Mode_Order::slot_UpdateModel_Stock(bool pStarted)
     var_Saved_Material.clear();
     var_Saved_Colour.clear();
     var_Saved_Thickness = 0.0;
+}
+
+// ---------------------------------------------------------------- save, errors, suspension, statistic, labels, tools
+
+bool Mode_Order::func_CheckProject()
+{
+    KR_OrderSave save(&var_Model, &var_OrderData, this);
+    return save.func_CheckProject(var_TableView->selectionModel());
+}
+
+bool Mode_Order::func_SaveOrderToDatabase()
+{
+    KR_OrderSave save(&var_Model, &var_OrderData, this);
+    save.var_Drawings = func_DrawingTexts(var_Drawings);
+    return save.func_SaveOrderToDatabase();
+}
+
+void Mode_Order::slot_TriggeredAction_Save()
+{
+    var_Actions->func_Save(func_DrawingTexts(var_Drawings), var_TableView->selectionModel());
+}
+
+void Mode_Order::slot_TriggeredAction_Drawings()
+{
+    KR_OrderTools::func_OpenDrawingsPdf(this, var_Process_Pdf, var_OrderData.var_DrawingsPdf);
+}
+
+void Mode_Order::slot_TriggeredAction_Templator()
+{
+    KR_OrderTools::func_OpenTemplator(this, var_Process_Templator, var_OrderData.var_ProjectFile);
+}
+
+void Mode_Order::slot_TriggeredAction_CsvDir()
+{
+    KR_OrderTools::func_ShowOriginalCsv(this, var_Csv, var_OrderData.var_ManifestDate, var_OrderData.var_OrderName);
+}
+
+void Mode_Order::slot_TriggeredAction_OrderDir() { TQuenlow_NS::func_OpenInExplorer(this, var_OrderData.var_OrderFolder); }
+
+void Mode_Order::slot_TriggeredAction_ImageDir() { TQuenlow_NS::func_OpenInExplorer(this, var_OrderData.var_ImagesFolder); }
+
+void Mode_Order::slot_TriggeredAction_ErrorsOrder() { var_Actions->func_EditOrderErrors(var_OpenMode == OPEN_MODE_RESERVED); }
+
+void Mode_Order::slot_TriggeredAction_ErrorsParts() { var_Actions->func_EditPartErrors(var_OpenMode == OPEN_MODE_RESERVED); }
+
+void Mode_Order::slot_TriggeredAction_Statistic() { var_Actions->func_ShowStatistic(); }
+
+void Mode_Order::on_var_Button_Suspend_clicked() { var_Actions->func_Suspend(KR_Static::var_UserPersonalName); }
+
+void Mode_Order::slot_TriggeredAction_PrintZPL()
+{
+    // The selected rows, each once, in the order of the selection.
+    QStringList parts;
+    QList<int> rows;
+    const QModelIndexList selected = var_TableView->selectionModel()->selectedIndexes();
+    for (const QModelIndex& index : selected) {
+        if (rows.contains(index.row()))
+            continue;
+        rows.append(index.row());
+        parts.append(index.sibling(index.row(), KR_Model_Order::COL_PART).data(ROLE_VALUE).toString());
+    }
+    var_Actions->func_PrintLabels(parts);
 }

@@ -23,6 +23,7 @@
 
 class KR_Csv;
 class KR_CsvModel;
+class KR_OrderActions;
 class KR_DxfR12_Order;
 class QAction;
 class QFileDialog;
@@ -87,6 +88,9 @@ public:
     void func_StopProcesses();
     // The selected cells of the column, as indexes of var_Model.
     QModelIndexList func_GetSelectedSourceIndexes(int pColumn) const;
+    // The save's checks of the parts table and its database transaction.
+    bool func_CheckProject();
+    bool func_SaveOrderToDatabase();
 
     Order_OpenMode var_OpenMode = OPEN_MODE_UNDEFINED;
     QString var_OrdersFolder;
@@ -101,6 +105,8 @@ public:
     QPointer<QProcess> var_Process_Pdf;
     QPointer<QFileDialog> var_Dialog_Open;
     QMap<QString, KR_DxfR12_Order*> var_Drawings;
+    // Save, suspension, error flags, statistic and labels of the open order.
+    KR_OrderActions* var_Actions = nullptr;
     QString var_Saved_Material;
     QString var_Saved_Colour;
     double var_Saved_Thickness = 0.0;
@@ -132,6 +138,17 @@ public slots:
     void on_var_CBox_ShowVertexes_stateChanged(int pValue);
     void on_var_CBox_ShowDimentios_stateChanged(int pValue);
     void on_var_TableView_customContextMenuRequested(QPoint pPoint);
+    void slot_TriggeredAction_Save();
+    void slot_TriggeredAction_Drawings();
+    void slot_TriggeredAction_Templator();
+    void slot_TriggeredAction_CsvDir();
+    void slot_TriggeredAction_OrderDir();
+    void slot_TriggeredAction_ImageDir();
+    void slot_TriggeredAction_ErrorsOrder();
+    void slot_TriggeredAction_ErrorsParts();
+    void slot_TriggeredAction_Statistic();
+    void slot_TriggeredAction_PrintZPL();
+    void on_var_Button_Suspend_clicked();
 
 private:
     void func_BuildToolBar();

@@ -1,0 +1,354 @@
+#include "KR_OrderActions.h"
+
+#include "Dialog_Errors_Order.h"
+#include "Dialog_Errors_Parts.h"
+#include "Dialog_OrderInfo.h"
+#include "Dialog_Suspend.h"
+#include "Dialog_ZplPrintPreview.h"
+#include "KR_Item_Part.h"
+#include "KR_Item_Part_Errors.h"
+#include "KR_MessageBox.h"
+#include "KR_MinixProjectFolder.h"
+#include "KR_Model_Order.h"
+#include "KR_OrderData.h"
+#include "TQuenlow_NS.h"
+
+#include <QPrinter>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+
+#include <memory>
+
+using Order::KR_Model_Order;
+
+namespace
+{
+// How long the page waits for the reservation answer after a save.
+constexpr int kAnswerTimeoutMs = 15000;
+
+QSqlDatabase orderConnection()
+{
+    if (!QSqlDatabase::contains(KR_OrderSave::var_Connection)
+        && QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow")))
+        QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_TovikQuenlow"), KR_OrderSave::var_Connection);
+    return QSqlDatabase::database(KR_OrderSave::var_Connection, false);
+}
+
+QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+
+// NULL for an empty list of ids, else the ids joined with ",".
+QVariant idList(const QStringList& pIds) { return pIds.isEmpty() ? nullText() : QVariant(pIds.join(QLatin1Char(','))); }
+
+QStandardItem* centred(const QVariant& pValue, bool pCentre = true)
+{
+    auto* item = new QStandardItem();
+    item->setData(pValue, Qt::DisplayRole);
+    if (pCentre)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+} // namespace
+
+KR_OrderActions::KR_OrderActions(KR_Model_Order* pModel, KR_OrderData* pOrderData, QWidget* pParent)
+    : QObject(pParent)
+    , var_Model(pModel)
+    , var_OrderData(pOrderData)
+    , var_Parent(pParent)
+{
+    var_AnswerTimer.setSingleShot(true);
+    var_AnswerTimer.setInterval(kAnswerTimeoutMs);
+    connect(&var_AnswerTimer, &QTimer::timeout, this, [this]() { emit signal_SetEnabled(true); });
+}
+
+KR_OrderActions::~KR_OrderActions() = default;
+
+void KR_OrderActions::func_AnswerArrived() { var_AnswerTimer.stop(); }
+
+QMap<QString, Order::KR_Item_Part_Errors*> KR_OrderActions::func_PartErrorsMap() const
+{
+    QMap<QString, Order::KR_Item_Part_Errors*> parts;
+    for (int row = 0; row < var_Model->rowCount(); ++row) {
+        const QString part = var_Model->index(row, KR_Model_Order::COL_PART).data(Order::ROLE_VALUE).toString();
+        parts.insert(part, var_Model->func_GetErrorsItem(row, KR_Model_Order::COL_ERRORS));
+    }
+    return parts;
+}
+
+void KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>& pDrawings,
+                                QItemSelectionModel* pSelection)
+{
+    if (var_Model->rowCount() == 0)
+        return;
+    KR_OrderSave save(var_Model, var_OrderData, var_Parent);
+    save.var_Drawings = pDrawings;
+    if (!save.func_CheckProject(pSelection))
+        return;
+    emit signal_SetEnabled(false);
+    // The page is disabled from here on, and so would be a dialog or box
+    // that is its child: they belong to its window instead.
+    QWidget* window = var_Parent ? var_Parent->window() : nullptr;
+    save.var_Parent = window;
+    const KR_MinixProjectFolder::Switches switches = KR_MinixProjectFolder::func_ReadSwitches();
+
+    // The user reviews the part errors; however the dialog closes, the save goes on.
+    auto* errors = new Dialog_Errors_Parts(window, func_PartErrorsMap(), false);
+    errors->exec();
+
+    if (!save.func_SaveOrderToDatabase()) {
+        errors->deleteLater();
+        emit signal_SetEnabled(true);
+        return;
+    }
+    bool saved = true;
+    if (switches.saveOrder) {
+        KR_MinixProjectFolder minix(var_Model, var_OrderData, window);
+        saved = minix.func_Rebuild(switches);
+    }
+    if (saved) {
+        emit signal_SendSocketData(TQuenlow_NS::MANIFEST_RELOAD_ALL, QByteArray());
+        KR_MessageBox::func_Information(window, QStringLiteral("Save Order"),
+                                        QStringLiteral("The Order has been saved successfully"));
+    }
+    // The answer reopens the order and enables the page; without one the time-out does.
+    var_AnswerTimer.start();
+    emit signal_RequestOrder(var_OrderData->var_OrderFolder);
+    errors->deleteLater();
+}
+
+bool KR_OrderActions::func_SaveSuspension(const QString& pStatus, const QVariant& pUser, const QVariant& pDetails)
+{
+    const QString title = QStringLiteral("Suspending Order");
+    const QString text = QStringLiteral("Suspending order failed. Detail: %1");
+    QSqlDatabase database = orderConnection();
+    if (!database.open()) {
+        const QString error = database.lastError().text();
+        database.close();
+        KR_MessageBox::func_Warning(var_Parent, title, text.arg(error));
+        return false;
+    }
+    QString error;
+    {
+        QSqlQuery query(database);
+        query.prepare(QStringLiteral("CALL %1.proc_Order_Suspend(:date,:order,:status,:user,:details);")
+                          .arg(TQuenlow_NS::var_DatabaseName));
+        query.bindValue(QStringLiteral(":date"), var_OrderData->var_ManifestDate);
+        query.bindValue(QStringLiteral(":order"), var_OrderData->var_OrderName);
+        query.bindValue(QStringLiteral(":status"), pStatus);
+        query.bindValue(QStringLiteral(":user"), pUser.isNull() ? nullText() : pUser);
+        query.bindValue(QStringLiteral(":details"), pDetails.isNull() ? nullText() : pDetails);
+        if (!query.exec())
+            error = query.lastError().text();
+    }
+    database.close();
+    if (!error.isEmpty()) {
+        KR_MessageBox::func_Warning(var_Parent, title, text.arg(error));
+        return false;
+    }
+    return true;
+}
+
+void KR_OrderActions::func_Suspend(const QString& pUserName)
+{
+    if (var_OrderData->var_OrderName.isEmpty())
+        return;
+    QString status = var_OrderData->var_SuspendStatus;
+    QVariant user = var_OrderData->var_SuspendUser;
+    QVariant details = var_OrderData->var_SuspendDetails;
+    if (status.toUpper() != QLatin1String("NONE")) {
+        // Suspended or sent to fix (an empty status counts so): lifted without asking.
+        status = QStringLiteral("NONE");
+        user = nullText();
+        details = nullText();
+    } else {
+        user = pUserName;
+        QString detailsText = details.toString();
+        auto* dialog = new Dialog_Suspend(var_Parent, pUserName, &status, &detailsText);
+        const int result = dialog->exec();
+        dialog->deleteLater();
+        if (result != QDialog::Accepted)
+            return;
+        details = detailsText;
+    }
+    func_SaveSuspension(status, user, details);
+    // A failed save still reloads the order and the manifests.
+    emit signal_ReloadOrder();
+    emit signal_SendSocketData(TQuenlow_NS::MANIFEST_RELOAD_ALL, QByteArray());
+}
+
+bool KR_OrderActions::func_SaveOrderErrors()
+{
+    const QString title = QStringLiteral("Save Order Errors");
+    const QString text = QStringLiteral("Saving Order In Database failed. Detail: %1");
+    QSqlDatabase database = orderConnection();
+    if (!database.open()) {
+        const QString error = database.lastError().text();
+        database.close();
+        KR_MessageBox::func_Warning(var_Parent, title, text.arg(error));
+        return false;
+    }
+    QString error;
+    {
+        QSqlQuery query(database);
+        query.prepare(QStringLiteral("CALL %1.proc_Order_SaveErrors(:date,:order,:fixed_by_us,:sent_to_fix);")
+                          .arg(TQuenlow_NS::var_DatabaseName));
+        query.bindValue(QStringLiteral(":date"), var_OrderData->var_ManifestDate);
+        query.bindValue(QStringLiteral(":order"), var_OrderData->var_OrderName);
+        query.bindValue(QStringLiteral(":fixed_by_us"), idList(var_OrderData->func_GetErrorIds(1, true)));
+        query.bindValue(QStringLiteral(":sent_to_fix"), idList(var_OrderData->func_GetErrorIds(0, true)));
+        if (!query.exec())
+            error = query.lastError().text();
+    }
+    database.close();
+    if (!error.isEmpty()) {
+        KR_MessageBox::func_Warning(var_Parent, title, text.arg(error));
+        return false;
+    }
+    return true;
+}
+
+void KR_OrderActions::func_EditOrderErrors(bool pEditable)
+{
+    auto* dialog = new Dialog_Errors_Order(var_Parent, var_OrderData->func_GetErrors(1), var_OrderData->func_GetErrors(0),
+                                           !pEditable);
+    if (dialog->exec() == QDialog::Accepted && pEditable)
+        func_SaveOrderErrors();
+    dialog->deleteLater();
+}
+
+void KR_OrderActions::func_EditPartErrors(bool pEditable)
+{
+    const QMap<QString, Order::KR_Item_Part_Errors*> parts = func_PartErrorsMap();
+    if (parts.isEmpty())
+        return;
+    auto* dialog = new Dialog_Errors_Parts(var_Parent, parts, !pEditable);
+    dialog->exec();
+    dialog->deleteLater();
+}
+
+QStandardItemModel* KR_OrderActions::func_CreateStatisticModel(QObject* pParent)
+{
+    auto* model = new QStandardItemModel(0, 6, pParent);
+    const QStringList headers {QStringLiteral("MANIFEST"), QStringLiteral("ORDER"),        QStringLiteral("PART"),
+                               QStringLiteral("REWORK"),   QStringLiteral("PROGRAM NAME"), QStringLiteral("QTY")};
+    for (int column = 0; column < headers.size(); ++column)
+        model->setHeaderData(column, Qt::Horizontal, headers.at(column), Qt::EditRole);
+    return model;
+}
+
+bool KR_OrderActions::func_LoadStatistic(QStandardItemModel* pModel, QStringList& pPrograms)
+{
+    QSqlDatabase database = orderConnection();
+    if (!database.open()) {
+        database.close();
+        return false;
+    }
+    {
+        QSqlQuery query(database);
+        query.prepare(QStringLiteral("CALL %1.proc_Statistic_Order(:date,:order);").arg(TQuenlow_NS::var_DatabaseName));
+        query.bindValue(QStringLiteral(":date"), var_OrderData->var_ManifestDate);
+        query.bindValue(QStringLiteral(":order"), var_OrderData->var_OrderName);
+        // A failed statement leaves the table empty, without a message.
+        if (query.exec() && query.exec(QStringLiteral("SELECT * FROM tmpTable_Summary;"))) {
+            while (query.next()) {
+                const QString slab = query.value(QStringLiteral("nested_slab")).toString().trimmed();
+                pModel->appendRow({centred(query.value(QStringLiteral("manifest")).toString().trimmed()),
+                                   centred(query.value(QStringLiteral("order")).toString().trimmed()),
+                                   centred(query.value(QStringLiteral("part")).toString().trimmed()),
+                                   centred(query.value(QStringLiteral("is_rework")).toBool() ? QStringLiteral("YES")
+                                                                                              : QString()),
+                                   centred(slab.isEmpty() ? QString() : QStringLiteral(" %1 ").arg(slab), false),
+                                   centred(query.value(QStringLiteral("qty_nested")).toInt())});
+                if (!slab.isEmpty() && !pPrograms.contains(slab))
+                    pPrograms.append(slab);
+            }
+        }
+    }
+    database.close();
+    return true;
+}
+
+void KR_OrderActions::func_ShowStatistic()
+{
+    auto* dialog = new Dialog_OrderInfo(var_Parent);
+    QStandardItemModel* model = func_CreateStatisticModel(var_Parent);
+    QStringList programs;
+    if (!func_LoadStatistic(model, programs)) {
+        delete model;
+        dialog->deleteLater();
+        return;
+    }
+    dialog->func_SetStatistic(model, programs);
+    dialog->exec();
+    model->clear();
+    delete model;
+    dialog->deleteLater();
+}
+
+QList<LabelRow> KR_OrderActions::func_CreateLabelRows(const QStringList& pParts)
+{
+    QList<QSqlRecord> records;
+    QSqlDatabase database = orderConnection();
+    if (database.open()) {
+        QSqlQuery query(database);
+        query.prepare(QStringLiteral("CALL %1.proc_OrderInfo(:date,:order,:part);").arg(TQuenlow_NS::var_DatabaseName));
+        query.bindValue(QStringLiteral(":date"), var_OrderData->var_ManifestDate);
+        query.bindValue(QStringLiteral(":order"), var_OrderData->var_OrderName);
+        query.bindValue(QStringLiteral(":part"), nullText());
+        if (query.exec() && query.exec(QStringLiteral("SELECT * FROM tmpTable_OrderInfoData;"))) {
+            while (query.next())
+                records.append(query.record());
+        }
+    }
+    database.close();
+
+    const QDate date = var_OrderData->var_ManifestDate;
+    const QString dateText = date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("00-00-0000");
+    QList<LabelRow> rows;
+    for (const QString& part : pParts) {
+        for (const QSqlRecord& record : std::as_const(records)) {
+            if (record.value(QStringLiteral("part")).toString() != part)
+                continue;
+            LabelRow row = func_CreateLabelRow();
+            auto set = [&row](int pColumn, const QVariant& pValue) { row[pColumn]->setData(pValue, Qt::DisplayRole); };
+            set(LABEL_COL_MANIFEST, dateText);
+            set(LABEL_COL_ORDER, var_OrderData->var_OrderName);
+            set(LABEL_COL_PART, part);
+            set(LABEL_COL_IFS, record.value(QStringLiteral("ifs")).toString());
+            set(LABEL_COL_PART_KIND, record.value(QStringLiteral("is_upstand")).toBool() ? 2 : 0);
+            set(LABEL_COL_TYPE, record.value(QStringLiteral("type")).toString());
+            set(LABEL_COL_SKU, record.value(QStringLiteral("sku")).toString());
+            set(LABEL_COL_LENGTH, record.value(QStringLiteral("lenght")).toDouble());
+            set(LABEL_COL_WIDTH, record.value(QStringLiteral("width")).toDouble());
+            set(LABEL_COL_THICK, record.value(QStringLiteral("thick")).toDouble());
+            set(LABEL_COL_FEATURES, record.value(QStringLiteral("zpl_objects")).toString());
+            set(LABEL_COL_PATH, record.value(QStringLiteral("full_path")).toString());
+            set(LABEL_COL_BC_POLISHED, record.value(QStringLiteral("bc_polished")).toBool());
+            set(LABEL_COL_AD_POLISHED, record.value(QStringLiteral("ad_polished")).toBool());
+            set(LABEL_COL_AB_DETAILS, record.value(QStringLiteral("ab_details")).toString());
+            set(LABEL_COL_BC_DETAILS, record.value(QStringLiteral("bc_details")).toString());
+            set(LABEL_COL_CD_DETAILS, record.value(QStringLiteral("cd_details")).toString());
+            set(LABEL_COL_AD_DETAILS, record.value(QStringLiteral("ad_details")).toString());
+            set(LABEL_COL_ZONE, record.value(QStringLiteral("zone")).toString());
+            rows.append(row);
+            break;
+        }
+    }
+    return rows;
+}
+
+void KR_OrderActions::func_PrintLabels(const QStringList& pParts)
+{
+    // The printer is ours (the preview does not take it) and outlives the preview.
+    std::unique_ptr<QPrinter> printer(func_CreateLabelPrinter(LABEL_PART));
+    if (!printer)
+        return;
+    {
+        Dialog_ZplPrintPreview preview(var_Parent, printer.get(), LABEL_PART);
+        for (const LabelRow& row : func_CreateLabelRows(pParts))
+            preview.func_AddRow(row);
+        preview.exec();
+    }
+}

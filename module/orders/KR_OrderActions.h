@@ -1,0 +1,90 @@
+#ifndef KR_ORDERACTIONS_H
+#define KR_ORDERACTIONS_H
+
+#include "TovikQuenlow_global.h"
+
+#include "KR_LabelPrint.h"
+#include "KR_OrderSave.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class KR_OrderData;
+class QItemSelectionModel;
+class QStandardItemModel;
+class QWidget;
+namespace Order
+{
+class KR_Item_Part_Errors;
+class KR_Model_Order;
+}
+
+// What the order screen does with the open order as a whole: save it (checks,
+// part errors, database, MINIX folder, reload of the manifests, the order
+// asked for again), suspend it or lift its suspension, edit its order and part
+// error flags, show its statistic and print its part labels. The screen
+// passes its table, order data and parent widget, and connects the signals.
+class TQUENLOW_EXPORT KR_OrderActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    KR_OrderActions(Order::KR_Model_Order* pModel, KR_OrderData* pOrderData, QWidget* pParent);
+    ~KR_OrderActions() override;
+
+    // The save action. pDrawings: each loaded drawing's texts by part name;
+    // pSelection: the parts table's selection, for the rows a check refuses.
+    void func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>& pDrawings, QItemSelectionModel* pSelection);
+    // Suspends the order after asking (or lifts its suspension without asking).
+    void func_Suspend(const QString& pUserName);
+    // The order error flags; saved when the editable dialog is accepted.
+    void func_EditOrderErrors(bool pEditable);
+    // The part error flags; they stay in the table until the next save.
+    void func_EditPartErrors(bool pEditable);
+    // Each row's part (column 1) to its errors item; the last row of a name wins.
+    QMap<QString, Order::KR_Item_Part_Errors*> func_PartErrorsMap() const;
+    // The statistic dialog; nothing is shown when the connection does not open.
+    void func_ShowStatistic();
+    // Part labels of the parts (in this order) through the label preview.
+    void func_PrintLabels(const QStringList& pParts);
+
+    // The order's suspension in the database; pUser and pDetails may be null.
+    bool func_SaveSuspension(const QString& pStatus, const QVariant& pUser, const QVariant& pDetails);
+    // The order's error ids in the database (proc_Order_SaveErrors).
+    bool func_SaveOrderErrors();
+    // Six-column statistic model ("MANIFEST" ... "QTY") and its program names;
+    // false when the connection does not open (the model then stays empty).
+    bool func_LoadStatistic(QStandardItemModel* pModel, QStringList& pPrograms);
+    static QStandardItemModel* func_CreateStatisticModel(QObject* pParent);
+    // One label row per part that the database holds for the order; the
+    // caller owns the cells.
+    QList<LabelRow> func_CreateLabelRows(const QStringList& pParts);
+
+    // Stops waiting for the reservation answer after a save.
+    void func_AnswerArrived();
+
+    Order::KR_Model_Order* var_Model;
+    KR_OrderData* var_OrderData;
+    QWidget* var_Parent;
+    // After a save the order is asked for again; when no answer comes in
+    // this time the page is enabled all the same.
+    QTimer var_AnswerTimer;
+
+signals:
+    void signal_SendSocketData(int pCommand, QByteArray pData);
+    // Disable the page while saving; enable it again.
+    void signal_SetEnabled(bool pEnabled);
+    // Ask for the order's reservation again (its folder).
+    void signal_RequestOrder(QString pOrderFolder);
+    // The order's data changed in the database: reload it.
+    void signal_ReloadOrder();
+};
+
+#endif // KR_ORDERACTIONS_H

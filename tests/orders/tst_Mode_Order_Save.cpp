@@ -1,0 +1,158 @@
+#include "../dxf/KR_DxfPartFixture.h"
+#include "Dialog_Errors_Parts.h"
+#include "KR_OrderActions.h"
+#include "KR_OrderFixtures.h"
+#include "KR_OrderSaveFixtures.h"
+#include "KR_Static.h"
+#include "KR_TestDb.h"
+#include "KR_TestFiles.h"
+#include "Mode_Order.h"
+#include "TQuenlow_NS.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace KR_DxfPartFixture;
+using namespace KR_OrderSaveFixtures;
+
+namespace
+{
+const QString kPrefix = QStringLiteral("TovikQuenlow/");
+const QString kAdmin = QStringLiteral("tst_Mode_Order_Save_admin");
+
+QStringList sent(const QSignalSpy& pSpy)
+{
+    QStringList list;
+    for (const QList<QVariant>& signal : pSpy)
+        list << QStringLiteral("%1:%2").arg(signal.at(0).toInt()).arg(QString::fromUtf8(signal.at(1).toByteArray()));
+    return list;
+}
+} // namespace
+
+// The order page's save: the order asked for again after the save is
+// reopened from its answer without a release.
+class tst_Mode_Order_Save : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir var_Dir;
+    std::unique_ptr<QSettings> var_Settings;
+    QList<Box> var_Boxes;
+    QMessageBox::StandardButton var_Answer = QMessageBox::Ok;
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QVERIFY(var_Dir.isValid());
+        KR_Static::var_AppType = KR_Static_NS::AppType(2);
+        recordBoxes(&var_Boxes, &var_Answer);
+        var_Settings = std::make_unique<QSettings>(var_Dir.filePath(QStringLiteral("module.ini")), QSettings::IniFormat);
+        KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
+        var_Settings->setValue(QStringLiteral("NETWORK/Folder/Orders"), var_Dir.filePath(QStringLiteral("orders")));
+        var_Settings->setValue(QStringLiteral("MINIX/Folder/Orders"), var_Dir.filePath(QStringLiteral("minix")));
+        var_Settings->setValue(QStringLiteral("APPLICATIONS/pdf"), QStringLiteral("true"));
+        const QList<QPair<QString, QVariant>> settings {
+            {"ORDER/PROJECT_FILE/Extentions", "prj"}, {"DXF/FileNameFilter", ".*.dxf"},
+            {"ORDER/CSV/Separator", ";"},            {"ORDER/CSV/ReadRowCount", -1},
+            {"ORDER/CSV/Import_FirstRowTitles", true}, {"ORDER/CSV/Export_FirstRowTitles", true},
+            {"ORDER/MINIX/Save_Order", true},          {"ORDER/MINIX/Save_CSV", true}};
+        for (const auto& setting : settings)
+            KR_Static::var_SqlSettings.insert(kPrefix + setting.first, setting.second);
+        func_SetLayerLists();
+        KR_OrderFixtures::fillRoutes();
+        KR_OrderFixtures::registerPartTypes();
+        KR_OrderFixtures::registerErrors(TQuenlow_NS::MODEL_PARTS_ERRORS, {1, 2, 3});
+        registerStock({{QStringLiteral("QZWHT20"), QStringLiteral("White"), 20, QStringLiteral("W1")}});
+        TQuenlow_NS::var_PrecisionOrder = 0.1;
+        KR_TestDb::open(kAdmin);
+        QVERIFY(KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow")).isOpen());
+        TQuenlow_NS::var_DatabaseName = KR_TestDb::schema();
+    }
+
+    void cleanupTestCase()
+    {
+        if (QSqlDatabase::contains(kAdmin)) {
+            QSqlQuery query(QSqlDatabase::database(kAdmin));
+            query.exec(QStringLiteral("DELETE FROM orders WHERE `order` = 'T23PAGE'"));
+        }
+        KR_MessageBox::func_SetHandler({});
+        KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
+        KR_OrderFixtures::clearRegistry();
+    }
+
+    void saveReopensWithoutRelease()
+    {
+        const QDate today = QDate::currentDate();
+        const QString iso = today.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString folder = var_Dir.filePath(QStringLiteral("orders/%1/T23PAGE").arg(today.toString(QStringLiteral("dd-MM-yyyy"))));
+        QVERIFY(KR_TestFiles::makeTree(folder, {"T23PAGE.prj"}));
+        QVERIFY(KR_TestFiles::writeFile(folder + QStringLiteral("/T23PAGE.A.dxf"),
+                                        func_Drawing({}, func_Rect(0, 0, 2000, 600, {"OUTLINE"}))));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Csv")));
+        QVERIFY(KR_TestFiles::writeFile(
+            folder + QStringLiteral("/Csv/T23PAGE.csv"),
+            "Order ID;Plan ID;SKU;IFS Barcode ID;Qty;Lenght;Width;Thickness;Colour;Instalation Date;Run Number;"
+            "Corner A;Corner B;Corner C;Corner D;Worktop Type;Polished Left;Polished Top;Polished Right;Polished Bottom\r\n"
+            "T23PAGE;A;QZWHT20;IFS-A;1;2000;600;20;White;;;;;;;Worktop;0;0;0;0\r\n"));
+        // The database holds the order with its MINIX colour and a part whose drawing is gone.
+        QSqlQuery admin(QSqlDatabase::database(kAdmin));
+        QVERIFY(admin.exec(QStringLiteral("DELETE FROM orders WHERE `order` = 'T23PAGE'")));
+        QVERIFY(admin.exec(QStringLiteral("CALL proc_Order_AddPart('%1','T23PAGE','OLD','Worktop','QZWHT20',100,100,20,"
+                                          "0,0,0,0,'','','','','','','IFS-OLD','',NULL,NULL)").arg(iso)));
+        QVERIFY(admin.exec(QStringLiteral("UPDATE orders SET minix_colours = 'White' WHERE `order` = 'T23PAGE'")));
+
+        auto page = std::make_unique<Mode_Order>(nullptr);
+        page->var_OrderData.var_Timer.setInterval(20);
+        QSignalSpy spy(page.get(), &KR_ModeBase::signal_SendSocketData);
+        QByteArray answer = QStringLiteral("%1|T23PAGE|0|tester").arg(iso).toUtf8();
+        QVERIFY(page->func_ReservationAnswer(answer));
+        QAction* save = page->func_GetAction(QStringLiteral("save"));
+        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 10000);
+        spy.clear();
+
+        // The part errors are reviewed during the save.
+        auto* timer = new QTimer(page.get());
+        timer->setInterval(5);
+        bool reviewed = false;
+        connect(timer, &QTimer::timeout, this, [&reviewed, timer]() {
+            if (auto* dialog = qobject_cast<Dialog_Errors_Parts*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                reviewed = true;
+                dialog->close();
+            }
+        });
+        timer->start();
+        save->trigger();
+        QVERIFY(reviewed);
+        QCOMPARE(sent(spy), QStringList({"1006:", QStringLiteral("1004:%1|T23PAGE|1").arg(iso)}));
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Boxes.first().text, QStringLiteral("The Order has been saved successfully"));
+        QVERIFY(!page->isEnabled());
+        QVERIFY(page->var_Actions->var_AnswerTimer.isActive());
+        QCOMPARE(rows(kAdmin, QStringLiteral("SELECT p.part, p.ifs, p.removed FROM order_parts p JOIN orders o ON "
+                                             "o.id = p.order_id WHERE o.`order` = 'T23PAGE' ORDER BY p.part")),
+                 QStringList({"A|IFS-A|0", "OLD|IFS-OLD|1"}));
+        QCOMPARE(KR_TestFiles::listTree(var_Dir.filePath(QStringLiteral("minix/T23PAGE"))), QStringList({"T23PAGE_A.csv"}));
+
+        // The answer for the same order reopens it: no release, the page enabled.
+        spy.clear();
+        answer = QStringLiteral("%1|T23PAGE|1|tester").arg(iso).toUtf8();
+        QVERIFY(page->func_ReservationAnswer(answer));
+        QCOMPARE(sent(spy), QStringList());
+        QVERIFY(page->isEnabled());
+        QVERIFY(!page->var_Actions->var_AnswerTimer.isActive());
+        QCOMPARE(page->var_Model.rowCount(), 1);
+        QCOMPARE(page->var_OrderData.var_OrderName, QStringLiteral("T23PAGE"));
+    }
+};
+
+QTEST_MAIN(tst_Mode_Order_Save)
+#include "tst_Mode_Order_Save.moc"
