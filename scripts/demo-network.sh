@@ -121,3 +121,24 @@ zpl_label() { # field orientation: N normal, I upside down
 }
 zpl_label N > "$server_dir/zpl_files/Label_Normal.zpl"
 zpl_label I > "$server_dir/zpl_files/Label_Reverse.zpl"
+
+# Nesting: the local nesting folders (session folders, the CAM program's
+# machining projects and its 4-axes list), the stock production drawings
+# ("<group>/<group>.<part>.dxf") and fixture projects of the demo orders.
+nesting="$network/nesting_local"
+mkdir -p "$nesting/Sessions" "$nesting/Nested_Parts" "$nesting/Backup" "$nesting/WaterJet" "$nesting/CNC" \
+         "$nesting/Projects" "$network/stock_production/SPLASHBACKS" "$network/stock_production/CHOPPING BOARDS"
+drawing 600 750 > "$network/stock_production/SPLASHBACKS/SPLASHBACKS.SB600.dxf"
+drawing 900 750 > "$network/stock_production/SPLASHBACKS/SPLASHBACKS.SB900.dxf"
+drawing 400 300 > "$network/stock_production/CHOPPING BOARDS/CHOPPING BOARDS.CB400.dxf"
+for prj in 100240_A 100240_B 100241_A SPLASHBACKS_SB600; do
+    printf 'EST project %s\r\n' "$prj" > "$nesting/Nested_Parts/$prj.est"
+done
+printf '100241_A\r\n' > "$nesting/Projects/4AxesPrograms.txt"
+{
+    printf '\n[MODE_NESTING]\nFolder\\Local\\NestingData=%s\nFolder\\Local\\Sessions=Sessions\n' "$(ini_text "$nesting")"
+    printf 'Folder\\Local\\Nested_Parts=Nested_Parts\nFolder\\Local\\Nested_Parts_Backup=Backup\n'
+    printf 'Folder\\Local\\Nested_Parts_WaterJet=WaterJet\nFolder\\Local\\Nested_Parts_CNC=CNC\n'
+    printf 'Folder\\Local\\Nesting_Projects=Projects\n'
+    printf '\n[NETWORK]\nFolder\\StockProduction=%s\n' "$(ini_text "$network/stock_production")"
+} >> "$ini"
