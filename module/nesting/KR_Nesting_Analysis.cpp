@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QSortFilterProxyModel>
+#include <QTableView>
 
 int KR_Nesting_Analysis::func_RouteFromFlags(bool pCnc, bool pWater, bool pBoth)
 {
@@ -115,4 +116,37 @@ void KR_Nesting_Analysis::func_ShowMissed(QWidget* pParent, const QStringList& p
     KR_MessageBox::func_Information(pParent, QStringLiteral("DXF Analyze"),
                                     QStringLiteral("Can't Find DXF Files: %1 missed files").arg(pNames.size())
                                         + QStringLiteral("\n\n") + pNames.join(QLatin1Char('\n')));
+}
+
+bool KR_Nesting_Analysis::func_Run(QWidget* pParent, KR_Model_Nesting* pModel, QSortFilterProxyModel* pProxy,
+                                   KR_Model_StockProducts* pStock, QTableView* pProductionView,
+                                   QTableView* pStockView, const Progress& pProgress)
+{
+    if (!pModel || !pProxy)
+        return false;
+    const int production = pProxy->rowCount();
+    const int stock = pStock ? pStock->rowCount() : 0;
+    if (production == 0 && stock == 0)
+        return false;
+    bool all = true;
+    if (func_CountAnalizedParts(pProxy) > 0)
+        all = KR_MessageBox::func_Question(pParent, QStringLiteral("DXF Analyze"),
+                                           QStringLiteral("Do you want analyze all parts?"),
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+              == QMessageBox::Yes;
+    if (production > 0) {
+        if (pProductionView)
+            pProductionView->sortByColumn(-1, Qt::AscendingOrder);
+        func_ShowMissed(nullptr, func_AnalizeProductionParts(all, pModel, pProxy, pProgress));
+        if (pProductionView)
+            pProductionView->sortByColumn(KR_Model_Nesting::COL_PATH, Qt::AscendingOrder);
+    }
+    if (stock > 0) {
+        if (pStockView)
+            pStockView->sortByColumn(-1, Qt::AscendingOrder);
+        func_ShowMissed(nullptr, func_AnalizeStockParts(all, pStock, pProgress));
+        if (pStockView)
+            pStockView->sortByColumn(KR_Model_StockProducts::COL_PATH, Qt::AscendingOrder);
+    }
+    return true;
 }

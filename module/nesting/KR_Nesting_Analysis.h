@@ -10,6 +10,7 @@
 
 class QAbstractItemModel;
 class QSortFilterProxyModel;
+class QTableView;
 class QWidget;
 class KR_Model_Nesting;
 class KR_Model_StockProducts;
@@ -38,6 +39,14 @@ public:
                                                    const Progress& pProgress = Progress());
     static QStringList func_AnalizeStockParts(bool pAll, KR_Model_StockProducts* pModel,
                                               const Progress& pProgress = Progress());
+
+    // The Analize action: asks whether every part is analysed again when
+    // some production part has a route, analyses both lists (their views,
+    // when given, unsorted meanwhile and sorted by route after) and shows
+    // one box per list of missed drawings. False when both lists are empty.
+    static bool func_Run(QWidget* pParent, KR_Model_Nesting* pModel, QSortFilterProxyModel* pProxy,
+                         KR_Model_StockProducts* pStock, QTableView* pProductionView = nullptr,
+                         QTableView* pStockView = nullptr, const Progress& pProgress = Progress());
 
     // The box listing the drawings of one list that could not be loaded;
     // nothing for an empty list.

@@ -81,7 +81,7 @@ private slots:
     {
         QTest::addColumn<bool>("cnc");
         QTest::addColumn<bool>("water");
-        QTest::addColumn<int>("route");
+        QTest::addColumn<int>("expected");
         QTest::newRow("CNC-only and waterjet layers") << true << true << 2;
         QTest::newRow("CNC-only layer") << true << false << 2;
         QTest::newRow("waterjet layer") << false << true << 1;
@@ -91,7 +91,7 @@ private slots:
     {
         QFETCH(bool, cnc);
         QFETCH(bool, water);
-        QFETCH(int, route);
+        QFETCH(int, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath("part.dxf");
         QVERIFY(func_WriteFile(path, func_PartDrawing(cnc, water)));
@@ -108,8 +108,8 @@ private slots:
                                                                   [&progress](int pValue) { progress << pValue; }),
                  QStringList());
         QCOMPARE(KR_Nesting_Analysis::func_AnalizeStockParts(true, &stock), QStringList());
-        QCOMPARE(route(nesting, 0, KR_Model_Nesting::COL_PATH), route);
-        QCOMPARE(route(stock, 0, KR_Model_StockProducts::COL_PATH), route);
+        QCOMPARE(route(nesting, 0, KR_Model_Nesting::COL_PATH), expected);
+        QCOMPARE(route(stock, 0, KR_Model_StockProducts::COL_PATH), expected);
         QCOMPARE(nesting.item(0, KR_Model_Nesting::COL_STATUS)->data(Qt::UserRole + 5).toInt(), 0);
         QCOMPARE(progress, QList<int>{1});
         QCOMPARE(KR_Nesting_Analysis::func_CountNotAnalizedParts(proxy, &stock), 0);
@@ -135,6 +135,58 @@ private slots:
         QCOMPARE(route(nesting, 1, KR_Model_Nesting::COL_PATH), 2);
         KR_Nesting_Analysis::func_AnalizeProductionParts(true, &nesting, proxy);
         QCOMPARE(route(nesting, 0, KR_Model_Nesting::COL_PATH), 2);
+    }
+
+    // The question of the Analize action and what each answer analyses.
+    void question_data()
+    {
+        QTest::addColumn<QList<int>>("before"); // production routes, then the stock route
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QList<int>>("after");
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("first analysis: no question") << QList<int>{0, 0, 0} << none << false << QList<int>{2, 2, 2};
+        QTest::newRow("one part routed, No: only the others") << QList<int>{1, 0, 0} << int(QMessageBox::No) << true
+                                                             << QList<int>{1, 2, 2};
+        QTest::newRow("one part routed, Yes: all") << QList<int>{1, 0, 0} << int(QMessageBox::Yes) << true
+                                                  << QList<int>{2, 2, 2};
+        QTest::newRow("only the stock part routed: no question") << QList<int>{0, 0, 1} << none << false
+                                                                << QList<int>{2, 2, 2};
+    }
+    void question()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QList<int>, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("part.dxf");
+        QVERIFY(func_WriteFile(path, func_PartDrawing(true, false)));
+        KR_Model_Nesting nesting(nullptr);
+        KR_Model_StockProducts stock(nullptr);
+        func_AddPart(nesting, var_Date, "1", "A", "Worktop", "Q1", 1, path, {}, false);
+        func_AddPart(nesting, var_Date, "1", "B", "Worktop", "Q1", 1, path, {}, false);
+        func_AddStock(stock, "WT", "600", "Q1", 1, path, {}, false);
+        // Routes chosen by hand, so that an analysis shows as route 2.
+        for (int row = 0; row < 2; ++row)
+            nesting.setData(nesting.index(row, KR_Model_Nesting::COL_PATH), before.at(row), Qt::UserRole);
+        stock.item(0, KR_Model_StockProducts::COL_PATH)->setData(before.at(2), Qt::UserRole);
+        QStringList questions;
+        KR_MessageBox::func_SetHandler([&](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                           QMessageBox::StandardButtons) {
+            questions << pTitle + '|' + pText;
+            return QMessageBox::StandardButton(answer);
+        });
+        QVERIFY(KR_Nesting_Analysis::func_Run(nullptr, &nesting, nesting.var_Proxies.value(0), &stock));
+        KR_MessageBox::func_SetHandler(nullptr);
+        QCOMPARE(questions, asked ? QStringList{"DXF Analyze|Do you want analyze all parts?"} : QStringList());
+        const QList<int> got{route(nesting, 0, KR_Model_Nesting::COL_PATH), route(nesting, 1, KR_Model_Nesting::COL_PATH),
+                             route(stock, 0, KR_Model_StockProducts::COL_PATH)};
+        QCOMPARE(got, after);
+
+        KR_Model_Nesting empty(nullptr);
+        KR_Model_StockProducts emptyStock(nullptr);
+        QVERIFY(!KR_Nesting_Analysis::func_Run(nullptr, &empty, empty.var_Proxies.value(0), &emptyStock));
     }
 
     void missedDrawings()
