@@ -122,23 +122,32 @@ zpl_label() { # field orientation: N normal, I upside down
 zpl_label N > "$server_dir/zpl_files/Label_Normal.zpl"
 zpl_label I > "$server_dir/zpl_files/Label_Reverse.zpl"
 
-# Nesting: the local nesting folders (session folders, the CAM program's
-# machining projects and its 4-axes list), the stock production drawings
-# ("<group>/<group>.<part>.dxf") and fixture projects of the demo orders.
-nesting="$network/nesting_local"
-mkdir -p "$nesting/Sessions" "$nesting/Nested_Parts" "$nesting/Backup" "$nesting/WaterJet" "$nesting/CNC" \
-         "$nesting/Projects" "$network/stock_production/SPLASHBACKS" "$network/stock_production/CHOPPING BOARDS"
+# Nesting: drawings of today's remaining demo parts (the upstands included),
+# and the planner's local nesting folders (sessions, projects, nested slabs,
+# sorted waterjet projects, layouts) under one NestingData folder.
+drawing 2900 100 > "$network/orders/$today/100240/100240.U1.dxf"
+drawing 600 60 > "$network/orders/$today/100240/100240.U2.dxf"
+drawing 1500 700 > "$network/orders/$today/100241/100241.S1.dxf"
+drawing 1500 100 > "$network/orders/$today/100241/100241.U1.dxf"
+mkdir -p "$network/orders/$today/100242"
+drawing 1600 600 > "$network/orders/$today/100242/100242.A.dxf"
+nesting_data="$network/nesting"
+nesting_folders="Sessions Nesting_Projects StandingPrograms Nested_Parts Nested_Parts_CNC Nested_Parts_WaterJet Nested_Parts_Backup Layouts"
+for folder in $nesting_folders; do mkdir -p "$nesting_data/$folder"; done
+{
+    printf '\n[MODE_NESTING]\nFolder\\Local\\NestingData=%s\n' "$(ini_text "$nesting_data")"
+    for folder in $nesting_folders; do printf 'Folder\\Local\\%s=%s\n' "$folder" "$folder"; done
+} >> "$ini"
+
+# Nesting exports: drawings of the demo stock parts ("<group>/<group>.<part>.dxf"
+# in NETWORK/Folder/StockProduction), machining projects of the CAM program for
+# the demo parts in Nested_Parts, and its 4-axes list in Nesting_Projects.
+mkdir -p "$network/stock_production/SPLASHBACKS" "$network/stock_production/CHOPPING BOARDS"
 drawing 600 750 > "$network/stock_production/SPLASHBACKS/SPLASHBACKS.SB600.dxf"
 drawing 900 750 > "$network/stock_production/SPLASHBACKS/SPLASHBACKS.SB900.dxf"
 drawing 400 300 > "$network/stock_production/CHOPPING BOARDS/CHOPPING BOARDS.CB400.dxf"
-for prj in 100240_A 100240_B 100241_A SPLASHBACKS_SB600; do
-    printf 'EST project %s\r\n' "$prj" > "$nesting/Nested_Parts/$prj.est"
+for prj in 100240_A 100240_B 100241_A 100242_A SPLASHBACKS_SB600; do
+    printf 'EST project %s\r\n' "$prj" > "$nesting_data/Nested_Parts/$prj.est"
 done
-printf '100241_A\r\n' > "$nesting/Projects/4AxesPrograms.txt"
-{
-    printf '\n[MODE_NESTING]\nFolder\\Local\\NestingData=%s\nFolder\\Local\\Sessions=Sessions\n' "$(ini_text "$nesting")"
-    printf 'Folder\\Local\\Nested_Parts=Nested_Parts\nFolder\\Local\\Nested_Parts_Backup=Backup\n'
-    printf 'Folder\\Local\\Nested_Parts_WaterJet=WaterJet\nFolder\\Local\\Nested_Parts_CNC=CNC\n'
-    printf 'Folder\\Local\\Nesting_Projects=Projects\n'
-    printf '\n[NETWORK]\nFolder\\StockProduction=%s\n' "$(ini_text "$network/stock_production")"
-} >> "$ini"
+printf '100241_A\r\n' > "$nesting_data/Nesting_Projects/4AxesPrograms.txt"
+printf '\n[NETWORK]\nFolder\\StockProduction=%s\n' "$(ini_text "$network/stock_production")" >> "$ini"

@@ -7,6 +7,7 @@
 #include "KR_Logging.h"
 #include "KR_ModuleSettings.h"
 #include "KR_OrderIcons.h"
+#include "Mode_Nesting.h"
 #include "KR_Static.h"
 #include "StatusBar_Docks.h"
 #include "StatusBar_Modes.h"
@@ -115,9 +116,13 @@ int TovikQuenlow_GUI_Client::func_ExecuteCommand(int pCommand, QByteArray& pData
         break;
 
     case ROUTE_NESTING_RESERVATION:
+        if (var_Mode_Nesting && !var_Mode_Nesting->func_ReservationAnswer(pData))
+            func_SendCommand(TQuenlow_NS::MANIFEST_JOB_NESTING, pData);
         break;
 
     case ROUTE_NESTING_CANCELSLABS:
+        if (var_Mode_Nesting)
+            var_Mode_Nesting->func_CancelSlabsAnswer(pCommand, pData);
         break;
 
     case ROUTE_CUTTING:
@@ -182,6 +187,10 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     for (int mode = StatusBar_Modes::MODE_MANIFEST; mode <= StatusBar_Modes::MODE_CUTTING; ++mode)
         var_StackedWidget->addWidget(new QWidget());
     window->setCentralWidget(container);
+
+    var_Mode_Nesting = new Mode_Nesting(this);
+    func_SetPage(StatusBar_Modes::MODE_NESTING, var_Mode_Nesting.data());
+    window->addToolBar(var_Mode_Nesting->func_GetToolBar());
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);
     var_Dock_FordersView = new Dock_FordersView(this);
@@ -323,6 +332,8 @@ bool TovikQuenlow_GUI_Client::func_InicializeData()
         var_Dock_SlabsStock->func_InicializeDock();
     if (var_Dock_FordersView)
         var_Dock_FordersView->func_InicializeDock();
+    if (var_Mode_Nesting)
+        var_Mode_Nesting->func_LoadData();
     QMetaObject::invokeMethod(this, [this]() { func_Started(); }, Qt::QueuedConnection);
     return true;
 }
@@ -339,6 +350,8 @@ void TovikQuenlow_GUI_Client::func_ReconnectingServer(bool pConnected)
     if (!pConnected)
         return;
     TQuenlow_NS::func_LoadOfficeClientModels(this);
+    if (var_Mode_Nesting)
+        var_Mode_Nesting->func_ReconnectingServer();
     func_SendCommand(TQuenlow_NS::MANIFEST_STATUS_AUTOUPDATE);
 }
 
@@ -355,6 +368,8 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
 {
     if (!var_StackedWidget)
         return;
+    if (var_Mode_Nesting)
+        var_Mode_Nesting->func_ToolBar_SetVisible(pMode == StatusBar_Modes::MODE_NESTING);
     if (pMode >= StatusBar_Modes::MODE_MANIFEST && pMode <= StatusBar_Modes::MODE_CUTTING) {
         var_StackedWidget->setCurrentIndex(pMode < var_StackedWidget->count() ? pMode : -1);
         if (pMode == StatusBar_Modes::MODE_NESTING)
@@ -384,6 +399,8 @@ void TovikQuenlow_GUI_Client::slot_TriggeredAction_SlabInfo() { TQuenlow_NS::fun
 
 bool TovikQuenlow_GUI_Client::func_UtilizeModule()
 {
+    if (var_Mode_Nesting)
+        var_Mode_Nesting->func_UtilizeMode();
     qCInfo(logInfo).noquote() << QStringLiteral("Stopping threads:");
     connect(this, &TovikQuenlow_GUI_Client::signal_AllThreadsStopped, this,
             &TovikQuenlow_GUI_Client::slot_UtilizeModule_End, Qt::QueuedConnection);

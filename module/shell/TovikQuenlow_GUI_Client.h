@@ -10,6 +10,7 @@
 
 class Dock_FordersView;
 class Dock_SlabsStock;
+class Mode_Nesting;
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -62,6 +63,7 @@ public:
     QPointer<Dock_FordersView> var_Dock_FordersView;
     QPointer<StatusBar_Modes> var_StatusBar_Modes;
     QPointer<StatusBar_Docks> var_StatusBar_Docks;
+    QPointer<Mode_Nesting> var_Mode_Nesting;
 
 public slots:
     void slot_SetCurrentTab_ByRequest(QWidget* pPage) override;
