@@ -10,8 +10,8 @@
 #include <QFileSystemWatcher>
 #include <QSet>
 
-KR_Nesting_4AxesList::KR_Nesting_4AxesList(QObject* pParent)
-    : QObject(pParent), var_Watcher(new QFileSystemWatcher(this))
+KR_Nesting_4AxesList::KR_Nesting_4AxesList(QObject* pParent, QFileSystemWatcher* pWatcher)
+    : QObject(pParent), var_Watcher(pWatcher ? pWatcher : new QFileSystemWatcher(this))
 {
 }
 

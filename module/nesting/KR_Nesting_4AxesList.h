@@ -20,7 +20,8 @@ class TQUENLOW_EXPORT KR_Nesting_4AxesList : public QObject
     Q_OBJECT
 
 public:
-    explicit KR_Nesting_4AxesList(QObject* pParent = nullptr);
+    // Works on pWatcher (not owned) when given, else on a watcher of its own.
+    explicit KR_Nesting_4AxesList(QObject* pParent = nullptr, QFileSystemWatcher* pWatcher = nullptr);
 
     // "<NestingData>/<Nesting_Projects>" and the database setting
     // NESTING/EASYSTONE/4AxesProgram_FileName, each trimmed.
