@@ -87,21 +87,22 @@ inline int func_AddStock(KR_Model_StockProducts& pModel, const QString& pGroup, 
 inline void func_AddGroup(KR_Model_Upstands& pModel, int pId, const QString& pSku, double pLenght, double pWidth,
                           double pThick)
 {
-    pModel.appendRow(KR_Model_Upstands::func_CreateRow());
-    const int row = pModel.rowCount() - 1;
+    // Cells notify nothing: the values are in place before the proxies see the row.
+    QList<QStandardItem*> row = KR_Model_Upstands::func_CreateRow();
     const QVariantList values{pId, pSku, QString(), pLenght, pWidth, pThick};
     for (int column = 0; column < values.size(); ++column)
-        pModel.item(row, column)->setData(values.at(column), Qt::UserRole);
+        row[column]->setData(values.at(column), Qt::UserRole);
+    pModel.appendRow(row);
 }
 
 inline void func_AddStrip(KR_Model_Strips& pModel, int pGroup, const QDate& pDate, const QString& pOrder,
                           const QStringList& pParts)
 {
-    pModel.appendRow(KR_Model_Strips::func_CreateRow());
-    const int row = pModel.rowCount() - 1;
+    QList<QStandardItem*> row = KR_Model_Strips::func_CreateRow();
     const QVariantList values{pGroup, pDate, pOrder, pParts};
     for (int column = 0; column < values.size(); ++column)
-        pModel.item(row, column)->setData(values.at(column), Qt::UserRole);
+        row[column]->setData(values.at(column), Qt::UserRole);
+    pModel.appendRow(row);
 }
 
 inline void func_AddExtra(KR_Model_ExtraUpstands& pModel, const QString& pSku, double pLenght, double pWidth,

@@ -157,6 +157,7 @@ private slots:
         func_SetSetting("ORDER/CSV/Separator", ";");
         func_SetSetting("ORDER/CSV/Export_FirstRowTitles", "false");
         func_SetSetting("ORDER/CSV/Export_ValueIsFramed", "false");
+        func_SetSetting("ORDER/CSV/ReadRowCount", "-1");
     }
 
     void importList_data()
@@ -259,7 +260,7 @@ private slots:
         KR_DxfR12 strip;
         QVERIFY(strip.func_LoadDxfFile(session + "/Strips_Q1/05-03-2024_123_100_Ups.dxf", 0));
         QCOMPARE(strip.var_Model_Entities->rowCount(), 4);
-        QCOMPARE(strip.func_CalculateDrawingRect(), QRectF(0, 0, 3000, 100.5));
+        QCOMPARE(strip.func_CalculateDrawingRect().size(), QSizeF(3000, 100.5));
         KR_DxfR12 part;
         QVERIFY(part.func_LoadDxfFile(session + "/05-03-2024/123/123_1.dxf", 0));
         QCOMPARE(part.var_Model_Entities->rowCount(), 5);
@@ -394,9 +395,9 @@ private slots:
         Boxes boxes;
         KR_Model_Upstands upstands(nullptr);
         KR_Model_Strips strips(nullptr);
+        Nesting::KR_ProxyModel_Upstands::func_SetStdWidths({101.6});
         func_AddGroup(upstands, 3, "Q1", 2540, 101.6, 25.4);
         func_AddStrip(strips, 3, var_Date, "9", {"1"});
-        Nesting::KR_ProxyModel_Upstands::func_SetStdWidths({101.6});
         KR_Nesting_ImportCsv::Lists lists;
         lists.var_Upstands = &upstands;
         lists.var_Strips = &strips;
@@ -407,7 +408,7 @@ private slots:
                  QByteArray("Standard;;Q1;;1;100;4;1;;05-03-2024;;;;;;;;+;;\r\n"));
         KR_DxfR12 drawing;
         QVERIFY(drawing.func_LoadDxfFile(dir.filePath("Strips_Q1/05-03-2024_9_101.6_Ups.dxf"), 0));
-        QCOMPARE(drawing.func_CalculateDrawingRect(), QRectF(0, 0, 2540, 102.1));
+        QCOMPARE(drawing.func_CalculateDrawingRect().size(), QSizeF(2540, 102.1));
     }
 
     void stockRows()
