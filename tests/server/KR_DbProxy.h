@@ -45,6 +45,9 @@ public slots:
             }
         }
     }
+    // A client packet holding the text (any case) is not forwarded: both
+    // sides of its connection are cut instead. Empty: forward everything.
+    void slot_CutOn(const QByteArray& pText) { var_CutOn = pText.toLower(); }
     void slot_Stop()
     {
         if (var_Listener)
@@ -65,8 +68,15 @@ private slots:
             inner->setParent(this);
             var_Sockets << inner << outer;
             connect(inner, &QTcpSocket::readyRead, outer, [this, inner, outer] {
-                if (!var_Frozen)
-                    outer->write(inner->readAll());
+                if (var_Frozen)
+                    return;
+                const QByteArray data = inner->readAll();
+                if (!var_CutOn.isEmpty() && data.toLower().contains(var_CutOn)) {
+                    inner->abort();
+                    outer->abort();
+                    return;
+                }
+                outer->write(data);
             });
             connect(outer, &QTcpSocket::readyRead, inner, [this, inner, outer] {
                 if (!var_Frozen)
@@ -90,6 +100,7 @@ private:
     QTcpServer* var_Listener = nullptr;
     QList<QPointer<QTcpSocket>> var_Sockets;
     bool var_Frozen = false;
+    QByteArray var_CutOn;
 };
 
 class KR_DbProxy
@@ -122,6 +133,10 @@ public:
         return port;
     }
     void stop() { QMetaObject::invokeMethod(var_Worker, "slot_Stop", Qt::BlockingQueuedConnection); }
+    void cutOn(const QByteArray& pText)
+    {
+        QMetaObject::invokeMethod(var_Worker, "slot_CutOn", Qt::BlockingQueuedConnection, Q_ARG(QByteArray, pText));
+    }
     void freeze(bool pFrozen)
     {
         QMetaObject::invokeMethod(var_Worker, "slot_Freeze", Qt::BlockingQueuedConnection, Q_ARG(bool, pFrozen));

@@ -115,6 +115,10 @@ private slots:
         var_Settings->setValue(QStringLiteral("FOLDERS_VIEW/Pgm/Path"), path(QStringLiteral("folders")));
         var_Settings->setValue(QStringLiteral("FOLDERS_VIEW/Pgm/Filter"), QStringLiteral("*.pgm"));
         var_Settings->setValue(QStringLiteral("FOLDERS_VIEW/Pgm/ToShowIn/Mode_Nesting"), QStringLiteral("-1"));
+        // The nesting page starts its session folder under these.
+        QDir().mkpath(path(QStringLiteral("nesting/Sessions")));
+        var_Settings->setValue(QStringLiteral("MODE_NESTING/Folder/Local/NestingData"), path(QStringLiteral("nesting")));
+        var_Settings->setValue(QStringLiteral("MODE_NESTING/Folder/Local/Sessions"), QStringLiteral("Sessions"));
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
         KR_MessageBox::func_SetHandler(
             [this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText, QMessageBox::StandardButtons) {
