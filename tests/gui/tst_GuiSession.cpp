@@ -3,6 +3,7 @@
 
 #include "KR_GuiTestKit.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace KR_ServerTestKit;
@@ -96,6 +97,12 @@ private slots:
         var_Server = std::make_unique<ServerRun>();
         var_Server->instance = var_Instance;
         var_Server->database = var_Schema.name();
+        // The office client's nesting page starts its session folder under these.
+        const QString nesting = var_Server->settingsFolder() + QStringLiteral("/nesting");
+        QDir().mkpath(nesting + QStringLiteral("/Sessions"));
+        var_Server->moduleIni = QStringLiteral("[GENERAL]\n\n[MODE_NESTING]\nFolder\\Local\\NestingData=%1\n"
+                                               "Folder\\Local\\Sessions=Sessions\n")
+                                    .arg(nesting);
         var_Server->writeFiles();
         QVERIFY(var_Server->start());
         QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));
