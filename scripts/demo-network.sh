@@ -206,3 +206,16 @@ mkdir -p "$network/terminals/cnc_1/prg" "$network/terminals/cnc_1/dxf" "$network
 # rebuilds (one folder per order, as the switches ORDER/MINIX/Save_* ask).
 mkdir -p "$network/minix/orders"
 printf '\n[MINIX]\nFolder\\Orders=%s\n' "$(ini_text "$network/minix/orders")" >> "$ini"
+
+# Nesting exports: drawings of the demo stock parts ("<group>/<group>.<part>.dxf"
+# in NETWORK/Folder/StockProduction), machining projects of the CAM program for
+# the demo parts in Nested_Parts, and its 4-axes list in Nesting_Projects.
+mkdir -p "$network/stock_production/SPLASHBACKS" "$network/stock_production/CHOPPING BOARDS"
+drawing 600 750 > "$network/stock_production/SPLASHBACKS/SPLASHBACKS.SB600.dxf"
+drawing 900 750 > "$network/stock_production/SPLASHBACKS/SPLASHBACKS.SB900.dxf"
+drawing 400 300 > "$network/stock_production/CHOPPING BOARDS/CHOPPING BOARDS.CB400.dxf"
+for prj in 100240_A 100240_B 100241_A 100242_A SPLASHBACKS_SB600; do
+    printf 'EST project %s\r\n' "$prj" > "$nesting_data/Nested_Parts/$prj.est"
+done
+printf '100241_A\r\n' > "$nesting_data/Nesting_Projects/4AxesPrograms.txt"
+printf '\n[NETWORK]\nFolder\\StockProduction=%s\n' "$(ini_text "$network/stock_production")" >> "$ini"

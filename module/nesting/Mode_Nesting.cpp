@@ -15,6 +15,12 @@
 #include "KR_Model_Upstands.h"
 #include "KR_ModuleSettings.h"
 #include "KR_NestingItem_Added.h"
+#include "KR_Nesting_4AxesList.h"
+#include "KR_Nesting_Analysis.h"
+#include "KR_Nesting_Est.h"
+#include "KR_Nesting_ImportCsv.h"
+#include "KR_Nesting_StockRows.h"
+#include "Dialog_AddExtraUpstand.h"
 #include "KR_PathItemDelegate.h"
 #include "KR_ProxyModel.h"
 #include "KR_ProxyModel_Nesting.h"
@@ -134,9 +140,8 @@ Mode_Nesting::Mode_Nesting(QObject* parent)
     connect(var_Model_StockProducts, &KR_Model_StockProducts::signal_UpdateModel, this,
             &Mode_Nesting::slot_UpdateModel_SlabStock);
     connect(this, &Mode_Nesting::signal_4AxesPartList, this, &Mode_Nesting::slot_4AxesPartList, Qt::QueuedConnection);
-
-    // Adding extra strips comes with the stock-production step.
-    var_Button_AddExtraUpstand->setEnabled(false);
+    var_4AxesList = new KR_Nesting_4AxesList(this, var_FileWatcher);
+    connect(var_4AxesList, &KR_Nesting_4AxesList::signal_4AxesPartList, this, &Mode_Nesting::signal_4AxesPartList);
 
     var_TabWidget->setCurrentIndex(1);
     var_TabWidget->setCurrentIndex(0);
@@ -321,6 +326,10 @@ void Mode_Nesting::func_InicializeMode()
         connect(var_FileWatcher, &QFileSystemWatcher::directoryChanged, this,
                 &Mode_Nesting::slot_EasyStoneFolder_Changed, Qt::UniqueConnection);
     }
+
+    // The list object keeps the watch state from here on.
+    disconnect(var_FileWatcher, nullptr, this, nullptr);
+    var_4AxesList->func_SetPaths(var_ProjectsFolder, var_EasyStoneListFile);
 
     func_NewSession();
 }
@@ -1249,8 +1258,9 @@ void Mode_Nesting::slot_TriggeredAction_IncStockProd()
                 guarded->setEnabled(true);
         });
     }
-    // The dialog's parts reach the nesting (signal_ToNesting to
-    // slot_StockToNesting) once the stock-production step is built.
+    // The dialog's map lives only while its signal is delivered.
+    connect(dialog, &Dialog_StockProduction_Include::signal_ToNesting, this, &Mode_Nesting::slot_StockToNesting,
+            Qt::DirectConnection);
     dialog->showNormal();
 }
 
@@ -1484,19 +1494,129 @@ bool Mode_Nesting::func_SaveNestedParts(KR_MAP_NESTEDPARTS* pMap, QSqlQuery* pQu
 // transfer, slab-cancelling and stock-production work; their toolbar actions
 // stay disabled until then.
 
-void Mode_Nesting::slot_TriggeredAction_Analize() {}
-void Mode_Nesting::slot_TriggeredAction_CreateCSV() {}
-void Mode_Nesting::slot_TriggeredAction_EST() {}
 void Mode_Nesting::slot_TriggeredAction_Slab() {}
 void Mode_Nesting::slot_TriggeredAction_ZPL() {}
 void Mode_Nesting::slot_TriggeredAction_SaveDatabase() {}
 void Mode_Nesting::slot_TriggeredAction_Finished() {}
 void Mode_Nesting::slot_TriggeredAction_CancelSlabs() {}
+
+// ------------------------------------------------------------ analysis, import files, projects, stock
+
+int Mode_Nesting::func_CountNotAnalizedParts() const
+{
+    return KR_Nesting_Analysis::func_CountNotAnalizedParts(var_Model_Nesting->var_Proxies.value(0),
+                                                           var_Model_StockProducts);
+}
+
+void Mode_Nesting::slot_TriggeredAction_Analize()
+{
+    func_SetEnabled(false);
+    const QString module = QString::fromLatin1(TQuenlow_NS::var_ModuleName);
+    Nesting::KR_ProxyModel_Nesting* proxy = var_Model_Nesting->var_Proxies.value(0);
+    if (proxy && proxy->rowCount() + var_Model_StockProducts->rowCount() > 0) {
+        emit signal_ProgressBar_Start(module, proxy->rowCount() + var_Model_StockProducts->rowCount());
+        KR_Nesting_Analysis::func_Run(this, var_Model_Nesting, proxy, var_Model_StockProducts,
+                                      var_TableView_ProductionList, var_TableView_StockProduction,
+                                      [this, module](int pValue) { emit signal_ProgressBar_SetValue(module, pValue); });
+        slot_EasyStoneFile_Changed(var_EasyStoneListFile);
+        emit signal_ActionActive_ANALIZE(true);
+        emit signal_ProgressBar_Stop(module);
+    }
+    func_SetEnabled(true);
+}
+
+void Mode_Nesting::slot_TriggeredAction_CreateCSV()
+{
+    func_SetEnabled(false);
+    KR_Nesting_ImportCsv::Lists lists;
+    lists.var_Production = var_Model_Nesting->var_Proxies.value(0);
+    lists.var_Stock = var_Model_StockProducts;
+    lists.var_Upstands = var_Model_Upstands;
+    lists.var_Strips = var_Model_Strips;
+    lists.var_Extra = var_Model_ExtraUpstands;
+    lists.var_IncludeStd = var_IncludeStdUpstands->isChecked();
+    lists.var_IncludeNonStd = var_IncludeNonStdUpstands->isChecked();
+    lists.var_IncludeExtra = var_IncludeExtraUpstands->isChecked();
+    KR_Nesting_ImportCsv run(lists, KR_Nesting_ImportCsv::Settings::func_Read());
+    // The next step opens only when the import list was written.
+    if (run.func_Run(this, func_SessionPath()))
+        emit signal_ActionActive_CSV(true);
+    func_SetEnabled(true);
+}
+
+void Mode_Nesting::slot_TriggeredAction_EST()
+{
+    func_SetEnabled(false);
+    const QString module = QString::fromLatin1(TQuenlow_NS::var_ModuleName);
+    Nesting::KR_ProxyModel_Nesting* proxy = var_Model_Nesting->var_Proxies.value(0);
+    emit signal_ProgressBar_Start(module, (proxy ? proxy->rowCount() : 0) + var_Model_StockProducts->rowCount());
+    KR_Nesting_Est::func_Run(this, KR_Nesting_Est::Folders::func_Read(), var_Model_Nesting, proxy,
+                             var_Model_StockProducts,
+                             [this, module](int pValue) { emit signal_ProgressBar_SetValue(module, pValue); });
+    emit signal_ProgressBar_Stop(module);
+    emit signal_ActionActive_EST(true);
+    func_SetEnabled(true);
+}
+
 void Mode_Nesting::slot_StockToNesting(const QMap<QString, QList<Dialog_StockProduction::KR_RowData>>* pMap_Stock)
 {
-    Q_UNUSED(pMap_Stock)
+    const QString folder = KR_Nesting_StockRows::func_StockFolder();
+    if (!pMap_Stock || pMap_Stock->isEmpty())
+        return;
+    func_SetEnabled(false);
+    const QStringList refused = KR_Nesting_StockRows::func_StockToNesting(var_Model_StockProducts, pMap_Stock, folder);
+    func_SetEnabled(true);
+    if (!refused.isEmpty())
+        KR_MessageBox::func_Warning(this, QStringLiteral("Stock Production"),
+                                    QStringLiteral("Not plain file names, not taken:\n%1")
+                                        .arg(refused.join(QLatin1Char('\n'))));
 }
-void Mode_Nesting::slot_EasyStoneFile_Changed(const QString& pPath) { Q_UNUSED(pPath) }
-void Mode_Nesting::slot_EasyStoneFolder_Changed(const QString& pPath) { Q_UNUSED(pPath) }
-void Mode_Nesting::slot_4AxesPartList(QByteArrayList pList) { Q_UNUSED(pList) }
-void Mode_Nesting::on_var_Button_AddExtraUpstand_clicked() {}
+
+void Mode_Nesting::slot_EasyStoneFile_Changed(const QString& pPath) { var_4AxesList->slot_EasyStoneFile_Changed(pPath); }
+
+void Mode_Nesting::slot_EasyStoneFolder_Changed(const QString& pPath)
+{
+    var_4AxesList->slot_EasyStoneFolder_Changed(pPath);
+}
+
+void Mode_Nesting::slot_4AxesPartList(QByteArrayList pList)
+{
+    if (var_Model_Nesting->rowCount() == 0)
+        return;
+    func_SetEnabled(false);
+    const QString module = QString::fromLatin1(TQuenlow_NS::var_ModuleName);
+    Nesting::KR_ProxyModel_Nesting* proxy = var_Model_Nesting->var_Proxies.value(0);
+    emit signal_ProgressBar_Start(module, proxy ? proxy->rowCount() : 0);
+    KR_Nesting_4AxesList::func_Apply(var_Model_Nesting, proxy, pList);
+    emit signal_ProgressBar_Stop(module);
+    func_SetEnabled(true);
+}
+
+QMap<double, QString> Mode_Nesting::func_GetExtraWidths() const
+{
+    return KR_Nesting_StockRows::func_GetExtraWidths(
+        TQuenlow_NS::func_SqlSetting(QStringLiteral("NESTING/EXTRA/Widths")).toString(),
+        var_Model_Upstands->func_GetProxy(0));
+}
+
+void Mode_Nesting::func_AddExtraUpstand(const QString& pSKU, double pWidth, bool pAdded)
+{
+    KR_Nesting_StockRows::func_AddExtraUpstand(var_Model_ExtraUpstands, pSKU, pWidth, pAdded);
+}
+
+void Mode_Nesting::on_var_Button_AddExtraUpstand_clicked()
+{
+    QMap<double, QString> widths = func_GetExtraWidths();
+    auto* dialog = new Dialog_AddExtraUpstand(this, &widths);
+    dialog->exec();
+    const QMap<QString, QList<double>> extra = dialog->var_ExtraUpstands;
+    if (!extra.isEmpty()) {
+        var_Model_ExtraUpstands->func_BeginUpdate();
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
+            for (const double width : it.value())
+                func_AddExtraUpstand(it.key(), width, true);
+        }
+        var_Model_ExtraUpstands->func_EndUpdate();
+    }
+    dialog->deleteLater();
+}

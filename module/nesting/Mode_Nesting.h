@@ -27,6 +27,7 @@ class KR_Model_NestingPart;
 class KR_Model_StockProducts;
 class KR_Model_Strips;
 class KR_Model_Upstands;
+class KR_Nesting_4AxesList;
 class KR_ToolBar_CTRL;
 class QAction;
 class QSqlQuery;
@@ -120,6 +121,13 @@ public:
 
     QAction* func_GetAction(const QString& pObjectName) const;
 
+    // Production (proxy 0) and stock parts without a route.
+    int func_CountNotAnalizedParts() const;
+    // The extra strip widths offered by Add Extra (setting, then standard groups).
+    QMap<double, QString> func_GetExtraWidths() const;
+    // Adds an extra upstand strip or marks the existing one of that SKU and width.
+    void func_AddExtraUpstand(const QString& pSKU, double pWidth, bool pAdded);
+
     KR_Model_Nesting* var_Model_Nesting;
     KR_Model_Upstands* var_Model_Upstands;
     KR_Model_Strips* var_Model_Strips;
@@ -135,6 +143,8 @@ public:
     QFileSystemWatcher* var_FileWatcher;
     QString var_ProjectsFolder;
     QString var_EasyStoneListFile;
+    // Watches the 4-axes list through var_FileWatcher.
+    KR_Nesting_4AxesList* var_4AxesList = nullptr;
     QPointer<Dialog_NestingReservation> var_Dialog_Reservation;
     KR_ToolBar_CTRL* var_ToolBarCtrl;
     // The seven entries of the Delete button, in menu order.

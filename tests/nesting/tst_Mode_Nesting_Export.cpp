@@ -1,0 +1,107 @@
+// The nesting page's Analize, Create CSV and EST actions and its 4-axes list,
+// headless without a server: the page's lists are filled directly.
+
+#include "KR_NestingFixture.h"
+
+#include "KR_MessageBox.h"
+#include "Mode_Nesting.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace KR_NestingFixture;
+
+class tst_Mode_Nesting_Export : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        KR_DxfPartFixture::func_SetLayerLists();
+        func_FillNestingRoutes();
+        func_SetSetting("NESTING/IMPORT_CSV/Separator", ";");
+        func_SetSetting("ORDER/CSV/Separator", ";");
+        func_SetSetting("NESTING/EASYSTONE/4AxesProgram_FileName", "4Axes.txt");
+        func_SetSetting("NESTING/NESTED_PARTS/MoveProjects", "true");
+    }
+
+    void exportRoad()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("NestingData");
+        QSettings ini(dir.filePath("module.ini"), QSettings::IniFormat);
+        const QList<QPair<QString, QString>> folders{{"Sessions", "Sessions"},
+                                                     {"Nesting_Projects", "Projects"},
+                                                     {"Nested_Parts", "Nested"},
+                                                     {"Nested_Parts_Backup", "Backup"},
+                                                     {"Nested_Parts_WaterJet", "Water"},
+                                                     {"Nested_Parts_CNC", "Cnc"}};
+        ini.setValue("MODE_NESTING/Folder/Local/NestingData", data);
+        for (const auto& folder : folders) {
+            ini.setValue("MODE_NESTING/Folder/Local/" + folder.first, folder.second);
+            QVERIFY(QDir().mkpath(data + "/" + folder.second));
+        }
+        KR_Static::var_Settings.insert(QString::fromLatin1(TQuenlow_NS::var_ModuleName), &ini);
+        QVERIFY(func_WriteFile(data + "/Projects/4Axes.txt", "1_B\r\n"));
+        const QString drawing = dir.filePath("part.dxf");
+        QVERIFY(func_WriteFile(drawing, func_PartDrawing(true, false)));
+
+        QStringList boxes;
+        KR_MessageBox::func_SetHandler([&boxes](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                                QMessageBox::StandardButtons) {
+            boxes << pTitle + '|' + pText;
+            return QMessageBox::Ok;
+        });
+        {
+            Mode_Nesting page(nullptr);
+            page.func_InicializeMode();
+            QVERIFY(!page.func_SessionPath().isEmpty());
+            QSignalSpy analysed(&page, &Mode_Nesting::signal_ActionActive_ANALIZE);
+            QSignalSpy exported(&page, &Mode_Nesting::signal_ActionActive_CSV);
+            QSignalSpy sorted(&page, &Mode_Nesting::signal_ActionActive_EST);
+            KR_Model_Nesting& nesting = *page.var_Model_Nesting;
+            const QDate date(2024, 3, 5);
+            func_AddPart(nesting, date, "1", "A", QString(), "Q1", 1, drawing, QVariantList{"1", "A"}, false);
+            func_AddPart(nesting, date, "1", "B", QString(), "Q1", 2, drawing, QVariantList{"1", "B"}, false);
+            QCOMPARE(page.func_CountNotAnalizedParts(), 2);
+
+            page.slot_TriggeredAction_Analize();
+            QCOMPARE(analysed.count(), 1);
+            QCOMPARE(page.func_CountNotAnalizedParts(), 0);
+            // The 4-axes list arrives queued, after the analysis.
+            const auto routeOf = [&nesting](const QString& pPart) {
+                for (int row = 0; row < nesting.rowCount(); ++row) {
+                    if (nesting.item(row, KR_Model_Nesting::COL_PART)->data(Qt::UserRole).toString() == pPart)
+                        return nesting.item(row, KR_Model_Nesting::COL_PATH)->data(Qt::UserRole).toInt();
+                }
+                return -1;
+            };
+            QCOMPARE(routeOf("A"), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(routeOf("B"), 3, 10000);
+
+            page.slot_TriggeredAction_CreateCSV();
+            QCOMPARE(exported.count(), 1);
+            const QString session = page.func_SessionPath();
+            const QStringList lists = QDir(session).entryList({"NestingImport_*.csv"}, QDir::Files);
+            QCOMPARE(lists.size(), 1);
+            QVERIFY(QFileInfo::exists(session + "/05-03-2024/1/1_A.dxf"));
+            QVERIFY(QFileInfo::exists(session + "/05-03-2024/1/1_B.csv"));
+
+            QVERIFY(func_WriteFile(data + "/Nested/1_A.est", "a"));
+            QVERIFY(func_WriteFile(data + "/Nested/1_B.est", "b"));
+            page.slot_TriggeredAction_EST();
+            QCOMPARE(sorted.count(), 1);
+            QCOMPARE(QDir(data + "/Cnc").entryList(QDir::Files), (QStringList{"1_A.est", "1_B.est"}));
+            QCOMPARE(boxes, QStringList());
+        }
+        KR_MessageBox::func_SetHandler(nullptr);
+        KR_Static::var_Settings.remove(QString::fromLatin1(TQuenlow_NS::var_ModuleName));
+    }
+};
+
+QTEST_MAIN(tst_Mode_Nesting_Export)
+#include "tst_Mode_Nesting_Export.moc"
