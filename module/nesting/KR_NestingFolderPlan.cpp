@@ -6,7 +6,7 @@
 
 namespace
 {
-struct FolderSpec
+struct FolderKind
 {
     KR_Thread_NestingFinished::NestingFolders var_Folder;
     const char* var_SourceKey;
@@ -17,7 +17,7 @@ struct FolderSpec
 const char* const kRootKey = "MODE_NESTING/Folder/Local/NestingData";
 
 // The folders in the order the step lists them.
-const FolderSpec kFolders[] = {
+const FolderKind kFolders[] = {
     {KR_Thread_NestingFinished::NESTEDPARTS, "MODE_NESTING/Folder/Local/Nested_Parts", "*.est", nullptr},
     {KR_Thread_NestingFinished::NESTEDPARTS_CNC, "MODE_NESTING/Folder/Local/Nested_Parts_CNC", "*.est",
      "NETWORK/Folder/Nested_Parts"},
@@ -43,32 +43,32 @@ QList<KR_NestingFolderPlan::Row> KR_NestingFolderPlan::func_Build(const SettingR
     const QMetaEnum keys = QMetaEnum::fromType<KR_Thread_NestingFinished::NestingFolders>();
     const QString root = pSetting(QLatin1String(kRootKey));
     QList<Row> rows;
-    for (const FolderSpec& spec : kFolders)
+    for (const FolderKind& kind : kFolders)
     {
         Row row;
-        row.var_Folder = spec.var_Folder;
-        const QString name = QString::fromLatin1(keys.valueToKey(spec.var_Folder));
-        const QString subFolder = pSetting(QLatin1String(spec.var_SourceKey));
+        row.var_Folder = kind.var_Folder;
+        const QString name = QString::fromLatin1(keys.valueToKey(kind.var_Folder));
+        const QString subFolder = pSetting(QLatin1String(kind.var_SourceKey));
         row.var_Source = QStringLiteral("%1/%2").arg(root, subFolder);
-        if (spec.var_TargetKey != nullptr)
-            row.var_Target = pSetting(QLatin1String(spec.var_TargetKey));
+        if (kind.var_TargetKey != nullptr)
+            row.var_Target = pSetting(QLatin1String(kind.var_TargetKey));
 
         // An empty setting would make the root, or the file system's root,
         // the folder to empty, or turn a move into a purge.
         if (root.isEmpty())
             row.var_Refusal = func_EmptySetting(name, kRootKey);
         else if (subFolder.isEmpty())
-            row.var_Refusal = func_EmptySetting(name, spec.var_SourceKey);
-        else if (spec.var_TargetKey != nullptr && row.var_Target.isEmpty())
-            row.var_Refusal = func_EmptySetting(name, spec.var_TargetKey);
-        else if (spec.var_TargetKey != nullptr && func_IsSameFolder(row.var_Source, row.var_Target))
+            row.var_Refusal = func_EmptySetting(name, kind.var_SourceKey);
+        else if (kind.var_TargetKey != nullptr && row.var_Target.isEmpty())
+            row.var_Refusal = func_EmptySetting(name, kind.var_TargetKey);
+        else if (kind.var_TargetKey != nullptr && func_IsSameFolder(row.var_Source, row.var_Target))
             row.var_Refusal = QStringLiteral("Folder '%1' is left alone: its target is its own folder (%2)")
                                   .arg(name, row.var_Source);
 
         if (row.var_Refusal.isEmpty())
         {
-            row.var_Entries = spec.var_Pattern != nullptr
-                                  ? func_ListFiles(row.var_Source, QLatin1String(spec.var_Pattern))
+            row.var_Entries = kind.var_Pattern != nullptr
+                                  ? func_ListFiles(row.var_Source, QLatin1String(kind.var_Pattern))
                                   : func_ListFolders(row.var_Source, pSlabTemplates);
         }
         rows.append(row);
