@@ -6,6 +6,10 @@
 #include "KR_SqlQueryModel.h"
 #include "KR_Static.h"
 #include "KR_TestDb.h"
+#include "Mode_Cutting.h"
+#include "Mode_Manifest.h"
+#include "Mode_Nesting.h"
+#include "Mode_Order.h"
 #include "StatusBar_Docks.h"
 #include "StatusBar_Modes.h"
 #include "TQuenlow_NS.h"
@@ -250,6 +254,19 @@ private slots:
         client.var_Module->func_ReconnectingServer(true);
         QCOMPARE(commands(), QList<int>({1034}));
 
+        // The pages stand at their modes' indexes, and the manifest page's
+        // order selection reaches the order page, which asks for the order.
+        TovikQuenlow_GUI_Client* module = client.var_Module.get();
+        const QList<KR_ModeBase*> pages{module->var_Mode_Manifest.data(), module->var_Mode_Order.data(),
+                                        module->var_Mode_Nesting.data(), module->var_Mode_Cutting.data()};
+        for (int mode = StatusBar_Modes::MODE_MANIFEST; mode <= StatusBar_Modes::MODE_CUTTING; ++mode)
+            QCOMPARE(module->var_StackedWidget->widget(mode), pages.at(mode));
+        emit module->var_Mode_Manifest->signal_OrderSelected(QDate(2024, 5, 1), QStringLiteral("A123"));
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), 5000);
+        QCOMPARE(sent.first().at(0).toInt(), 1004);
+        QCOMPARE(sent.first().at(1).toByteArray(), QByteArray("2024-05-01|A123|1"));
+        sent.clear();
+
         // The stock dock shows the demo slabs, the folders dock the demo-like folder of its settings.
         Dock_SlabsStock* stock = client.var_Module->var_Dock_SlabsStock;
         QVERIFY(stock->var_TableView_Stock->model()->rowCount() > 0);
@@ -270,6 +287,11 @@ private slots:
         // An unknown mode selects no other page.
         client.var_Module->slot_SelectedMode(7);
         QCOMPARE(client.var_Module->var_StackedWidget->currentIndex(), int(StatusBar_Modes::MODE_NESTING));
+        for (KR_ModeBase* page : pages)
+            QVERIFY(!page->func_GetToolBar()->isVisible());
+        modes->slot_SelectMode(StatusBar_Modes::MODE_CUTTING);
+        for (KR_ModeBase* page : pages)
+            QCOMPARE(page->func_GetToolBar()->isVisible(), page == module->var_Mode_Cutting.data());
 
         // The slab-stock dock's own close hides it through its button.
         docks->var_Button_Stock->click();
