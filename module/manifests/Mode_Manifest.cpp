@@ -15,6 +15,7 @@
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
+#include "KR_FileRequests.h"
 #include "KR_OrderData.h"
 #include "KR_OrderFolder.h"
 #include "KR_Static.h"
@@ -65,19 +66,6 @@ QString iniSetting(const QString& pKey)
 QString dateFolder(const QDate& pDate)
 {
     return pDate.isValid() ? pDate.toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("00-00-0000");
-}
-
-// A name from the manifests that may stand as one path component.
-bool plainName(const QString& pName)
-{
-    if (pName.isEmpty() || pName == QLatin1String(".") || pName == QLatin1String(".."))
-        return false;
-    static const QString forbidden = QStringLiteral("/\\:*?[]");
-    for (const QChar character : pName) {
-        if (forbidden.contains(character) || character.unicode() == 0)
-            return false;
-    }
-    return true;
 }
 
 QString serverTime(const QByteArray& pData)
@@ -1077,7 +1065,7 @@ void Mode_Manifest::func_OpenOrderFolder(QDate pDate, QString pOrder)
 {
     // A name that cannot stand as a folder name counts as missing.
     QString found;
-    if (plainName(pOrder)) {
+    if (KR_FileRequests::func_IsPlainName(pOrder)) {
         for (const QString& key : {QStringLiteral("NETWORK/Folder/Orders"), QStringLiteral("NETWORK/Folder/OrdersBackup")}) {
             const QString root = iniSetting(key);
             if (root.trimmed().isEmpty())
@@ -1227,7 +1215,7 @@ void Mode_Manifest::func_CheckProjectFiles(QModelIndex pIndex)
         const QString order = dateRow->child(row, 0)->data(ROLE_ORDER).toString();
         bool found = false;
         for (const QString& root : roots) {
-            if (found || root.trimmed().isEmpty() || !plainName(order))
+            if (found || root.trimmed().isEmpty() || !KR_FileRequests::func_IsPlainName(order))
                 continue;
             found = !TQuenlow_NS::func_GetProjectFile(QStringLiteral("%1/%2/%3").arg(root, day, order)).isEmpty();
         }
@@ -1243,7 +1231,7 @@ void Mode_Manifest::func_CheckProjectFiles(QModelIndex pIndex)
             const QString part = root->data(ROLE_PART).toString();
             bool found = false;
             for (const QString& folder : roots) {
-                if (found || folder.trimmed().isEmpty() || !plainName(order) || !plainName(part))
+                if (found || folder.trimmed().isEmpty() || !KR_FileRequests::func_IsPlainName(order) || !KR_FileRequests::func_IsPlainName(part))
                     continue;
                 found = QFileInfo::exists(QStringLiteral("%1/%2/%3/%3.%4.dxf").arg(folder, day, order, part));
             }
