@@ -583,42 +583,34 @@ void Mode_Manifest::func_CommandAnswer(int pCommand, QByteArray& pData)
 
 void Mode_Manifest::on_var_Button_ChangeManifestUpdateStatus_clicked()
 {
-    const int mode = var_ManifestUpdateMode == 1 ? 0 : 1;
-    const QString title = QStringLiteral("Change 'Manifest Update' Status");
-    QMessageBox::StandardButton answer;
-    if (var_ManifestUpdateMode == 1)
-        answer = KR_MessageBox::func_Question(this, title, QStringLiteral("Do you want to change update mode to MANUAL?"),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    else
-        answer = KR_MessageBox::func_Show(
-            KR_MessageBox::WARNING, this, title,
-            QStringList{QStringLiteral("Do you want to change update mode to AUTO?"),
-                        QStringLiteral("Before you change status to AUTO, update manifests using CSV file."),
-                        QStringLiteral("Do you want to continue?")}
-                .join(QLatin1Char('\n')),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        emit signal_SendSocketData(TQuenlow_NS::MANIFEST_SET_AUTOUPDATE, QByteArray::number(mode));
+    func_ChangeUpdateMode(var_ManifestUpdateMode, QStringLiteral("Manifest Update"), QStringLiteral("manifests"),
+                          TQuenlow_NS::MANIFEST_SET_AUTOUPDATE);
 }
 
 void Mode_Manifest::on_var_Button_ChangeReworksUpdateStatus_clicked()
 {
-    const int mode = var_ReworksUpdateMode == 1 ? 0 : 1;
-    const QString title = QStringLiteral("Change 'Reworks Update' Status");
+    func_ChangeUpdateMode(var_ReworksUpdateMode, QStringLiteral("Reworks Update"), QStringLiteral("reworks"),
+                          TQuenlow_NS::REWORKS_SET_AUTOUPDATE);
+}
+
+void Mode_Manifest::func_ChangeUpdateMode(int pMode, const QString& pName, const QString& pRows, int pCommand)
+{
+    const int mode = pMode == 1 ? 0 : 1;
+    const QString title = QStringLiteral("Change '%1' Status").arg(pName);
     QMessageBox::StandardButton answer;
-    if (var_ReworksUpdateMode == 1)
+    if (pMode == 1)
         answer = KR_MessageBox::func_Question(this, title, QStringLiteral("Do you want to change update mode to MANUAL?"),
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     else
         answer = KR_MessageBox::func_Show(
             KR_MessageBox::WARNING, this, title,
             QStringList{QStringLiteral("Do you want to change update mode to AUTO?"),
-                        QStringLiteral("Before you change status to AUTO, update reworks using CSV file."),
+                        QStringLiteral("Before you change status to AUTO, update %1 using CSV file.").arg(pRows),
                         QStringLiteral("Do you want to continue?")}
                 .join(QLatin1Char('\n')),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        emit signal_SendSocketData(TQuenlow_NS::REWORKS_SET_AUTOUPDATE, QByteArray::number(mode));
+        emit signal_SendSocketData(pCommand, QByteArray::number(mode));
 }
 
 // ------------------------------------------------------ filters and views
