@@ -702,18 +702,7 @@ QList<QAction*> Mode_Cutting::func_HeapMenuActions()
             dialog.exec();
         });
         actions << info << section(QStringLiteral("Change STATUS to:"));
-        auto* statusGroup = new QActionGroup(info);
-        statusGroup->setExclusive(true);
-        if (!blocked.isEmpty()) {
-            auto* action = new QAction(QIcon(QStringLiteral(":/Icons/Circle/Green_16x16.png")), QStringLiteral("RELEASED"), this);
-            statusGroup->addAction(action);
-            actions << action;
-        }
-        if (!released.isEmpty()) {
-            auto* action = new QAction(QIcon(QStringLiteral(":/Icons/Circle/Red_16x16.png")), QStringLiteral("BLOCKED"), this);
-            statusGroup->addAction(action);
-            actions << action;
-        }
+        auto* statusGroup = TQuenlow_NS::func_FeederStatusActions(this, info, released, blocked, actions);
         connect(statusGroup, &QActionGroup::triggered, this, [this, released, blocked](QAction* pAction) {
             if (pAction->text() == QLatin1String("RELEASED"))
                 slot_Feeder_ChangeStatus(blocked, QStringLiteral("RELEASED"));

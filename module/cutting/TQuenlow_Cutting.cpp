@@ -2,6 +2,9 @@
 
 #include "Widget_CuttingLine.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QIcon>
 #include <QSqlError>
 
 namespace TQuenlow_NS
@@ -43,5 +46,23 @@ QString func_FeederErrorText(const QSqlError& pError, const QString& pOperation)
             return QStringLiteral("Wrong value: unknown location.");
     }
     return pError.text();
+}
+
+QActionGroup* func_FeederStatusActions(QObject* pParent, QAction* pInfo, const QStringList& pReleased,
+                                       const QStringList& pBlocked, QList<QAction*>& pActions)
+{
+    auto* statusGroup = new QActionGroup(pInfo);
+    statusGroup->setExclusive(true);
+    if (!pBlocked.isEmpty()) {
+        auto* action = new QAction(QIcon(QStringLiteral(":/Icons/Circle/Green_16x16.png")), QStringLiteral("RELEASED"), pParent);
+        statusGroup->addAction(action);
+        pActions << action;
+    }
+    if (!pReleased.isEmpty()) {
+        auto* action = new QAction(QIcon(QStringLiteral(":/Icons/Circle/Red_16x16.png")), QStringLiteral("BLOCKED"), pParent);
+        statusGroup->addAction(action);
+        pActions << action;
+    }
+    return statusGroup;
 }
 } // namespace TQuenlow_NS

@@ -3,6 +3,7 @@
 
 #include "TovikQuenlow_global.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -10,6 +11,9 @@
 
 class Widget_CuttingLine;
 class QSqlError;
+class QAction;
+class QActionGroup;
+class QObject;
 
 // What the cutting page shares with its line panels and dialogs.
 namespace TQuenlow_NS
@@ -43,6 +47,11 @@ TQUENLOW_EXPORT QStringList func_CleanSorted(QStringList pList);
 // the words of the operation (pOperation: "LOCATION", "STATUS" or "LINE"),
 // any other error as the driver's text.
 TQUENLOW_EXPORT QString func_FeederErrorText(const QSqlError& pError, const QString& pOperation);
+// The exclusive group of a feeder menu's status actions, owned by pInfo:
+// "RELEASED" when some slabs are blocked, "BLOCKED" when some are released,
+// each appended to pActions (their parent pParent).
+TQUENLOW_EXPORT QActionGroup* func_FeederStatusActions(QObject* pParent, QAction* pInfo, const QStringList& pReleased,
+                                                       const QStringList& pBlocked, QList<QAction*>& pActions);
 } // namespace TQuenlow_NS
 
 #endif // TQUENLOW_CUTTING_H

@@ -437,18 +437,7 @@ QList<QAction*> Widget_CuttingLine::func_FeederMenuActions()
     auto* info = new QAction(QIcon(QStringLiteral(":/Icons/Information/Information_16x16.png")), QStringLiteral("Info"), this);
     connect(info, &QAction::triggered, this, [all]() { func_OpenSlabInfo(all); });
     actions << info << func_Section(this, QStringLiteral("Change STATUS to:"));
-    auto* statusGroup = new QActionGroup(info);
-    statusGroup->setExclusive(true);
-    if (!blocked.isEmpty()) {
-        auto* action = new QAction(QIcon(QStringLiteral(":/Icons/Circle/Green_16x16.png")), QStringLiteral("RELEASED"), this);
-        statusGroup->addAction(action);
-        actions << action;
-    }
-    if (!released.isEmpty()) {
-        auto* action = new QAction(QIcon(QStringLiteral(":/Icons/Circle/Red_16x16.png")), QStringLiteral("BLOCKED"), this);
-        statusGroup->addAction(action);
-        actions << action;
-    }
+    auto* statusGroup = TQuenlow_NS::func_FeederStatusActions(this, info, released, blocked, actions);
     connect(statusGroup, &QActionGroup::triggered, this, [this, released, blocked](QAction* pAction) {
         if (pAction->text() == QLatin1String("RELEASED"))
             emit signal_Feeder_ChangeStatus(blocked, QStringLiteral("RELEASED"));

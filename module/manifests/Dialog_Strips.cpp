@@ -284,29 +284,8 @@ void Dialog_Strips::func_AddStripLabels(QSqlDatabase& pDatabase, QSqlQuery& pQue
                 });
                 if (found == rows.cend())
                     continue;
-                const QSqlRecord& record = *found;
-                const LabelRow label = func_CreateLabelRow();
-                auto set = [&](int pColumn, const QVariant& pValue) { label.at(pColumn)->setData(pValue, Qt::DisplayRole); };
-                set(LABEL_COL_MANIFEST, manifest.toString(QStringLiteral("dd-MM-yyyy")));
-                set(LABEL_COL_ORDER, order);
-                set(LABEL_COL_PART, name);
-                set(LABEL_COL_IFS, record.value(QStringLiteral("ifs")).toString());
-                set(LABEL_COL_PART_KIND, record.value(QStringLiteral("is_upstand")).toBool() ? 2 : 0);
-                set(LABEL_COL_TYPE, record.value(QStringLiteral("type")).toString());
-                set(LABEL_COL_SKU, record.value(QStringLiteral("sku")).toString());
-                set(LABEL_COL_LENGTH, record.value(QStringLiteral("lenght")).toDouble());
-                set(LABEL_COL_WIDTH, record.value(QStringLiteral("width")).toDouble());
-                set(LABEL_COL_THICK, record.value(QStringLiteral("thick")).toDouble());
-                set(LABEL_COL_FEATURES, record.value(QStringLiteral("zpl_objects")).toString());
-                set(LABEL_COL_PATH, record.value(QStringLiteral("full_path")).toString());
-                set(LABEL_COL_BC_POLISHED, record.value(QStringLiteral("bc_polished")).toBool());
-                set(LABEL_COL_AD_POLISHED, record.value(QStringLiteral("ad_polished")).toBool());
-                set(LABEL_COL_AB_DETAILS, record.value(QStringLiteral("ab_details")).toString());
-                set(LABEL_COL_BC_DETAILS, record.value(QStringLiteral("bc_details")).toString());
-                set(LABEL_COL_CD_DETAILS, record.value(QStringLiteral("cd_details")).toString());
-                set(LABEL_COL_AD_DETAILS, record.value(QStringLiteral("ad_details")).toString());
-                set(LABEL_COL_ZONE, record.value(QStringLiteral("zone")).toString());
-                pPreview->func_AddRow(label);
+                pPreview->func_AddRow(func_CreateOrderPartLabelRow(manifest.toString(QStringLiteral("dd-MM-yyyy")), order,
+                                                                   name, *found));
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "KR_Thread_DownloadProjects.h"
 
+#include "KR_FileRequests.h"
 #include "KR_OrderFolder.h"
 #include "KR_Static.h"
 
@@ -12,19 +13,6 @@ QString ordersRoot()
 {
     QSettings* settings = KR_Static::var_Settings.value(QStringLiteral("TovikQuenlow"), nullptr);
     return settings ? settings->value(QStringLiteral("NETWORK/Folder/Orders")).toString() : QString();
-}
-
-// An order number that can stand as one folder name.
-bool plainName(const QString& pName)
-{
-    if (pName.isEmpty() || pName == QLatin1String(".") || pName == QLatin1String(".."))
-        return false;
-    static const QString forbidden = QStringLiteral("/\\:*?[]");
-    for (const QChar character : pName) {
-        if (forbidden.contains(character) || character.unicode() == 0)
-            return false;
-    }
-    return true;
 }
 } // namespace
 
@@ -63,7 +51,7 @@ void KR_Thread_DownloadProjects::func_Start()
         CopyStatus status = CS_ERROR;
         if (rootSet) {
             // A refused name counts as missing: it never becomes a path.
-            const bool plain = plainName(order);
+            const bool plain = KR_FileRequests::func_IsPlainName(order);
             const QString source = var_SingleOrder ? var_SourceFolder
                                                    : QStringLiteral("%1/%2").arg(var_SourceFolder, order);
             const QString target = QStringLiteral("%1/%2/%3").arg(root, dateText, order);

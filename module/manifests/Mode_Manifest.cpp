@@ -15,6 +15,7 @@
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
+#include "KR_FileRequests.h"
 #include "KR_OrderData.h"
 #include "KR_OrderFolder.h"
 #include "KR_Static.h"
@@ -65,19 +66,6 @@ QString iniSetting(const QString& pKey)
 QString dateFolder(const QDate& pDate)
 {
     return pDate.isValid() ? pDate.toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("00-00-0000");
-}
-
-// A name from the manifests that may stand as one path component.
-bool plainName(const QString& pName)
-{
-    if (pName.isEmpty() || pName == QLatin1String(".") || pName == QLatin1String(".."))
-        return false;
-    static const QString forbidden = QStringLiteral("/\\:*?[]");
-    for (const QChar character : pName) {
-        if (forbidden.contains(character) || character.unicode() == 0)
-            return false;
-    }
-    return true;
 }
 
 QString serverTime(const QByteArray& pData)
@@ -595,42 +583,34 @@ void Mode_Manifest::func_CommandAnswer(int pCommand, QByteArray& pData)
 
 void Mode_Manifest::on_var_Button_ChangeManifestUpdateStatus_clicked()
 {
-    const int mode = var_ManifestUpdateMode == 1 ? 0 : 1;
-    const QString title = QStringLiteral("Change 'Manifest Update' Status");
-    QMessageBox::StandardButton answer;
-    if (var_ManifestUpdateMode == 1)
-        answer = KR_MessageBox::func_Question(this, title, QStringLiteral("Do you want to change update mode to MANUAL?"),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    else
-        answer = KR_MessageBox::func_Show(
-            KR_MessageBox::WARNING, this, title,
-            QStringList{QStringLiteral("Do you want to change update mode to AUTO?"),
-                        QStringLiteral("Before you change status to AUTO, update manifests using CSV file."),
-                        QStringLiteral("Do you want to continue?")}
-                .join(QLatin1Char('\n')),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        emit signal_SendSocketData(TQuenlow_NS::MANIFEST_SET_AUTOUPDATE, QByteArray::number(mode));
+    func_ChangeUpdateMode(var_ManifestUpdateMode, QStringLiteral("Manifest Update"), QStringLiteral("manifests"),
+                          TQuenlow_NS::MANIFEST_SET_AUTOUPDATE);
 }
 
 void Mode_Manifest::on_var_Button_ChangeReworksUpdateStatus_clicked()
 {
-    const int mode = var_ReworksUpdateMode == 1 ? 0 : 1;
-    const QString title = QStringLiteral("Change 'Reworks Update' Status");
+    func_ChangeUpdateMode(var_ReworksUpdateMode, QStringLiteral("Reworks Update"), QStringLiteral("reworks"),
+                          TQuenlow_NS::REWORKS_SET_AUTOUPDATE);
+}
+
+void Mode_Manifest::func_ChangeUpdateMode(int pMode, const QString& pName, const QString& pRows, int pCommand)
+{
+    const int mode = pMode == 1 ? 0 : 1;
+    const QString title = QStringLiteral("Change '%1' Status").arg(pName);
     QMessageBox::StandardButton answer;
-    if (var_ReworksUpdateMode == 1)
+    if (pMode == 1)
         answer = KR_MessageBox::func_Question(this, title, QStringLiteral("Do you want to change update mode to MANUAL?"),
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     else
         answer = KR_MessageBox::func_Show(
             KR_MessageBox::WARNING, this, title,
             QStringList{QStringLiteral("Do you want to change update mode to AUTO?"),
-                        QStringLiteral("Before you change status to AUTO, update reworks using CSV file."),
+                        QStringLiteral("Before you change status to AUTO, update %1 using CSV file.").arg(pRows),
                         QStringLiteral("Do you want to continue?")}
                 .join(QLatin1Char('\n')),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        emit signal_SendSocketData(TQuenlow_NS::REWORKS_SET_AUTOUPDATE, QByteArray::number(mode));
+        emit signal_SendSocketData(pCommand, QByteArray::number(mode));
 }
 
 // ------------------------------------------------------ filters and views
@@ -1077,7 +1057,7 @@ void Mode_Manifest::func_OpenOrderFolder(QDate pDate, QString pOrder)
 {
     // A name that cannot stand as a folder name counts as missing.
     QString found;
-    if (plainName(pOrder)) {
+    if (KR_FileRequests::func_IsPlainName(pOrder)) {
         for (const QString& key : {QStringLiteral("NETWORK/Folder/Orders"), QStringLiteral("NETWORK/Folder/OrdersBackup")}) {
             const QString root = iniSetting(key);
             if (root.trimmed().isEmpty())
@@ -1227,7 +1207,7 @@ void Mode_Manifest::func_CheckProjectFiles(QModelIndex pIndex)
         const QString order = dateRow->child(row, 0)->data(ROLE_ORDER).toString();
         bool found = false;
         for (const QString& root : roots) {
-            if (found || root.trimmed().isEmpty() || !plainName(order))
+            if (found || root.trimmed().isEmpty() || !KR_FileRequests::func_IsPlainName(order))
                 continue;
             found = !TQuenlow_NS::func_GetProjectFile(QStringLiteral("%1/%2/%3").arg(root, day, order)).isEmpty();
         }
@@ -1243,7 +1223,7 @@ void Mode_Manifest::func_CheckProjectFiles(QModelIndex pIndex)
             const QString part = root->data(ROLE_PART).toString();
             bool found = false;
             for (const QString& folder : roots) {
-                if (found || folder.trimmed().isEmpty() || !plainName(order) || !plainName(part))
+                if (found || folder.trimmed().isEmpty() || !KR_FileRequests::func_IsPlainName(order) || !KR_FileRequests::func_IsPlainName(part))
                     continue;
                 found = QFileInfo::exists(QStringLiteral("%1/%2/%3/%3.%4.dxf").arg(folder, day, order, part));
             }

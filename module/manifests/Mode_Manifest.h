@@ -206,6 +206,10 @@ private:
     QAction* func_AddMenuAction(QMenu* pMenu, const QString& pIcon, const QString& pText);
     void func_ReleaseMenuActions();
     void func_SendDownload(const QByteArray& pValue);
+    // Asks whether to switch an update mode (pMode 1 auto, else manual) to
+    // the other one and sends pCommand with the new mode when confirmed;
+    // pRows names what the CSV file updates.
+    void func_ChangeUpdateMode(int pMode, const QString& pName, const QString& pRows, int pCommand);
 
     QList<QAction*> var_MenuActions;
     QMetaObject::Connection var_Connection_Material;

@@ -145,20 +145,9 @@ void KR_Nesting_ImportCsv::func_AddParts(const Writer& pImport, const Writer& pW
             continue;
         }
         const QString folder = QStringLiteral("%1/%2/%3").arg(pSession, KR_Nesting_Names::func_DateText(date), order);
-        const QString dxf = QStringLiteral("%1/%2_%3.dxf").arg(folder, order, part);
-        const QString csv = QStringLiteral("%1/%2_%3.csv").arg(folder, order, part);
         const Nesting::KR_Nesting_MDPack pack =
             proxy->index(row, KR_Model_Nesting::COL_METADATA).data(Qt::UserRole + 10).value<Nesting::KR_Nesting_MDPack>();
-        if (!pack.drawing) {
-            func_CheckSaved(false, name, dxf, csv, QStringLiteral("no drawing loaded"));
-            continue;
-        }
-        if (!func_CheckSaved(pack.drawing->func_SaveDxfFile(dxf, var_Settings.var_DxfUnits), name, dxf, csv,
-                             QStringLiteral("the drawing could not be saved")))
-            continue;
-        pWriter->func_AddData(pack.values, KR_Csv::CSV_EXPORT);
-        pFiles.append(csv);
-        pImport->func_AddData(func_ImportLine(dxf, type, qty > 0 ? qty : 1, kerf), KR_Csv::CSV_EXPORT);
+        func_AddDrawing(pImport, pWriter, pFiles, folder, name, pack, type, qty, kerf);
     }
 }
 
@@ -182,20 +171,27 @@ void KR_Nesting_ImportCsv::func_AddStockParts(const Writer& pImport, const Write
             continue;
         }
         const QString folder = QStringLiteral("%1/%2/%3").arg(pSession, QStringLiteral("Stock"), sku);
-        const QString dxf = QStringLiteral("%1/%2_%3.dxf").arg(folder, group, part);
-        const QString csv = QStringLiteral("%1/%2_%3.csv").arg(folder, group, part);
-        const Nesting::KR_Nesting_MDPack pack = stock->func_GetMetaData(row);
-        if (!pack.drawing) {
-            func_CheckSaved(false, name, dxf, csv, QStringLiteral("no drawing loaded"));
-            continue;
-        }
-        if (!func_CheckSaved(pack.drawing->func_SaveDxfFile(dxf, var_Settings.var_DxfUnits), name, dxf, csv,
-                             QStringLiteral("the drawing could not be saved")))
-            continue;
-        pWriter->func_AddData(pack.values, KR_Csv::CSV_EXPORT);
-        pFiles.append(csv);
-        pImport->func_AddData(func_ImportLine(dxf, QString(), qty > 0 ? qty : 1, kerf), KR_Csv::CSV_EXPORT);
+        func_AddDrawing(pImport, pWriter, pFiles, folder, name, stock->func_GetMetaData(row), QString(), qty, kerf);
     }
+}
+
+void KR_Nesting_ImportCsv::func_AddDrawing(const Writer& pImport, const Writer& pWriter, QStringList& pFiles,
+                                           const QString& pFolder, const QString& pName,
+                                           const Nesting::KR_Nesting_MDPack& pPack, const QString& pType, int pQty,
+                                           const QString& pKerf)
+{
+    const QString dxf = QStringLiteral("%1/%2.dxf").arg(pFolder, pName);
+    const QString csv = QStringLiteral("%1/%2.csv").arg(pFolder, pName);
+    if (!pPack.drawing) {
+        func_CheckSaved(false, pName, dxf, csv, QStringLiteral("no drawing loaded"));
+        return;
+    }
+    if (!func_CheckSaved(pPack.drawing->func_SaveDxfFile(dxf, var_Settings.var_DxfUnits), pName, dxf, csv,
+                         QStringLiteral("the drawing could not be saved")))
+        return;
+    pWriter->func_AddData(pPack.values, KR_Csv::CSV_EXPORT);
+    pFiles.append(csv);
+    pImport->func_AddData(func_ImportLine(dxf, pType, pQty > 0 ? pQty : 1, pKerf), KR_Csv::CSV_EXPORT);
 }
 
 void KR_Nesting_ImportCsv::func_AddStripsToCsv(int pGroupSet, const QString& pSession, const Writer& pImport,

@@ -18,6 +18,10 @@ class KR_Model_ExtraUpstands;
 class KR_Model_StockProducts;
 class KR_Model_Strips;
 class KR_Model_Upstands;
+namespace Nesting
+{
+class KR_Nesting_MDPack;
+}
 
 // Writes the session folder the outside nesting program works from: the
 // import list, every part's drawing with its one-row order CSV, and the
@@ -81,6 +85,11 @@ private:
     void func_AddParts(const Writer& pImport, const Writer& pWriter, QStringList& pFiles, const QString& pSession);
     void func_AddStockParts(const Writer& pImport, const Writer& pWriter, QStringList& pFiles,
                             const QString& pSession);
+    // Saves a part's drawing to pFolder/pName.dxf and, when it is saved, adds
+    // its metadata to pWriter (file pName.csv) and its line to pImport.
+    void func_AddDrawing(const Writer& pImport, const Writer& pWriter, QStringList& pFiles, const QString& pFolder,
+                         const QString& pName, const Nesting::KR_Nesting_MDPack& pPack, const QString& pType, int pQty,
+                         const QString& pKerf);
     void func_AddStripsToCsv(int pGroupSet, const QString& pSession, const Writer& pImport, const Writer& pStrips,
                              QStringList& pCsvFiles);
     void func_AddExtraUpstandsToCsv(const QString& pSession, const Writer& pImport, const Writer& pStrips,

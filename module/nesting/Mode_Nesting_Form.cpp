@@ -99,6 +99,54 @@ void setStripsBase(QTableView* pView)
     pView->setPalette(palette);
     pView->horizontalHeader()->setStretchLastSection(true);
 }
+
+// Where a strips panel's widgets go.
+struct StripsPanelWidgets
+{
+    QFrame** bar;
+    QLabel** imageLH;
+    QCheckBox** include;
+    QLabel** title;
+    QLabel** imageRH;
+    QTableView** groups;
+    QTableView** strips;
+};
+
+// A strips panel: a bar (image, include box, title, image) over the groups
+// and strips tables, added to pLayout; pKind names its widgets.
+void makeStripsPanel(QFrame* pFrame, QVBoxLayout* pLayout, const char* pKind, const char* pBar, const char* pTitle,
+                     int pIncrementHeight, const StripsPanelWidgets& pWidgets)
+{
+    const auto name = [pKind](const char* pPattern) {
+        return QString::fromLatin1(pPattern).arg(QLatin1String(pKind)).toLatin1();
+    };
+    auto* panel = new QVBoxLayout();
+    panel->setSpacing(4);
+    QFrame* barFrame = *pWidgets.bar = makeBar(pFrame, pBar);
+    auto* bar = new QHBoxLayout(barFrame);
+    bar->setSpacing(4);
+    bar->setContentsMargins(0, 0, 0, 0);
+    *pWidgets.imageLH = makeImage(barFrame, name("var_StripsImage_%1Upstands_LH").constData(), pIncrementHeight);
+    *pWidgets.include = makeCheck(barFrame, name("var_Include%1Upstands").constData());
+    *pWidgets.title = makeTitle(barFrame, pTitle);
+    *pWidgets.imageRH = makeImage(barFrame, name("var_StripsImage_%1Upstands_RH").constData(), pIncrementHeight);
+    bar->addWidget(*pWidgets.imageLH, 0);
+    bar->addWidget(*pWidgets.include, 1);
+    bar->addWidget(*pWidgets.title, 2);
+    bar->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    bar->setStretch(3, 1);
+    bar->addWidget(*pWidgets.imageRH, 0);
+    panel->addWidget(barFrame);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(4);
+    *pWidgets.groups = makeTable(pFrame, name("var_TableView_Groups_%1").constData(), VIEW_MENU_SINGLE);
+    *pWidgets.strips = makeTable(pFrame, name("var_TableView_Strips_%1").constData(), VIEW_MENU_SINGLE);
+    setStripsBase(*pWidgets.strips);
+    row->addWidget(*pWidgets.groups, 3);
+    row->addWidget(*pWidgets.strips, 2);
+    panel->addLayout(row, 1);
+    pLayout->addLayout(panel, 4);
+}
 } // namespace
 
 void Ui_Mode_Nesting::setupUi(QWidget* pForm)
@@ -141,60 +189,14 @@ void Ui_Mode_Nesting::setupUi(QWidget* pForm)
     frameLayout->setContentsMargins(0, 0, 0, 0);
 
     // Standard-upstand strips.
-    auto* panelStd = new QVBoxLayout();
-    panelStd->setSpacing(4);
-    frame_3 = makeBar(frame, "frame_3");
-    auto* barStd = new QHBoxLayout(frame_3);
-    barStd->setSpacing(4);
-    barStd->setContentsMargins(0, 0, 0, 0);
-    var_StripsImage_StdUpstands_LH = makeImage(frame_3, "var_StripsImage_StdUpstands_LH", 0);
-    var_IncludeStdUpstands = makeCheck(frame_3, "var_IncludeStdUpstands");
-    label_2 = makeTitle(frame_3, "label_2");
-    var_StripsImage_StdUpstands_RH = makeImage(frame_3, "var_StripsImage_StdUpstands_RH", 0);
-    barStd->addWidget(var_StripsImage_StdUpstands_LH, 0);
-    barStd->addWidget(var_IncludeStdUpstands, 1);
-    barStd->addWidget(label_2, 2);
-    barStd->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    barStd->setStretch(3, 1);
-    barStd->addWidget(var_StripsImage_StdUpstands_RH, 0);
-    panelStd->addWidget(frame_3);
-    auto* rowStd = new QHBoxLayout();
-    rowStd->setSpacing(4);
-    var_TableView_Groups_Std = makeTable(frame, "var_TableView_Groups_Std", VIEW_MENU_SINGLE);
-    var_TableView_Strips_Std = makeTable(frame, "var_TableView_Strips_Std", VIEW_MENU_SINGLE);
-    setStripsBase(var_TableView_Strips_Std);
-    rowStd->addWidget(var_TableView_Groups_Std, 3);
-    rowStd->addWidget(var_TableView_Strips_Std, 2);
-    panelStd->addLayout(rowStd, 1);
-    frameLayout->addLayout(panelStd, 4);
+    makeStripsPanel(frame, frameLayout, "Std", "frame_3", "label_2", 0,
+                    {&frame_3, &var_StripsImage_StdUpstands_LH, &var_IncludeStdUpstands, &label_2,
+                     &var_StripsImage_StdUpstands_RH, &var_TableView_Groups_Std, &var_TableView_Strips_Std});
 
     // Mini-maxi strips.
-    auto* panelNon = new QVBoxLayout();
-    panelNon->setSpacing(4);
-    frame_4 = makeBar(frame, "frame_4");
-    auto* barNon = new QHBoxLayout(frame_4);
-    barNon->setSpacing(4);
-    barNon->setContentsMargins(0, 0, 0, 0);
-    var_StripsImage_NonStdUpstands_LH = makeImage(frame_4, "var_StripsImage_NonStdUpstands_LH", 1);
-    var_IncludeNonStdUpstands = makeCheck(frame_4, "var_IncludeNonStdUpstands");
-    label_3 = makeTitle(frame_4, "label_3");
-    var_StripsImage_NonStdUpstands_RH = makeImage(frame_4, "var_StripsImage_NonStdUpstands_RH", 1);
-    barNon->addWidget(var_StripsImage_NonStdUpstands_LH, 0);
-    barNon->addWidget(var_IncludeNonStdUpstands, 1);
-    barNon->addWidget(label_3, 2);
-    barNon->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    barNon->setStretch(3, 1);
-    barNon->addWidget(var_StripsImage_NonStdUpstands_RH, 0);
-    panelNon->addWidget(frame_4);
-    auto* rowNon = new QHBoxLayout();
-    rowNon->setSpacing(4);
-    var_TableView_Groups_NonStd = makeTable(frame, "var_TableView_Groups_NonStd", VIEW_MENU_SINGLE);
-    var_TableView_Strips_NonStd = makeTable(frame, "var_TableView_Strips_NonStd", VIEW_MENU_SINGLE);
-    setStripsBase(var_TableView_Strips_NonStd);
-    rowNon->addWidget(var_TableView_Groups_NonStd, 3);
-    rowNon->addWidget(var_TableView_Strips_NonStd, 2);
-    panelNon->addLayout(rowNon, 1);
-    frameLayout->addLayout(panelNon, 4);
+    makeStripsPanel(frame, frameLayout, "NonStd", "frame_4", "label_3", 1,
+                    {&frame_4, &var_StripsImage_NonStdUpstands_LH, &var_IncludeNonStdUpstands, &label_3,
+                     &var_StripsImage_NonStdUpstands_RH, &var_TableView_Groups_NonStd, &var_TableView_Strips_NonStd});
 
     // Extra standard upstand strips.
     auto* panelExtra = new QVBoxLayout();

@@ -120,31 +120,38 @@ void KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>&
 
 bool KR_OrderActions::func_SaveSuspension(const QString& pStatus, const QVariant& pUser, const QVariant& pDetails)
 {
-    const QString title = QStringLiteral("Suspending Order");
-    const QString text = QStringLiteral("Suspending order failed. Detail: %1");
+    return func_CallOrderProcedure(QStringLiteral("Suspending Order"),
+                                   QStringLiteral("Suspending order failed. Detail: %1"),
+                                   QStringLiteral("CALL %1.proc_Order_Suspend(:date,:order,:status,:user,:details);"),
+                                   {{QStringLiteral(":status"), pStatus},
+                                    {QStringLiteral(":user"), pUser.isNull() ? nullText() : pUser},
+                                    {QStringLiteral(":details"), pDetails.isNull() ? nullText() : pDetails}});
+}
+
+bool KR_OrderActions::func_CallOrderProcedure(const QString& pTitle, const QString& pText, const QString& pCall,
+                                              const QList<QPair<QString, QVariant>>& pValues)
+{
     QSqlDatabase database = orderConnection();
     if (!database.open()) {
         const QString error = database.lastError().text();
         database.close();
-        KR_MessageBox::func_Warning(var_Parent, title, text.arg(error));
+        KR_MessageBox::func_Warning(var_Parent, pTitle, pText.arg(error));
         return false;
     }
     QString error;
     {
         QSqlQuery query(database);
-        query.prepare(QStringLiteral("CALL %1.proc_Order_Suspend(:date,:order,:status,:user,:details);")
-                          .arg(TQuenlow_NS::var_DatabaseName));
+        query.prepare(pCall.arg(TQuenlow_NS::var_DatabaseName));
         query.bindValue(QStringLiteral(":date"), var_OrderData->var_ManifestDate);
         query.bindValue(QStringLiteral(":order"), var_OrderData->var_OrderName);
-        query.bindValue(QStringLiteral(":status"), pStatus);
-        query.bindValue(QStringLiteral(":user"), pUser.isNull() ? nullText() : pUser);
-        query.bindValue(QStringLiteral(":details"), pDetails.isNull() ? nullText() : pDetails);
+        for (const auto& value : pValues)
+            query.bindValue(value.first, value.second);
         if (!query.exec())
             error = query.lastError().text();
     }
     database.close();
     if (!error.isEmpty()) {
-        KR_MessageBox::func_Warning(var_Parent, title, text.arg(error));
+        KR_MessageBox::func_Warning(var_Parent, pTitle, pText.arg(error));
         return false;
     }
     return true;
@@ -180,33 +187,11 @@ void KR_OrderActions::func_Suspend(const QString& pUserName)
 
 bool KR_OrderActions::func_SaveOrderErrors()
 {
-    const QString title = QStringLiteral("Save Order Errors");
-    const QString text = QStringLiteral("Saving Order In Database failed. Detail: %1");
-    QSqlDatabase database = orderConnection();
-    if (!database.open()) {
-        const QString error = database.lastError().text();
-        database.close();
-        KR_MessageBox::func_Warning(var_Parent, title, text.arg(error));
-        return false;
-    }
-    QString error;
-    {
-        QSqlQuery query(database);
-        query.prepare(QStringLiteral("CALL %1.proc_Order_SaveErrors(:date,:order,:fixed_by_us,:sent_to_fix);")
-                          .arg(TQuenlow_NS::var_DatabaseName));
-        query.bindValue(QStringLiteral(":date"), var_OrderData->var_ManifestDate);
-        query.bindValue(QStringLiteral(":order"), var_OrderData->var_OrderName);
-        query.bindValue(QStringLiteral(":fixed_by_us"), idList(var_OrderData->func_GetErrorIds(1, true)));
-        query.bindValue(QStringLiteral(":sent_to_fix"), idList(var_OrderData->func_GetErrorIds(0, true)));
-        if (!query.exec())
-            error = query.lastError().text();
-    }
-    database.close();
-    if (!error.isEmpty()) {
-        KR_MessageBox::func_Warning(var_Parent, title, text.arg(error));
-        return false;
-    }
-    return true;
+    return func_CallOrderProcedure(
+        QStringLiteral("Save Order Errors"), QStringLiteral("Saving Order In Database failed. Detail: %1"),
+        QStringLiteral("CALL %1.proc_Order_SaveErrors(:date,:order,:fixed_by_us,:sent_to_fix);"),
+        {{QStringLiteral(":fixed_by_us"), idList(var_OrderData->func_GetErrorIds(1, true))},
+         {QStringLiteral(":sent_to_fix"), idList(var_OrderData->func_GetErrorIds(0, true))}});
 }
 
 void KR_OrderActions::func_EditOrderErrors(bool pEditable)
@@ -311,28 +296,7 @@ QList<LabelRow> KR_OrderActions::func_CreateLabelRows(const QStringList& pParts)
         for (const QSqlRecord& record : std::as_const(records)) {
             if (record.value(QStringLiteral("part")).toString() != part)
                 continue;
-            LabelRow row = func_CreateLabelRow();
-            auto set = [&row](int pColumn, const QVariant& pValue) { row[pColumn]->setData(pValue, Qt::DisplayRole); };
-            set(LABEL_COL_MANIFEST, dateText);
-            set(LABEL_COL_ORDER, var_OrderData->var_OrderName);
-            set(LABEL_COL_PART, part);
-            set(LABEL_COL_IFS, record.value(QStringLiteral("ifs")).toString());
-            set(LABEL_COL_PART_KIND, record.value(QStringLiteral("is_upstand")).toBool() ? 2 : 0);
-            set(LABEL_COL_TYPE, record.value(QStringLiteral("type")).toString());
-            set(LABEL_COL_SKU, record.value(QStringLiteral("sku")).toString());
-            set(LABEL_COL_LENGTH, record.value(QStringLiteral("lenght")).toDouble());
-            set(LABEL_COL_WIDTH, record.value(QStringLiteral("width")).toDouble());
-            set(LABEL_COL_THICK, record.value(QStringLiteral("thick")).toDouble());
-            set(LABEL_COL_FEATURES, record.value(QStringLiteral("zpl_objects")).toString());
-            set(LABEL_COL_PATH, record.value(QStringLiteral("full_path")).toString());
-            set(LABEL_COL_BC_POLISHED, record.value(QStringLiteral("bc_polished")).toBool());
-            set(LABEL_COL_AD_POLISHED, record.value(QStringLiteral("ad_polished")).toBool());
-            set(LABEL_COL_AB_DETAILS, record.value(QStringLiteral("ab_details")).toString());
-            set(LABEL_COL_BC_DETAILS, record.value(QStringLiteral("bc_details")).toString());
-            set(LABEL_COL_CD_DETAILS, record.value(QStringLiteral("cd_details")).toString());
-            set(LABEL_COL_AD_DETAILS, record.value(QStringLiteral("ad_details")).toString());
-            set(LABEL_COL_ZONE, record.value(QStringLiteral("zone")).toString());
-            rows.append(row);
+            rows.append(func_CreateOrderPartLabelRow(dateText, var_OrderData->var_OrderName, part, record));
             break;
         }
     }

@@ -11,10 +11,12 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVariant>
 
 class KR_OrderData;
 class QItemSelectionModel;
@@ -76,6 +78,13 @@ public:
     // After a save the order is asked for again; when no answer comes in
     // this time the page is enabled all the same.
     QTimer var_AnswerTimer;
+
+private:
+    // Calls the order's procedure pCall (":date" and ":order" bound to the
+    // order, then pValues) on the order connection; warns with pTitle and
+    // pText (its "%1" the error) and returns false when it fails.
+    bool func_CallOrderProcedure(const QString& pTitle, const QString& pText, const QString& pCall,
+                                 const QList<QPair<QString, QVariant>>& pValues);
 
 signals:
     void signal_SendSocketData(int pCommand, QByteArray pData);

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSettings>
+#include <QSqlRecord>
 #include <QStandardItem>
 
 #include <cmath>
@@ -64,6 +65,34 @@ LabelRow func_CreateLabelRow()
     for (int column = 0; column < LABEL_COLUMNS; ++column)
         row << new QStandardItem();
     row.at(LABEL_COL_COPIES)->setData(1, Qt::DisplayRole);
+    return row;
+}
+
+LabelRow func_CreateOrderPartLabelRow(const QString& pManifest, const QString& pOrder, const QString& pPart,
+                                      const QSqlRecord& pRecord)
+{
+    const LabelRow row = func_CreateLabelRow();
+    const auto set = [&](int pColumn, const QVariant& pValue) { row.at(pColumn)->setData(pValue, Qt::DisplayRole); };
+    const auto value = [&](const char* pField) { return pRecord.value(QString::fromLatin1(pField)); };
+    set(LABEL_COL_MANIFEST, pManifest);
+    set(LABEL_COL_ORDER, pOrder);
+    set(LABEL_COL_PART, pPart);
+    set(LABEL_COL_IFS, value("ifs").toString());
+    set(LABEL_COL_PART_KIND, value("is_upstand").toBool() ? 2 : 0);
+    set(LABEL_COL_TYPE, value("type").toString());
+    set(LABEL_COL_SKU, value("sku").toString());
+    set(LABEL_COL_LENGTH, value("lenght").toDouble());
+    set(LABEL_COL_WIDTH, value("width").toDouble());
+    set(LABEL_COL_THICK, value("thick").toDouble());
+    set(LABEL_COL_FEATURES, value("zpl_objects").toString());
+    set(LABEL_COL_PATH, value("full_path").toString());
+    set(LABEL_COL_BC_POLISHED, value("bc_polished").toBool());
+    set(LABEL_COL_AD_POLISHED, value("ad_polished").toBool());
+    set(LABEL_COL_AB_DETAILS, value("ab_details").toString());
+    set(LABEL_COL_BC_DETAILS, value("bc_details").toString());
+    set(LABEL_COL_CD_DETAILS, value("cd_details").toString());
+    set(LABEL_COL_AD_DETAILS, value("ad_details").toString());
+    set(LABEL_COL_ZONE, value("zone").toString());
     return row;
 }
 

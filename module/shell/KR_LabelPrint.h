@@ -12,6 +12,7 @@
 
 class QFont;
 class QPrinter;
+class QSqlRecord;
 class QStandardItem;
 class QWidget;
 
@@ -54,6 +55,11 @@ enum LabelColumn
 
 // 20 new empty cells with one copy.
 TQUENLOW_EXPORT LabelRow func_CreateLabelRow();
+
+// A new part label from the part's row of the order information
+// (`tmpTable_OrderInfoData`); pManifest is the manifest date as printed.
+TQUENLOW_EXPORT LabelRow func_CreateOrderPartLabelRow(const QString& pManifest, const QString& pOrder,
+                                                      const QString& pPart, const QSqlRecord& pRecord);
 
 // The label printer for a kind, with the kind's page size (millimetres,
 // landscape): the printer named by "PRINTERS/Zebra" in the module's ini

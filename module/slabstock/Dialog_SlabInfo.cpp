@@ -1,11 +1,6 @@
 #include "Dialog_SlabInfo.h"
 
-#include "Dialog_ZplPrintPreview.h"
 #include "KR_FileRequests.h"
-#include "KR_Item_PrgInfo.h"
-#include "KR_Item_PrgInfo_Part.h"
-#include "KR_Item_PrgInfo_Root.h"
-#include "KR_LabelPrint.h"
 #include "KR_MessageBox.h"
 #include "KR_ModuleSettings.h"
 #include "KR_Platform.h"
@@ -14,12 +9,9 @@
 #include "TQuenlow_PrgInfo.h"
 #include "TQuenlow_SlabStock.h"
 
-#include <QDate>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QMap>
-#include <QPrinter>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -27,25 +19,10 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 
-#include <memory>
-
 namespace
 {
 const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_SlabInfo");
-constexpr int ROLE_RAW = KR_Item_PrgInfo::ROLE_RAW;
-
 QString sql(const char* pText) { return QString::fromLatin1(pText).arg(TQuenlow_NS::var_DatabaseName); }
-
-// The distinct, non-empty entries of a "|" list.
-QStringList entries(const QString& pText)
-{
-    QStringList list = pText.trimmed().split(QLatin1Char('|'));
-    list.removeDuplicates();
-    list.removeAll(QString());
-    return list;
-}
-
-QString number(double pValue) { return TQuenlow_NS::func_NumberToText(pValue, TQuenlow_NS::var_PrecisionOrder); }
 
 // The viewer's executable: a path, or a name found on the search path.
 QString executable(const QString& pProgram)
@@ -260,11 +237,12 @@ void Dialog_SlabInfo::slot_List_CurrentRowChanged(int pCRow)
             fail();
             return;
         }
-        while (query.next()) {
-            var_SlabLenght = query.value(QStringLiteral("lenght")).toDouble();
-            var_SlabWidth = query.value(QStringLiteral("width")).toDouble();
-            var_SlabThickness = query.value(QStringLiteral("thick")).toDouble();
-            var_ExtraUpstands = entries(query.value(QStringLiteral("labels")).toString());
+        TQuenlow_NS::PrgInfoSlab slab;
+        if (TQuenlow_NS::func_ReadPrgInfoSlab(query, slab)) {
+            var_SlabLenght = slab.var_Lenght;
+            var_SlabWidth = slab.var_Width;
+            var_SlabThickness = slab.var_Thickness;
+            var_ExtraUpstands = slab.var_Strips;
             var_SlabSku = sku;
             const double precision = TQuenlow_NS::var_PrecisionSlabStock;
             var_LineEdit_Slab_Lenght->setText(TQuenlow_NS::func_NumberToText(var_SlabLenght, precision));
@@ -276,85 +254,7 @@ void Dialog_SlabInfo::slot_List_CurrentRowChanged(int pCRow)
             fail();
             return;
         }
-
-        QMap<int, QStandardItem*> groupRoots;
-        QMap<int, QStandardItem*> groupParts;
-        while (query.next()) {
-            const auto text = [&](const char* pField) { return query.value(QString::fromLatin1(pField)).toString().trimmed(); };
-            const auto real = [&](const char* pField) { return query.value(QString::fromLatin1(pField)).toDouble(); };
-            const QDate manifest = query.value(QStringLiteral("manifest")).toDate();
-            const QString order = text("order");
-            const QString part = text("part");
-            const QString ifs = text("ifs");
-            const QString partSku = text("sku");
-            const QString type = text("type");
-            const double lenght = real("lenght");
-            const double width = real("width");
-            const double thick = real("thick");
-            const QString zpl = text("zpl_objects");
-            const QString path = text("path_full");
-            const bool rework = query.value(QStringLiteral("rework")).toBool();
-            const int stripSet = query.value(QStringLiteral("strip_set")).toInt();
-            const QString ab = text("ab_details");
-            const QString bc = text("bc_details");
-            const QString cd = text("cd_details");
-            const QString ad = text("ad_details");
-            const QString zone = text("zone");
-            const qint64 quantity = entries(text("labels")).size();
-
-            const QList<QStandardItem*> row = TQuenlow_NS::func_CreatePrgInfoRow(0);
-
-            if (stripSet >= 0 && !groupRoots.contains(stripSet)) {
-                const QList<QStandardItem*> group = TQuenlow_NS::func_CreatePrgInfoRow(1);
-                const double usable = TQuenlow_NS::func_GetSlabMaxSize(partSku).width();
-                group.at(TQuenlow_NS::PRGINFO_COL_MANIFEST)->setData(manifest, ROLE_RAW);
-                group.at(TQuenlow_NS::PRGINFO_COL_ORDER)->setData(order, ROLE_RAW);
-                group.at(TQuenlow_NS::PRGINFO_COL_TYPE)->setData(type, ROLE_RAW);
-                group.at(TQuenlow_NS::PRGINFO_COL_LENGTH)->setData(usable, ROLE_RAW);
-                group.at(TQuenlow_NS::PRGINFO_COL_WIDTH)->setData(width, ROLE_RAW);
-                group.at(TQuenlow_NS::PRGINFO_COL_THICK)->setData(var_SlabThickness, ROLE_RAW);
-                group.at(TQuenlow_NS::PRGINFO_COL_QTY)->setData(1, ROLE_RAW);
-                QStandardItem* root = group.at(TQuenlow_NS::PRGINFO_COL_ROOT);
-                root->setData(manifest, KR_Item_PrgInfo_Root::ROLE_MANIFEST);
-                root->setData(order, KR_Item_PrgInfo_Root::ROLE_ORDER);
-                root->setData(partSku, KR_Item_PrgInfo_Root::ROLE_SKU);
-                root->setData(type, KR_Item_PrgInfo_Root::ROLE_TYPE);
-                root->setData(usable, KR_Item_PrgInfo_Root::ROLE_LENGTH);
-                root->setData(width, KR_Item_PrgInfo_Root::ROLE_WIDTH);
-                root->setData(var_SlabThickness, KR_Item_PrgInfo_Root::ROLE_THICK);
-                root->setData(QStringLiteral("Raw %1").arg(number(width)), KR_Item_PrgInfo_Root::ROLE_AB_DETAILS);
-                root->setData(QStringLiteral("Polish %1").arg(number(usable)), KR_Item_PrgInfo_Root::ROLE_BC_DETAILS);
-                root->setData(QStringLiteral("Raw %1").arg(number(width)), KR_Item_PrgInfo_Root::ROLE_CD_DETAILS);
-                root->setData(QStringLiteral("Raw %1").arg(number(usable)), KR_Item_PrgInfo_Root::ROLE_AD_DETAILS);
-                root->setData(zone, KR_Item_PrgInfo_Root::ROLE_ZONE);
-                groupRoots.insert(stripSet, root);
-                groupParts.insert(stripSet, group.at(TQuenlow_NS::PRGINFO_COL_PART));
-                var_PrgInfoModel->appendRow(group);
-            }
-
-            row.at(TQuenlow_NS::PRGINFO_COL_MANIFEST)->setData(manifest, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_ORDER)->setData(order, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_PART)->setData(part, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_TYPE)->setData(type, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_LENGTH)->setData(lenght, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_WIDTH)->setData(width, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_THICK)->setData(thick, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_QTY)->setData(quantity, ROLE_RAW);
-            QStandardItem* root = row.at(TQuenlow_NS::PRGINFO_COL_ROOT);
-            const QVariantList record{manifest, order, part, ifs, partSku, type, lenght, width, thick,
-                                      zpl, path, rework, ab, bc, cd, ad, zone};
-            for (int i = 0; i < record.size(); ++i)
-                root->setData(record.at(i), KR_Item_PrgInfo_Root::ROLE_MANIFEST + i);
-
-            if (stripSet < 0) {
-                var_PrgInfoModel->appendRow(row);
-            } else {
-                groupRoots.value(stripSet)->appendRow(row);
-                groupParts.value(stripSet)->setData(part, KR_Item_PrgInfo_Part::ROLE_APPEND);
-                if (rework)
-                    groupRoots.value(stripSet)->setData(true, KR_Item_PrgInfo_Root::ROLE_REWORK);
-            }
-        }
+        TQuenlow_NS::func_LoadPrgInfoParts(query, var_PrgInfoModel, var_SlabThickness);
     }
     func_Close();
     var_TableView_Parts->resizeColumnsToContents();
@@ -416,58 +316,6 @@ void Dialog_SlabInfo::on_var_Button_PrintLabels_Upstands_clicked()
 
 void Dialog_SlabInfo::func_PrintLabels(QModelIndexList pIndexes, bool pStockUpstands)
 {
-    const std::unique_ptr<QPrinter> printer(func_CreateLabelPrinter(LABEL_PART));
-    if (!printer)
-        return;
-    auto* preview = new Dialog_ZplPrintPreview(this, printer.get(), LABEL_PART);
-    for (const QModelIndex& index : std::as_const(pIndexes)) {
-        const QModelIndex root = index.sibling(index.row(), TQuenlow_NS::PRGINFO_COL_ROOT);
-        const QModelIndex quantity = index.sibling(index.row(), TQuenlow_NS::PRGINFO_COL_QTY);
-        const auto record = [&](int pRole) { return root.data(pRole); };
-        const LabelRow row = func_CreateLabelRow();
-        const auto set = [&](int pColumn, const QVariant& pValue) { row.at(pColumn)->setData(pValue, Qt::DisplayRole); };
-        set(LABEL_COL_MANIFEST, record(KR_Item_PrgInfo_Root::ROLE_MANIFEST).toDate().toString(QStringLiteral("dd-MM-yyyy")));
-        set(LABEL_COL_ORDER, record(KR_Item_PrgInfo_Root::ROLE_ORDER).toString());
-        set(LABEL_COL_PART, record(KR_Item_PrgInfo_Root::ROLE_PART).toString());
-        set(LABEL_COL_IFS, record(KR_Item_PrgInfo_Root::ROLE_IFS).toString());
-        set(LABEL_COL_PART_KIND, root.model()->hasChildren(root) ? 1 : 0);
-        set(LABEL_COL_TYPE, record(KR_Item_PrgInfo_Root::ROLE_TYPE).toString());
-        set(LABEL_COL_SKU, record(KR_Item_PrgInfo_Root::ROLE_SKU).toString());
-        set(LABEL_COL_LENGTH, record(KR_Item_PrgInfo_Root::ROLE_LENGTH).toDouble());
-        set(LABEL_COL_WIDTH, record(KR_Item_PrgInfo_Root::ROLE_WIDTH).toDouble());
-        set(LABEL_COL_THICK, record(KR_Item_PrgInfo_Root::ROLE_THICK).toDouble());
-        set(LABEL_COL_FEATURES, record(KR_Item_PrgInfo_Root::ROLE_ZPL_OBJECTS).toString());
-        set(LABEL_COL_PATH, record(KR_Item_PrgInfo_Root::ROLE_PATH_FULL).toString());
-        set(LABEL_COL_BC_POLISHED, false);
-        set(LABEL_COL_AD_POLISHED, false);
-        set(LABEL_COL_AB_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_AB_DETAILS).toString());
-        set(LABEL_COL_BC_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_BC_DETAILS).toString());
-        set(LABEL_COL_CD_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_CD_DETAILS).toString());
-        set(LABEL_COL_AD_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_AD_DETAILS).toString());
-        set(LABEL_COL_COPIES, quantity.data(ROLE_RAW).toInt());
-        set(LABEL_COL_ZONE, record(KR_Item_PrgInfo_Root::ROLE_ZONE).toString());
-        preview->func_AddRow(row);
-    }
-    if (pStockUpstands && !var_ExtraUpstands.isEmpty()) {
-        const LabelRow row = func_CreateLabelRow();
-        const auto set = [&](int pColumn, const QVariant& pValue) { row.at(pColumn)->setData(pValue, Qt::DisplayRole); };
-        set(LABEL_COL_ORDER, QStringLiteral("STOCK"));
-        set(LABEL_COL_IFS, QStringLiteral("Tovik"));
-        set(LABEL_COL_PART_KIND, 1);
-        set(LABEL_COL_TYPE, QStringLiteral("Upstand Standard"));
-        set(LABEL_COL_SKU, var_SlabSku);
-        set(LABEL_COL_LENGTH, TQuenlow_NS::func_GetSlabMaxSize(var_SlabSku).width());
-        set(LABEL_COL_THICK, var_SlabThickness);
-        set(LABEL_COL_PATH, QString());
-        set(LABEL_COL_BC_POLISHED, false);
-        set(LABEL_COL_AD_POLISHED, false);
-        set(LABEL_COL_AB_DETAILS, QStringLiteral("Raw"));
-        set(LABEL_COL_BC_DETAILS, QStringLiteral("Polish"));
-        set(LABEL_COL_CD_DETAILS, QStringLiteral("Raw"));
-        set(LABEL_COL_AD_DETAILS, QStringLiteral("Raw"));
-        set(LABEL_COL_COPIES, int(var_ExtraUpstands.size()));
-        preview->func_AddRow(row);
-    }
-    preview->exec();
-    delete preview;
+    TQuenlow_NS::func_PrintPrgInfoLabels(this, pIndexes, pStockUpstands, var_SlabSku, var_SlabThickness,
+                                         var_ExtraUpstands);
 }

@@ -1,11 +1,6 @@
 #include "Mode_Terminal_Line.h"
 
-#include "Dialog_ZplPrintPreview.h"
 #include "KR_FileRequests.h"
-#include "KR_Item_PrgInfo.h"
-#include "KR_Item_PrgInfo_Part.h"
-#include "KR_Item_PrgInfo_Root.h"
-#include "KR_LabelPrint.h"
 #include "KR_MessageBox.h"
 #include "KR_Model_SlabStock.h"
 #include "KR_ModuleSettings.h"
@@ -20,7 +15,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDate>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
@@ -31,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
@@ -44,25 +37,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace
 {
 const QString MAIN_FOLDER = QStringLiteral("MAIN FOLDER");
 const QString BACKUP_FOLDER = QStringLiteral("BACKUP FOLDER");
 const QString SHOW_ALL = QStringLiteral("[SHOW ALL]");
-constexpr int ROLE_RAW = KR_Item_PrgInfo::ROLE_RAW;
 
 QString sql(const char* pText) { return QString::fromLatin1(pText).arg(TQuenlow_NS::var_DatabaseName); }
-
-// The distinct, non-empty entries of a "|" list.
-QStringList entries(const QString& pText)
-{
-    QStringList list = pText.trimmed().split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    list.removeDuplicates();
-    list.removeAll(QString());
-    return list;
-}
 
 QString number(double pValue, double pPrecision) { return TQuenlow_NS::func_NumberToText(pValue, pPrecision); }
 
@@ -590,12 +571,13 @@ void Mode_Terminal_Line::slot_CurrentRowChanged(QModelIndex pCurrent, QModelInde
                                                                   : database.lastError().text());
             return;
         }
-        const double slabPrecision = TQuenlow_NS::var_PrecisionSlabStock;
-        while (query.next()) {
-            var_SlabLenght = query.value(QStringLiteral("lenght")).toDouble();
-            var_SlabWidth = query.value(QStringLiteral("width")).toDouble();
-            var_SlabThickness = query.value(QStringLiteral("thick")).toDouble();
-            var_Strips = entries(query.value(QStringLiteral("labels")).toString());
+        TQuenlow_NS::PrgInfoSlab slab;
+        if (TQuenlow_NS::func_ReadPrgInfoSlab(query, slab)) {
+            const double slabPrecision = TQuenlow_NS::var_PrecisionSlabStock;
+            var_SlabLenght = slab.var_Lenght;
+            var_SlabWidth = slab.var_Width;
+            var_SlabThickness = slab.var_Thickness;
+            var_Strips = slab.var_Strips;
             var_SlabSKU = TQuenlow_NS::func_GetSkuFromName(name);
             var_LineEdit_Slab_Lenght->setText(number(var_SlabLenght, slabPrecision));
             var_LineEdit_Slab_Width->setText(number(var_SlabWidth, slabPrecision));
@@ -608,89 +590,7 @@ void Mode_Terminal_Line::slot_CurrentRowChanged(QModelIndex pCurrent, QModelInde
             return;
         }
 
-        const double orderPrecision = TQuenlow_NS::var_PrecisionOrder;
-        QMap<int, QStandardItem*> setRoots;
-        QMap<int, QStandardItem*> setParts;
-        while (query.next()) {
-            const auto text = [&](const char* pField) {
-                return query.value(QString::fromLatin1(pField)).toString().trimmed();
-            };
-            const auto real = [&](const char* pField) { return query.value(QString::fromLatin1(pField)).toDouble(); };
-            const QDate manifest = query.value(QStringLiteral("manifest")).toDate();
-            const QString order = text("order");
-            const QString part = text("part");
-            const QString ifs = text("ifs");
-            const QString partSku = text("sku");
-            const QString type = text("type");
-            const double lenght = real("lenght");
-            const double width = real("width");
-            const double thick = real("thick");
-            const QString zpl = text("zpl_objects");
-            const QString path = text("path_full");
-            const bool rework = query.value(QStringLiteral("rework")).toBool();
-            const int stripSet = query.value(QStringLiteral("strip_set")).toInt();
-            const QString ab = text("ab_details");
-            const QString bc = text("bc_details");
-            const QString cd = text("cd_details");
-            const QString ad = text("ad_details");
-            const QString zone = text("zone");
-            const qint64 quantity = entries(text("labels")).size();
-
-            const QList<QStandardItem*> row = TQuenlow_NS::func_CreatePrgInfoRow(0);
-            row.at(TQuenlow_NS::PRGINFO_COL_MANIFEST)->setData(manifest, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_ORDER)->setData(order, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_PART)->setData(part, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_TYPE)->setData(type, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_LENGTH)->setData(lenght, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_WIDTH)->setData(width, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_THICK)->setData(thick, ROLE_RAW);
-            row.at(TQuenlow_NS::PRGINFO_COL_QTY)->setData(quantity, ROLE_RAW);
-            QStandardItem* root = row.at(TQuenlow_NS::PRGINFO_COL_ROOT);
-            const QVariantList record{manifest, order, part, ifs, partSku, type, lenght, width, thick,
-                                      zpl,      path,  rework, ab, bc,      cd,   ad,     zone};
-            for (int i = 0; i < record.size(); ++i)
-                root->setData(record.at(i), KR_Item_PrgInfo_Root::ROLE_MANIFEST + i);
-
-            if (stripSet >= 0 && !setRoots.contains(stripSet)) {
-                const QList<QStandardItem*> set = TQuenlow_NS::func_CreatePrgInfoRow(1);
-                const double usable = TQuenlow_NS::func_GetSlabMaxSize(partSku).width();
-                set.at(TQuenlow_NS::PRGINFO_COL_MANIFEST)->setData(manifest, ROLE_RAW);
-                set.at(TQuenlow_NS::PRGINFO_COL_ORDER)->setData(order, ROLE_RAW);
-                set.at(TQuenlow_NS::PRGINFO_COL_TYPE)->setData(type, ROLE_RAW);
-                set.at(TQuenlow_NS::PRGINFO_COL_LENGTH)->setData(usable, ROLE_RAW);
-                set.at(TQuenlow_NS::PRGINFO_COL_WIDTH)->setData(width, ROLE_RAW);
-                set.at(TQuenlow_NS::PRGINFO_COL_THICK)->setData(var_SlabThickness, ROLE_RAW);
-                set.at(TQuenlow_NS::PRGINFO_COL_QTY)->setData(1, ROLE_RAW);
-                QStandardItem* setRoot = set.at(TQuenlow_NS::PRGINFO_COL_ROOT);
-                setRoot->setData(manifest, KR_Item_PrgInfo_Root::ROLE_MANIFEST);
-                setRoot->setData(order, KR_Item_PrgInfo_Root::ROLE_ORDER);
-                setRoot->setData(partSku, KR_Item_PrgInfo_Root::ROLE_SKU);
-                setRoot->setData(type, KR_Item_PrgInfo_Root::ROLE_TYPE);
-                setRoot->setData(usable, KR_Item_PrgInfo_Root::ROLE_LENGTH);
-                setRoot->setData(width, KR_Item_PrgInfo_Root::ROLE_WIDTH);
-                setRoot->setData(var_SlabThickness, KR_Item_PrgInfo_Root::ROLE_THICK);
-                setRoot->setData(QStringLiteral("Raw %1").arg(number(width, orderPrecision)),
-                                 KR_Item_PrgInfo_Root::ROLE_AB_DETAILS);
-                setRoot->setData(QStringLiteral("Polish %1").arg(number(usable, orderPrecision)),
-                                 KR_Item_PrgInfo_Root::ROLE_BC_DETAILS);
-                setRoot->setData(QStringLiteral("Raw %1").arg(number(width, orderPrecision)),
-                                 KR_Item_PrgInfo_Root::ROLE_CD_DETAILS);
-                setRoot->setData(QStringLiteral("Raw %1").arg(number(usable, orderPrecision)),
-                                 KR_Item_PrgInfo_Root::ROLE_AD_DETAILS);
-                setRoot->setData(zone, KR_Item_PrgInfo_Root::ROLE_ZONE);
-                setRoots.insert(stripSet, setRoot);
-                setParts.insert(stripSet, set.at(TQuenlow_NS::PRGINFO_COL_PART));
-                var_Model_PrgInfo->appendRow(set);
-            }
-            if (stripSet >= 0) {
-                setRoots.value(stripSet)->appendRow(row);
-                setParts.value(stripSet)->setData(part, KR_Item_PrgInfo_Part::ROLE_APPEND);
-                if (rework)
-                    setRoots.value(stripSet)->setData(true, KR_Item_PrgInfo_Root::ROLE_REWORK);
-            } else {
-                var_Model_PrgInfo->appendRow(row);
-            }
-        }
+        TQuenlow_NS::func_LoadPrgInfoParts(query, var_Model_PrgInfo, var_SlabThickness);
     }
     database.close();
     var_Current_ProgramName->setText(name);
@@ -839,58 +739,5 @@ void Mode_Terminal_Line::slot_TriggeredAction_ExtLabels()
 
 void Mode_Terminal_Line::func_PrintLabels(QModelIndexList pRows, bool pWithStock)
 {
-    const std::unique_ptr<QPrinter> printer(func_CreateLabelPrinter(LABEL_PART));
-    if (!printer)
-        return;
-    auto* preview = new Dialog_ZplPrintPreview(this, printer.get(), LABEL_PART);
-    for (const QModelIndex& index : std::as_const(pRows)) {
-        const QModelIndex root = index.sibling(index.row(), TQuenlow_NS::PRGINFO_COL_ROOT);
-        const QModelIndex quantity = index.sibling(index.row(), TQuenlow_NS::PRGINFO_COL_QTY);
-        const auto record = [&](int pRole) { return root.data(pRole); };
-        const LabelRow row = func_CreateLabelRow();
-        const auto set = [&](int pColumn, const QVariant& pValue) { row.at(pColumn)->setData(pValue, Qt::DisplayRole); };
-        set(LABEL_COL_MANIFEST, record(KR_Item_PrgInfo_Root::ROLE_MANIFEST).toDate().toString(QStringLiteral("dd-MM-yyyy")));
-        set(LABEL_COL_ORDER, record(KR_Item_PrgInfo_Root::ROLE_ORDER).toString());
-        set(LABEL_COL_PART, record(KR_Item_PrgInfo_Root::ROLE_PART).toString());
-        set(LABEL_COL_IFS, record(KR_Item_PrgInfo_Root::ROLE_IFS).toString());
-        set(LABEL_COL_PART_KIND, root.model()->hasChildren(root) ? 1 : 0);
-        set(LABEL_COL_TYPE, record(KR_Item_PrgInfo_Root::ROLE_TYPE).toString());
-        set(LABEL_COL_SKU, record(KR_Item_PrgInfo_Root::ROLE_SKU).toString());
-        set(LABEL_COL_LENGTH, record(KR_Item_PrgInfo_Root::ROLE_LENGTH).toDouble());
-        set(LABEL_COL_WIDTH, record(KR_Item_PrgInfo_Root::ROLE_WIDTH).toDouble());
-        set(LABEL_COL_THICK, record(KR_Item_PrgInfo_Root::ROLE_THICK).toDouble());
-        set(LABEL_COL_FEATURES, record(KR_Item_PrgInfo_Root::ROLE_ZPL_OBJECTS).toString());
-        set(LABEL_COL_PATH, record(KR_Item_PrgInfo_Root::ROLE_PATH_FULL).toString());
-        set(LABEL_COL_BC_POLISHED, false);
-        set(LABEL_COL_AD_POLISHED, false);
-        set(LABEL_COL_AB_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_AB_DETAILS).toString());
-        set(LABEL_COL_BC_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_BC_DETAILS).toString());
-        set(LABEL_COL_CD_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_CD_DETAILS).toString());
-        set(LABEL_COL_AD_DETAILS, record(KR_Item_PrgInfo_Root::ROLE_AD_DETAILS).toString());
-        set(LABEL_COL_COPIES, quantity.data(ROLE_RAW).toInt());
-        set(LABEL_COL_ZONE, record(KR_Item_PrgInfo_Root::ROLE_ZONE).toString());
-        preview->func_AddRow(row);
-    }
-    if (pWithStock && !var_Strips.isEmpty()) {
-        const LabelRow row = func_CreateLabelRow();
-        const auto set = [&](int pColumn, const QVariant& pValue) { row.at(pColumn)->setData(pValue, Qt::DisplayRole); };
-        set(LABEL_COL_ORDER, QStringLiteral("STOCK"));
-        set(LABEL_COL_IFS, QStringLiteral("Tovik"));
-        set(LABEL_COL_PART_KIND, 1);
-        set(LABEL_COL_TYPE, QStringLiteral("Upstand Standard"));
-        set(LABEL_COL_SKU, var_SlabSKU);
-        set(LABEL_COL_LENGTH, TQuenlow_NS::func_GetSlabMaxSize(var_SlabSKU).width());
-        set(LABEL_COL_THICK, var_SlabThickness);
-        set(LABEL_COL_PATH, QString());
-        set(LABEL_COL_BC_POLISHED, false);
-        set(LABEL_COL_AD_POLISHED, false);
-        set(LABEL_COL_AB_DETAILS, QStringLiteral("Raw"));
-        set(LABEL_COL_BC_DETAILS, QStringLiteral("Polish"));
-        set(LABEL_COL_CD_DETAILS, QStringLiteral("Raw"));
-        set(LABEL_COL_AD_DETAILS, QStringLiteral("Raw"));
-        set(LABEL_COL_COPIES, int(var_Strips.size()));
-        preview->func_AddRow(row);
-    }
-    preview->exec();
-    delete preview;
+    TQuenlow_NS::func_PrintPrgInfoLabels(this, pRows, pWithStock, var_SlabSKU, var_SlabThickness, var_Strips);
 }
