@@ -404,13 +404,22 @@ private slots:
     {
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia);
-        QVERIFY(olivia->send(1011, "QZWHT20_0002|NOPE| QZCAL30_0001"));
+        // The three answers of a cancel; the reload that a cancel broadcasts
+        // (1039) may come before or after them.
         QMap<int, QByteArray> answers;
-        for (int i = 0; i < 3; ++i) {
-            const auto frame = olivia->next();
-            QVERIFY(frame);
-            answers.insert(frame->command, frame->data);
-        }
+        const auto collect = [&]() {
+            answers.clear();
+            while (answers.size() < 3) {
+                const auto frame = olivia->next();
+                if (!frame)
+                    return false;
+                if (frame->command == 1012 || frame->command == 1013 || frame->command == 1015)
+                    answers.insert(frame->command, frame->data);
+            }
+            return true;
+        };
+        QVERIFY(olivia->send(1011, "QZWHT20_0002|NOPE| QZCAL30_0001"));
+        QVERIFY(collect());
         QCOMPARE(answers.keys(), (QList<int>{1012, 1013, 1015}));
         QCOMPARE(answers.value(1012), QByteArray("QZCAL30_0001"));
         QCOMPARE(answers.value(1013),
@@ -423,12 +432,7 @@ private slots:
 
         // A second cancel of the same slab fails.
         QVERIFY(olivia->send(1011, "QZCAL30_0001"));
-        answers.clear();
-        for (int i = 0; i < 3; ++i) {
-            const auto frame = olivia->next();
-            QVERIFY(frame);
-            answers.insert(frame->command, frame->data);
-        }
+        QVERIFY(collect());
         QCOMPARE(answers.value(1012), QByteArray());
         QCOMPARE(answers.value(1015), QByteArray("QZCAL30_0001"));
     }
