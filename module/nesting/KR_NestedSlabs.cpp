@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSizeF>
 #include <QtGlobal>
 
@@ -91,6 +94,31 @@ QStringList KR_NestedSlabs::func_CheckSlabFolders(const QStringList& pFolders)
         }
     }
     return kept;
+}
+
+KR_NestedSlabs::SlabCheck KR_NestedSlabs::func_DatabaseCheck(const QString& pConnection, const QString& pDatabaseName)
+{
+    const QString statement = QStringLiteral("SELECT %1.func_CheckSlabID(:slab_id);").arg(pDatabaseName);
+    return [pConnection, statement](const QString& pSlabID, QString* pError) {
+        const auto fail = [pError](const QString& pText) {
+            if (pError)
+                *pError = pText;
+            return CHECK_FAILED;
+        };
+        QSqlDatabase db = QSqlDatabase::database(pConnection, false);
+        if (!db.isOpen() && !db.open())
+            return fail(db.lastError().text());
+        QSqlQuery query(db);
+        if (!query.prepare(statement))
+            return fail(query.lastError().text());
+        query.bindValue(QStringLiteral(":slab_id"), pSlabID);
+        if (!query.exec())
+            return fail(query.lastError().text());
+        bool isNew = false;
+        while (query.next())
+            isNew = query.value(0).toBool();
+        return isNew ? CHECK_NEW : CHECK_KNOWN;
+    };
 }
 
 void KR_NestedSlabs::func_AnalizeSlabs(const QString& pFolder, const QStringList& pSKUs, SlabLabels* pLabels)

@@ -83,6 +83,12 @@ public:
     // var_CheckError keeps the reason for the one warning.
     QStringList func_CheckSlabFolders(const QStringList& pFolders);
 
+    // The check over the database connection pConnection (opened when needed):
+    // "SELECT <pDatabaseName>.func_CheckSlabID(:slab_id);", the last row's
+    // boolean (false without a row) telling a new slab; a connection that does
+    // not open or a statement that fails answers CHECK_FAILED with the driver's text.
+    static SlabCheck func_DatabaseCheck(const QString& pConnection, const QString& pDatabaseName);
+
     // Empties the records and the skipped list, then scans the slab folders of
     // pFolder for pSKUs into var_SlabData and pLabels.
     void func_AnalizeSlabs(const QString& pFolder, const QStringList& pSKUs, SlabLabels* pLabels);
