@@ -90,7 +90,8 @@ private slots:
 
     void saveReopensWithoutRelease()
     {
-        const QDate today = QDate::currentDate();
+        // A manifest day of its own: other tests read today's demo orders.
+        const QDate today(2031, 2, 5);
         const QString iso = today.toString(QStringLiteral("yyyy-MM-dd"));
         const QString folder = var_Dir.filePath(QStringLiteral("orders/%1/T23PAGE").arg(today.toString(QStringLiteral("dd-MM-yyyy"))));
         QVERIFY(KR_TestFiles::makeTree(folder, {"T23PAGE.prj"}));
