@@ -9,7 +9,7 @@
 #include "KR_GuiTestKit.h"
 
 #include <QStandardPaths>
-#include <QThread>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -113,10 +113,7 @@ public:
                                 QStringLiteral("pty,raw,echo=0,link=") + var_FeedPath});
         if (!var_Socat.waitForStarted())
             return fail(pError, QStringLiteral("socat does not start"));
-        QElapsedTimer timer;
-        timer.start();
-        while (!(QFile::exists(var_ScannerPath) && QFile::exists(var_FeedPath)) && timer.elapsed() < 10000)
-            var_Socat.waitForFinished(20);
+        QTest::qWaitFor([this]() { return QFile::exists(var_ScannerPath) && QFile::exists(var_FeedPath); }, 10000);
         if (!QFile::exists(var_ScannerPath))
             return fail(pError, QStringLiteral("no pseudo-terminal"));
         writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Terminal_Settings.ini"), var_Server->port,
@@ -137,15 +134,13 @@ public:
                                 environment))
             return fail(pError, QStringLiteral("KR_Terminal does not start"));
         const QString prefix = QStringLiteral("TerminalLog_%1_%2_").arg(pKind, pUser);
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000) {
-            if (logTexts(terminalLogFolder(), prefix).contains(QStringLiteral("<=> Module 'TovikQuenlow' has been loaded.")))
-                return true;
-            if (!var_Terminal.isRunning())
-                break;
-            QThread::msleep(50);
-        }
+        const auto loaded = [&]() {
+            return logTexts(terminalLogFolder(), prefix).contains(QStringLiteral("<=> Module 'TovikQuenlow' has been loaded."));
+        };
+        // Waits with the event loop running until the log says so or the terminal has ended.
+        QTest::qWaitFor([&]() { return loaded() || !var_Terminal.isRunning(); }, 30000);
+        if (loaded())
+            return true;
         return fail(pError, QStringLiteral("module not loaded: ") + var_Terminal.errorText());
     }
 
