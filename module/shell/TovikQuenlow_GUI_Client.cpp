@@ -167,16 +167,6 @@ QList<KR_ModeBase*> TovikQuenlow_GUI_Client::func_Pages() const
     return pages;
 }
 
-void TovikQuenlow_GUI_Client::func_SetPage(int pMode, QWidget* pPage)
-{
-    QWidget* placeholder = var_StackedWidget->widget(pMode);
-    var_StackedWidget->insertWidget(pMode, pPage);
-    if (placeholder) {
-        var_StackedWidget->removeWidget(placeholder);
-        placeholder->deleteLater();
-    }
-}
-
 void TovikQuenlow_GUI_Client::func_StartFoldersTimer(int pCommand)
 {
     auto* timer = new QTimer(this);
@@ -219,10 +209,6 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     layout->setContentsMargins(2, 2, 2, 2);
     var_StackedWidget = new QStackedWidget(container);
     layout->addWidget(var_StackedWidget.data());
-    // Every page stands at the index of its status-bar mode; a page not built
-    // yet keeps an empty placeholder there.
-    for (int mode = StatusBar_Modes::MODE_MANIFEST; mode <= StatusBar_Modes::MODE_CUTTING; ++mode)
-        var_StackedWidget->addWidget(new QWidget());
     // The pages, in the order of their modes, and the requests they pass to
     // each other after the sender has returned.
     var_Mode_Manifest = new Mode_Manifest(this);
@@ -237,10 +223,9 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
             &Mode_Order::slot_OrderSelected_OutSide, Qt::QueuedConnection);
     connect(var_Mode_Cutting.data(), &Mode_Cutting::signal_FeederRefresh, this,
             &TovikQuenlow_GUI_Client::slot_Feeder_Refresh, Qt::QueuedConnection);
-    func_SetPage(StatusBar_Modes::MODE_MANIFEST, var_Mode_Manifest.data());
-    func_SetPage(StatusBar_Modes::MODE_ORDER, var_Mode_Order.data());
-    func_SetPage(StatusBar_Modes::MODE_NESTING, var_Mode_Nesting.data());
-    func_SetPage(StatusBar_Modes::MODE_CUTTING, var_Mode_Cutting.data());
+    // Each page stands at the index of its status-bar mode.
+    for (KR_ModeBase* page : func_Pages())
+        var_StackedWidget->addWidget(page);
     window->setCentralWidget(container);
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);

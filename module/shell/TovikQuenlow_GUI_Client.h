@@ -95,8 +95,6 @@ private:
     void func_InicializeStatusBar(QMainWindow* pWindow);
     void func_RunScript(QPointer<QAction> pAction, const QString& pInterpreter, const QString& pScript);
     void func_StartFoldersTimer(int pCommand);
-    // Puts a page in place of the placeholder at its mode's index.
-    void func_SetPage(int pMode, QWidget* pPage);
     // The pages built, in the order of their modes.
     QList<KR_ModeBase*> func_Pages() const;
     void func_SendCommand(int pCommand, const QByteArray& pData = QByteArray());

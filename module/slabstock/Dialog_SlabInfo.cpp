@@ -24,16 +24,6 @@ namespace
 const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_SlabInfo");
 QString sql(const char* pText) { return QString::fromLatin1(pText).arg(TQuenlow_NS::var_DatabaseName); }
 
-// The viewer's executable: a path, or a name found on the search path.
-QString executable(const QString& pProgram)
-{
-    if (pProgram.isEmpty())
-        return QString();
-    const QFileInfo info(pProgram);
-    if (info.isAbsolute() || pProgram.contains(QLatin1Char('/')))
-        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
-    return QStandardPaths::findExecutable(pProgram);
-}
 } // namespace
 
 Dialog_SlabInfo::Dialog_SlabInfo(QWidget* pParent, QStringList pPrograms)
@@ -45,8 +35,7 @@ Dialog_SlabInfo::Dialog_SlabInfo(QWidget* pParent, QStringList pPrograms)
     setupUi(this);
 
     // An empty setting means the system's opener.
-    const QString viewer = executable(
-        KR_Platform::func_OpenerProgram(KR_ModuleSettings::func_IniValue(QStringLiteral("APPLICATIONS/pdf")).toString()));
+    const QString viewer = TQuenlow_NS::func_PdfViewerProgram();
     var_ReworkDelegate = new KR_PrgInfoRework_ItemDelegate(this);
 
     var_TableView_Parts->setModel(var_PrgInfoModel);

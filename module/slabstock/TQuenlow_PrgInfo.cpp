@@ -1,5 +1,7 @@
 #include "TQuenlow_PrgInfo.h"
 
+#include "KR_ModuleSettings.h"
+#include "KR_Platform.h"
 #include "KR_Item_PrgInfo.h"
 #include "KR_Item_PrgInfo_Date.h"
 #include "KR_Item_PrgInfo_Part.h"
@@ -11,9 +13,11 @@
 #include "TQuenlow_SlabStock.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QMap>
 #include <QPrinter>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QStandardItemModel>
 
 #include <memory>
@@ -48,6 +52,18 @@ QList<QStandardItem*> func_CreatePrgInfoRow(int pItemType)
             aligned(new KR_Item_PrgInfo_Unit(pItemType), right),
             aligned(new KR_Item_PrgInfo(pItemType), right),
             new KR_Item_PrgInfo(pItemType)};
+}
+
+QString func_PdfViewerProgram()
+{
+    const QString program
+        = KR_Platform::func_OpenerProgram(KR_ModuleSettings::func_IniValue(QStringLiteral("APPLICATIONS/pdf")).toString());
+    if (program.isEmpty())
+        return QString();
+    const QFileInfo info(program);
+    if (info.isAbsolute() || program.contains(QLatin1Char('/')))
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    return QStandardPaths::findExecutable(program);
 }
 
 QStringList func_PrgInfoEntries(const QString& pText)

@@ -47,17 +47,6 @@ QString sql(const char* pText) { return QString::fromLatin1(pText).arg(TQuenlow_
 
 QString number(double pValue, double pPrecision) { return TQuenlow_NS::func_NumberToText(pValue, pPrecision); }
 
-// The viewer's executable: a path, or a name found on the search path.
-QString executable(const QString& pProgram)
-{
-    if (pProgram.isEmpty())
-        return QString();
-    const QFileInfo info(pProgram);
-    if (info.isAbsolute() || pProgram.contains(QLatin1Char('/')))
-        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
-    return QStandardPaths::findExecutable(pProgram);
-}
-
 QLineEdit* slabEditor(QWidget* pParent)
 {
     auto* edit = new QLineEdit(pParent);
@@ -289,8 +278,7 @@ QModelIndex Mode_Terminal_Line::func_RootIndex(const QString& pKey) const
 
 void Mode_Terminal_Line::func_InicializeMode()
 {
-    const QString viewer = executable(
-        KR_Platform::func_OpenerProgram(KR_ModuleSettings::func_IniValue(QStringLiteral("APPLICATIONS/pdf")).toString()));
+    const QString viewer = TQuenlow_NS::func_PdfViewerProgram();
     var_DefaultNameFilters = TQuenlow_NS::func_GetSlabTemplates();
 
     var_Department = func_Setting(QStringLiteral("TERMINAL_LINE/Department"));
