@@ -14,4 +14,4 @@ if [ "$sources" != "$(cat "$build/.kr-headers" 2>/dev/null)" ]; then
     find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
     printf '%s\n' "$sources" > "$build/.kr-headers"
 fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${KR_BUILD_JOBS:-$(nproc)}"

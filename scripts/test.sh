@@ -5,7 +5,8 @@
 #   scripts/test.sh --sanitize   the ASan+UBSan build (build-asan/)
 #   extra arguments after "--" go to ctest (for example: -- -R Wire)
 #
-# KR_TEST_SKIP_DB=1 runs without the database: the tests that need it skip
+# KR_BUILD_JOBS and KR_TEST_JOBS limit the parallel compile and test jobs
+# (default: one per core). KR_TEST_SKIP_DB=1 runs without the database: the tests that need it skip
 # and say so. Without it, a test that cannot reach the database fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -42,4 +43,4 @@ if [ "${#cmake_args[@]}" -gt 0 ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600 "${ctest_args[@]}"
+ctest --output-on-failure -j "${KR_TEST_JOBS:-$(nproc)}" --timeout 600 "${ctest_args[@]}"
