@@ -31,7 +31,8 @@ QVariant cell(const QAbstractItemModel* pModel, int pRow, int pColumn)
 }
 
 // The SKUs of the slab list "Slab List - Involved In The Nesting" (the slab
-// stock's proxy the page keeps filtered to its parts); empty without a stock.
+// stock's proxy the page keeps filtered to its parts), as the stock's own
+// lookups read them; empty without a stock.
 QStringList slabListSKUs()
 {
     QStringList skus;
@@ -40,7 +41,7 @@ QStringList slabListSKUs()
     if (!proxy)
         return skus;
     for (int row = 0; row < proxy->rowCount(); ++row)
-        skus.append(proxy->index(row, 0).data(Qt::UserRole).toString());
+        skus.append(proxy->index(row, 0).data(Qt::DisplayRole).toString());
     return skus;
 }
 
