@@ -1504,8 +1504,7 @@ bool Mode_Nesting::func_SaveNestedParts(KR_MAP_NESTEDPARTS* pMap, QSqlQuery* pQu
 
 // ------------------------------------------------------------ later steps
 // Built by the drawing-analysis, import-file, waterjet, slab, label, save,
-// transfer, slab-cancelling and stock-production work; their toolbar actions
-// stay disabled until then.
+// transfer, slab-cancelling and stock-production work.
 
 void Mode_Nesting::slot_TriggeredAction_ZPL() {}
 void Mode_Nesting::slot_TriggeredAction_SaveDatabase() {}

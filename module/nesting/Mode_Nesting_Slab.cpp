@@ -56,11 +56,6 @@ void writeRow(QAbstractItemModel* pModel, int pRow, int pQtyColumn, int pStatusC
     pModel->setData(status, pDetail, Qt::UserRole + 8);
     pModel->setData(status, pSlabs, Qt::UserRole + 9);
 }
-
-int labelCount(const NestedPartRecord& pRecord)
-{
-    return pRecord.value(7).toString().split(QLatin1Char('|')).size();
-}
 } // namespace
 
 void Mode_Nesting::slot_TriggeredAction_Slab()
@@ -173,7 +168,7 @@ void Mode_Nesting::slot_TriggeredAction_Slab()
             for (auto slab = partSlabs.cbegin(); slab != partSlabs.cend(); ++slab) {
                 slabMap.insert(slab.key(), slab->value(7));
                 detail = slab->value(0).toInt();
-                count += labelCount(slab.value());
+                count += KR_NestedLabelMatch::func_LabelCount(slab.value());
             }
         }
         writeRow(var_Model_Nesting, row, KR_Model_Nesting::COL_QTY, KR_Model_Nesting::COL_STATUS, slabMap, count,
@@ -196,7 +191,7 @@ void Mode_Nesting::slot_TriggeredAction_Slab()
             if (slab->value(8) != sku)
                 continue;
             slabMap.insert(slab.key(), slab->value(7));
-            count += labelCount(slab.value());
+            count += KR_NestedLabelMatch::func_LabelCount(slab.value());
         }
         writeRow(var_Model_StockProducts, row, KR_Model_StockProducts::COL_QTY, KR_Model_StockProducts::COL_STATUS,
                  slabMap, count, -1);
