@@ -137,13 +137,13 @@ void Dialog_CancelSlabs::slot_AnswerFromServer(int pCommand, QByteArray pData)
             pieces.append(QString::fromUtf8(piece));
     }
     const auto appendRows = [this, &pieces](const char* pIcon, bool pCheckable, const QString& pDetail) {
-        const QIcon icon(QLatin1String(pIcon));
+        const QIcon icon{QString::fromLatin1(pIcon)};
         for (const QString& slab : std::as_const(pieces)) {
             auto* item = new QStandardItem(icon, slab);
             item->setCheckable(pCheckable);
             if (pCheckable)
                 item->setCheckState(Qt::Unchecked);
-            var_Model_Result->appendRow({item, new QStandardItem(pDetail)});
+            var_Model_Result->appendRow(QList<QStandardItem*>{item, new QStandardItem(pDetail)});
         }
     };
 

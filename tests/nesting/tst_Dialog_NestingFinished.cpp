@@ -187,12 +187,12 @@ private slots:
                               "Folder 'LAYOUTS' has been moved successfully",
                               "Folder 'PROJECTS' has been moved successfully",
                               "Folder 'STANDING_PROGRAMS' has been purged successfully"}));
-        for (const QString& gone : {"NP/a.est", "NP/b.est", "CNC/c1.est", "CNC/c3.est", "JET/j.est", "LAY/l.pdf", "PRJ/p.est"})
-            QVERIFY2(!QFile::exists(var_Local + QLatin1Char('/') + gone), qPrintable(gone));
-        for (const QString& kept : {"NP/note.txt", "LAY/l.est"})
-            QVERIFY2(QFile::exists(var_Local + QLatin1Char('/') + kept), qPrintable(kept));
-        for (const QString& moved : {"CNC/c1.est", "CNC/c2.est", "CNC/c3.est", "JET/j.est", "LAY/l.pdf", "PRJ/p.est"})
-            QVERIFY2(QFile::exists(var_Lan + QLatin1Char('/') + moved), qPrintable(moved));
+        for (const char* gone : {"NP/a.est", "NP/b.est", "CNC/c1.est", "CNC/c3.est", "JET/j.est", "LAY/l.pdf", "PRJ/p.est"})
+            QVERIFY2(!QFile::exists(var_Local + QLatin1Char('/') + QLatin1String(gone)), gone);
+        for (const char* kept : {"NP/note.txt", "LAY/l.est"})
+            QVERIFY2(QFile::exists(var_Local + QLatin1Char('/') + QLatin1String(kept)), kept);
+        for (const char* moved : {"CNC/c1.est", "CNC/c2.est", "CNC/c3.est", "JET/j.est", "LAY/l.pdf", "PRJ/p.est"})
+            QVERIFY2(QFile::exists(var_Lan + QLatin1Char('/') + QLatin1String(moved)), moved);
         QVERIFY(!QFile::exists(var_Lan + "/NP"));
 
         // No transfer running: the dialog closes at once, without a question.
@@ -291,8 +291,8 @@ private slots:
                                                         {"Moving process is being stopped", true}}));
         QVERIFY(QFile::exists(var_Lan + "/CNC/a.est"));
         QVERIFY(!QFile::exists(var_Local + "/CNC/a.est"));
-        for (const QString& kept : {"CNC/b.est", "CNC/c.est", "PRJ/p.est"})
-            QVERIFY2(QFile::exists(var_Local + QLatin1Char('/') + kept), qPrintable(kept));
+        for (const char* kept : {"CNC/b.est", "CNC/c.est", "PRJ/p.est"})
+            QVERIFY2(QFile::exists(var_Local + QLatin1Char('/') + QLatin1String(kept)), kept);
     }
 };
 

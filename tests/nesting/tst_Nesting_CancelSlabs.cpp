@@ -85,7 +85,7 @@ class tst_Nesting_CancelSlabs : public QObject
     bool deliverAll(QList<int> pCommands)
     {
         while (!pCommands.isEmpty()) {
-            const auto frame = var_Peer.next(20000);
+            auto frame = var_Peer.next(20000);
             if (!frame)
                 return false;
             if (!pCommands.removeOne(frame->command))
@@ -302,8 +302,8 @@ private slots:
                      result->item(row, 0)->text() == QLatin1String("QZWHT20_0104") ? Qt::Unchecked : Qt::Checked);
 
         QSignalSpy renest(dialog.data(), &Dialog_CancelSlabs::signal_RenestOrders);
-        sent.clear();
         page()->func_ClearNesting();
+        sent.clear();
         QTest::mouseClick(child<QPushButton>(dialog, "var_Button_Renesting"), Qt::LeftButton);
         QCOMPARE(renest.size(), 1);
         const QDate today = QDate::currentDate();
@@ -317,7 +317,10 @@ private slots:
         QVERIFY(action->isEnabled());
 
         // The page reserves the parts on the server and loads them.
-        QCOMPARE(sent.size(), 1);
+        QStringList frames;
+        for (const QList<QVariant>& frame : sent)
+            frames << QString::number(frame.at(0).toInt()) + QLatin1Char('#') + QString::fromUtf8(frame.at(1).toByteArray());
+        QVERIFY2(sent.size() == 1, qPrintable(frames.join(QLatin1String(" ; "))));
         QCOMPARE(sent.first().at(0).toInt(), int(TQuenlow_NS::MANIFEST_JOB_NESTING));
         QByteArray request;
         TQuenlow_NS::func_BuildManifestMap(expected, request);
