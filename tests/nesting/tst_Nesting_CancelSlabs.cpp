@@ -317,14 +317,15 @@ private slots:
         QVERIFY(action->isEnabled());
 
         // The page reserves the parts on the server and loads them.
-        QStringList frames;
-        for (const QList<QVariant>& frame : sent)
-            frames << QString::number(frame.at(0).toInt()) + QLatin1Char('#') + QString::fromUtf8(frame.at(1).toByteArray());
-        QVERIFY2(sent.size() == 1, qPrintable(frames.join(QLatin1String(" ; "))));
-        QCOMPARE(sent.first().at(0).toInt(), int(TQuenlow_NS::MANIFEST_JOB_NESTING));
+        // (Other pages of the module ask for their own data meanwhile.)
+        QList<QByteArray> reservations;
+        for (const QList<QVariant>& frame : sent) {
+            if (frame.at(0).toInt() == TQuenlow_NS::MANIFEST_JOB_NESTING)
+                reservations << frame.at(1).toByteArray();
+        }
         QByteArray request;
         TQuenlow_NS::func_BuildManifestMap(expected, request);
-        QCOMPARE(sent.first().at(1).toByteArray(), request + "|1");
+        QCOMPARE(reservations, QList<QByteArray>{request + "|1"});
         QVERIFY(deliverAll({TQuenlow_NS::MANIFEST_JOB_NESTING}));
         QTRY_COMPARE_WITH_TIMEOUT(page()->var_Model_Nesting->rowCount(), 4, 10000);
         page()->func_ClearNesting();
