@@ -258,7 +258,7 @@ private slots:
                 [&](Folder, int pQty) {
                     if (pQty == 1) {
                         reached.release();
-                        goOn.acquire();
+                        goOn.tryAcquire(1, 60000);
                     }
                 },
                 Qt::DirectConnection);
