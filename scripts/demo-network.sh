@@ -219,3 +219,12 @@ for prj in 100240_A 100240_B 100241_A 100242_A SPLASHBACKS_SB600; do
 done
 printf '100241_A\r\n' > "$nesting_data/Nesting_Projects/4AxesPrograms.txt"
 printf '\n[NETWORK]\nFolder\\StockProduction=%s\n' "$(ini_text "$network/stock_production")" >> "$ini"
+
+# Nesting finished ("Local -> LAN"): the network folders that the local nested
+# parts (CNC, waterjet, backup) and nesting projects move to; the nesting
+# layouts go to the cutting layouts above.
+nesting_lan="$network/nesting_lan"
+for folder in Nested_Parts Nested_Parts_WaterJet Nested_Parts_Backup Nesting_Projects; do mkdir -p "$nesting_lan/$folder"; done
+printf '\n[NETWORK]\nFolder\\Nested_Parts=%s\nFolder\\Nested_Parts_WaterJet=%s\nFolder\\Nested_Parts_Backup=%s\nFolder\\Nesting_Projects=%s\n' \
+    "$(ini_text "$nesting_lan/Nested_Parts")" "$(ini_text "$nesting_lan/Nested_Parts_WaterJet")" \
+    "$(ini_text "$nesting_lan/Nested_Parts_Backup")" "$(ini_text "$nesting_lan/Nesting_Projects")" >> "$ini"

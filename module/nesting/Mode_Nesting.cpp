@@ -1508,8 +1508,6 @@ bool Mode_Nesting::func_SaveNestedParts(KR_MAP_NESTEDPARTS* pMap, QSqlQuery* pQu
 
 void Mode_Nesting::slot_TriggeredAction_ZPL() {}
 void Mode_Nesting::slot_TriggeredAction_SaveDatabase() {}
-void Mode_Nesting::slot_TriggeredAction_Finished() {}
-void Mode_Nesting::slot_TriggeredAction_CancelSlabs() {}
 
 // ------------------------------------------------------------ analysis, import files, projects, stock
 
