@@ -262,7 +262,9 @@ bool KR_NestingSave::func_SaveSlabData(const SlabData& pSlabData, QSqlQuery* pQu
             return fail(QStringLiteral("Save Nesting (Slab Data)"));
 
         QDate latest;
-        const QString manifests = func_ManifestsText(record.value(12).toStringList(), &latest);
+        QString manifests = func_ManifestsText(record.value(12).toStringList(), &latest);
+        if (manifests.isNull())
+            manifests = QStringLiteral(""); // an empty text, not NULL
         pQuery->prepare(programText);
         pQuery->bindValue(QStringLiteral(":slabid"), slab.key());
         pQuery->bindValue(QStringLiteral(":manifests"), manifests);

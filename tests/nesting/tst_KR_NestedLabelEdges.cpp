@@ -8,6 +8,7 @@
 #include "Mode_Nesting.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -127,6 +128,7 @@ private slots:
         const QString standing = dir.filePath("Standing");
         for (const char* slab : {"S1", "S2"})
             QVERIFY(QDir().mkpath(standing + "/" + slab));
+        QVERIFY(QDir().mkpath(dir.filePath("Sessions")));
         const QByteArray meta = "^FX [TovikMetaData]\n^FX_MetaData [SideAB]: m1\n^FX_MetaData [SideAD]: m4\n";
         const QByteArray box = "^FX Side Info Box\n^FO^FDD^FS\n^FO^FDb1^FS\n^FO^FDb2^FS\n";
         QVERIFY(func_WriteFile(standing + "/S1/1_A.zpl", meta));

@@ -116,7 +116,11 @@ class tst_KR_NestingSave : public QObject
         };
         rows(pPage.var_Model_Nesting, KR_Model_Nesting::COL_QTY, KR_Model_Nesting::COL_STATUS);
         rows(pPage.var_Model_StockProducts, KR_Model_StockProducts::COL_QTY, KR_Model_StockProducts::COL_STATUS);
-        state << QString::number(pPage.var_Model_ExtraUpstands->rowCount()) << pPage.var_SlabData.keys();
+        // Extra upstand strips added by hand (the list offers the others again).
+        int added = 0;
+        for (int row = 0; row < pPage.var_Model_ExtraUpstands->rowCount(); ++row)
+            added += pPage.var_Model_ExtraUpstands->index(row, 5).data(Qt::UserRole).toBool() ? 1 : 0;
+        state << QString::number(added) << pPage.var_SlabData.keys();
         return state.join(' ');
     }
 
@@ -172,9 +176,9 @@ private slots:
         KR_MessageBox::func_SetHandler(nullptr);
         QSqlQuery query(QSqlDatabase::database(QStringLiteral("Check"), false));
         const QString like = QStringLiteral("'QZWHT20_S30%1%'").arg(var_Run);
-        for (const QString& table : {"nested_parts WHERE slab_ref", "stock_nested WHERE slab_ref",
+        for (const char* table : {"nested_parts WHERE slab_ref", "stock_nested WHERE slab_ref",
                                      "nested_slabs WHERE reference", "cutting_programs WHERE reference"})
-            query.exec(QStringLiteral("DELETE FROM %1 LIKE %2").arg(table, like));
+            query.exec(QStringLiteral("DELETE FROM %1 LIKE %2").arg(QLatin1String(table), like));
     }
 
     // A committed save: calls in key order, the figures and programs stored,
@@ -319,7 +323,7 @@ private slots:
             db.setHostName(QStringLiteral("127.0.0.1"));
             db.setPort(proxy->port());
             if (fault == "commit")
-                proxy->cutOn("commit");
+                proxy->cutOn(QByteArray("\x03" "commit")); // the COMMIT query, not "SET autocommit"
             else
                 proxy->stop();
         }
