@@ -24,10 +24,9 @@
 namespace
 {
 // Deletes the scene of a drawing, and the vertices with their markers, as
-// the drawing's last child: the entity items, earlier children of the
-// drawing, have then left the scene one by one in the order of the
-// drawing's children, which Qt does in constant time each (deleting the
-// scene first would make each item search the drawing's list of children).
+// the drawing's last child: the entity items, deleted with the entity model
+// (an earlier child), have then left the scene one by one in the order they
+// were made, which Qt does in constant time each.
 class SceneOwner : public QObject
 {
 public:

@@ -27,14 +27,22 @@ public:
     void func_ConnectActive(QObject* pActive);
     void func_DisconnectActive(QObject* pActive);
 
-    QRectF var_Rect;
-    QList<KR_DxfR12_Vertex*> var_Vertexes;
-    QGraphicsItem* var_PathItem = nullptr;
+    // The filled area of a loop of one circle or polyline, made from the
+    // entity's item when first asked for (hidden, owned by pOwner); the
+    // filled area set in var_PathItem otherwise.
+    void func_SetFillSource(const QGraphicsItem* pItem, QObject* pOwner);
+    QGraphicsItem* func_PathItem();
 
-signals:
+    // Reach the group's switches at once, in the order connected (emitted
+    // like signals; a drawing holds a group per circle and polyline, and a
+    // connection each would cost more than the group).
     void signal_SetActive(bool pValue);
     void signal_SetHighlight(bool pValue);
     void signal_SetVisible(bool pValue);
+
+    QRectF var_Rect;
+    QList<KR_DxfR12_Vertex*> var_Vertexes;
+    QGraphicsItem* var_PathItem = nullptr;
 
 public slots:
     void slot_SetActive(bool pValue);
@@ -46,7 +54,8 @@ private:
 
     // In the order connected; a switch connected twice is called twice.
     QList<KR_DxfR12_Active*> var_Actives;
-    bool var_Forwarding = false;
+    const QGraphicsItem* var_FillSource = nullptr;
+    QObject* var_FillOwner = nullptr;
 };
 
 #endif // KR_DXFR12_LOOP_H

@@ -4,16 +4,16 @@
 #include "KR_DxfR12.h"
 #include "KR_DxfR12_AciColours.h"
 #include "KR_DxfR12_Active.h"
-#include "KR_DxfR12_Arc.h"
-#include "KR_DxfR12_Circle.h"
+#include "KR_DxfR12_ArcItem.h"
+#include "KR_DxfR12_CircleItem.h"
 #include "KR_DxfR12_Geometry.h"
-#include "KR_DxfR12_Line.h"
+#include "KR_DxfR12_LineItem.h"
 #include "KR_DxfR12_LinkGraph.h"
 #include "KR_DxfR12_Loop.h"
 #include "KR_DxfR12_Model_Layers.h"
 #include "KR_DxfR12_Number.h"
 #include "KR_DxfR12_PathItem.h"
-#include "KR_DxfR12_Polyline.h"
+#include "KR_DxfR12_PolylineItem.h"
 #include "KR_DxfR12_Proxy_Active.h"
 #include "KR_DxfR12_Proxy_Visible.h"
 #include "KR_ModuleSettings.h"
@@ -66,21 +66,6 @@ QPen entityPen(int pColour, Qt::PenStyle pStyle)
     pen.setStyle(pStyle);
     pens.insert(key, pen);
     return pen;
-}
-
-// The area a loop of one circle or polyline fills: the item's shape. A
-// whole circle fills its ellipse; the shape of an ellipse item is the
-// outline stroked with the (cosmetic) pen around it, many times the size in
-// memory for the same area.
-QPainterPath fillOf(const QGraphicsItem* pItem)
-{
-    const auto* ellipse = dynamic_cast<const QGraphicsEllipseItem*>(pItem);
-    if (ellipse && ellipse->spanAngle() == 360 * 16 && !ellipse->rect().isNull()) {
-        QPainterPath path;
-        path.addEllipse(ellipse->rect());
-        return path;
-    }
-    return pItem->shape();
 }
 
 double valueOf(const QStandardItem* pCell)
@@ -263,6 +248,10 @@ QList<KR_DxfR12_Active*> KR_DxfR12_Model_Entities::func_Actives() const
 KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
 {
     func_ReleaseLazy(0, int(var_Lazy.size()) - 1);
+    // In the order made; each leaves its scene.
+    for (QGraphicsItem* item : var_Items)
+        delete item;
+    var_Items.clear();
     var_Proxy_Active->deleteLater();
     var_Proxy_Visible->deleteLater();
 }
@@ -692,7 +681,6 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
                                    : (lineType == QLatin1String("CONTINUOUS") ? Qt::SolidLine : Qt::DotLine);
     const QPen pen = entityPen(pRow[COL_COLOUR]->data(ROLE_VALUE).toInt(), style);
 
-    QObject* owner = parent();
     const QStandardItem* coords = pRow[COL_COORDS];
     const auto point = [coords](int pRowIndex) {
         return QPointF(valueOf(coords->child(pRowIndex, 0)), valueOf(coords->child(pRowIndex, 1)));
@@ -703,7 +691,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
         if (coords->rowCount() >= 2) {
             const QPointF start = point(0);
             const QPointF end = point(1);
-            auto* line = new KR_DxfR12_Line(start.x(), -start.y(), end.x(), -end.y(), owner);
+            auto* line = new KR_DxfR12_LineItem(start.x(), -start.y(), end.x(), -end.y());
             line->setPen(pen);
             item = line;
         }
@@ -711,7 +699,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
     case Dxf_R12::ARC:
         if (coords->rowCount() >= 1) {
             const QPointF centre = point(0);
-            auto* arc = new KR_DxfR12_Arc(QPointF(centre.x(), -centre.y()), valueOf(pRow[COL_RADIUS]), owner);
+            auto* arc = new KR_DxfR12_ArcItem(QPointF(centre.x(), -centre.y()), valueOf(pRow[COL_RADIUS]));
             arc->func_SetAngles(valueOf(pRow[COL_START_ANGLE]), valueOf(pRow[COL_END_ANGLE]));
             arc->setPen(pen);
             item = arc;
@@ -720,13 +708,13 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
     case Dxf_R12::CIRCLE:
         if (coords->rowCount() >= 1) {
             const QPointF centre = point(0);
-            auto* circle = new KR_DxfR12_Circle(QPointF(centre.x(), -centre.y()), valueOf(pRow[COL_RADIUS]), owner);
+            auto* circle = new KR_DxfR12_CircleItem(QPointF(centre.x(), -centre.y()), valueOf(pRow[COL_RADIUS]));
             circle->setPen(pen);
             item = circle;
         }
         break;
     case Dxf_R12::POLYLINE: {
-        auto* polyline = new KR_DxfR12_Polyline(owner);
+        auto* polyline = new KR_DxfR12_PolylineItem;
         const QStandardItem* vertexes = pRow[COL_VERTEXES];
         for (int i = 0; i < vertexes->rowCount(); ++i) {
             polyline->func_AddVertex(QPointF(valueOf(vertexes->child(i, 3)), valueOf(vertexes->child(i, 4))),
@@ -739,6 +727,8 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
     }
     default: break;
     }
+    if (item)
+        var_Items.push_back(item);
     return item;
 }
 
@@ -888,6 +878,7 @@ void KR_DxfR12_Model_Entities::func_Reserve(const QList<DxfPair>& pEntities)
     // A layer's answer per row.
     bytes += rows * storedSize(2 * qsizetype(sizeof(qint32)));
     var_Lazy.reserve(var_Lazy.size() + size_t(rows));
+    var_Items.reserve(var_Items.size() + size_t(rows));
     var_Pairs.reserve(var_Pairs.size() + bytes);
 }
 
@@ -1212,10 +1203,8 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
             loopable = type == QLatin1String("CIRCLE") || type == QLatin1String("POLYLINE");
         }
         if (loopable) {
-            auto* fill = new KR_DxfR12_PathItem(fillOf(pack.var_Active->var_Item), parent());
-            fill->setVisible(false);
             auto* loop = new KR_DxfR12_Loop;
-            loop->var_PathItem = fill;
+            loop->func_SetFillSource(pack.var_Active->var_Item, parent());
             loop->func_ConnectActive(pack.var_Active);
             pLoops.append(loop);
             continue;

@@ -64,7 +64,8 @@ public:
     QGraphicsItem* func_ParsePolyline(const QList<DxfPair>& pEntity, int pUnits);
     // The POLYLINE, VERTEX and SEQEND records of a polyline.
     static QList<QList<DxfPair>> func_SplitPolyline(const QList<DxfPair>& pEntity);
-    // The graphics item of a row, or null.
+    // The graphics item of a row, or null; the model owns it (deleted with
+    // the model, after the rows).
     QGraphicsItem* func_CreateEntityItem(const QList<QStandardItem*>& pRow, int pType);
 
     static QList<QStandardItem*> func_CreateRow(int pType);
@@ -174,6 +175,8 @@ private:
     QByteArray var_LastBytes;
     QString var_LastText;
 
+    // The graphics items made, in the order made.
+    std::vector<QGraphicsItem*> var_Items;
     // One entry per row; the pairs of all rows in one block.
     std::vector<Lazy> var_Lazy;
     QByteArray var_Pairs;

@@ -380,7 +380,7 @@ void KR_DxfR12_Tovik::func_DrawObjectRow(const QModelIndex& pCategory, const QPe
             path->setPath(KR_DxfR12_LoopPath::func_GetLoopPath(var_Model_Entities, loop->var_Vertexes));
             item = path;
         } else {
-            item = dynamic_cast<QAbstractGraphicsShapeItem*>(loop->var_PathItem);
+            item = dynamic_cast<QAbstractGraphicsShapeItem*>(loop->func_PathItem());
         }
         if (!item)
             continue;

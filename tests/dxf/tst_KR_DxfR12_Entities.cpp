@@ -121,7 +121,8 @@ private slots:
         QCOMPARE(circle.var_Active->var_Item, circle.var_Item);
         QVERIFY(circle.var_Item->flags() & QGraphicsItem::ItemIsSelectable);
         QCOMPARE(circle.var_Item->parentItem(), nullptr);
-        QCOMPARE(dynamic_cast<QObject*>(circle.var_Item)->parent(), drawing.get());
+        // The entity model owns the items; the drawing's scene shows them.
+        QCOMPARE(circle.var_Item->scene(), static_cast<QGraphicsScene*>(drawing->var_Scene));
         QCOMPARE(model->func_GetEntityRow(1), 1);
         QCOMPARE(model->func_GetEntityRow(5), -1);
         QCOMPARE(model->func_GetEntityActive(1), circle.var_Active);
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(model->item(0, 4)->rowCount(), 2);
         QCOMPARE(model->item(0, 4)->child(1, 0)->data(Qt::UserRole + 3).toInt(), 11);
         QVERIFY(model->item(0, 4)->child(1, 2)->data(Qt::UserRole + 1).toBool());
-        auto* line = static_cast<KR_DxfR12_Line*>(pack(model, 0).var_Item);
+        auto* line = static_cast<KR_DxfR12_LineItem*>(pack(model, 0).var_Item);
         QCOMPARE(line->line(), QLineF(0, 0, 10, 0));
         QCOMPARE(line->pen().style(), Qt::DotLine);
         QVERIFY(line->pen().isCosmetic());
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(!model->item(0, 4)->child(1, 0)->data(Qt::UserRole + 1).toBool());
         QVERIFY(model->item(0, 4)->child(0, 0)->data(Qt::UserRole + 1).toBool());
         QVERIFY(model->item(0, 4)->text().endsWith(QStringLiteral(" - T[   90.00;     0.00]")));
-        auto* arc = static_cast<KR_DxfR12_Arc*>(pack(model, 0).var_Item);
+        auto* arc = static_cast<KR_DxfR12_ArcItem*>(pack(model, 0).var_Item);
         QCOMPARE(arc->var_Centre, QPointF(5, -5));
         QCOMPARE(arc->var_EndPoint, QPointF(5, -15));
         QCOMPARE(model->item(0, 6)->data(ROLE_VALUE).toString(), QStringLiteral("0"));
@@ -266,7 +267,7 @@ private slots:
         QCOMPARE(model->item(0, 10)->rowCount(), 3);
         QCOMPARE(model->item(0, 11)->text(), QStringLiteral("0:SEQEND; 8:P; 6:%3"));
         QCOMPARE(model->item(0, 11)->child(0, 1)->text(), QStringLiteral("P"));
-        auto* polyline = static_cast<KR_DxfR12_Polyline*>(pack(model, 0).var_Item);
+        auto* polyline = static_cast<KR_DxfR12_PolylineItem*>(pack(model, 0).var_Item);
         QCOMPARE(polyline->boundingRect(), QRectF(0, -5, 10, 5));
     }
 
@@ -372,7 +373,7 @@ private slots:
         KR_DxfR12 drawing;
         drawing.var_Model_Entities->func_ParseEntity(
             KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {6, lineType}, {62, "1"}, {10, "0"}, {40, "1"}}), 2, 0);
-        auto* circle = static_cast<KR_DxfR12_Circle*>(pack(drawing.var_Model_Entities, 0).var_Item);
+        auto* circle = static_cast<KR_DxfR12_CircleItem*>(pack(drawing.var_Model_Entities, 0).var_Item);
         QCOMPARE(int(circle->pen().style()), style);
         QCOMPARE(circle->pen().color(), QColor(255, 0, 0));
         QCOMPARE(circle->pen().capStyle(), Qt::RoundCap);
