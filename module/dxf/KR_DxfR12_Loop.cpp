@@ -40,7 +40,10 @@ void KR_DxfR12_Loop::func_ConnectActive(QObject* pActive)
     auto* active = qobject_cast<KR_DxfR12_Active*>(pActive);
     if (!active)
         return;
-    // One entry on each side per connection.
+    // One entry on each side per connection; a loop of one circle or
+    // polyline holds one.
+    if (var_Actives.isEmpty())
+        var_Actives.reserve(1);
     var_Actives.append(active);
     active->var_Groups.append(this);
 }

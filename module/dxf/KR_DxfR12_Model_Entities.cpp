@@ -641,9 +641,11 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_FinishRow(QList<QStandardItem*>& p
     // here for the graphics item and the ends, are made again from the
     // pairs when they are asked for.
     Lazy lazy;
-    lazy.var_Pack = pack;
+    lazy.var_ID = pack.var_ID;
+    lazy.var_Item = pack.var_Item;
+    lazy.var_Active = pack.var_Active;
+    lazy.var_Loop = pack.var_Loop;
     lazy.var_Type = qint8(pType);
-    lazy.var_Scale = pScale;
     lazy.var_LType = func_Name(pRow[COL_LTYPE]->data(ROLE_VALUE).toString());
     const QString type = pRow[COL_TYPE]->data(ROLE_VALUE).toString();
     lazy.var_Loopable = type == QLatin1String("CIRCLE") || type == QLatin1String("POLYLINE");
@@ -655,7 +657,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_FinishRow(QList<QStandardItem*>& p
         lazy.var_StartAngle = valueOf(coords->child(points - 2, 3));
         lazy.var_EndAngle = valueOf(coords->child(points - 1, 3));
     }
-    lazy.var_Precision = func_PrecisionIndex();
+    lazy.var_Reading = func_ReadingIndex(pScale);
     func_StorePairs(lazy, pEntity);
     qDeleteAll(pRow);
     pRow.clear();
@@ -736,7 +738,7 @@ KR_DxfR12_MDPack KR_DxfR12_Model_Entities::func_Pack(int pRow) const
 {
     const QStandardItem* cell = QStandardItemModel::item(pRow, COL_METADATA);
     if (!cell && func_IsLazy(pRow))
-        return var_Lazy[size_t(pRow)].var_Pack;
+        return var_Lazy[size_t(pRow)].func_Pack();
     if (const auto* metaData = dynamic_cast<const KR_Item_DxfR12_MetaData*>(cell))
         return metaData->func_Pack();
     return cell ? cell->data(ROLE_PACK).value<KR_DxfR12_MDPack>() : KR_DxfR12_MDPack();
@@ -789,16 +791,26 @@ qint32 KR_DxfR12_Model_Entities::func_Name(const QString& pName)
     return index;
 }
 
-quint8 KR_DxfR12_Model_Entities::func_PrecisionIndex()
+quint8 KR_DxfR12_Model_Entities::func_ReadingIndex(double pScale)
 {
-    const QPair<double, double> current(TQuenlow_NS::var_DxfPrecision, TQuenlow_NS::var_DxfTangencyPrecision);
-    const qsizetype found = var_Precisions.indexOf(current);
+    const Reading current{TQuenlow_NS::var_DxfPrecision, TQuenlow_NS::var_DxfTangencyPrecision, pScale};
+    const qsizetype found = var_Readings.indexOf(current);
     if (found >= 0)
         return quint8(found);
-    if (var_Precisions.size() >= 255)
+    if (var_Readings.size() >= 255)
         return 0;
-    var_Precisions.append(current);
-    return quint8(var_Precisions.size() - 1);
+    var_Readings.append(current);
+    return quint8(var_Readings.size() - 1);
+}
+
+KR_DxfR12_MDPack KR_DxfR12_Model_Entities::Lazy::func_Pack() const
+{
+    KR_DxfR12_MDPack pack;
+    pack.var_ID = var_ID;
+    pack.var_Item = var_Item;
+    pack.var_Active = var_Active;
+    pack.var_Loop = var_Loop;
+    return pack;
 }
 
 namespace
@@ -938,12 +950,12 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
     }
 
     // The texts as they were made at the read, with its precisions.
-    const QPair<double, double> precisions = var_Precisions.value(lazy.var_Precision);
+    const Reading reading = var_Readings.value(lazy.var_Reading);
     const double precision = TQuenlow_NS::var_DxfPrecision;
     const double tangency = TQuenlow_NS::var_DxfTangencyPrecision;
-    if (!var_Precisions.isEmpty()) {
-        TQuenlow_NS::var_DxfPrecision = precisions.first;
-        TQuenlow_NS::var_DxfTangencyPrecision = precisions.second;
+    if (!var_Readings.isEmpty()) {
+        TQuenlow_NS::var_DxfPrecision = reading.var_Precision;
+        TQuenlow_NS::var_DxfTangencyPrecision = reading.var_Tangency;
     }
     var_Answers = answers;
     var_AnswerIndex = 0;
@@ -951,9 +963,9 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
     QList<QStandardItem*> cells;
     QString layer;
     if (lazy.var_Type == Dxf_R12::POLYLINE)
-        func_BuildPolyline(pairs, lazy.var_Scale, cells, layer);
+        func_BuildPolyline(pairs, reading.var_Scale, cells, layer);
     else
-        func_BuildLineArcCircle(pairs, lazy.var_Type, lazy.var_Scale, cells, layer);
+        func_BuildLineArcCircle(pairs, lazy.var_Type, reading.var_Scale, cells, layer);
     var_Replaying = false;
     var_Answers.clear();
     TQuenlow_NS::var_DxfPrecision = precision;
@@ -967,7 +979,7 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
             continue;
         }
         if (column == COL_METADATA)
-            cells[column]->setData(QVariant::fromValue(lazy.var_Pack), ROLE_PACK);
+            cells[column]->setData(QVariant::fromValue(lazy.func_Pack()), ROLE_PACK);
         setItem(pRow, column, cells[column]);
     }
 }
@@ -979,10 +991,10 @@ void KR_DxfR12_Model_Entities::func_ReleaseLazy(int pFirst, int pLast)
         const Lazy& lazy = var_Lazy[size_t(row)];
         if (lazy.var_Made || QStandardItemModel::item(row, COL_METADATA))
             continue;
-        if (lazy.var_Pack.var_Active)
-            lazy.var_Pack.var_Active->deleteLater();
-        if (lazy.var_Pack.var_Loop)
-            lazy.var_Pack.var_Loop->deleteLater();
+        if (lazy.var_Active)
+            lazy.var_Active->deleteLater();
+        if (lazy.var_Loop)
+            lazy.var_Loop->deleteLater();
     }
 }
 
@@ -1034,10 +1046,10 @@ QVariant KR_DxfR12_Model_Entities::data(const QModelIndex& pIndex, int pRole) co
             case KR_Item_DxfR12_MetaData::ROLE_PACK:
             case KR_Item_DxfR12_MetaData::ROLE_ITEM:
             case KR_Item_DxfR12_MetaData::ROLE_ACTIVE:
-            case KR_Item_DxfR12_MetaData::ROLE_LOOP: return QVariant::fromValue(lazy.var_Pack);
+            case KR_Item_DxfR12_MetaData::ROLE_LOOP: return QVariant::fromValue(lazy.func_Pack());
             case KR_Item_DxfR12_MetaData::ROLE_ACTIVE_FLAG:
-                return lazy.var_Pack.var_Active ? lazy.var_Pack.var_Active->var_Active : false;
-            case KR_Item_DxfR12_MetaData::ROLE_ID: return lazy.var_Pack.var_ID;
+                return lazy.var_Active ? lazy.var_Active->var_Active : false;
+            case KR_Item_DxfR12_MetaData::ROLE_ID: return lazy.var_ID;
             default: break;
             }
         } else if (pIndex.column() == COL_LTYPE

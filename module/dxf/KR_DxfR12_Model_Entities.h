@@ -115,24 +115,42 @@ signals:
     void signal_RemovedEntity(QString pLayerName, KR_DxfR12_Active* pEntityMObj);
 
 private:
-    // A row read from a drawing.
+    // A row read from a drawing (packed: one per entity).
     struct Lazy
     {
         qint64 var_Offset = 0;
-        quint32 var_Size = 0;
-        // Index in var_Names of the line type the row shows.
-        qint32 var_LType = -1;
-        KR_DxfR12_MDPack var_Pack;
+        // The row's pack.
+        QGraphicsItem* var_Item = nullptr;
+        KR_DxfR12_Active* var_Active = nullptr;
+        KR_DxfR12_Loop* var_Loop = nullptr;
         // The start and end points and tangencies as the cells hold them.
         QPointF var_Start;
         QPointF var_End;
         double var_StartAngle = 0.0;
         double var_EndAngle = 0.0;
-        double var_Scale = 1.0;
+        quint32 var_Size = 0;
+        // Index in var_Names of the line type the row shows.
+        qint32 var_LType = -1;
+        qint32 var_ID = -1;
         qint8 var_Type = -1;
-        quint8 var_Precision = 0;
+        // Index in var_Readings: precisions and scale of the read.
+        quint8 var_Reading = 0;
         bool var_Made = false;
         bool var_Loopable = false;
+
+        KR_DxfR12_MDPack func_Pack() const;
+    };
+    // The settings a row was read with.
+    struct Reading
+    {
+        double var_Precision = 0.0;
+        double var_Tangency = 0.0;
+        double var_Scale = 1.0;
+        bool operator==(const Reading& pOther) const
+        {
+            return var_Precision == pOther.var_Precision && var_Tangency == pOther.var_Tangency
+                   && var_Scale == pOther.var_Scale;
+        }
     };
     // Rounded ends and tangencies, as the coordinates cell answers them.
     struct Ends
@@ -151,7 +169,7 @@ private:
     bool func_IsTop(const QModelIndex& pIndex) const;
     Ends func_Ends(int pRow, bool pAngles) const;
     qint32 func_Name(const QString& pName);
-    quint8 func_PrecisionIndex();
+    quint8 func_ReadingIndex(double pScale);
     void func_StorePairs(Lazy& pLazy, const QList<DxfPair>& pEntity);
     void func_Make(int pRow) const;
     void func_MakeAll() const;
@@ -183,8 +201,8 @@ private:
     // Line type names of the rows and of the layers' answers.
     QStringList var_Names;
     QHash<QString, qint32> var_NameIndex;
-    // Drawing and tangency precisions the rows were read with.
-    QList<QPair<double, double>> var_Precisions;
+    // Drawing and tangency precisions and scales the rows were read with.
+    QList<Reading> var_Readings;
     // The layers' line types and colours of the entity being read (or made).
     QList<QPair<QString, int>> var_Answers;
     qsizetype var_AnswerIndex = 0;
