@@ -834,15 +834,47 @@ bool kept(int pCode)
     }
 }
 
-// Stored pairs: the code (1 byte; every kept code is below 255), the length
+// Stored pairs: the code (1 byte; every kept code is below 128), the length
 // of the value (1 byte, or 255 and 4 bytes) and the value; a layer's line
 // type and colour as read follow as a pair of code ANSWER, with the colour
-// and the index of the line type name.
+// and the index of the line type name. A value of digits, signs, points,
+// exponents and spaces only (numbers, mostly) is kept two characters a
+// byte, its code marked PACKED; its length counts the characters.
 constexpr quint8 ANSWER = 0xFF;
 constexpr quint8 LONG = 0xFF;
+constexpr quint8 PACKED = 0x80;
+constexpr char NIBBLES[] = "0123456789.-+eE ";
 
-qsizetype storedSize(qsizetype pSize)
+int nibbleOf(char pChar)
 {
+    if (pChar >= '0' && pChar <= '9')
+        return pChar - '0';
+    switch (pChar) {
+    case '.': return 10;
+    case '-': return 11;
+    case '+': return 12;
+    case 'e': return 13;
+    case 'E': return 14;
+    case ' ': return 15;
+    default: return -1;
+    }
+}
+
+bool packable(const char* pData, qsizetype pSize)
+{
+    if (pSize <= 0 || pSize >= LONG)
+        return false;
+    for (qsizetype i = 0; i < pSize; ++i) {
+        if (nibbleOf(pData[i]) < 0)
+            return false;
+    }
+    return true;
+}
+
+qsizetype storedSize(const char* pData, qsizetype pSize)
+{
+    if (packable(pData, pSize))
+        return 2 + (pSize + 1) / 2;
     return (pSize < LONG ? 2 : 6) + pSize;
 }
 
@@ -851,6 +883,17 @@ void appendPair(QByteArray& pStore, quint8 pCode, const char* pData, quint32 pSi
     char head[6];
     head[0] = char(pCode);
     qsizetype length = 2;
+    if (pCode != ANSWER && packable(pData, qsizetype(pSize))) {
+        head[0] = char(pCode | PACKED);
+        head[1] = char(quint8(pSize));
+        pStore.append(head, 2);
+        for (quint32 i = 0; i < pSize; i += 2) {
+            const int high = nibbleOf(pData[i]);
+            const int low = i + 1 < pSize ? nibbleOf(pData[i + 1]) : 0;
+            pStore.append(char((high << 4) | low));
+        }
+        return;
+    }
     if (pSize < LONG) {
         head[1] = char(quint8(pSize));
     } else {
@@ -860,6 +903,16 @@ void appendPair(QByteArray& pStore, quint8 pCode, const char* pData, quint32 pSi
     }
     pStore.append(head, length);
     pStore.append(pData, qsizetype(pSize));
+}
+
+QByteArray unpacked(const char* pData, quint32 pSize)
+{
+    QByteArray text(qsizetype(pSize), Qt::Uninitialized);
+    for (quint32 i = 0; i < pSize; ++i) {
+        const quint8 byte = quint8(pData[i / 2]);
+        text[qsizetype(i)] = NIBBLES[(i % 2 == 0) ? (byte >> 4) : (byte & 0x0F)];
+    }
+    return text;
 }
 } // namespace
 
@@ -885,10 +938,10 @@ void KR_DxfR12_Model_Entities::func_Reserve(const QList<DxfPair>& pEntities)
             }
         }
         if (!skipping && kept(pair.var_Code))
-            bytes += storedSize(pair.var_Value.size());
+            bytes += storedSize(pair.var_Value.constData(), pair.var_Value.size());
     }
     // A layer's answer per row.
-    bytes += rows * storedSize(2 * qsizetype(sizeof(qint32)));
+    bytes += rows * (2 + 2 * qsizetype(sizeof(qint32)));
     var_Lazy.reserve(var_Lazy.size() + size_t(rows));
     var_Items.reserve(var_Items.size() + size_t(rows));
     var_Pairs.reserve(var_Pairs.size() + bytes);
@@ -943,6 +996,10 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
             qint32 values[2] = {-1, -1};
             std::memcpy(values, data, sizeof(values));
             answers.append({var_Names.value(values[1]), values[0]});
+        } else if (code & PACKED) {
+            pairs.append(DxfPair{int(code & ~PACKED), unpacked(data, size)});
+            data += (size + 1) / 2;
+            continue;
         } else {
             pairs.append(DxfPair{int(code), QByteArray::fromRawData(data, qsizetype(size))});
         }

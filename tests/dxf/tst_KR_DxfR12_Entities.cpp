@@ -317,6 +317,35 @@ private slots:
         QCOMPARE(changes.count(), 0);
     }
 
+    // The values a row keeps for its cells come back as they were read:
+    // numbers of any length and form, and names that look like numbers.
+    void storedValuesComeBackAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("x");
+        QTest::addColumn<QByteArray>("layer");
+        QTest::addColumn<double>("value");
+        QTest::newRow("one digit") << QByteArray("7") << QByteArray("0") << 7.0;
+        QTest::newRow("exponent") << QByteArray("1.5E+02") << QByteArray("2024") << 150.0;
+        QTest::newRow("small exponent") << QByteArray("-2.5e-1") << QByteArray("A-1") << -0.25;
+        QTest::newRow("spaces") << QByteArray(" 12.5 ") << QByteArray("EDGE CUT") << 12.5;
+        QTest::newRow("long") << QByteArray("1234567890.0123456") << QByteArray("12.5") << 1234567890.0123456;
+        QTest::newRow("longer than a length byte")
+            << (QByteArray("0.") + QByteArray(300, '0') + "1") << QByteArray(300, '9') << 1e-301;
+    }
+    void storedValuesComeBackAsRead()
+    {
+        QFETCH(QByteArray, x);
+        QFETCH(QByteArray, layer);
+        QFETCH(double, value);
+        KR_DxfR12 drawing;
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        model->func_ParseEntity(
+            KR_DxfTest::func_Pairs({{0, "LINE"}, {8, layer}, {10, x}, {20, "3"}, {11, "1"}, {21, "0"}}), 0, 0);
+        QCOMPARE(model->item(0, 1)->text(), QString::fromUtf8(layer));
+        QCOMPARE(model->item(0, 4)->child(0, 0)->data(ROLE_VALUE).toDouble(), value);
+        QCOMPARE(model->item(0, 4)->child(0, 1)->data(ROLE_VALUE).toDouble(), 3.0);
+    }
+
     // Rows inserted, removed or sorted by others keep the rows read in step.
     void rowsChangedByOthers()
     {
