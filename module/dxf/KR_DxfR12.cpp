@@ -8,7 +8,6 @@
 #include "KR_DxfR12_Model_Layers.h"
 #include "KR_DxfR12_Model_LTypes.h"
 #include "KR_DxfR12_PairReader.h"
-#include "KR_DxfR12_Proxy_Visible.h"
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Writer.h"
 #include "KR_ModuleSettings.h"
@@ -147,13 +146,14 @@ QRectF KR_DxfR12::func_GetViewRect()
 
 QRectF KR_DxfR12::func_CalculateDrawingRect()
 {
+    // The rows the visible-rows filter lets through, read from the model.
     QRectF extents(0.0, 0.0, 0.0, 0.0);
-    KR_DxfR12_Proxy_Visible* visible = var_Model_Entities->var_Proxy_Visible;
-    visible->invalidateFilter();
     bool first = true;
-    for (int row = 0; row < visible->rowCount(); ++row) {
-        const auto pack = visible->index(row, visible->var_Column).data(ROLE_PACK).value<KR_DxfR12_MDPack>();
-        if (!pack.var_Item)
+    for (int row = 0; row < var_Model_Entities->rowCount(); ++row) {
+        const auto pack = var_Model_Entities->index(row, KR_DxfR12_Model_Entities::COL_METADATA)
+                              .data(ROLE_PACK)
+                              .value<KR_DxfR12_MDPack>();
+        if (!pack.var_Item || !pack.var_Item->isVisible())
             continue;
         const QRectF rect = pack.var_Item->boundingRect();
         if (first)

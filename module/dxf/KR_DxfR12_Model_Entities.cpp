@@ -186,10 +186,6 @@ KR_DxfR12_Model_Entities::KR_DxfR12_Model_Entities(QObject* pParent, KR_DxfR12_M
                                  QStringLiteral("MetaData")};
     for (int column = 0; column < headers.size(); ++column)
         setHeaderData(column, Qt::Horizontal, headers[column], Qt::EditRole);
-    var_Proxy_Active = new KR_DxfR12_Proxy_Active(this, COL_METADATA);
-    var_Proxy_Active->setSourceModel(this);
-    var_Proxy_Visible = new KR_DxfR12_Proxy_Visible(this, COL_METADATA);
-    var_Proxy_Visible->setSourceModel(this);
     // Rows that others insert, remove or move: the rows read here follow.
     connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& pParent, int pFirst, int pLast) {
         if (pParent.isValid() || var_Appending)
@@ -252,8 +248,28 @@ KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
     for (QGraphicsItem* item : var_Items)
         delete item;
     var_Items.clear();
-    var_Proxy_Active->deleteLater();
-    var_Proxy_Visible->deleteLater();
+    if (var_Proxy_Active)
+        var_Proxy_Active->deleteLater();
+    if (var_Proxy_Visible)
+        var_Proxy_Visible->deleteLater();
+}
+
+KR_DxfR12_Proxy_Active* KR_DxfR12_Model_Entities::func_ProxyActive()
+{
+    if (!var_Proxy_Active) {
+        var_Proxy_Active = new KR_DxfR12_Proxy_Active(this, COL_METADATA);
+        var_Proxy_Active->setSourceModel(this);
+    }
+    return var_Proxy_Active;
+}
+
+KR_DxfR12_Proxy_Visible* KR_DxfR12_Model_Entities::func_ProxyVisible()
+{
+    if (!var_Proxy_Visible) {
+        var_Proxy_Visible = new KR_DxfR12_Proxy_Visible(this, COL_METADATA);
+        var_Proxy_Visible->setSourceModel(this);
+    }
+    return var_Proxy_Visible;
 }
 
 QString KR_DxfR12_Model_Entities::func_Text(const QByteArray& pValue)

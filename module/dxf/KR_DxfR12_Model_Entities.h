@@ -105,9 +105,12 @@ public:
     QMimeData* mimeData(const QModelIndexList& pIndexes) const override;
     void sort(int pColumn, Qt::SortOrder pOrder = Qt::AscendingOrder) override;
 
+    // The rows of active entities and of shown entities, each made when
+    // first asked for (most drawings are read and shown without them).
+    KR_DxfR12_Proxy_Active* func_ProxyActive();
+    KR_DxfR12_Proxy_Visible* func_ProxyVisible();
+
     KR_DxfR12_Model_Layers* var_Model_Layers = nullptr;
-    KR_DxfR12_Proxy_Active* var_Proxy_Active = nullptr;
-    KR_DxfR12_Proxy_Visible* var_Proxy_Visible = nullptr;
 
 signals:
     void signal_AddedEntity(QGraphicsItem* pEntityItem);
@@ -188,6 +191,9 @@ private:
     // The switches of the rows, in row order.
     QList<KR_DxfR12_Active*> func_Actives() const;
     QString func_Text(const QByteArray& pValue);
+
+    KR_DxfR12_Proxy_Active* var_Proxy_Active = nullptr;
+    KR_DxfR12_Proxy_Visible* var_Proxy_Visible = nullptr;
 
     // Last decoded value: layer and type names repeat from entity to entity.
     QByteArray var_LastBytes;
