@@ -19,11 +19,10 @@ public:
     KR_DxfR12_Loop();
     ~KR_DxfR12_Loop() override;
 
-    // Connects (disconnects) the group's three signals to the slots of one
-    // entity switch; a null switch does nothing. The group keeps its
-    // switches in a list that its signals go through (a group of a layer
-    // may hold every entity of a drawing: one connection per switch and
-    // signal would cost far more than the entity itself).
+    // Adds (removes) one entity switch to the group's list, which the
+    // group's three calls below go through; a null switch does nothing (a
+    // group of a layer may hold every entity of a drawing: one connection
+    // per switch and signal would cost far more than the entity itself).
     void func_ConnectActive(QObject* pActive);
     void func_DisconnectActive(QObject* pActive);
 
