@@ -94,14 +94,16 @@ KR_DxfR12::KR_DxfR12()
 
 KR_DxfR12::~KR_DxfR12()
 {
-    for (KR_DxfR12_Loop* loop : std::as_const(var_Loops)) {
-        if (loop)
-            loop->deleteLater();
-    }
+    // The drawing's own groups go at once, while the switches they hold
+    // are still there to leave.
+    qDeleteAll(var_Loops);
     var_Loops.clear();
     // The scene polishes newly added items from the event loop; until then
     // each item removed from it is searched for in the list of items to
-    // polish. Polishing them now keeps the removals below linear.
+    // polish. Polishing them now keeps the removals below linear. A scene
+    // still without a rectangle of its own would first measure all its
+    // items for it: it gets one, as it is going.
+    var_Scene->setSceneRect(QRectF(0.0, 0.0, 1.0, 1.0));
     QCoreApplication::sendPostedEvents(var_Scene, QEvent::MetaCall);
     var_Scene->setParent(nullptr);
     new SceneOwner(this, var_Scene, std::move(var_Vertexes));

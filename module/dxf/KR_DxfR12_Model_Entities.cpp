@@ -243,7 +243,7 @@ QList<KR_DxfR12_Active*> KR_DxfR12_Model_Entities::func_Actives() const
 
 KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
 {
-    func_ReleaseLazy(0, int(var_Lazy.size()) - 1);
+    func_ReleaseLazy(0, int(var_Lazy.size()) - 1, true);
     // In the order made; each leaves its scene.
     for (QGraphicsItem* item : var_Items)
         delete item;
@@ -1057,13 +1057,19 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
     }
 }
 
-void KR_DxfR12_Model_Entities::func_ReleaseLazy(int pFirst, int pLast)
+void KR_DxfR12_Model_Entities::func_ReleaseLazy(int pFirst, int pLast, bool pNow)
 {
     // Rows whose metadata cell was never made still own their switches.
     for (int row = std::max(pFirst, 0); row <= pLast && size_t(row) < var_Lazy.size(); ++row) {
         const Lazy& lazy = var_Lazy[size_t(row)];
         if (lazy.var_Made || QStandardItemModel::item(row, COL_METADATA))
             continue;
+        if (pNow) {
+            // The group first: it leaves the switches it holds.
+            delete lazy.var_Loop;
+            delete lazy.var_Active;
+            continue;
+        }
         if (lazy.var_Active)
             lazy.var_Active->deleteLater();
         if (lazy.var_Loop)

@@ -177,7 +177,9 @@ private:
     void func_Make(int pRow) const;
     void func_MakeAll() const;
     void func_MakeRow(int pRow);
-    void func_ReleaseLazy(int pFirst, int pLast);
+    // Deletes the switches of rows whose cells were never made: at once when
+    // the model goes, later otherwise (a caller may still hold them).
+    void func_ReleaseLazy(int pFirst, int pLast, bool pNow = false);
 
     // One pair of a LINE, ARC, CIRCLE or POLYLINE header record.
     void func_ApplyPair(QList<QStandardItem*>& pRow, QList<QList<QStandardItem*>>& pCoords, QString& pLayer,
