@@ -202,7 +202,10 @@ int main(int argc, char** argv)
     if (argc == 3 && qstrcmp(argv[1], "--cold") == 0)
         return coldRead(QString::fromLocal8Bit(argv[2]));
 
-    QTemporaryDir folder;
+    // "--write <folder>" leaves the three drawings there (for a heap profiler).
+    const bool writeOnly = argc == 3 && qstrcmp(argv[1], "--write") == 0;
+    QTemporaryDir temporary;
+    const QDir folder(writeOnly ? QString::fromLocal8Bit(argv[2]) : temporary.path());
     var_TypicalPath = folder.filePath(QStringLiteral("typical_part.dxf"));
     var_LargePath = folder.filePath(QStringLiteral("large_drawing.dxf"));
     const QString linesPath = folder.filePath(QStringLiteral("plain_lines.dxf"));
@@ -212,6 +215,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the drawings\n");
         return 1;
     }
+    if (writeOnly)
+        return 0;
 
     benchmark::Initialize(&argc, argv);
     Reporter reporter;

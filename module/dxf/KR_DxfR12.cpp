@@ -8,7 +8,6 @@
 #include "KR_DxfR12_Model_Layers.h"
 #include "KR_DxfR12_Model_LTypes.h"
 #include "KR_DxfR12_PairReader.h"
-#include "KR_DxfR12_Proxy_Visible.h"
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Writer.h"
 #include "KR_ModuleSettings.h"
@@ -24,10 +23,9 @@
 namespace
 {
 // Deletes the scene of a drawing, and the vertices with their markers, as
-// the drawing's last child: the entity items, earlier children of the
-// drawing, have then left the scene one by one in the order of the
-// drawing's children, which Qt does in constant time each (deleting the
-// scene first would make each item search the drawing's list of children).
+// the drawing's last child: the entity items, deleted with the entity model
+// (an earlier child), have then left the scene one by one in the order they
+// were made, which Qt does in constant time each.
 class SceneOwner : public QObject
 {
 public:
@@ -96,14 +94,16 @@ KR_DxfR12::KR_DxfR12()
 
 KR_DxfR12::~KR_DxfR12()
 {
-    for (KR_DxfR12_Loop* loop : std::as_const(var_Loops)) {
-        if (loop)
-            loop->deleteLater();
-    }
+    // The drawing's own groups go at once, while the switches they hold
+    // are still there to leave.
+    qDeleteAll(var_Loops);
     var_Loops.clear();
     // The scene polishes newly added items from the event loop; until then
     // each item removed from it is searched for in the list of items to
-    // polish. Polishing them now keeps the removals below linear.
+    // polish. Polishing them now keeps the removals below linear. A scene
+    // still without a rectangle of its own would first measure all its
+    // items for it: it gets one, as it is going.
+    var_Scene->setSceneRect(QRectF(0.0, 0.0, 1.0, 1.0));
     QCoreApplication::sendPostedEvents(var_Scene, QEvent::MetaCall);
     var_Scene->setParent(nullptr);
     new SceneOwner(this, var_Scene, std::move(var_Vertexes));
@@ -148,13 +148,14 @@ QRectF KR_DxfR12::func_GetViewRect()
 
 QRectF KR_DxfR12::func_CalculateDrawingRect()
 {
+    // The rows the visible-rows filter lets through, read from the model.
     QRectF extents(0.0, 0.0, 0.0, 0.0);
-    KR_DxfR12_Proxy_Visible* visible = var_Model_Entities->var_Proxy_Visible;
-    visible->invalidateFilter();
     bool first = true;
-    for (int row = 0; row < visible->rowCount(); ++row) {
-        const auto pack = visible->index(row, visible->var_Column).data(ROLE_PACK).value<KR_DxfR12_MDPack>();
-        if (!pack.var_Item)
+    for (int row = 0; row < var_Model_Entities->rowCount(); ++row) {
+        const auto pack = var_Model_Entities->index(row, KR_DxfR12_Model_Entities::COL_METADATA)
+                              .data(ROLE_PACK)
+                              .value<KR_DxfR12_MDPack>();
+        if (!pack.var_Item || !pack.var_Item->isVisible())
             continue;
         const QRectF rect = pack.var_Item->boundingRect();
         if (first)

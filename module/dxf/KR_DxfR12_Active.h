@@ -18,8 +18,8 @@ public:
     ~KR_DxfR12_Active() override;
 
     int var_Type = -1;
-    QGraphicsItem* var_Item = nullptr;
     bool var_Active = false;
+    QGraphicsItem* var_Item = nullptr;
 
 public slots:
     void slot_SetActivate(bool pValue);

@@ -1,40 +1,18 @@
 #ifndef KR_DXFR12_ARC_H
 #define KR_DXFR12_ARC_H
 
-#include <QGraphicsEllipseItem>
-#include <QObject>
-#include <QPainterPath>
+#include "KR_DxfR12_ArcItem.h"
 
-// An ARC entity: centre in scene coordinates, angles in DXF degrees.
-class KR_DxfR12_Arc : public QGraphicsEllipseItem, public QObject
+#include <QObject>
+
+// The arc item owned by a QObject: deleted with its owner.
+class KR_DxfR12_Arc : public KR_DxfR12_ArcItem, public QObject
 {
 public:
     KR_DxfR12_Arc(const QPointF& pCentre, double pRadius, QObject* pParent = nullptr,
                   QGraphicsItem* pParentItem = nullptr);
     KR_DxfR12_Arc(double pX, double pY, double pW, double pH, QObject* pParent = nullptr,
                   QGraphicsItem* pParentItem = nullptr);
-
-    // Computes end points, span and rectangle; called once.
-    void func_SetAngles(double pStartAngle, double pEndAngle);
-    // The arc's outline from the start point, made when asked for (a
-    // drawing holds many arcs; few of them are ever painted or hit).
-    QPainterPath func_Path() const;
-
-    QRectF boundingRect() const override;
-    QPainterPath shape() const override;
-    void paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget = nullptr) override;
-
-    QPointF var_Centre;
-    QPointF var_StartPoint;
-    QPointF var_EndPoint;
-    double var_Radius = 0.0;
-    double var_StartAngle = 0.0;
-    double var_EndAngle = 0.0;
-    double var_SpanAngle = 0.0;
-    QRectF var_Rect;
-
-private:
-    bool var_Angled = false;
 };
 
 #endif // KR_DXFR12_ARC_H

@@ -3,7 +3,8 @@
 
 #include <QIcon>
 
-// The icons of the drawing tables, loaded once.
+// The icons of the drawing tables, made once; each is read from its file
+// when first painted.
 namespace KR_DxfR12_Icons
 {
 const QIcon& func_Check();

@@ -1,17 +1,8 @@
 #include "KR_DxfR12_Line.h"
 
-#include <algorithm>
-#include <cmath>
-
 KR_DxfR12_Line::KR_DxfR12_Line(double pX1, double pY1, double pX2, double pY2, QObject* pParent,
                                QGraphicsItem* pParentItem)
-    : QGraphicsLineItem(pX1, pY1, pX2, pY2, pParentItem)
+    : KR_DxfR12_LineItem(pX1, pY1, pX2, pY2, pParentItem)
     , QObject(pParent)
-    , var_Rect(std::min(pX1, pX2), std::min(pY1, pY2), std::fabs(pX2 - pX1), std::fabs(pY2 - pY1))
 {
-}
-
-QRectF KR_DxfR12_Line::boundingRect() const
-{
-    return var_Rect;
 }

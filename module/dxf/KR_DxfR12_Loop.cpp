@@ -1,6 +1,28 @@
 #include "KR_DxfR12_Loop.h"
 
 #include "KR_DxfR12_Active.h"
+#include "KR_DxfR12_PathItem.h"
+
+#include <QGraphicsEllipseItem>
+#include <QPainterPath>
+
+namespace
+{
+// The area a loop of one circle or polyline fills: the item's shape. A
+// whole circle fills its ellipse; the shape of an ellipse item is the
+// outline stroked with the (cosmetic) pen around it, many times the size in
+// memory for the same area.
+QPainterPath fillOf(const QGraphicsItem* pItem)
+{
+    const auto* ellipse = dynamic_cast<const QGraphicsEllipseItem*>(pItem);
+    if (ellipse && ellipse->spanAngle() == 360 * 16 && !ellipse->rect().isNull()) {
+        QPainterPath path;
+        path.addEllipse(ellipse->rect());
+        return path;
+    }
+    return pItem->shape();
+}
+} // namespace
 
 KR_DxfR12_Loop::KR_DxfR12_Loop()
     : QObject(nullptr)
@@ -18,26 +40,10 @@ void KR_DxfR12_Loop::func_ConnectActive(QObject* pActive)
     auto* active = qobject_cast<KR_DxfR12_Active*>(pActive);
     if (!active)
         return;
-    if (!var_Forwarding) {
-        // The signals reach the switches in the order they were connected.
-        connect(this, &KR_DxfR12_Loop::signal_SetActive, this, [this](bool pValue) {
-            const QList<KR_DxfR12_Active*> actives = var_Actives;
-            for (KR_DxfR12_Active* item : actives)
-                item->slot_SetActivate(pValue);
-        });
-        connect(this, &KR_DxfR12_Loop::signal_SetHighlight, this, [this](bool pValue) {
-            const QList<KR_DxfR12_Active*> actives = var_Actives;
-            for (KR_DxfR12_Active* item : actives)
-                item->slot_SetHighlight(pValue);
-        });
-        connect(this, &KR_DxfR12_Loop::signal_SetVisible, this, [this](bool pValue) {
-            const QList<KR_DxfR12_Active*> actives = var_Actives;
-            for (KR_DxfR12_Active* item : actives)
-                item->slot_SetVisible(pValue);
-        });
-        var_Forwarding = true;
-    }
-    // One entry on each side per connection.
+    // One entry on each side per connection; a loop of one circle or
+    // polyline holds one.
+    if (var_Actives.isEmpty())
+        var_Actives.reserve(1);
     var_Actives.append(active);
     active->var_Groups.append(this);
 }
@@ -73,4 +79,43 @@ void KR_DxfR12_Loop::func_Forget(KR_DxfR12_Active* pActive)
 void KR_DxfR12_Loop::slot_SetActive(bool pValue)
 {
     emit signal_SetActive(pValue);
+}
+
+void KR_DxfR12_Loop::func_SetFillSource(const QGraphicsItem* pItem, QObject* pOwner)
+{
+    var_FillSource = pItem;
+    var_FillOwner = pOwner;
+}
+
+QGraphicsItem* KR_DxfR12_Loop::func_PathItem()
+{
+    if (!var_PathItem && var_FillSource) {
+        auto* fill = new KR_DxfR12_PathItem(fillOf(var_FillSource), var_FillOwner);
+        fill->setVisible(false);
+        var_PathItem = fill;
+    }
+    var_FillSource = nullptr;
+    return var_PathItem;
+}
+
+// The switches may leave the group while it calls them.
+void KR_DxfR12_Loop::signal_SetActive(bool pValue)
+{
+    const QList<KR_DxfR12_Active*> actives = var_Actives;
+    for (KR_DxfR12_Active* item : actives)
+        item->slot_SetActivate(pValue);
+}
+
+void KR_DxfR12_Loop::signal_SetHighlight(bool pValue)
+{
+    const QList<KR_DxfR12_Active*> actives = var_Actives;
+    for (KR_DxfR12_Active* item : actives)
+        item->slot_SetHighlight(pValue);
+}
+
+void KR_DxfR12_Loop::signal_SetVisible(bool pValue)
+{
+    const QList<KR_DxfR12_Active*> actives = var_Actives;
+    for (KR_DxfR12_Active* item : actives)
+        item->slot_SetVisible(pValue);
 }

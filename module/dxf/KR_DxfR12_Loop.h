@@ -19,22 +19,29 @@ public:
     KR_DxfR12_Loop();
     ~KR_DxfR12_Loop() override;
 
-    // Connects (disconnects) the group's three signals to the slots of one
-    // entity switch; a null switch does nothing. The group keeps its
-    // switches in a list that its signals go through (a group of a layer
-    // may hold every entity of a drawing: one connection per switch and
-    // signal would cost far more than the entity itself).
+    // Adds (removes) one entity switch to the group's list, which the
+    // group's three calls below go through; a null switch does nothing (a
+    // group of a layer may hold every entity of a drawing: one connection
+    // per switch and signal would cost far more than the entity itself).
     void func_ConnectActive(QObject* pActive);
     void func_DisconnectActive(QObject* pActive);
+
+    // The filled area of a loop of one circle or polyline, made from the
+    // entity's item when first asked for (hidden, owned by pOwner); the
+    // filled area set in var_PathItem otherwise.
+    void func_SetFillSource(const QGraphicsItem* pItem, QObject* pOwner);
+    QGraphicsItem* func_PathItem();
+
+    // Reach the group's switches at once, in the order connected (emitted
+    // like signals; a drawing holds a group per circle and polyline, and a
+    // connection each would cost more than the group).
+    void signal_SetActive(bool pValue);
+    void signal_SetHighlight(bool pValue);
+    void signal_SetVisible(bool pValue);
 
     QRectF var_Rect;
     QList<KR_DxfR12_Vertex*> var_Vertexes;
     QGraphicsItem* var_PathItem = nullptr;
-
-signals:
-    void signal_SetActive(bool pValue);
-    void signal_SetHighlight(bool pValue);
-    void signal_SetVisible(bool pValue);
 
 public slots:
     void slot_SetActive(bool pValue);
@@ -46,7 +53,8 @@ private:
 
     // In the order connected; a switch connected twice is called twice.
     QList<KR_DxfR12_Active*> var_Actives;
-    bool var_Forwarding = false;
+    const QGraphicsItem* var_FillSource = nullptr;
+    QObject* var_FillOwner = nullptr;
 };
 
 #endif // KR_DXFR12_LOOP_H

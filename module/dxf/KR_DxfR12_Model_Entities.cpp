@@ -4,16 +4,16 @@
 #include "KR_DxfR12.h"
 #include "KR_DxfR12_AciColours.h"
 #include "KR_DxfR12_Active.h"
-#include "KR_DxfR12_Arc.h"
-#include "KR_DxfR12_Circle.h"
+#include "KR_DxfR12_ArcItem.h"
+#include "KR_DxfR12_CircleItem.h"
 #include "KR_DxfR12_Geometry.h"
-#include "KR_DxfR12_Line.h"
+#include "KR_DxfR12_LineItem.h"
 #include "KR_DxfR12_LinkGraph.h"
 #include "KR_DxfR12_Loop.h"
 #include "KR_DxfR12_Model_Layers.h"
 #include "KR_DxfR12_Number.h"
 #include "KR_DxfR12_PathItem.h"
-#include "KR_DxfR12_Polyline.h"
+#include "KR_DxfR12_PolylineItem.h"
 #include "KR_DxfR12_Proxy_Active.h"
 #include "KR_DxfR12_Proxy_Visible.h"
 #include "KR_ModuleSettings.h"
@@ -66,21 +66,6 @@ QPen entityPen(int pColour, Qt::PenStyle pStyle)
     pen.setStyle(pStyle);
     pens.insert(key, pen);
     return pen;
-}
-
-// The area a loop of one circle or polyline fills: the item's shape. A
-// whole circle fills its ellipse; the shape of an ellipse item is the
-// outline stroked with the (cosmetic) pen around it, many times the size in
-// memory for the same area.
-QPainterPath fillOf(const QGraphicsItem* pItem)
-{
-    const auto* ellipse = dynamic_cast<const QGraphicsEllipseItem*>(pItem);
-    if (ellipse && ellipse->spanAngle() == 360 * 16 && !ellipse->rect().isNull()) {
-        QPainterPath path;
-        path.addEllipse(ellipse->rect());
-        return path;
-    }
-    return pItem->shape();
 }
 
 double valueOf(const QStandardItem* pCell)
@@ -201,10 +186,6 @@ KR_DxfR12_Model_Entities::KR_DxfR12_Model_Entities(QObject* pParent, KR_DxfR12_M
                                  QStringLiteral("MetaData")};
     for (int column = 0; column < headers.size(); ++column)
         setHeaderData(column, Qt::Horizontal, headers[column], Qt::EditRole);
-    var_Proxy_Active = new KR_DxfR12_Proxy_Active(this, COL_METADATA);
-    var_Proxy_Active->setSourceModel(this);
-    var_Proxy_Visible = new KR_DxfR12_Proxy_Visible(this, COL_METADATA);
-    var_Proxy_Visible->setSourceModel(this);
     // Rows that others insert, remove or move: the rows read here follow.
     connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& pParent, int pFirst, int pLast) {
         if (pParent.isValid() || var_Appending)
@@ -262,9 +243,33 @@ QList<KR_DxfR12_Active*> KR_DxfR12_Model_Entities::func_Actives() const
 
 KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
 {
-    func_ReleaseLazy(0, int(var_Lazy.size()) - 1);
-    var_Proxy_Active->deleteLater();
-    var_Proxy_Visible->deleteLater();
+    func_ReleaseLazy(0, int(var_Lazy.size()) - 1, true);
+    // In the order made; each leaves its scene.
+    for (QGraphicsItem* item : var_Items)
+        delete item;
+    var_Items.clear();
+    if (var_Proxy_Active)
+        var_Proxy_Active->deleteLater();
+    if (var_Proxy_Visible)
+        var_Proxy_Visible->deleteLater();
+}
+
+KR_DxfR12_Proxy_Active* KR_DxfR12_Model_Entities::func_ProxyActive()
+{
+    if (!var_Proxy_Active) {
+        var_Proxy_Active = new KR_DxfR12_Proxy_Active(this, COL_METADATA);
+        var_Proxy_Active->setSourceModel(this);
+    }
+    return var_Proxy_Active;
+}
+
+KR_DxfR12_Proxy_Visible* KR_DxfR12_Model_Entities::func_ProxyVisible()
+{
+    if (!var_Proxy_Visible) {
+        var_Proxy_Visible = new KR_DxfR12_Proxy_Visible(this, COL_METADATA);
+        var_Proxy_Visible->setSourceModel(this);
+    }
+    return var_Proxy_Visible;
 }
 
 QString KR_DxfR12_Model_Entities::func_Text(const QByteArray& pValue)
@@ -652,9 +657,11 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_FinishRow(QList<QStandardItem*>& p
     // here for the graphics item and the ends, are made again from the
     // pairs when they are asked for.
     Lazy lazy;
-    lazy.var_Pack = pack;
+    lazy.var_ID = pack.var_ID;
+    lazy.var_Item = pack.var_Item;
+    lazy.var_Active = pack.var_Active;
+    lazy.var_Loop = pack.var_Loop;
     lazy.var_Type = qint8(pType);
-    lazy.var_Scale = pScale;
     lazy.var_LType = func_Name(pRow[COL_LTYPE]->data(ROLE_VALUE).toString());
     const QString type = pRow[COL_TYPE]->data(ROLE_VALUE).toString();
     lazy.var_Loopable = type == QLatin1String("CIRCLE") || type == QLatin1String("POLYLINE");
@@ -666,7 +673,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_FinishRow(QList<QStandardItem*>& p
         lazy.var_StartAngle = valueOf(coords->child(points - 2, 3));
         lazy.var_EndAngle = valueOf(coords->child(points - 1, 3));
     }
-    lazy.var_Precision = func_PrecisionIndex();
+    lazy.var_Reading = func_ReadingIndex(pScale);
     func_StorePairs(lazy, pEntity);
     qDeleteAll(pRow);
     pRow.clear();
@@ -692,7 +699,6 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
                                    : (lineType == QLatin1String("CONTINUOUS") ? Qt::SolidLine : Qt::DotLine);
     const QPen pen = entityPen(pRow[COL_COLOUR]->data(ROLE_VALUE).toInt(), style);
 
-    QObject* owner = parent();
     const QStandardItem* coords = pRow[COL_COORDS];
     const auto point = [coords](int pRowIndex) {
         return QPointF(valueOf(coords->child(pRowIndex, 0)), valueOf(coords->child(pRowIndex, 1)));
@@ -703,7 +709,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
         if (coords->rowCount() >= 2) {
             const QPointF start = point(0);
             const QPointF end = point(1);
-            auto* line = new KR_DxfR12_Line(start.x(), -start.y(), end.x(), -end.y(), owner);
+            auto* line = new KR_DxfR12_LineItem(start.x(), -start.y(), end.x(), -end.y());
             line->setPen(pen);
             item = line;
         }
@@ -711,7 +717,7 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
     case Dxf_R12::ARC:
         if (coords->rowCount() >= 1) {
             const QPointF centre = point(0);
-            auto* arc = new KR_DxfR12_Arc(QPointF(centre.x(), -centre.y()), valueOf(pRow[COL_RADIUS]), owner);
+            auto* arc = new KR_DxfR12_ArcItem(QPointF(centre.x(), -centre.y()), valueOf(pRow[COL_RADIUS]));
             arc->func_SetAngles(valueOf(pRow[COL_START_ANGLE]), valueOf(pRow[COL_END_ANGLE]));
             arc->setPen(pen);
             item = arc;
@@ -720,13 +726,13 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
     case Dxf_R12::CIRCLE:
         if (coords->rowCount() >= 1) {
             const QPointF centre = point(0);
-            auto* circle = new KR_DxfR12_Circle(QPointF(centre.x(), -centre.y()), valueOf(pRow[COL_RADIUS]), owner);
+            auto* circle = new KR_DxfR12_CircleItem(QPointF(centre.x(), -centre.y()), valueOf(pRow[COL_RADIUS]));
             circle->setPen(pen);
             item = circle;
         }
         break;
     case Dxf_R12::POLYLINE: {
-        auto* polyline = new KR_DxfR12_Polyline(owner);
+        auto* polyline = new KR_DxfR12_PolylineItem;
         const QStandardItem* vertexes = pRow[COL_VERTEXES];
         for (int i = 0; i < vertexes->rowCount(); ++i) {
             polyline->func_AddVertex(QPointF(valueOf(vertexes->child(i, 3)), valueOf(vertexes->child(i, 4))),
@@ -739,6 +745,8 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_CreateEntityItem(const QList<QStan
     }
     default: break;
     }
+    if (item)
+        var_Items.push_back(item);
     return item;
 }
 
@@ -746,7 +754,7 @@ KR_DxfR12_MDPack KR_DxfR12_Model_Entities::func_Pack(int pRow) const
 {
     const QStandardItem* cell = QStandardItemModel::item(pRow, COL_METADATA);
     if (!cell && func_IsLazy(pRow))
-        return var_Lazy[size_t(pRow)].var_Pack;
+        return var_Lazy[size_t(pRow)].func_Pack();
     if (const auto* metaData = dynamic_cast<const KR_Item_DxfR12_MetaData*>(cell))
         return metaData->func_Pack();
     return cell ? cell->data(ROLE_PACK).value<KR_DxfR12_MDPack>() : KR_DxfR12_MDPack();
@@ -799,16 +807,26 @@ qint32 KR_DxfR12_Model_Entities::func_Name(const QString& pName)
     return index;
 }
 
-quint8 KR_DxfR12_Model_Entities::func_PrecisionIndex()
+quint8 KR_DxfR12_Model_Entities::func_ReadingIndex(double pScale)
 {
-    const QPair<double, double> current(TQuenlow_NS::var_DxfPrecision, TQuenlow_NS::var_DxfTangencyPrecision);
-    const qsizetype found = var_Precisions.indexOf(current);
+    const Reading current{TQuenlow_NS::var_DxfPrecision, TQuenlow_NS::var_DxfTangencyPrecision, pScale};
+    const qsizetype found = var_Readings.indexOf(current);
     if (found >= 0)
         return quint8(found);
-    if (var_Precisions.size() >= 255)
+    if (var_Readings.size() >= 255)
         return 0;
-    var_Precisions.append(current);
-    return quint8(var_Precisions.size() - 1);
+    var_Readings.append(current);
+    return quint8(var_Readings.size() - 1);
+}
+
+KR_DxfR12_MDPack KR_DxfR12_Model_Entities::Lazy::func_Pack() const
+{
+    KR_DxfR12_MDPack pack;
+    pack.var_ID = var_ID;
+    pack.var_Item = var_Item;
+    pack.var_Active = var_Active;
+    pack.var_Loop = var_Loop;
+    return pack;
 }
 
 namespace
@@ -832,15 +850,47 @@ bool kept(int pCode)
     }
 }
 
-// Stored pairs: the code (1 byte; every kept code is below 255), the length
+// Stored pairs: the code (1 byte; every kept code is below 128), the length
 // of the value (1 byte, or 255 and 4 bytes) and the value; a layer's line
 // type and colour as read follow as a pair of code ANSWER, with the colour
-// and the index of the line type name.
+// and the index of the line type name. A value of digits, signs, points,
+// exponents and spaces only (numbers, mostly) is kept two characters a
+// byte, its code marked PACKED; its length counts the characters.
 constexpr quint8 ANSWER = 0xFF;
 constexpr quint8 LONG = 0xFF;
+constexpr quint8 PACKED = 0x80;
+constexpr char NIBBLES[] = "0123456789.-+eE ";
 
-qsizetype storedSize(qsizetype pSize)
+int nibbleOf(char pChar)
 {
+    if (pChar >= '0' && pChar <= '9')
+        return pChar - '0';
+    switch (pChar) {
+    case '.': return 10;
+    case '-': return 11;
+    case '+': return 12;
+    case 'e': return 13;
+    case 'E': return 14;
+    case ' ': return 15;
+    default: return -1;
+    }
+}
+
+bool packable(const char* pData, qsizetype pSize)
+{
+    if (pSize <= 0 || pSize >= LONG)
+        return false;
+    for (qsizetype i = 0; i < pSize; ++i) {
+        if (nibbleOf(pData[i]) < 0)
+            return false;
+    }
+    return true;
+}
+
+qsizetype storedSize(const char* pData, qsizetype pSize)
+{
+    if (packable(pData, pSize))
+        return 2 + (pSize + 1) / 2;
     return (pSize < LONG ? 2 : 6) + pSize;
 }
 
@@ -849,6 +899,17 @@ void appendPair(QByteArray& pStore, quint8 pCode, const char* pData, quint32 pSi
     char head[6];
     head[0] = char(pCode);
     qsizetype length = 2;
+    if (pCode != ANSWER && packable(pData, qsizetype(pSize))) {
+        head[0] = char(pCode | PACKED);
+        head[1] = char(quint8(pSize));
+        pStore.append(head, 2);
+        for (quint32 i = 0; i < pSize; i += 2) {
+            const int high = nibbleOf(pData[i]);
+            const int low = i + 1 < pSize ? nibbleOf(pData[i + 1]) : 0;
+            pStore.append(char((high << 4) | low));
+        }
+        return;
+    }
     if (pSize < LONG) {
         head[1] = char(quint8(pSize));
     } else {
@@ -858,6 +919,16 @@ void appendPair(QByteArray& pStore, quint8 pCode, const char* pData, quint32 pSi
     }
     pStore.append(head, length);
     pStore.append(pData, qsizetype(pSize));
+}
+
+QByteArray unpacked(const char* pData, quint32 pSize)
+{
+    QByteArray text(qsizetype(pSize), Qt::Uninitialized);
+    for (quint32 i = 0; i < pSize; ++i) {
+        const quint8 byte = quint8(pData[i / 2]);
+        text[qsizetype(i)] = NIBBLES[(i % 2 == 0) ? (byte >> 4) : (byte & 0x0F)];
+    }
+    return text;
 }
 } // namespace
 
@@ -883,11 +954,12 @@ void KR_DxfR12_Model_Entities::func_Reserve(const QList<DxfPair>& pEntities)
             }
         }
         if (!skipping && kept(pair.var_Code))
-            bytes += storedSize(pair.var_Value.size());
+            bytes += storedSize(pair.var_Value.constData(), pair.var_Value.size());
     }
     // A layer's answer per row.
-    bytes += rows * storedSize(2 * qsizetype(sizeof(qint32)));
+    bytes += rows * (2 + 2 * qsizetype(sizeof(qint32)));
     var_Lazy.reserve(var_Lazy.size() + size_t(rows));
+    var_Items.reserve(var_Items.size() + size_t(rows));
     var_Pairs.reserve(var_Pairs.size() + bytes);
 }
 
@@ -940,6 +1012,10 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
             qint32 values[2] = {-1, -1};
             std::memcpy(values, data, sizeof(values));
             answers.append({var_Names.value(values[1]), values[0]});
+        } else if (code & PACKED) {
+            pairs.append(DxfPair{int(code & ~PACKED), unpacked(data, size)});
+            data += (size + 1) / 2;
+            continue;
         } else {
             pairs.append(DxfPair{int(code), QByteArray::fromRawData(data, qsizetype(size))});
         }
@@ -947,12 +1023,12 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
     }
 
     // The texts as they were made at the read, with its precisions.
-    const QPair<double, double> precisions = var_Precisions.value(lazy.var_Precision);
+    const Reading reading = var_Readings.value(lazy.var_Reading);
     const double precision = TQuenlow_NS::var_DxfPrecision;
     const double tangency = TQuenlow_NS::var_DxfTangencyPrecision;
-    if (!var_Precisions.isEmpty()) {
-        TQuenlow_NS::var_DxfPrecision = precisions.first;
-        TQuenlow_NS::var_DxfTangencyPrecision = precisions.second;
+    if (!var_Readings.isEmpty()) {
+        TQuenlow_NS::var_DxfPrecision = reading.var_Precision;
+        TQuenlow_NS::var_DxfTangencyPrecision = reading.var_Tangency;
     }
     var_Answers = answers;
     var_AnswerIndex = 0;
@@ -960,9 +1036,9 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
     QList<QStandardItem*> cells;
     QString layer;
     if (lazy.var_Type == Dxf_R12::POLYLINE)
-        func_BuildPolyline(pairs, lazy.var_Scale, cells, layer);
+        func_BuildPolyline(pairs, reading.var_Scale, cells, layer);
     else
-        func_BuildLineArcCircle(pairs, lazy.var_Type, lazy.var_Scale, cells, layer);
+        func_BuildLineArcCircle(pairs, lazy.var_Type, reading.var_Scale, cells, layer);
     var_Replaying = false;
     var_Answers.clear();
     TQuenlow_NS::var_DxfPrecision = precision;
@@ -976,22 +1052,28 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
             continue;
         }
         if (column == COL_METADATA)
-            cells[column]->setData(QVariant::fromValue(lazy.var_Pack), ROLE_PACK);
+            cells[column]->setData(QVariant::fromValue(lazy.func_Pack()), ROLE_PACK);
         setItem(pRow, column, cells[column]);
     }
 }
 
-void KR_DxfR12_Model_Entities::func_ReleaseLazy(int pFirst, int pLast)
+void KR_DxfR12_Model_Entities::func_ReleaseLazy(int pFirst, int pLast, bool pNow)
 {
     // Rows whose metadata cell was never made still own their switches.
     for (int row = std::max(pFirst, 0); row <= pLast && size_t(row) < var_Lazy.size(); ++row) {
         const Lazy& lazy = var_Lazy[size_t(row)];
         if (lazy.var_Made || QStandardItemModel::item(row, COL_METADATA))
             continue;
-        if (lazy.var_Pack.var_Active)
-            lazy.var_Pack.var_Active->deleteLater();
-        if (lazy.var_Pack.var_Loop)
-            lazy.var_Pack.var_Loop->deleteLater();
+        if (pNow) {
+            // The group first: it leaves the switches it holds.
+            delete lazy.var_Loop;
+            delete lazy.var_Active;
+            continue;
+        }
+        if (lazy.var_Active)
+            lazy.var_Active->deleteLater();
+        if (lazy.var_Loop)
+            lazy.var_Loop->deleteLater();
     }
 }
 
@@ -1043,10 +1125,10 @@ QVariant KR_DxfR12_Model_Entities::data(const QModelIndex& pIndex, int pRole) co
             case KR_Item_DxfR12_MetaData::ROLE_PACK:
             case KR_Item_DxfR12_MetaData::ROLE_ITEM:
             case KR_Item_DxfR12_MetaData::ROLE_ACTIVE:
-            case KR_Item_DxfR12_MetaData::ROLE_LOOP: return QVariant::fromValue(lazy.var_Pack);
+            case KR_Item_DxfR12_MetaData::ROLE_LOOP: return QVariant::fromValue(lazy.func_Pack());
             case KR_Item_DxfR12_MetaData::ROLE_ACTIVE_FLAG:
-                return lazy.var_Pack.var_Active ? lazy.var_Pack.var_Active->var_Active : false;
-            case KR_Item_DxfR12_MetaData::ROLE_ID: return lazy.var_Pack.var_ID;
+                return lazy.var_Active ? lazy.var_Active->var_Active : false;
+            case KR_Item_DxfR12_MetaData::ROLE_ID: return lazy.var_ID;
             default: break;
             }
         } else if (pIndex.column() == COL_LTYPE
@@ -1212,10 +1294,8 @@ void KR_DxfR12_Model_Entities::func_CreateVertexes(KR_DxfR12_Vertexes& pVertexes
             loopable = type == QLatin1String("CIRCLE") || type == QLatin1String("POLYLINE");
         }
         if (loopable) {
-            auto* fill = new KR_DxfR12_PathItem(fillOf(pack.var_Active->var_Item), parent());
-            fill->setVisible(false);
             auto* loop = new KR_DxfR12_Loop;
-            loop->var_PathItem = fill;
+            loop->func_SetFillSource(pack.var_Active->var_Item, parent());
             loop->func_ConnectActive(pack.var_Active);
             pLoops.append(loop);
             continue;

@@ -64,7 +64,8 @@ public:
     QGraphicsItem* func_ParsePolyline(const QList<DxfPair>& pEntity, int pUnits);
     // The POLYLINE, VERTEX and SEQEND records of a polyline.
     static QList<QList<DxfPair>> func_SplitPolyline(const QList<DxfPair>& pEntity);
-    // The graphics item of a row, or null.
+    // The graphics item of a row, or null; the model owns it (deleted with
+    // the model, after the rows).
     QGraphicsItem* func_CreateEntityItem(const QList<QStandardItem*>& pRow, int pType);
 
     static QList<QStandardItem*> func_CreateRow(int pType);
@@ -104,9 +105,12 @@ public:
     QMimeData* mimeData(const QModelIndexList& pIndexes) const override;
     void sort(int pColumn, Qt::SortOrder pOrder = Qt::AscendingOrder) override;
 
+    // The rows of active entities and of shown entities, each made when
+    // first asked for (most drawings are read and shown without them).
+    KR_DxfR12_Proxy_Active* func_ProxyActive();
+    KR_DxfR12_Proxy_Visible* func_ProxyVisible();
+
     KR_DxfR12_Model_Layers* var_Model_Layers = nullptr;
-    KR_DxfR12_Proxy_Active* var_Proxy_Active = nullptr;
-    KR_DxfR12_Proxy_Visible* var_Proxy_Visible = nullptr;
 
 signals:
     void signal_AddedEntity(QGraphicsItem* pEntityItem);
@@ -114,24 +118,42 @@ signals:
     void signal_RemovedEntity(QString pLayerName, KR_DxfR12_Active* pEntityMObj);
 
 private:
-    // A row read from a drawing.
+    // A row read from a drawing (packed: one per entity).
     struct Lazy
     {
         qint64 var_Offset = 0;
-        quint32 var_Size = 0;
-        // Index in var_Names of the line type the row shows.
-        qint32 var_LType = -1;
-        KR_DxfR12_MDPack var_Pack;
+        // The row's pack.
+        QGraphicsItem* var_Item = nullptr;
+        KR_DxfR12_Active* var_Active = nullptr;
+        KR_DxfR12_Loop* var_Loop = nullptr;
         // The start and end points and tangencies as the cells hold them.
         QPointF var_Start;
         QPointF var_End;
         double var_StartAngle = 0.0;
         double var_EndAngle = 0.0;
-        double var_Scale = 1.0;
+        quint32 var_Size = 0;
+        // Index in var_Names of the line type the row shows.
+        qint32 var_LType = -1;
+        qint32 var_ID = -1;
         qint8 var_Type = -1;
-        quint8 var_Precision = 0;
+        // Index in var_Readings: precisions and scale of the read.
+        quint8 var_Reading = 0;
         bool var_Made = false;
         bool var_Loopable = false;
+
+        KR_DxfR12_MDPack func_Pack() const;
+    };
+    // The settings a row was read with.
+    struct Reading
+    {
+        double var_Precision = 0.0;
+        double var_Tangency = 0.0;
+        double var_Scale = 1.0;
+        bool operator==(const Reading& pOther) const
+        {
+            return var_Precision == pOther.var_Precision && var_Tangency == pOther.var_Tangency
+                   && var_Scale == pOther.var_Scale;
+        }
     };
     // Rounded ends and tangencies, as the coordinates cell answers them.
     struct Ends
@@ -150,12 +172,14 @@ private:
     bool func_IsTop(const QModelIndex& pIndex) const;
     Ends func_Ends(int pRow, bool pAngles) const;
     qint32 func_Name(const QString& pName);
-    quint8 func_PrecisionIndex();
+    quint8 func_ReadingIndex(double pScale);
     void func_StorePairs(Lazy& pLazy, const QList<DxfPair>& pEntity);
     void func_Make(int pRow) const;
     void func_MakeAll() const;
     void func_MakeRow(int pRow);
-    void func_ReleaseLazy(int pFirst, int pLast);
+    // Deletes the switches of rows whose cells were never made: at once when
+    // the model goes, later otherwise (a caller may still hold them).
+    void func_ReleaseLazy(int pFirst, int pLast, bool pNow = false);
 
     // One pair of a LINE, ARC, CIRCLE or POLYLINE header record.
     void func_ApplyPair(QList<QStandardItem*>& pRow, QList<QList<QStandardItem*>>& pCoords, QString& pLayer,
@@ -170,18 +194,23 @@ private:
     QList<KR_DxfR12_Active*> func_Actives() const;
     QString func_Text(const QByteArray& pValue);
 
+    KR_DxfR12_Proxy_Active* var_Proxy_Active = nullptr;
+    KR_DxfR12_Proxy_Visible* var_Proxy_Visible = nullptr;
+
     // Last decoded value: layer and type names repeat from entity to entity.
     QByteArray var_LastBytes;
     QString var_LastText;
 
+    // The graphics items made, in the order made.
+    std::vector<QGraphicsItem*> var_Items;
     // One entry per row; the pairs of all rows in one block.
     std::vector<Lazy> var_Lazy;
     QByteArray var_Pairs;
     // Line type names of the rows and of the layers' answers.
     QStringList var_Names;
     QHash<QString, qint32> var_NameIndex;
-    // Drawing and tangency precisions the rows were read with.
-    QList<QPair<double, double>> var_Precisions;
+    // Drawing and tangency precisions and scales the rows were read with.
+    QList<Reading> var_Readings;
     // The layers' line types and colours of the entity being read (or made).
     QList<QPair<QString, int>> var_Answers;
     qsizetype var_AnswerIndex = 0;

@@ -96,7 +96,7 @@ void KR_DxfR12_Tovik::func_Analize()
 void KR_DxfR12_Tovik::func_DeactivateAll()
 {
     emit signal_EntitiesSetActive(false);
-    var_Model_Entities->var_Proxy_Active->invalidateFilter();
+    var_Model_Entities->func_ProxyActive()->invalidateFilter();
 }
 
 void KR_DxfR12_Tovik::func_Isolate(KR_DxfR12_Loop* pLoop)
@@ -104,7 +104,7 @@ void KR_DxfR12_Tovik::func_Isolate(KR_DxfR12_Loop* pLoop)
     emit signal_EntitiesSetActive(false);
     if (pLoop)
         emit pLoop->signal_SetActive(true);
-    var_Model_Entities->var_Proxy_Active->invalidateFilter();
+    var_Model_Entities->func_ProxyActive()->invalidateFilter();
 }
 
 void KR_DxfR12_Tovik::func_AddObject(int pCategory, const QString& pName, KR_DxfR12_Loop* pLoop)
@@ -298,7 +298,7 @@ void KR_DxfR12_Tovik::func_DetectObjects()
 void KR_DxfR12_Tovik::func_DetectLayerObjects()
 {
     using namespace TQuenlow_NS;
-    KR_DxfR12_Proxy_Active* proxy = var_Model_Entities->var_Proxy_Active;
+    KR_DxfR12_Proxy_Active* proxy = var_Model_Entities->func_ProxyActive();
     for (int scan = 0; scan < 2; ++scan) {
         const bool grooves = scan == 1;
         const QStringList& names = grooves ? var_Layers_Grooves : var_Layers_SinkBelfast;
@@ -380,7 +380,7 @@ void KR_DxfR12_Tovik::func_DrawObjectRow(const QModelIndex& pCategory, const QPe
             path->setPath(KR_DxfR12_LoopPath::func_GetLoopPath(var_Model_Entities, loop->var_Vertexes));
             item = path;
         } else {
-            item = dynamic_cast<QAbstractGraphicsShapeItem*>(loop->var_PathItem);
+            item = dynamic_cast<QAbstractGraphicsShapeItem*>(loop->func_PathItem());
         }
         if (!item)
             continue;
@@ -600,7 +600,7 @@ bool KR_DxfR12_Tovik::func_GetPolishedEdges(bool* pAB, bool* pBC, bool* pCD, boo
 QStringList KR_DxfR12_Tovik::func_GetOuterLayers()
 {
     QStringList layers;
-    KR_DxfR12_Proxy_Active* proxy = var_Model_Entities->var_Proxy_Active;
+    KR_DxfR12_Proxy_Active* proxy = var_Model_Entities->func_ProxyActive();
     for (KR_DxfR12_Loop* loop : var_Model_Objects->func_GetLoops(KR_DxfR12_Model_Objects::EXTERNAL_BOX)) {
         emit signal_EntitiesSetActive(true);
         if (loop)
@@ -616,7 +616,7 @@ QStringList KR_DxfR12_Tovik::func_GetOuterLayers()
 QStringList KR_DxfR12_Tovik::func_GetObjectLayers(int pTypeMask)
 {
     QStringList layers;
-    KR_DxfR12_Proxy_Active* proxy = var_Model_Entities->var_Proxy_Active;
+    KR_DxfR12_Proxy_Active* proxy = var_Model_Entities->func_ProxyActive();
     for (KR_DxfR12_Loop* loop : var_Model_Objects->func_GetLoops(KR_DxfR12_Model_Objects::EXTERNAL_BOX)) {
         func_Isolate(loop);
         for (int row = 0; row < proxy->rowCount(); ++row) {

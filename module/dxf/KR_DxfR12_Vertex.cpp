@@ -37,8 +37,12 @@ void KR_DxfR12_Vertex::func_SetJoint(double pJoint)
 
 void KR_DxfR12_Vertex::func_AddEntity(int pId)
 {
-    if (!var_EntityIDs.contains(pId))
-        var_EntityIDs.append(pId);
+    if (var_EntityIDs.contains(pId))
+        return;
+    // Most vertices join two entities: room for exactly two at first.
+    if (var_EntityIDs.isEmpty())
+        var_EntityIDs.reserve(2);
+    var_EntityIDs.append(pId);
 }
 
 QList<int> KR_DxfR12_Vertex::func_GetCommonEntities(const KR_DxfR12_Vertex* pFirst, const KR_DxfR12_Vertex* pSecond)

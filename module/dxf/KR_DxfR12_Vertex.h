@@ -42,7 +42,6 @@ public:
     QList<int> var_EntityIDs;
     // Owned by the vertex; null again when the scene holding it deletes it.
     QGraphicsItem* var_Marker = nullptr;
-    bool var_Visible = false;
     double var_Joint = -2.0;
 
     void slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize);
@@ -55,6 +54,10 @@ private:
 
     KR_DxfR12_LinkGraph* var_Graph = nullptr;
     int var_GraphIndex = -1;
+
+public:
+    // Beside the index above: one vertex per entity, packed.
+    bool var_Visible = false;
 };
 
 // The vertices of a drawing, each owned exactly once.

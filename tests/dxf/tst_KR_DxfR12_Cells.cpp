@@ -2,6 +2,7 @@
 
 #include "KR_DxfR12_AciColours.h"
 #include "KR_DxfR12_Active.h"
+#include "KR_DxfR12_Icons.h"
 #include "KR_DxfR12_Loop.h"
 #include "KR_DxfR12_MDPack.h"
 #include "KR_DxfR12_Model_Entities.h"
@@ -140,6 +141,28 @@ private slots:
         QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString());
         cell.setData(false, ROLE_VALUE);
         QCOMPARE(cell.data(ROLE_VALUE), QVariant(false));
+    }
+
+    // The tables' icons, read when first painted, show their files.
+    void iconsShowTheirFiles()
+    {
+        const struct
+        {
+            const QIcon& icon;
+            const char* file;
+        } icons[] = {{KR_DxfR12_Icons::func_SunOn(), ":/Icons/Sun/On.png"},
+                     {KR_DxfR12_Icons::func_SunOff(), ":/Icons/Sun/Off.png"},
+                     {KR_DxfR12_Icons::func_Check(), ":/Icons/Check/Check_16x16.png"},
+                     {KR_DxfR12_Icons::func_Warning(), ":/Icons/Warning_16x16.png"}};
+        for (const auto& expected : icons) {
+            const QIcon file{QString::fromLatin1(expected.file)};
+            QVERIFY2(!file.isNull(), expected.file);
+            QVERIFY(!expected.icon.isNull());
+            QCOMPARE(expected.icon.availableSizes(), file.availableSizes());
+            QCOMPARE(expected.icon.pixmap(16, 16).toImage(), file.pixmap(16, 16).toImage());
+            QCOMPARE(QIcon(expected.icon).pixmap(16, 16, QIcon::Disabled).toImage(),
+                     file.pixmap(16, 16, QIcon::Disabled).toImage());
+        }
     }
 
     void resultCell()

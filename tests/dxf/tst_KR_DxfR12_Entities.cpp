@@ -121,7 +121,8 @@ private slots:
         QCOMPARE(circle.var_Active->var_Item, circle.var_Item);
         QVERIFY(circle.var_Item->flags() & QGraphicsItem::ItemIsSelectable);
         QCOMPARE(circle.var_Item->parentItem(), nullptr);
-        QCOMPARE(dynamic_cast<QObject*>(circle.var_Item)->parent(), drawing.get());
+        // The entity model owns the items; the drawing's scene shows them.
+        QCOMPARE(circle.var_Item->scene(), static_cast<QGraphicsScene*>(drawing->var_Scene));
         QCOMPARE(model->func_GetEntityRow(1), 1);
         QCOMPARE(model->func_GetEntityRow(5), -1);
         QCOMPARE(model->func_GetEntityActive(1), circle.var_Active);
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(model->item(0, 4)->rowCount(), 2);
         QCOMPARE(model->item(0, 4)->child(1, 0)->data(Qt::UserRole + 3).toInt(), 11);
         QVERIFY(model->item(0, 4)->child(1, 2)->data(Qt::UserRole + 1).toBool());
-        auto* line = static_cast<KR_DxfR12_Line*>(pack(model, 0).var_Item);
+        auto* line = static_cast<KR_DxfR12_LineItem*>(pack(model, 0).var_Item);
         QCOMPARE(line->line(), QLineF(0, 0, 10, 0));
         QCOMPARE(line->pen().style(), Qt::DotLine);
         QVERIFY(line->pen().isCosmetic());
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(!model->item(0, 4)->child(1, 0)->data(Qt::UserRole + 1).toBool());
         QVERIFY(model->item(0, 4)->child(0, 0)->data(Qt::UserRole + 1).toBool());
         QVERIFY(model->item(0, 4)->text().endsWith(QStringLiteral(" - T[   90.00;     0.00]")));
-        auto* arc = static_cast<KR_DxfR12_Arc*>(pack(model, 0).var_Item);
+        auto* arc = static_cast<KR_DxfR12_ArcItem*>(pack(model, 0).var_Item);
         QCOMPARE(arc->var_Centre, QPointF(5, -5));
         QCOMPARE(arc->var_EndPoint, QPointF(5, -15));
         QCOMPARE(model->item(0, 6)->data(ROLE_VALUE).toString(), QStringLiteral("0"));
@@ -266,7 +267,7 @@ private slots:
         QCOMPARE(model->item(0, 10)->rowCount(), 3);
         QCOMPARE(model->item(0, 11)->text(), QStringLiteral("0:SEQEND; 8:P; 6:%3"));
         QCOMPARE(model->item(0, 11)->child(0, 1)->text(), QStringLiteral("P"));
-        auto* polyline = static_cast<KR_DxfR12_Polyline*>(pack(model, 0).var_Item);
+        auto* polyline = static_cast<KR_DxfR12_PolylineItem*>(pack(model, 0).var_Item);
         QCOMPARE(polyline->boundingRect(), QRectF(0, -5, 10, 5));
     }
 
@@ -314,6 +315,35 @@ private slots:
         QCOMPARE(model->item(0, 4)->text(),
                  QStringLiteral("(   0.123;    0.000) - (   1.000;    0.000) - T[    0.00;   180.00]"));
         QCOMPARE(changes.count(), 0);
+    }
+
+    // The values a row keeps for its cells come back as they were read:
+    // numbers of any length and form, and names that look like numbers.
+    void storedValuesComeBackAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("x");
+        QTest::addColumn<QByteArray>("layer");
+        QTest::addColumn<double>("value");
+        QTest::newRow("one digit") << QByteArray("7") << QByteArray("0") << 7.0;
+        QTest::newRow("exponent") << QByteArray("1.5E+02") << QByteArray("2024") << 150.0;
+        QTest::newRow("small exponent") << QByteArray("-2.5e-1") << QByteArray("A-1") << -0.25;
+        QTest::newRow("spaces") << QByteArray(" 12.5 ") << QByteArray("EDGE CUT") << 12.5;
+        QTest::newRow("long") << QByteArray("1234567890.0123456") << QByteArray("12.5") << 1234567890.0123456;
+        QTest::newRow("longer than a length byte")
+            << (QByteArray("0.") + QByteArray(300, '0') + "1") << QByteArray(300, '9') << 1e-301;
+    }
+    void storedValuesComeBackAsRead()
+    {
+        QFETCH(QByteArray, x);
+        QFETCH(QByteArray, layer);
+        QFETCH(double, value);
+        KR_DxfR12 drawing;
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        model->func_ParseEntity(
+            KR_DxfTest::func_Pairs({{0, "LINE"}, {8, layer}, {10, x}, {20, "3"}, {11, "1"}, {21, "0"}}), 0, 0);
+        QCOMPARE(model->item(0, 1)->text(), QString::fromUtf8(layer));
+        QCOMPARE(model->item(0, 4)->child(0, 0)->data(ROLE_VALUE).toDouble(), value);
+        QCOMPARE(model->item(0, 4)->child(0, 1)->data(ROLE_VALUE).toDouble(), 3.0);
     }
 
     // Rows inserted, removed or sorted by others keep the rows read in step.
@@ -372,7 +402,7 @@ private slots:
         KR_DxfR12 drawing;
         drawing.var_Model_Entities->func_ParseEntity(
             KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {6, lineType}, {62, "1"}, {10, "0"}, {40, "1"}}), 2, 0);
-        auto* circle = static_cast<KR_DxfR12_Circle*>(pack(drawing.var_Model_Entities, 0).var_Item);
+        auto* circle = static_cast<KR_DxfR12_CircleItem*>(pack(drawing.var_Model_Entities, 0).var_Item);
         QCOMPARE(int(circle->pen().style()), style);
         QCOMPARE(circle->pen().color(), QColor(255, 0, 0));
         QCOMPARE(circle->pen().capStyle(), Qt::RoundCap);

@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(loopEntities(*drawing, drawing->var_Loops[0]), QSet<int>{0});
         QCOMPARE(loopEntities(*drawing, drawing->var_Loops[1]), QSet<int>{1});
         QCOMPARE(loopEntities(*drawing, drawing->var_Loops[2]), (QSet<int>{3, 4, 5, 6}));
-        auto* fill = dynamic_cast<KR_DxfR12_PathItem*>(drawing->var_Loops[0]->var_PathItem);
+        auto* fill = dynamic_cast<KR_DxfR12_PathItem*>(drawing->var_Loops[0]->func_PathItem());
         QVERIFY(fill);
         QVERIFY(!fill->isVisible());
         QVERIFY(!fill->scene());

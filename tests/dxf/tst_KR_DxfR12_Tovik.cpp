@@ -161,14 +161,14 @@ private slots:
         QCOMPARE(drawing->var_BoxSize.height(), box.height());
         QVERIFY(drawing->var_Loops.isEmpty());
         // After the analysis no entity is active.
-        drawing->var_Model_Entities->var_Proxy_Active->invalidateFilter();
-        QCOMPARE(drawing->var_Model_Entities->var_Proxy_Active->rowCount(), 0);
+        drawing->var_Model_Entities->func_ProxyActive()->invalidateFilter();
+        QCOMPARE(drawing->var_Model_Entities->func_ProxyActive()->rowCount(), 0);
         // Each object's loop reaches its entities: an object alone holds them.
         for (KR_DxfR12_Loop* loop : drawing->var_Model_Objects->func_GetLoops(0)) {
             emit drawing->signal_EntitiesSetActive(false);
             emit loop->signal_SetActive(true);
-            drawing->var_Model_Entities->var_Proxy_Active->invalidateFilter();
-            QVERIFY(drawing->var_Model_Entities->var_Proxy_Active->rowCount() >= 4);
+            drawing->var_Model_Entities->func_ProxyActive()->invalidateFilter();
+            QVERIFY(drawing->var_Model_Entities->func_ProxyActive()->rowCount() >= 4);
         }
     }
 
@@ -187,7 +187,7 @@ private slots:
             pairs += func_Rect(2000 + i * 100, 0, 50, 50 + i, {"OTHER"});
         auto drawing = readPart(func_Drawing({{"OUTLINE", 7}, {"TAPHOLE", 1}, {"HIDDEN", -2}, {"OTHER", 3}, {"SINK_P", 4}},
                                              pairs));
-        KR_DxfR12_Proxy_Active* proxy = drawing->var_Model_Entities->var_Proxy_Active;
+        KR_DxfR12_Proxy_Active* proxy = drawing->var_Model_Entities->func_ProxyActive();
         int checked = 0;
         for (int category : {0, 6}) {
             for (KR_DxfR12_Loop* loop : drawing->var_Model_Objects->func_GetLoops(category)) {
@@ -330,8 +330,8 @@ private slots:
         QCOMPARE(messagesOf(*drawing), messages);
         QCOMPARE(passedOf(*drawing), passed);
         // The polyline test leaves every entity active.
-        drawing->var_Model_Entities->var_Proxy_Active->invalidateFilter();
-        QCOMPARE(drawing->var_Model_Entities->var_Proxy_Active->rowCount(), drawing->var_Model_Entities->rowCount());
+        drawing->var_Model_Entities->func_ProxyActive()->invalidateFilter();
+        QCOMPARE(drawing->var_Model_Entities->func_ProxyActive()->rowCount(), drawing->var_Model_Entities->rowCount());
         // A second run overwrites the first.
         QCOMPARE(drawing->func_RunTests(), !passed.contains(QLatin1Char('0')));
         QCOMPARE(messagesOf(*drawing), messages);
@@ -441,8 +441,8 @@ private slots:
         QCOMPARE(got, flags);
         QCOMPARE(drawing->func_GetOuterLayers(), outer);
         // Every entity is inactive afterwards.
-        drawing->var_Model_Entities->var_Proxy_Active->invalidateFilter();
-        QCOMPARE(drawing->var_Model_Entities->var_Proxy_Active->rowCount(), 0);
+        drawing->var_Model_Entities->func_ProxyActive()->invalidateFilter();
+        QCOMPARE(drawing->var_Model_Entities->func_ProxyActive()->rowCount(), 0);
     }
 
     void layerQueries()

@@ -1,0 +1,26 @@
+#include "KR_DxfR12_CircleItem.h"
+
+KR_DxfR12_CircleItem::KR_DxfR12_CircleItem(const QPointF& pCentre, double pRadius, QGraphicsItem* pParentItem)
+    : QGraphicsEllipseItem(pCentre.x() - pRadius, pCentre.y() - pRadius, 2.0 * pRadius, 2.0 * pRadius, pParentItem)
+    , var_Centre(pCentre)
+    , var_Radius(pRadius)
+    , var_Rect(pCentre.x() - pRadius, pCentre.y() - pRadius, 2.0 * pRadius, 2.0 * pRadius)
+{
+    setStartAngle(0);
+    setSpanAngle(5760);
+}
+
+KR_DxfR12_CircleItem::KR_DxfR12_CircleItem(double pX, double pY, double pW, double pH, QGraphicsItem* pParentItem)
+    : QGraphicsEllipseItem(pX, pY, pW, pH, pParentItem)
+    , var_Centre(pX + pW / 2.0, pY + pW / 2.0)
+    , var_Radius(pW / 2.0)
+    , var_Rect(pX, pY, pW, pW)
+{
+    setStartAngle(0);
+    setSpanAngle(5760);
+}
+
+QRectF KR_DxfR12_CircleItem::boundingRect() const
+{
+    return var_Rect;
+}
