@@ -6,6 +6,7 @@
 
 #include "KR_DbProxy.h"
 #include "KR_NestingFixture.h"
+#include "KR_ServerTestKit.h"
 #include "KR_TestDb.h"
 
 #include "KR_MessageBox.h"
@@ -35,6 +36,9 @@ class tst_KR_NestingSave : public QObject
 {
     Q_OBJECT
 
+    // A schema of its own: the fixture adds stock groups and orders that the
+    // tests counting the demo plant's rows must not see.
+    KR_ServerTestKit::TestSchema var_Schema;
     QString var_Run; // keeps this run's slab ids apart from earlier runs
     QStringList var_Boxes;
 
@@ -137,10 +141,12 @@ private slots:
     {
         KR_REQUIRE_DB();
         QString error;
-        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow"), KR_TestDb::schema(), &error).isOpen(),
+        QVERIFY2(var_Schema.create(KR_ServerTestKit::uniqueName(QStringLiteral("krnestsave_")), &error), qPrintable(error));
+        QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
+        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow"), var_Schema.name(), &error).isOpen(),
                  qPrintable(error));
-        QVERIFY2(KR_TestDb::open(QStringLiteral("Check"), KR_TestDb::schema(), &error).isOpen(), qPrintable(error));
-        TQuenlow_NS::var_DatabaseName = KR_TestDb::schema();
+        QVERIFY2(KR_TestDb::open(QStringLiteral("Check"), var_Schema.name(), &error).isOpen(), qPrintable(error));
+        TQuenlow_NS::var_DatabaseName = var_Schema.name();
         func_FillNestingRoutes();
         var_Run = QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
 
