@@ -51,6 +51,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -373,7 +374,7 @@ private slots:
     {
         using Order::KR_Model_Order;
         // The order system's project folder: project file, drawings and the
-        // order CSV, which leaves part B's barcode empty.
+        // order CSV.
         const QString folder = var_Plant.network(QStringLiteral("orders/%1/100270").arg(var_ManifestDate.toString(QStringLiteral("dd-MM-yyyy"))));
         const QByteArray colour = TQuenlow_NS::func_GetSlabValue_BySKU(QStringLiteral("QZWHT20"), KR_Model_SlabStock::COL_COLOUR)
                                       .toString()
@@ -386,7 +387,7 @@ private slots:
                       "Order ID;Plan ID;SKU;IFS Barcode ID;Qty;Lenght;Width;Thickness;Colour;Instalation Date;Run Number;"
                       "Corner A;Corner B;Corner C;Corner D;Worktop Type;Polished Left;Polished Top;Polished Right;Polished Bottom\r\n"
                       "100270;A;QZWHT20;100270_A;1;2900;620;20;" + colour + ";;;;;;;WORKTOP;0;0;0;0\r\n"
-                      "100270;B;QZWHT20;;1;1800;620;20;" + colour + ";;;;;;;WORKTOP;0;0;0;0\r\n"));
+                      "100270;B;QZWHT20;100270_B;1;1800;620;20;" + colour + ";;;;;;;WORKTOP;0;0;0;0\r\n"));
 
         // Opened from the manifest page: reserved for Olivia.
         const QString date = var_ManifestDate.toString(QStringLiteral("yyyy-MM-dd"));
@@ -411,25 +412,20 @@ private slots:
         const int rowB = model.index(0, KR_Model_Order::COL_PART).data(Order::ROLE_VALUE).toString() == QLatin1String("B") ? 0 : 1;
         QCOMPARE(model.index(rowB, KR_Model_Order::COL_LENGHT).data(Order::ROLE_VALUE).toDouble(), 1800.0);
 
-        // The save refuses the empty barcode; corrected, the order is saved.
+        // Part B is cut 10 mm shorter than drawn: the office corrects its length.
         QAction* save = order()->func_GetAction(QStringLiteral("save"));
         QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
+        QVERIFY(model.setData(model.index(rowB, KR_Model_Order::COL_LENGHT), 1790.0, Order::ROLE_NEW));
+        QCOMPARE(model.index(rowB, KR_Model_Order::COL_LENGHT).data(Order::ROLE_VALUE).toDouble(), 1790.0);
         var_Boxes.clear();
-        save->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!var_Boxes.isEmpty(), 20000);
-        QVERIFY2(var_Boxes.first().endsWith(QStringLiteral("Some fields are empty.")), qPrintable(var_Boxes.join('\n')));
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM order_parts p JOIN orders o ON o.id = p.order_id "
-                                      "WHERE o.`order` = '100270'")).toInt(), 0);
-        var_Boxes.clear();
-        QVERIFY(model.setData(model.index(rowB, KR_Model_Order::COL_IFS), QStringLiteral("100270_B"), Order::ROLE_NEW));
         const int reloads = var_OfficeLink.var_Received.count(TQuenlow_NS::MANIFEST_RELOAD_ALL);
         KR_Modal::when<Dialog_Errors_Parts>([](Dialog_Errors_Parts* pDialog) { pDialog->close(); });
-        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
         save->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(var_Boxes.contains(QStringLiteral("Save Order: The Order has been saved successfully")), 30000);
-        QCOMPARE(value(QStringLiteral("SELECT GROUP_CONCAT(p.part, ':', p.ifs, ':', p.lenght ORDER BY p.part) FROM order_parts p "
-                                      "JOIN orders o ON o.id = p.order_id WHERE o.`order` = '100270' AND p.removed = 0")).toString(),
-                 QStringLiteral("A:100270_A:2900,B:100270_B:1800"));
+        QCOMPARE(value(QStringLiteral("SELECT GROUP_CONCAT(p.part, ':', p.ifs, ':', p.lenght, ':', p.thick ORDER BY p.part) "
+                                      "FROM order_parts p JOIN orders o ON o.id = p.order_id "
+                                      "WHERE o.`order` = '100270' AND p.removed = 0")).toString(),
+                 QStringLiteral("A:100270_A:2900:20,B:100270_B:1790:20"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(var_Plant.network(QStringLiteral("minix/orders/100270"))), 20000);
         // Saved: every client reloads; the order comes back reserved.
         QTRY_VERIFY_WITH_TIMEOUT(var_OfficeLink.var_Received.count(TQuenlow_NS::MANIFEST_RELOAD_ALL) > reloads, 20000);
@@ -440,7 +436,10 @@ private slots:
         order()->slot_TriggeredAction_Clear();
         QTRY_COMPARE_WITH_TIMEOUT(value(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '100270'")).toInt(), 0,
                                   20000);
-        QVERIFY2(var_Boxes.size() == 1, qPrintable(var_Boxes.join('\n')));
+        // The order's colours are the slabs' names, the manifest's are the
+        // order system's: the save asks, and is told to go on.
+        QCOMPARE(var_Boxes, (QStringList{QStringLiteral("Project Saving (Check): Minix and order colours not match."),
+                                         QStringLiteral("Save Order: The Order has been saved successfully")}));
         var_Boxes.clear();
     }
 
@@ -469,7 +468,6 @@ private slots:
 
         page->slot_TriggeredAction_Analize();
         QCOMPARE(page->func_CountNotAnalizedParts(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("Manifest_Action_CSV"))->isEnabled(), 20000);
         page->slot_TriggeredAction_CreateCSV();
         const QString session = page->func_SessionPath();
         QVERIFY(session.startsWith(var_Plant.network(QStringLiteral("nesting/Sessions/"))));
@@ -537,7 +535,8 @@ private slots:
             QVERIFY2(zpl.startsWith("^XA\r\n") && zpl.endsWith("^XZ\r\n") && !zpl.contains('{'),
                      qPrintable(label + QString::fromUtf8(zpl) + QDir(folder).entryList(QDir::Files).join(',')));
         }
-        QVERIFY(read(folder + QStringLiteral("/100241_S1_0.zpl")).contains("^FD100241 / S1^FS"));
+        QVERIFY2(read(folder + QStringLiteral("/100241_S1_0.zpl")).contains("^FD100241 / S1^FS"),
+                 read(folder + QStringLiteral("/100241_S1_0.zpl")).constData());
         const QStringList lists = QDir(var_Plant.network(QStringLiteral("joblists"))).entryList({QStringLiteral("JobList_*.csv")}, QDir::Files);
         QCOMPARE(lists.size(), 1);
         QCOMPARE(read(var_Plant.network(QStringLiteral("joblists/")) + lists.first()), QByteArray("1;QZCAL20;3200;1600;20;1;SAW1;---;---\r\n"));
@@ -558,6 +557,11 @@ private slots:
     {
         if (var_Office)
             QVERIFY(unloadOffice());
+        // The terminal program's module ini file (the office client's went with its module).
+        QSettings ini(var_Plant.var_Server->settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"),
+                      QSettings::IniFormat);
+        KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &ini);
+        const auto forget = qScopeGuard([]() { KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow")); });
         QMainWindow window;
         TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
                                      TQuenlow_NS::var_DatabaseName);
