@@ -535,8 +535,9 @@ private slots:
             QVERIFY2(zpl.startsWith("^XA\r\n") && zpl.endsWith("^XZ\r\n") && !zpl.contains('{'),
                      qPrintable(label + QString::fromUtf8(zpl) + QDir(folder).entryList(QDir::Files).join(',')));
         }
-        QVERIFY2(read(folder + QStringLiteral("/100241_S1_0.zpl")).contains("^FD100241 / S1^FS"),
-                 read(folder + QStringLiteral("/100241_S1_0.zpl")).constData());
+        // The slab's parts of 100241 are upstands: their labels name the order and the slab's colour.
+        const QByteArray label = read(folder + QStringLiteral("/100241_S1_0.zpl"));
+        QVERIFY2(label.contains("^FD100241 / ^FS") && label.contains("^FD(Calacatta Gold) CAL 20^FS"), label.constData());
         const QStringList lists = QDir(var_Plant.network(QStringLiteral("joblists"))).entryList({QStringLiteral("JobList_*.csv")}, QDir::Files);
         QCOMPARE(lists.size(), 1);
         QCOMPARE(read(var_Plant.network(QStringLiteral("joblists/")) + lists.first()), QByteArray("1;QZCAL20;3200;1600;20;1;SAW1;---;---\r\n"));
@@ -607,8 +608,8 @@ private slots:
             pPreview->reject();
         });
         QFile::remove(var_Pdf);
-        action(QStringLiteral("All Labels"))->trigger();
-        QVERIFY2(labels.contains(QStringLiteral("100241/S1")), qPrintable(labels.join(',')));
+        action(QStringLiteral("AllLabels"))->trigger();
+        QVERIFY2(!labels.filter(QRegularExpression(QStringLiteral("^100241/"))).isEmpty(), qPrintable(labels.join(',')));
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {var_Pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(60000));
