@@ -223,7 +223,8 @@ printf '\n[NETWORK]\nFolder\\StockProduction=%s\n' "$(ini_text "$network/stock_p
 # Nesting results: what the nesting program returned for the demo parts not
 # nested yet (tomorrow's orders 100250 and 100251 with a strip set and a
 # chopping board of the stock production, and today's 100242 waiting on the
-# "NOT NESTED" slab): one folder per new slab in StandingPrograms with its
+# "NOT NESTED" slab; the splashback 100251/S1 is of a part type that no list
+# of the nesting page shows, so it is not nested): one folder per new slab in StandingPrograms with its
 # saw program, its label list (PROMETEC_CSV/Separator ";") and the part
 # labels (both forms the label step reads), and a cutting layout per slab in
 # the local Layouts folder. Tomorrow's drawings wait in the orders backup,
@@ -235,7 +236,6 @@ mkdir -p "$network/backup/$tomorrow/100250" "$network/backup/$tomorrow/100251"
 drawing 3000 650 > "$network/backup/$tomorrow/100250/100250.A.dxf"
 drawing 800 60 > "$network/backup/$tomorrow/100250/100250.U1.dxf"
 drawing 2100 620 > "$network/backup/$tomorrow/100251/100251.A.dxf"
-drawing 1200 500 > "$network/backup/$tomorrow/100251/100251.S1.dxf"
 
 saw_program() { # slab length width, then "x y length width" per piece
     local slab="$1" length="$2" width="$3"
@@ -283,13 +283,11 @@ returned_slab() { # slab length width, then "name x y length width angle" per pi
     printf '%%PDF-1.4\n%% cutting layout %s\n%%%%EOF\n' "$slab" > "$nesting_data/Layouts/$slab.pdf"
 }
 returned_slab QZWHT30_0001 3050 1440 "100250_A 0 0 3000 650 0" "${tomorrow}_100250_60_Ups 0 660 2990 60 0"
-returned_slab QZCAL20_0002 3200 1600 "100251_A 0 0 2100 620 0" "100251_S1 0 630 1200 500 0" \
-    "CHOPPING BOARDS_CB400 1210 630 400 300 90"
+returned_slab QZCAL20_0002 3200 1600 "100251_A 0 0 2100 620 0" "CHOPPING BOARDS_CB400 0 630 400 300 90"
 returned_slab CSBEI12_0001 3200 1600 "100242_A 0 0 1600 600 180"
 standing="$nesting_data/StandingPrograms"
 zpl_metadata '100250 / A' Polish Raw Raw Raw > "$standing/QZWHT30_0001/100250_A.zpl"
 zpl_sidebox '100251 / A' Polish Polish Raw Raw > "$standing/QZCAL20_0002/100251_A.zpl"
-zpl_metadata '100251 / S1' Polish Polish Polish Raw > "$standing/QZCAL20_0002/100251_S1.zpl"
 zpl_metadata 'CHOPPING BOARDS / CB400' Polish Polish Polish Polish > "$standing/QZCAL20_0002/CHOPPING BOARDS_CB400.zpl"
 zpl_sidebox '100242 / A' Polish Raw Raw Raw > "$standing/CSBEI12_0001/100242_A.zpl"
 

@@ -106,10 +106,12 @@ private slots:
         QVERIFY2(QFileInfo(var_Standing).isDir(), qPrintable(var_Standing));
 
         // The parts the demo still has to nest: not on a real slab, in orders
-        // that may be reserved for nesting. Upstands go to strip groups, one
-        // group per SKU and width, one strip set per manifest and order.
+        // that may be reserved for nesting, of the types the page lists.
+        // Upstands go to strip groups, one group per SKU and width, one strip
+        // set per manifest and order.
         const QList<QVariantList> parts = func_Rows(QStringLiteral(
-            "SELECT o.manifest, o.`order`, p.part, p.sku, p.lenght, p.width, t.is_upstand "
+            "SELECT o.manifest, o.`order`, p.part, p.sku, p.lenght, p.width, t.is_upstand, "
+            "t.is_standard_upstand OR t.is_mini_maxi_upstand "
             "FROM order_parts p JOIN orders o ON o.id = p.order_id JOIN part_types t ON t.name = p.type "
             "WHERE o.removed = 0 AND p.removed = 0 AND o.status NOT IN ('DISPATCHED', 'PRODUCED') "
             "AND NOT EXISTS (SELECT 1 FROM nested_parts n WHERE n.part_id = p.id AND n.slab_ref <> 'NOT NESTED') "
@@ -120,6 +122,8 @@ private slots:
             const QDate date = part.at(0).toDate();
             const QString sku = part.at(3).toString();
             var_SKUs << sku;
+            if (part.at(6).toBool() && !part.at(7).toBool())
+                continue;
             if (!part.at(6).toBool())
             {
                 var_Parts << KR_NestedLabelMatch::PartRow{date, part.at(1).toString(), part.at(2).toString(), sku,
@@ -157,7 +161,7 @@ private slots:
         QTest::addColumn<int>("labels");
 
         QTest::newRow("worktop and strip set") << "QZWHT30_0001" << QSizeF(3050, 1440) << 2;
-        QTest::newRow("worktop, splashback, stock part") << "QZCAL20_0002" << QSizeF(3200, 1600) << 3;
+        QTest::newRow("worktop and stock part") << "QZCAL20_0002" << QSizeF(3200, 1600) << 2;
         QTest::newRow("part back from NOT NESTED") << "CSBEI12_0001" << QSizeF(3200, 1600) << 1;
     }
 
@@ -221,7 +225,11 @@ private slots:
         kept << match.func_AssignProductionParts(&labels, &placements, var_Parts);
         kept << match.func_AssignStrips(&labels, &placements, var_Groups);
         kept << match.func_AssignStockParts(&labels, &stock, var_Stock);
-        QVERIFY2(labels.isEmpty(), qPrintable(QStringList(labels.keys()).join(',')));
+        QStringList unmatched;
+        for (auto sku = labels.cbegin(); sku != labels.cend(); ++sku)
+            for (auto slab = sku->cbegin(); slab != sku->cend(); ++slab)
+                unmatched << slab.key() + QLatin1Char(':') + QStringList(slab->keys()).join(QLatin1Char(','));
+        QVERIFY2(unmatched.isEmpty(), qPrintable(unmatched.join(' ')));
 
         // Every production part and every strip part found its slab.
         for (const auto& part : std::as_const(var_Parts))
