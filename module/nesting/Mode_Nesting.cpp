@@ -242,6 +242,14 @@ void Mode_Nesting::func_CreateToolBar()
     wire("Manifest_Action_Open", &Mode_Nesting::slot_TriggeredAction_OpenOrder);
     wire("Manifest_Action_Clear", &Mode_Nesting::slot_TriggeredAction_Clear);
     wire("Manifest_Action_Stock", &Mode_Nesting::slot_TriggeredAction_IncStockProd);
+    wire("Manifest_Action_Analize", &Mode_Nesting::slot_TriggeredAction_Analize);
+    wire("Manifest_Action_CSV", &Mode_Nesting::slot_TriggeredAction_CreateCSV);
+    wire("Manifest_Action_EST", &Mode_Nesting::slot_TriggeredAction_EST);
+    wire("Manifest_Action_Slab", &Mode_Nesting::slot_TriggeredAction_Slab);
+    wire("Manifest_Action_ZPL", &Mode_Nesting::slot_TriggeredAction_ZPL);
+    wire("Manifest_Action_Save", &Mode_Nesting::slot_TriggeredAction_SaveDatabase);
+    wire("Manifest_Action_Finished", &Mode_Nesting::slot_TriggeredAction_Finished);
+    wire("Manifest_Action_Cancel", &Mode_Nesting::slot_TriggeredAction_CancelSlabs);
     void (Mode_Nesting::*deleteSlots[])() = {
         &Mode_Nesting::slot_TriggeredAction_Delete_Manifest, &Mode_Nesting::slot_TriggeredAction_Delete_Order,
         &Mode_Nesting::slot_TriggeredAction_Delete_Part,     &Mode_Nesting::slot_TriggeredAction_Delete_Type,
@@ -260,13 +268,18 @@ void Mode_Nesting::func_CreateToolBar()
         var_ToolBarCtrl->func_AddAction(var_DeleteActions.at(member), nesting);
         var_ToolBarCtrl->func_AddAction(var_DeleteActions.at(member), either);
     }
-    // The nesting steps (Analize to Save DBase), "Local -> LAN" and "Cancel
-    // Slabs" are connected and registered by the steps that do their work;
-    // until then they stay disabled.
-    for (const char* name : {"Manifest_Action_Analize", "Manifest_Action_CSV", "Manifest_Action_EST",
-                             "Manifest_Action_Slab", "Manifest_Action_ZPL", "Manifest_Action_Save",
-                             "Manifest_Action_Finished", "Manifest_Action_Cancel"})
-        actions.value(QLatin1String(name))->setEnabled(false);
+    // The chain of steps: each opens when the one before it has run.
+    const auto step = [&](const char* pName, const QString& pPattern) {
+        var_ToolBarCtrl->func_AddAction(actions.value(QLatin1String(pName)), pPattern);
+    };
+    step("Manifest_Action_Analize", nesting);
+    step("Manifest_Action_Analize", either);
+    step("Manifest_Action_CSV", QStringLiteral("***1*****"));
+    step("Manifest_Action_CSV", QStringLiteral("001******"));
+    step("Manifest_Action_EST", QStringLiteral("****1****"));
+    step("Manifest_Action_Slab", QStringLiteral("*****1***"));
+    step("Manifest_Action_ZPL", QStringLiteral("******1**"));
+    step("Manifest_Action_Save", QStringLiteral("*******1*"));
 
     var_ToolBarCtrl->slot_SetRegister(false);
 
@@ -1494,7 +1507,6 @@ bool Mode_Nesting::func_SaveNestedParts(KR_MAP_NESTEDPARTS* pMap, QSqlQuery* pQu
 // transfer, slab-cancelling and stock-production work; their toolbar actions
 // stay disabled until then.
 
-void Mode_Nesting::slot_TriggeredAction_Slab() {}
 void Mode_Nesting::slot_TriggeredAction_ZPL() {}
 void Mode_Nesting::slot_TriggeredAction_SaveDatabase() {}
 void Mode_Nesting::slot_TriggeredAction_Finished() {}
