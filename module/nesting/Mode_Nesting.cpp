@@ -1443,72 +1443,11 @@ bool Mode_Nesting::func_AssignNotNested(const KR_MAP_NESTEDPARTS& pMap)
     return true;
 }
 
-bool Mode_Nesting::func_SaveNestedParts(KR_MAP_NESTEDPARTS* pMap, QSqlQuery* pQuery)
-{
-    const QString assignText = QStringLiteral("CALL %1.proc_Nesting_AssignSlab(:date,:order,:part,:slab,:set,:path,"
-                                              ":fullpath,:positions);")
-                                   .arg(TQuenlow_NS::var_DatabaseName);
-    const QString detailsText = QStringLiteral("CALL %1.proc_Nesting_AddPartDetails(:date,:order,:part,:ab,:bc,:cd,:ad);")
-                                    .arg(TQuenlow_NS::var_DatabaseName);
-    const auto fail = [&](bool pDetails) {
-        const QSqlError error = pQuery->lastError();
-        QString detail = error.text();
-        if (error.nativeErrorCode() == QLatin1String("1644")) {
-            const QString code = error.databaseText();
-            if (code == QLatin1String("MyError_1"))
-                detail = QStringLiteral("Can't find the order in the manifest");
-            else if (code == QLatin1String("MyError_2"))
-                detail = QStringLiteral("Can't find the part");
-            else if (pDetails && code == QLatin1String("MyError_3"))
-                detail = QStringLiteral("Can't find the part type");
-        }
-        KR_MessageBox::func_Warning(this, QStringLiteral("Save Nested Parts"),
-                                    QStringLiteral("Saving Nested Parts In Database failed. Detail: %1").arg(detail));
-        return false;
-    };
-    const auto text = [](const NestedPartRecord& pRecord, int pIndex) {
-        return pRecord.value(pIndex).toString().trimmed();
-    };
-    for (auto date = pMap->cbegin(); date != pMap->cend(); ++date) {
-        for (auto order = date->cbegin(); order != date->cend(); ++order) {
-            for (auto part = order->cbegin(); part != order->cend(); ++part) {
-                for (auto slab = part->cbegin(); slab != part->cend(); ++slab) {
-                    const NestedPartRecord& record = slab.value();
-                    pQuery->prepare(assignText);
-                    pQuery->bindValue(QStringLiteral(":date"), date.key());
-                    pQuery->bindValue(QStringLiteral(":order"), order.key());
-                    pQuery->bindValue(QStringLiteral(":part"), part.key());
-                    pQuery->bindValue(QStringLiteral(":slab"), slab.key());
-                    pQuery->bindValue(QStringLiteral(":set"), record.value(0).toInt());
-                    pQuery->bindValue(QStringLiteral(":path"), text(record, 1));
-                    pQuery->bindValue(QStringLiteral(":fullpath"), text(record, 2));
-                    pQuery->bindValue(QStringLiteral(":positions"), text(record, 7));
-                    if (!pQuery->exec())
-                        return fail(false);
-                    pQuery->prepare(detailsText);
-                    pQuery->bindValue(QStringLiteral(":date"), date.key());
-                    pQuery->bindValue(QStringLiteral(":order"), order.key());
-                    pQuery->bindValue(QStringLiteral(":part"), part.key());
-                    pQuery->bindValue(QStringLiteral(":ab"), text(record, 3));
-                    pQuery->bindValue(QStringLiteral(":bc"), text(record, 4));
-                    pQuery->bindValue(QStringLiteral(":cd"), text(record, 5));
-                    pQuery->bindValue(QStringLiteral(":ad"), text(record, 6));
-                    if (!pQuery->exec())
-                        return fail(true);
-                }
-            }
-        }
-    }
-    return true;
-}
-
 // ------------------------------------------------------------ later steps
 // Built by the drawing-analysis, import-file, waterjet, slab, label, save,
 // transfer, slab-cancelling and stock-production work; their toolbar actions
 // stay disabled until then.
 
-void Mode_Nesting::slot_TriggeredAction_ZPL() {}
-void Mode_Nesting::slot_TriggeredAction_SaveDatabase() {}
 void Mode_Nesting::slot_TriggeredAction_Finished() {}
 void Mode_Nesting::slot_TriggeredAction_CancelSlabs() {}
 
