@@ -1443,14 +1443,6 @@ bool Mode_Nesting::func_AssignNotNested(const KR_MAP_NESTEDPARTS& pMap)
     return true;
 }
 
-// ------------------------------------------------------------ later steps
-// Built by the drawing-analysis, import-file, waterjet, slab, label, save,
-// transfer, slab-cancelling and stock-production work; their toolbar actions
-// stay disabled until then.
-
-void Mode_Nesting::slot_TriggeredAction_Finished() {}
-void Mode_Nesting::slot_TriggeredAction_CancelSlabs() {}
-
 // ------------------------------------------------------------ analysis, import files, projects, stock
 
 int Mode_Nesting::func_CountNotAnalizedParts() const
