@@ -7,6 +7,7 @@
 // The steps run in order and build on each other; each checks the database
 // rows, the files a peer reads and what the screens' models hold.
 
+#include "Dialog_CancelSlabs.h"
 #include "Dialog_ZplPrintPreview.h"
 #include "Dock_SlabsStock.h"
 #include "KR_ClientModuleBase.h"
@@ -24,6 +25,8 @@
 #include "Mode_Cutting.h"
 #include "Mode_Manifest.h"
 #include "Mode_Nesting.h"
+#include "KR_SqlQueryModel.h"
+#include "TQuenlow_Registry.h"
 #include "KR_DxfR12.h"
 #include "KR_Model_Nesting.h"
 #include "Dialog_Errors_Parts.h"
@@ -50,6 +53,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSettings>
@@ -496,6 +500,81 @@ private slots:
         QVERIFY2(var_Boxes.isEmpty(), qPrintable(diagnostics()));
     }
 
+    // 5. The nesting program's returned slabs (standing-program folders with
+    // the saw program, the label list and the cutting machine's CSV) are
+    // assigned to the parts still to nest, their labels matched, and saved;
+    // put on the feeder, the slabs show on the cutting page.
+    void nestingResult()
+    {
+        Mode_Nesting* page = var_Office->var_Mode_Nesting.data();
+        // The session of step 4 is given up: its parts go back to the server.
+        page->func_ClearNesting();
+        QTRY_COMPARE_WITH_TIMEOUT(value(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '100270'")).toInt(), 0,
+                                  20000);
+        const QDate today = QDate::fromString(var_Today, Qt::ISODate);
+        Nesting::KR_MAP_MANIFESTS chosen;
+        chosen[today.addDays(1)][QStringLiteral("100250")] = QStringList{QStringLiteral("A"), QStringLiteral("U1")};
+        chosen[today.addDays(1)][QStringLiteral("100251")] = QStringList{QStringLiteral("A")};
+        chosen[today][QStringLiteral("100242")] = QStringList{QStringLiteral("A")};
+        emit manifests()->signal_NestingSelected(chosen, true);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Model_Nesting->rowCount(), 4, 30000);
+        QMap<QString, QList<Dialog_StockProduction::KR_RowData>> stock;
+        stock[QStringLiteral("CHOPPING BOARDS")] << Dialog_StockProduction::KR_RowData{
+            QStringLiteral("CHOPPING BOARDS"), QStringLiteral("CB400"), QStringLiteral("QZCAL20"),
+            QStringLiteral("IFS-CB400-CAL"), 400, 300, 1};
+        page->slot_StockToNesting(&stock);
+        page->slot_TriggeredAction_Analize();
+        QCOMPARE(page->func_CountNotAnalizedParts(), 0);
+
+        const QStringList slabs{"CSBEI12_0001", "QZCAL20_0002", "QZWHT30_0001"};
+        page->func_GetAction(QStringLiteral("Manifest_Action_Slab"))->trigger();
+        QCOMPARE(page->var_SlabData.keys(), slabs);
+        for (int row = 0; row < page->var_Model_Nesting->rowCount(); ++row)
+            QCOMPARE(page->var_Model_Nesting->index(row, KR_Model_Nesting::COL_STATUS).data(Qt::UserRole + 7).toInt(), 2);
+        QAction* zpl = page->func_GetAction(QStringLiteral("Manifest_Action_ZPL"));
+        QVERIFY(zpl->isEnabled());
+        zpl->trigger();
+        QAction* save = page->func_GetAction(QStringLiteral("Manifest_Action_Save"));
+        QVERIFY(save->isEnabled());
+        const int reloads = var_OfficeLink.var_Received.count(TQuenlow_NS::MANIFEST_RELOAD_ALL);
+        save->trigger();
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(diagnostics()));
+        QCOMPARE(page->var_Model_Nesting->rowCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(var_OfficeLink.var_Received.count(TQuenlow_NS::MANIFEST_RELOAD_ALL) > reloads, 20000);
+        QCOMPARE(value(QStringLiteral("SELECT GROUP_CONCAT(o.`order`, '_', p.part, ':', n.slab_ref ORDER BY o.`order`, p.part) "
+                                      "FROM nested_parts n JOIN order_parts p ON p.id = n.part_id JOIN orders o ON o.id = p.order_id "
+                                      "WHERE o.`order` IN ('100242', '100250', '100251')")).toString(),
+                 QStringLiteral("100242_A:CSBEI12_0001,100250_A:QZWHT30_0001,100250_U1:QZWHT30_0001,100251_A:QZCAL20_0002"));
+        QCOMPARE(value(QStringLiteral("SELECT GROUP_CONCAT(part, ':', slab_ref, ':', qty) FROM stock_nested")).toString(),
+                 QStringLiteral("CB400:QZCAL20_0002:1"));
+        // Each saved slab keeps the saw program it came with.
+        for (const QString& slab : slabs) {
+            const QByteArray returned = read(var_Plant.network(QStringLiteral("nesting/StandingPrograms/%1/%1.pgm").arg(slab)));
+            QVERIFY2(!returned.isEmpty(), qPrintable(slab));
+            QCOMPARE(value(QStringLiteral("SELECT location FROM cutting_programs WHERE reference = %1").arg(sqlText(slab))).toInt(), 0);
+        }
+
+        // On the feeder: the office moves them from the standing programs.
+        QAction* edit = var_Window.findChild<QAction*>(QStringLiteral("Cutting_Action_Edit"));
+        QTRY_VERIFY_WITH_TIMEOUT(edit->isEnabled(), 20000);
+        edit->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(edit->iconText(), QStringLiteral("Stop Edit"), 20000);
+        cutting()->slot_Feeder_ChangeLocation(slabs, 1, 0);
+        QAbstractItemModel* feeder = TQuenlow_NS::func_GetSqlModel(TQuenlow_NS::MODEL_NESTEDSLABS_FEEDER);
+        QVERIFY(feeder);
+        const auto onFeeder = [feeder]() {
+            QStringList names;
+            for (int row = 0; row < feeder->rowCount(); ++row)
+                names << feeder->index(row, 0).data().toString();
+            return names;
+        };
+        for (const QString& slab : slabs)
+            QTRY_VERIFY2_WITH_TIMEOUT(onFeeder().contains(slab), qPrintable(onFeeder().join(',')), 20000);
+        edit->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(edit->iconText(), QStringLiteral("Start Edit"), 20000);
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(diagnostics()));
+    }
+
     // 6. The office takes the feeder edit lock and sends a program to line 1;
     // the line folder holds it, its label positions, its labels and the job
     // list; the second client's move is refused.
@@ -649,8 +728,23 @@ private slots:
         const int reloads = var_OfficeLink.var_Received.count(TQuenlow_NS::MANIFEST_RELOAD_MANIFESTS);
         while (var_Planner.next(200)) {
         }
-        var_OfficeLink.var_Socket->slot_SendSocketData(TQuenlow_NS::NESTING_CANCELSLABS, QByteArrayLiteral("QZCAL30_0001"));
-        QTRY_VERIFY_WITH_TIMEOUT(var_OfficeLink.var_Received.contains(TQuenlow_NS::NESTING_CANCELSLABS_OK), 20000);
+        // Through the nesting page's cancel dialog, which lists the standing slabs.
+        Mode_Nesting* nesting = var_Office->var_Mode_Nesting.data();
+        nesting->func_GetAction(QStringLiteral("Manifest_Action_Cancel"))->trigger();
+        auto* dialog = nesting->findChild<Dialog_CancelSlabs*>();
+        QVERIFY(dialog);
+        bool listed = false;
+        for (int row = 0; row < dialog->var_Model_Slabs->rowCount(); ++row) {
+            if (dialog->var_Model_Slabs->item(row)->text() == QLatin1String("QZCAL30_0001")) {
+                dialog->var_Model_Slabs->item(row)->setCheckState(Qt::Checked);
+                listed = true;
+            }
+        }
+        QVERIFY(listed);
+        dialog->findChild<QPushButton*>(QStringLiteral("var_Button_CancelSlabs"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->var_Model_Result->rowCount(), 1, 20000);
+        QCOMPARE(dialog->var_Model_Result->item(0, 1)->text(), QStringLiteral("Successfully cancelled"));
+        dialog->close();
         QVERIFY(value(QStringLiteral("SELECT cancelled_at IS NOT NULL FROM nested_slabs WHERE reference = 'QZCAL30_0001'")).toBool());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM nested_parts WHERE slab_ref = 'QZCAL30_0001'")).toInt(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(var_OfficeLink.var_Received.count(TQuenlow_NS::MANIFEST_RELOAD_MANIFESTS) > reloads, 20000);
