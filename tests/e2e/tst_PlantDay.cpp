@@ -527,7 +527,8 @@ private slots:
         QCOMPARE(page->func_CountNotAnalizedParts(), 0);
 
         const QStringList slabs{"CSBEI12_0001", "QZCAL20_0002", "QZWHT30_0001"};
-        page->func_GetAction(QStringLiteral("Manifest_Action_Slab"))->trigger();
+        page->slot_TriggeredAction_Slab();
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(diagnostics()));
         QCOMPARE(page->var_SlabData.keys(), slabs);
         for (int row = 0; row < page->var_Model_Nesting->rowCount(); ++row)
             QCOMPARE(page->var_Model_Nesting->index(row, KR_Model_Nesting::COL_STATUS).data(Qt::UserRole + 7).toInt(), 2);
