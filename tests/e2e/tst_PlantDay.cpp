@@ -527,7 +527,15 @@ private slots:
         QCOMPARE(page->func_CountNotAnalizedParts(), 0);
 
         const QStringList slabs{"CSBEI12_0001", "QZCAL20_0002", "QZWHT30_0001"};
-        page->slot_TriggeredAction_Slab();
+        // The parts go to the nesting program, the CAM projects are sorted; its slabs come back.
+        for (const char* name : {"Manifest_Action_CSV", "Manifest_Action_EST"}) {
+            QAction* action = page->func_GetAction(QLatin1String(name));
+            QVERIFY2(action->isEnabled(), name);
+            action->trigger();
+        }
+        QAction* slab = page->func_GetAction(QStringLiteral("Manifest_Action_Slab"));
+        QVERIFY(slab->isEnabled());
+        slab->trigger();
         QVERIFY2(var_Boxes.isEmpty(), qPrintable(diagnostics()));
         QCOMPARE(page->var_SlabData.keys(), slabs);
         for (int row = 0; row < page->var_Model_Nesting->rowCount(); ++row)
