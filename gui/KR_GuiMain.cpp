@@ -6,6 +6,7 @@
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
 #include "KR_Registry.h"
+#include "KR_SignalPipe.h"
 #include "KR_Static.h"
 #include "KR_Thread_Scanner.h"
 #include "MainWindow.h"
@@ -27,6 +28,7 @@
 #include <QSGRendererInterface>
 #endif
 
+#include <csignal>
 #include <cstdio>
 
 namespace
@@ -319,6 +321,16 @@ int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& 
         func_LogSessionBanner(false);
         QCoreApplication::exit(0);
     });
+
+    // A stop request (SIGTERM from the service manager, SIGINT from the
+    // console) closes the window without asking, through the same shutdown
+    // as Program > Exit: socket closed, modules unloaded, closing banner.
+    KR_SignalPipe signalPipe;
+    QObject::connect(&signalPipe, &KR_SignalPipe::signal_Received, &window, [&window](int) {
+        qCInfo(logInfo()).noquote() << QStringLiteral("Stop requested by a signal.");
+        window.slot_ForceCloseApplication();
+    });
+    signalPipe.func_Install({SIGINT, SIGTERM});
 
     if (var_IsTerminal)
         window.show();

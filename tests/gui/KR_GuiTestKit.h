@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
+
 namespace KR_GuiTestKit
 {
 inline void writeText(const QString& pPath, const QString& pText)
@@ -101,6 +103,12 @@ public:
     }
 
     bool isRunning() const { return var_Process.state() == QProcess::Running; }
+    // Sends a POSIX signal to the program (SIGTERM, as a service manager stops it).
+    void signal(int pSignal) const
+    {
+        if (var_Process.processId() > 0)
+            ::kill(static_cast<pid_t>(var_Process.processId()), pSignal);
+    }
     QStringList lines()
     {
         readLines();

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace KR_TerminalPlant
@@ -31,6 +32,9 @@ public:
     QString var_ScannerPath;
     QString var_FeedPath;
     ProgramRun var_Terminal;
+    // Runs on the schema after the users are made and before the server
+    // starts (settings the server reads at its start); false stops the set-up.
+    std::function<bool(TestSchema&)> var_BeforeServer;
 
     ~Plant()
     {
@@ -86,14 +90,18 @@ public:
 
         var_Network = var_Dir.filePath(QStringLiteral("network"));
         const QString ini = var_Dir.filePath(QStringLiteral("module.ini"));
+        // The label templates go beside the server program, where it reads them.
         QProcess demo;
         demo.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), var_Network, ini,
-                                            var_Dir.filePath(QStringLiteral("server"))});
+                                            binDir()});
         if (!demo.waitForFinished(60000) || demo.exitCode() != 0)
             return fail(pError, QStringLiteral("demo-network.sh: ") + QString::fromUtf8(demo.readAllStandardError()));
         QFile iniFile(ini);
         if (!iniFile.open(QIODevice::ReadOnly))
             return fail(pError, QStringLiteral("module ini"));
+
+        if (var_BeforeServer && !var_BeforeServer(var_Schema))
+            return fail(pError, QStringLiteral("preparing the schema"));
 
         var_Server = std::make_unique<ServerRun>();
         var_Server->instance = var_Instance;

@@ -1,6 +1,8 @@
 #ifndef KR_SIGNALPIPE_H
 #define KR_SIGNALPIPE_H
 
+#include "KR_Library_global.h"
+
 #include <QObject>
 
 class QSocketNotifier;
@@ -8,7 +10,7 @@ class QSocketNotifier;
 // Turns POSIX signals into a Qt signal of the main thread. The handler only
 // writes the signal number into a pipe (async-signal-safe); a socket notifier
 // in the event loop reads it and emits signal_Received.
-class KR_SignalPipe : public QObject
+class KR_LIBRARY_EXPORT KR_SignalPipe : public QObject
 {
     Q_OBJECT
 
