@@ -54,11 +54,12 @@ run_pid=""
 terminal_pid=""
 client_pid=""
 finish() {
-    [ -n "$terminal_pid" ] && kill "$terminal_pid" 2>/dev/null && wait "$terminal_pid" 2>/dev/null
+    set +e
+    if [ -n "$terminal_pid" ]; then kill "$terminal_pid" 2>/dev/null; wait "$terminal_pid" 2>/dev/null; fi
     # Closing the client stops the demo server (scripts/run.sh).
-    [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
-    [ -n "$run_pid" ] && wait "$run_pid" 2>/dev/null
-    "$root/scripts/db.sh" stop >/dev/null 2>&1 || true
+    if [ -n "$client_pid" ]; then kill "$client_pid" 2>/dev/null; fi
+    if [ -n "$run_pid" ]; then wait "$run_pid" 2>/dev/null; fi
+    "$root/scripts/db.sh" stop >/dev/null 2>&1
 }
 trap finish EXIT
 
