@@ -219,3 +219,83 @@ for prj in 100240_A 100240_B 100241_A 100242_A SPLASHBACKS_SB600; do
 done
 printf '100241_A\r\n' > "$nesting_data/Nesting_Projects/4AxesPrograms.txt"
 printf '\n[NETWORK]\nFolder\\StockProduction=%s\n' "$(ini_text "$network/stock_production")" >> "$ini"
+
+# Nesting results: what the nesting program returned for the demo parts not
+# nested yet (tomorrow's orders 100250 and 100251 with a strip set and a
+# chopping board of the stock production, and today's 100242 waiting on the
+# "NOT NESTED" slab; the splashback 100251/S1 is of a part type that no list
+# of the nesting page shows, so it is not nested): one folder per new slab in StandingPrograms with its
+# saw program, its label list (PROMETEC_CSV/Separator ";") and the part
+# labels (both forms the label step reads), and a cutting layout per slab in
+# the local Layouts folder. Tomorrow's drawings wait in the orders backup,
+# so that the project download still finds tomorrow's folders free. The
+# network targets of "Local -> LAN" are the NETWORK/Folder/* keys below
+# (Layouts is the cutting layouts folder above).
+tomorrow="$(date -d tomorrow +%d-%m-%Y)"
+mkdir -p "$network/backup/$tomorrow/100250" "$network/backup/$tomorrow/100251"
+drawing 3000 650 > "$network/backup/$tomorrow/100250/100250.A.dxf"
+drawing 800 60 > "$network/backup/$tomorrow/100250/100250.U1.dxf"
+drawing 2100 620 > "$network/backup/$tomorrow/100251/100251.A.dxf"
+
+saw_program() { # slab length width, then "x y length width" per piece
+    local slab="$1" length="$2" width="$3"
+    shift 3
+    printf '; %s %sx%s\r\n$ START ,Lama\r\nN1 G90 G158 X30 Y30 Z0\r\n' "$slab" "$length" "$width"
+    local n=10 piece
+    for piece in "$@"; do
+        set -- $piece
+        local x0="$1" y0="$2" x1=$(($1 + $3)) y1=$(($2 + $4))
+        printf 'N%s G0 X%s Y%s Z20\r\nN%s G01 Z0\r\n' "$n" "$x0" "$y0" $((n + 1))
+        printf 'N%s G01 X%s Y%s\r\nN%s G01 X%s Y%s\r\n' $((n + 2)) "$x1" "$y0" $((n + 3)) "$x1" "$y1"
+        printf 'N%s G01 X%s Y%s\r\nN%s G01 X%s Y%s\r\nN%s G0 Z20\r\n' $((n + 4)) "$x0" "$y1" $((n + 5)) "$x0" "$y0" $((n + 6))
+        n=$((n + 10))
+    done
+    printf '$ END ,Lama\r\nN%s M30\r\n' "$n"
+}
+zpl_metadata() { # title AB BC CD AD: the labelling program's comment lines
+    printf '^XA\r\n^CI28\r\n^FX[TovikMetaData]\r\n'
+    printf '^FX_MetaData [SideAB]: %s\r\n^FX_MetaData [SideBC]: %s\r\n' "$2" "$3"
+    printf '^FX_MetaData [SideCD]: %s\r\n^FX_MetaData [SideAD]: %s\r\n' "$4" "$5"
+    printf '^FO30,20^A0N,40,40^FD%s^FS\r\n^XZ\r\n' "$1"
+}
+zpl_sidebox() { # title AB BC CD AD: the printed side box, letters first
+    printf '^XA\r\n^CI28\r\n^FO30,20^A0N,40,40^FD%s^FS\r\n^FX Side Info Box\r\n' "$1"
+    printf '^FO30,200^A0N,20,20^FDA^FS\r\n^FO30,220^A0N,20,20^FDB^FS\r\n'
+    printf '^FO30,240^A0N,20,20^FDC^FS\r\n^FO30,260^A0N,20,20^FDD^FS\r\n'
+    printf '^FO60,200^A0N,20,20^FD%s^FS\r\n^FO60,220^A0N,20,20^FD%s^FS\r\n' "$2" "$3"
+    printf '^FO60,240^A0N,20,20^FD%s^FS\r\n^FO60,260^A0N,20,20^FD%s^FS\r\n' "$4" "$5"
+    printf '^FX End Side Info Box\r\n^FO30,290^A0N,18,18^FDTovik Quenlow^FS\r\n^XZ\r\n'
+}
+returned_slab() { # slab length width, then "name x y length width angle" per piece (x, y
+    # from the trimmed corner, as the program's origin offset puts them)
+    local slab="$1" length="$2" width="$3" folder="$nesting_data/StandingPrograms/$1" pieces=() piece
+    shift 3
+    mkdir -p "$folder"
+    : > "$folder/$slab.csv"
+    for piece in "$@"; do
+        local name="${piece% * * * * *}" rest
+        rest="${piece#"$name" }"
+        set -- $rest
+        printf '%s;%s;%s;%s;%s;%s\r\n' "$name" $((30 + $1 + $3 / 2)) $((30 + $2 + $4 / 2)) "$5" "$width" "$length" >> "$folder/$slab.csv"
+        pieces+=("$1 $2 $3 $4")
+    done
+    saw_program "$slab" "$length" "$width" "${pieces[@]}" > "$folder/$slab.pgm"
+    printf '%%PDF-1.4\n%% cutting layout %s\n%%%%EOF\n' "$slab" > "$nesting_data/Layouts/$slab.pdf"
+}
+returned_slab QZWHT30_0001 3050 1440 "100250_A 0 0 3000 650 0" "${tomorrow}_100250_60_Ups 0 660 2990 60 0"
+returned_slab QZCAL20_0002 3200 1600 "100251_A 0 0 2100 620 0" "CHOPPING BOARDS_CB400 0 630 400 300 90"
+returned_slab CSBEI12_0001 3200 1600 "100242_A 0 0 1600 600 180"
+standing="$nesting_data/StandingPrograms"
+zpl_metadata '100250 / A' Polish Raw Raw Raw > "$standing/QZWHT30_0001/100250_A.zpl"
+zpl_sidebox '100251 / A' Polish Polish Raw Raw > "$standing/QZCAL20_0002/100251_A.zpl"
+zpl_metadata 'CHOPPING BOARDS / CB400' Polish Polish Polish Polish > "$standing/QZCAL20_0002/CHOPPING BOARDS_CB400.zpl"
+zpl_sidebox '100242 / A' Polish Raw Raw Raw > "$standing/CSBEI12_0001/100242_A.zpl"
+
+mkdir -p "$network/nesting_lan/nested_parts" "$network/nesting_lan/nested_parts_waterjet" \
+         "$network/nesting_lan/nested_parts_backup" "$network/nesting_lan/projects"
+{
+    printf '\n[NETWORK]\nFolder\\Nested_Parts=%s\n' "$(ini_text "$network/nesting_lan/nested_parts")"
+    printf 'Folder\\Nested_Parts_WaterJet=%s\n' "$(ini_text "$network/nesting_lan/nested_parts_waterjet")"
+    printf 'Folder\\Nested_Parts_Backup=%s\n' "$(ini_text "$network/nesting_lan/nested_parts_backup")"
+    printf 'Folder\\Nesting_Projects=%s\n' "$(ini_text "$network/nesting_lan/projects")"
+} >> "$ini"

@@ -242,6 +242,14 @@ void Mode_Nesting::func_CreateToolBar()
     wire("Manifest_Action_Open", &Mode_Nesting::slot_TriggeredAction_OpenOrder);
     wire("Manifest_Action_Clear", &Mode_Nesting::slot_TriggeredAction_Clear);
     wire("Manifest_Action_Stock", &Mode_Nesting::slot_TriggeredAction_IncStockProd);
+    wire("Manifest_Action_Analize", &Mode_Nesting::slot_TriggeredAction_Analize);
+    wire("Manifest_Action_CSV", &Mode_Nesting::slot_TriggeredAction_CreateCSV);
+    wire("Manifest_Action_EST", &Mode_Nesting::slot_TriggeredAction_EST);
+    wire("Manifest_Action_Slab", &Mode_Nesting::slot_TriggeredAction_Slab);
+    wire("Manifest_Action_ZPL", &Mode_Nesting::slot_TriggeredAction_ZPL);
+    wire("Manifest_Action_Save", &Mode_Nesting::slot_TriggeredAction_SaveDatabase);
+    wire("Manifest_Action_Finished", &Mode_Nesting::slot_TriggeredAction_Finished);
+    wire("Manifest_Action_Cancel", &Mode_Nesting::slot_TriggeredAction_CancelSlabs);
     void (Mode_Nesting::*deleteSlots[])() = {
         &Mode_Nesting::slot_TriggeredAction_Delete_Manifest, &Mode_Nesting::slot_TriggeredAction_Delete_Order,
         &Mode_Nesting::slot_TriggeredAction_Delete_Part,     &Mode_Nesting::slot_TriggeredAction_Delete_Type,
@@ -260,13 +268,18 @@ void Mode_Nesting::func_CreateToolBar()
         var_ToolBarCtrl->func_AddAction(var_DeleteActions.at(member), nesting);
         var_ToolBarCtrl->func_AddAction(var_DeleteActions.at(member), either);
     }
-    // The nesting steps (Analize to Save DBase), "Local -> LAN" and "Cancel
-    // Slabs" are connected and registered by the steps that do their work;
-    // until then they stay disabled.
-    for (const char* name : {"Manifest_Action_Analize", "Manifest_Action_CSV", "Manifest_Action_EST",
-                             "Manifest_Action_Slab", "Manifest_Action_ZPL", "Manifest_Action_Save",
-                             "Manifest_Action_Finished", "Manifest_Action_Cancel"})
-        actions.value(QLatin1String(name))->setEnabled(false);
+    // The chain of steps: each opens when the one before it has run.
+    const auto step = [&](const char* pName, const QString& pPattern) {
+        var_ToolBarCtrl->func_AddAction(actions.value(QLatin1String(pName)), pPattern);
+    };
+    step("Manifest_Action_Analize", nesting);
+    step("Manifest_Action_Analize", either);
+    step("Manifest_Action_CSV", QStringLiteral("***1*****"));
+    step("Manifest_Action_CSV", QStringLiteral("001******"));
+    step("Manifest_Action_EST", QStringLiteral("****1****"));
+    step("Manifest_Action_Slab", QStringLiteral("*****1***"));
+    step("Manifest_Action_ZPL", QStringLiteral("******1**"));
+    step("Manifest_Action_Save", QStringLiteral("*******1*"));
 
     var_ToolBarCtrl->slot_SetRegister(false);
 
@@ -1429,76 +1442,6 @@ bool Mode_Nesting::func_AssignNotNested(const KR_MAP_NESTEDPARTS& pMap)
     emit signal_SendSocketData(TQuenlow_NS::MANIFEST_RELOAD_ALL, QByteArray());
     return true;
 }
-
-bool Mode_Nesting::func_SaveNestedParts(KR_MAP_NESTEDPARTS* pMap, QSqlQuery* pQuery)
-{
-    const QString assignText = QStringLiteral("CALL %1.proc_Nesting_AssignSlab(:date,:order,:part,:slab,:set,:path,"
-                                              ":fullpath,:positions);")
-                                   .arg(TQuenlow_NS::var_DatabaseName);
-    const QString detailsText = QStringLiteral("CALL %1.proc_Nesting_AddPartDetails(:date,:order,:part,:ab,:bc,:cd,:ad);")
-                                    .arg(TQuenlow_NS::var_DatabaseName);
-    const auto fail = [&](bool pDetails) {
-        const QSqlError error = pQuery->lastError();
-        QString detail = error.text();
-        if (error.nativeErrorCode() == QLatin1String("1644")) {
-            const QString code = error.databaseText();
-            if (code == QLatin1String("MyError_1"))
-                detail = QStringLiteral("Can't find the order in the manifest");
-            else if (code == QLatin1String("MyError_2"))
-                detail = QStringLiteral("Can't find the part");
-            else if (pDetails && code == QLatin1String("MyError_3"))
-                detail = QStringLiteral("Can't find the part type");
-        }
-        KR_MessageBox::func_Warning(this, QStringLiteral("Save Nested Parts"),
-                                    QStringLiteral("Saving Nested Parts In Database failed. Detail: %1").arg(detail));
-        return false;
-    };
-    const auto text = [](const NestedPartRecord& pRecord, int pIndex) {
-        return pRecord.value(pIndex).toString().trimmed();
-    };
-    for (auto date = pMap->cbegin(); date != pMap->cend(); ++date) {
-        for (auto order = date->cbegin(); order != date->cend(); ++order) {
-            for (auto part = order->cbegin(); part != order->cend(); ++part) {
-                for (auto slab = part->cbegin(); slab != part->cend(); ++slab) {
-                    const NestedPartRecord& record = slab.value();
-                    pQuery->prepare(assignText);
-                    pQuery->bindValue(QStringLiteral(":date"), date.key());
-                    pQuery->bindValue(QStringLiteral(":order"), order.key());
-                    pQuery->bindValue(QStringLiteral(":part"), part.key());
-                    pQuery->bindValue(QStringLiteral(":slab"), slab.key());
-                    pQuery->bindValue(QStringLiteral(":set"), record.value(0).toInt());
-                    pQuery->bindValue(QStringLiteral(":path"), text(record, 1));
-                    pQuery->bindValue(QStringLiteral(":fullpath"), text(record, 2));
-                    pQuery->bindValue(QStringLiteral(":positions"), text(record, 7));
-                    if (!pQuery->exec())
-                        return fail(false);
-                    pQuery->prepare(detailsText);
-                    pQuery->bindValue(QStringLiteral(":date"), date.key());
-                    pQuery->bindValue(QStringLiteral(":order"), order.key());
-                    pQuery->bindValue(QStringLiteral(":part"), part.key());
-                    pQuery->bindValue(QStringLiteral(":ab"), text(record, 3));
-                    pQuery->bindValue(QStringLiteral(":bc"), text(record, 4));
-                    pQuery->bindValue(QStringLiteral(":cd"), text(record, 5));
-                    pQuery->bindValue(QStringLiteral(":ad"), text(record, 6));
-                    if (!pQuery->exec())
-                        return fail(true);
-                }
-            }
-        }
-    }
-    return true;
-}
-
-// ------------------------------------------------------------ later steps
-// Built by the drawing-analysis, import-file, waterjet, slab, label, save,
-// transfer, slab-cancelling and stock-production work; their toolbar actions
-// stay disabled until then.
-
-void Mode_Nesting::slot_TriggeredAction_Slab() {}
-void Mode_Nesting::slot_TriggeredAction_ZPL() {}
-void Mode_Nesting::slot_TriggeredAction_SaveDatabase() {}
-void Mode_Nesting::slot_TriggeredAction_Finished() {}
-void Mode_Nesting::slot_TriggeredAction_CancelSlabs() {}
 
 // ------------------------------------------------------------ analysis, import files, projects, stock
 

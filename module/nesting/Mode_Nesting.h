@@ -123,6 +123,9 @@ public:
 
     // Production (proxy 0) and stock parts without a route.
     int func_CountNotAnalizedParts() const;
+    // Label step and database save (Mode_Nesting_Save.cpp).
+    // Rows of both lists whose SLAB flag is 0 or 3.
+    int func_CountPartsWithoutSlab() const;
     // The extra strip widths offered by Add Extra (setting, then standard groups).
     QMap<double, QString> func_GetExtraWidths() const;
     // Adds an extra upstand strip or marks the existing one of that SKU and width.
