@@ -125,17 +125,24 @@ fit "$client"
 rest_pointer
 shot "$client" client-order.png
 
-# The nesting page: today's orders 100241 and 100242 reserved for nesting.
+# The nesting page: today's order 100242 and tomorrow's orders reserved for
+# nesting, analysed, exported and given their returned slabs (SLAB, ZPL).
 click 60 783
 click 31 344
-click 322 99
-click 342 114
-click 342 159
+click 342 144
+double_click 420 174
+click 322 114
 click 137 376
 sleep 3
 click 630 400
 xdotool key Escape
 sleep 1
+for action in 346 440 528 597 667; do # Analize, Create CSV, EST, SLAB, ZPL
+    click "$action" 33
+    sleep 3
+done
+# The list scrolled to its status column.
+for _ in $(seq 1 15); do xdotool mousemove 612 728 click 1; done
 fit "$client"
 rest_pointer
 shot "$client" client-nesting.png
