@@ -220,17 +220,24 @@ done
 printf '100241_A\r\n' > "$nesting_data/Nesting_Projects/4AxesPrograms.txt"
 printf '\n[NETWORK]\nFolder\\StockProduction=%s\n' "$(ini_text "$network/stock_production")" >> "$ini"
 
+# Nesting finished ("Local -> LAN"): the network folders that the local nested
+# parts (CNC, waterjet, backup) and nesting projects move to; the nesting
+# layouts go to the cutting layouts above.
+nesting_lan="$network/nesting_lan"
+for folder in Nested_Parts Nested_Parts_WaterJet Nested_Parts_Backup Nesting_Projects; do mkdir -p "$nesting_lan/$folder"; done
+printf '\n[NETWORK]\nFolder\\Nested_Parts=%s\nFolder\\Nested_Parts_WaterJet=%s\nFolder\\Nested_Parts_Backup=%s\nFolder\\Nesting_Projects=%s\n' \
+    "$(ini_text "$nesting_lan/Nested_Parts")" "$(ini_text "$nesting_lan/Nested_Parts_WaterJet")" \
+    "$(ini_text "$nesting_lan/Nested_Parts_Backup")" "$(ini_text "$nesting_lan/Nesting_Projects")" >> "$ini"
+
 # Nesting results: what the nesting program returned for the demo parts not
 # nested yet (tomorrow's orders 100250 and 100251 with a strip set and a
 # chopping board of the stock production, and today's 100242 waiting on the
 # "NOT NESTED" slab; the splashback 100251/S1 is of a part type that no list
-# of the nesting page shows, so it is not nested): one folder per new slab in StandingPrograms with its
-# saw program, its label list (PROMETEC_CSV/Separator ";") and the part
-# labels (both forms the label step reads), and a cutting layout per slab in
-# the local Layouts folder. Tomorrow's drawings wait in the orders backup,
-# so that the project download still finds tomorrow's folders free. The
-# network targets of "Local -> LAN" are the NETWORK/Folder/* keys below
-# (Layouts is the cutting layouts folder above).
+# of the nesting page shows, so it is not nested): one folder per new slab in
+# StandingPrograms with its saw program, its label list (PROMETEC_CSV/Separator
+# ";") and the part labels (both forms the label step reads), and a cutting
+# layout per slab in the local Layouts folder. Tomorrow's drawings wait in the orders backup,
+# so that the project download still finds tomorrow's folders free.
 tomorrow="$(date -d tomorrow +%d-%m-%Y)"
 mkdir -p "$network/backup/$tomorrow/100250" "$network/backup/$tomorrow/100251"
 drawing 3000 650 > "$network/backup/$tomorrow/100250/100250.A.dxf"
@@ -290,12 +297,3 @@ zpl_metadata '100250 / A' Polish Raw Raw Raw > "$standing/QZWHT30_0001/100250_A.
 zpl_sidebox '100251 / A' Polish Polish Raw Raw > "$standing/QZCAL20_0002/100251_A.zpl"
 zpl_metadata 'CHOPPING BOARDS / CB400' Polish Polish Polish Polish > "$standing/QZCAL20_0002/CHOPPING BOARDS_CB400.zpl"
 zpl_sidebox '100242 / A' Polish Raw Raw Raw > "$standing/CSBEI12_0001/100242_A.zpl"
-
-mkdir -p "$network/nesting_lan/nested_parts" "$network/nesting_lan/nested_parts_waterjet" \
-         "$network/nesting_lan/nested_parts_backup" "$network/nesting_lan/projects"
-{
-    printf '\n[NETWORK]\nFolder\\Nested_Parts=%s\n' "$(ini_text "$network/nesting_lan/nested_parts")"
-    printf 'Folder\\Nested_Parts_WaterJet=%s\n' "$(ini_text "$network/nesting_lan/nested_parts_waterjet")"
-    printf 'Folder\\Nested_Parts_Backup=%s\n' "$(ini_text "$network/nesting_lan/nested_parts_backup")"
-    printf 'Folder\\Nesting_Projects=%s\n' "$(ini_text "$network/nesting_lan/projects")"
-} >> "$ini"

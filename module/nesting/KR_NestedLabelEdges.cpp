@@ -2,6 +2,7 @@
 
 #include "KR_DxfR12_Nesting.h"
 #include "KR_Nesting_MDPack.h"
+#include "TQuenlow_Cutting.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -103,8 +104,7 @@ QString KR_NestedLabelEdges::func_RouteText(const QStringList& pSteps, bool pPol
     if (pPolish)
         steps.prepend(QStringLiteral("POLISH"));
     steps.append(QStringLiteral("FINISH"));
-    steps.removeAll(QString());
-    steps.removeDuplicates();
+    TQuenlow_NS::func_RemoveEmptyAndDuplicates(steps);
     return steps.join(QLatin1Char(','));
 }
 

@@ -82,11 +82,6 @@ NestedPartRecord func_Placement(const QVariant& pDetail, const QString& pLabelTe
     return record;
 }
 
-int func_LabelCount(const NestedPartRecord& pRecord)
-{
-    return pRecord.value(7).toString().split(QLatin1Char('|')).size();
-}
-
 void func_SortUnique(QStringList* pList)
 {
     pList->sort(Qt::CaseSensitive);
@@ -108,6 +103,11 @@ QString KR_NestedLabelMatch::func_PartLabelText(const QList<Label>& pLabels)
 QString KR_NestedLabelMatch::func_UpstandLabelText(const QList<Label>& pLabels)
 {
     return func_LabelText(pLabels, 'g', 6);
+}
+
+int KR_NestedLabelMatch::func_LabelCount(const NestedPartRecord& pRecord)
+{
+    return pRecord.value(7).toString().split(QLatin1Char('|')).size();
 }
 
 void KR_NestedLabelMatch::func_AddDate(QVariantList* pRecord, const QDate& pDate) const

@@ -98,6 +98,8 @@ public:
     static QString func_PartLabelText(const QList<Label>& pLabels);
     // "X,Y,angle" with six significant digits, labels joined with "|".
     static QString func_UpstandLabelText(const QList<Label>& pLabels);
+    // The labels of a placement: the pieces of its positions split at "|".
+    static int func_LabelCount(const NestedPartRecord& pRecord);
 
     SameColour var_SameColour;
 

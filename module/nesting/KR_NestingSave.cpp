@@ -5,6 +5,7 @@
 #include "KR_Model_StockProducts.h"
 
 #include <QSizeF>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardItem>

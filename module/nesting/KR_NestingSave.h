@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QMap>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>

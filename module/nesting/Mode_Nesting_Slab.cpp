@@ -31,7 +31,8 @@ QVariant cell(const QAbstractItemModel* pModel, int pRow, int pColumn)
 }
 
 // The SKUs of the slab list "Slab List - Involved In The Nesting" (the slab
-// stock's proxy the page keeps filtered to its parts); empty without a stock.
+// stock's proxy the page keeps filtered to its parts), as the stock's own
+// lookups read them; empty without a stock.
 QStringList slabListSKUs()
 {
     QStringList skus;
@@ -40,7 +41,7 @@ QStringList slabListSKUs()
     if (!proxy)
         return skus;
     for (int row = 0; row < proxy->rowCount(); ++row)
-        skus.append(proxy->index(row, 0).data(Qt::UserRole).toString());
+        skus.append(proxy->index(row, 0).data(Qt::DisplayRole).toString());
     return skus;
 }
 
@@ -54,11 +55,6 @@ void writeRow(QAbstractItemModel* pModel, int pRow, int pQtyColumn, int pStatusC
     pModel->setData(status, pSlabs.isEmpty() ? 1 : 2, Qt::UserRole + 7);
     pModel->setData(status, pDetail, Qt::UserRole + 8);
     pModel->setData(status, pSlabs, Qt::UserRole + 9);
-}
-
-int labelCount(const NestedPartRecord& pRecord)
-{
-    return pRecord.value(7).toString().split(QLatin1Char('|')).size();
 }
 } // namespace
 
@@ -172,7 +168,7 @@ void Mode_Nesting::slot_TriggeredAction_Slab()
             for (auto slab = partSlabs.cbegin(); slab != partSlabs.cend(); ++slab) {
                 slabMap.insert(slab.key(), slab->value(7));
                 detail = slab->value(0).toInt();
-                count += labelCount(slab.value());
+                count += KR_NestedLabelMatch::func_LabelCount(slab.value());
             }
         }
         writeRow(var_Model_Nesting, row, KR_Model_Nesting::COL_QTY, KR_Model_Nesting::COL_STATUS, slabMap, count,
@@ -195,7 +191,7 @@ void Mode_Nesting::slot_TriggeredAction_Slab()
             if (slab->value(8) != sku)
                 continue;
             slabMap.insert(slab.key(), slab->value(7));
-            count += labelCount(slab.value());
+            count += KR_NestedLabelMatch::func_LabelCount(slab.value());
         }
         writeRow(var_Model_StockProducts, row, KR_Model_StockProducts::COL_QTY, KR_Model_StockProducts::COL_STATUS,
                  slabMap, count, -1);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
@@ -237,6 +238,26 @@ private slots:
         QVERIFY(!messages.contains("Folder 'LAYOUTS' has been moved successfully"));
         QVERIFY(messages.contains("Folder 'NESTEDPARTS_CNC' has been moved successfully"));
         delete dialog;
+    }
+
+    // The demo plant's settings give every folder a source and a target.
+    void demoPlant()
+    {
+        const QString ini = var_Dir.filePath("demo.ini");
+        QProcess demo;
+        demo.start(QStringLiteral("bash"), {qEnvironmentVariable("KR_SOURCE_DIR") + "/scripts/demo-network.sh",
+                                            var_Dir.filePath("demo_net"), ini, var_Dir.filePath("demo_srv")});
+        QVERIFY(demo.waitForFinished(60000));
+        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+        QSettings settings(ini, QSettings::IniFormat);
+        KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &settings);
+        Dialog_NestingFinished dialog(nullptr);
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        QTest::mouseClick(child<QPushButton>(&dialog, "var_Button_Calc"), Qt::LeftButton);
+        KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
+        QCOMPARE(texts(child<QListWidget>(&dialog, "var_Details")), QStringList());
+        QCOMPARE(child<QLineEdit>(&dialog, "var_TotalQty_NParts")->text(), QStringLiteral("5 pcs."));
+        QVERIFY(child<QPushButton>(&dialog, "var_Button_Move")->isEnabled());
     }
 
     // Closing during a transfer asks; No keeps it going, Yes stops it at the

@@ -105,15 +105,17 @@ private slots:
                                                    settings.value(QStringLiteral("MODE_NESTING/Folder/Local/StandingPrograms")).toString());
         QVERIFY2(QFileInfo(var_Standing).isDir(), qPrintable(var_Standing));
 
-        // The parts the demo still has to nest: not on a real slab, in orders
-        // that may be reserved for nesting, of the types the page lists.
+        // The parts the demo still has to nest: on its three manifest days,
+        // not on a real slab, in orders that may be reserved for nesting, of
+        // the types the page lists.
         // Upstands go to strip groups, one group per SKU and width, one strip
         // set per manifest and order.
         const QList<QVariantList> parts = func_Rows(QStringLiteral(
             "SELECT o.manifest, o.`order`, p.part, p.sku, p.lenght, p.width, t.is_upstand, "
             "t.is_standard_upstand OR t.is_mini_maxi_upstand "
             "FROM order_parts p JOIN orders o ON o.id = p.order_id JOIN part_types t ON t.name = p.type "
-            "WHERE o.removed = 0 AND p.removed = 0 AND o.status NOT IN ('DISPATCHED', 'PRODUCED') "
+            "WHERE o.manifest BETWEEN CURDATE() - INTERVAL 1 DAY AND CURDATE() + INTERVAL 1 DAY "
+            "AND o.removed = 0 AND p.removed = 0 AND o.status NOT IN ('DISPATCHED', 'PRODUCED') "
             "AND NOT EXISTS (SELECT 1 FROM nested_parts n WHERE n.part_id = p.id AND n.slab_ref <> 'NOT NESTED') "
             "ORDER BY o.manifest, o.`order`, p.part"));
         QVERIFY(!parts.isEmpty());

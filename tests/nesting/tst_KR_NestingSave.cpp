@@ -59,7 +59,8 @@ class tst_KR_NestingSave : public QObject
 
     // A nested production row: one label per slab, the given counted quantity.
     static int addPart(Mode_Nesting& pPage, const QDate& pDate, const QString& pOrder, const QString& pPart, int pQty,
-                       int pCounted, const QStringList& pSlabs, int pZpl = 2, const QStringList& pEdges = {})
+                       int pCounted, const QStringList& pSlabs, int pZpl = 2, const QStringList& pEdges = {},
+                       int pStripSet = -1)
     {
         KR_Model_Nesting& model = *pPage.var_Model_Nesting;
         const int row = func_AddPart(model, pDate, pOrder, pPart, "WORKTOP", "QZWHT20", pQty, QString(), {}, false);
@@ -72,7 +73,7 @@ class tst_KR_NestingSave : public QObject
         for (int i = 0; i < pSlabs.size(); ++i)
             map.insert(pSlabs.at(i), QStringLiteral("%1,310,0").arg(100 * (i + 1)));
         status->setData(pSlabs.isEmpty() ? 1 : 2, Qt::UserRole + 7);
-        status->setData(-1, Qt::UserRole + 8);
+        status->setData(pStripSet, Qt::UserRole + 8);
         status->setData(map, Qt::UserRole + 9);
         status->setData(pZpl, Qt::UserRole + 6);
         return row;
@@ -191,7 +192,7 @@ private slots:
         QSignalSpy saved(&page, &Mode_Nesting::signal_ActionActive_SAVE);
         // Rows in the reverse of their key order.
         addPart(page, kDay2, "S30A", "A", 1, 1, {s2});
-        addPart(page, kDay1, "S30B", "A", 2, 1, {s1});
+        addPart(page, kDay1, "S30B", "A", 2, 1, {s1}, 2, {}, 0); // came with strip set 0
         addPart(page, kDay1, "S30A", "B", 1, 2, {s2, s1}, 2, {" e1 ", "e2"});
         addPart(page, kDay1, "S30A", "A", 1, 1, {s1}, 3);
         addPart(page, kDay1, "S30A", "X", 1, 0, {}, 1); // not nested: not written, kept
@@ -219,13 +220,13 @@ private slots:
                  (QStringList{"2031-07-01|S30A|A|1|-1|JET,CNC|JET,CNC,FINISH|100,310,0",
                               "2031-07-01|S30A|B|1|-1|JET,CNC|JET,CNC,FINISH|200,310,0",
                               "2031-07-01|S30A|B|2|-1|JET,CNC|JET,CNC,FINISH|100,310,0",
-                              "2031-07-01|S30B|A|1|-1|JET,CNC|JET,CNC,FINISH|100,310,0",
+                              "2031-07-01|S30B|A|1|0|JET,CNC|JET,CNC,FINISH|100,310,0",
                               "2031-07-02|S30A|A|2|-1|JET,CNC|JET,CNC,FINISH|100,310,0"}));
         QCOMPARE(column("SELECT ab_details, bc_details, COALESCE(cd_details, '-') FROM order_parts p JOIN orders o ON "
                         "o.id = p.order_id WHERE o.manifest = '2031-07-01' AND o.`order` = 'S30A' AND p.part = 'B'"),
                  QStringList{"e1|e2|-"});
-        QCOMPARE(column("SELECT qty, full_path, positions FROM stock_nested WHERE slab_ref = '" + s1 + "'"),
-                 QStringList{"3|JET,FINISH|1,1,0|2,2,0|3,3,0"});
+        QCOMPARE(column("SELECT sku, qty, full_path, positions FROM stock_nested WHERE slab_ref = '" + s1 + "'"),
+                 QStringList{"QZWHT20|3|JET,FINISH|1,1,0|2,2,0|3,3,0"});
         QCOMPARE(column("SELECT ab_details, ad_details FROM stock_parts WHERE group_name = 'S30 GROUP' AND part = 'P1'"),
                  QStringList{"s1|s4"});
         QCOMPARE(column("SELECT RIGHT(reference, 1), lenght, width, thick, total, used, mach, scrap, upsqty, stripqty, "

@@ -238,11 +238,12 @@ private slots:
         QCOMPARE(QFileInfo(session).absolutePath(), QDir(var_Network + QStringLiteral("/nesting/Sessions")).absolutePath());
         QVERIFY(QFileInfo(session).fileName().startsWith(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
 
-        for (const char* name : {"Manifest_Action_Session", "Manifest_Action_Clear", "Manifest_Action_Stock"})
+        for (const char* name : {"Manifest_Action_Session", "Manifest_Action_Clear", "Manifest_Action_Stock",
+                                 "Manifest_Action_Finished", "Manifest_Action_Cancel"})
             QVERIFY2(page()->func_GetAction(QLatin1String(name))->isEnabled(), name);
         for (const char* name : {"Manifest_Action_Open", "Manifest_Action_Analize", "Manifest_Action_CSV",
                                  "Manifest_Action_EST", "Manifest_Action_Slab", "Manifest_Action_ZPL",
-                                 "Manifest_Action_Save", "Manifest_Action_Finished", "Manifest_Action_Cancel"})
+                                 "Manifest_Action_Save"})
             QVERIFY2(!page()->func_GetAction(QLatin1String(name))->isEnabled(), name);
         QCOMPARE(page()->var_DeleteActions.size(), 7);
         for (QAction* action : page()->var_DeleteActions)

@@ -277,9 +277,13 @@ private slots:
         QCOMPARE(openSteps(), QStringList());
 
         // Extra upstands alone need no analysis.
-        emit page.var_Model_ExtraUpstands->signal_ModelIsNotEmpty(true);
+        page.var_Model_ExtraUpstands->func_BeginUpdate();
+        func_AddExtra(*page.var_Model_ExtraUpstands, "QZWHT20", 3000, 100, 20, true);
+        page.var_Model_ExtraUpstands->func_EndUpdate();
         QCOMPARE(openSteps(), QStringList{"CSV"});
-        emit page.var_Model_Nesting->signal_ModelIsNotEmpty(true);
+        page.var_Model_Nesting->func_BeginUpdate();
+        func_AddPart(*page.var_Model_Nesting, kDate, "100", "A", QString(), "QZWHT20", 1, QString(), {}, false);
+        page.var_Model_Nesting->func_EndUpdate();
         QCOMPARE(openSteps(), QStringList{"Analize"});
         emit page.signal_ActionActive_ANALIZE(true);
         QCOMPARE(openSteps(), (QStringList{"Analize", "CSV"}));

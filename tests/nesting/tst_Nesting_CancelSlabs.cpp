@@ -1,8 +1,10 @@
 // Cancelling standing nested slabs from the nesting page against the server
 // program with the demo plant: the request, the server's three answers and
-// its refusal, and the renesting of the cancelled slabs' parts.
+// its refusal, and the renesting of the cancelled slabs' parts; and the
+// page's "Local -> LAN" window.
 
 #include "Dialog_CancelSlabs.h"
+#include "Dialog_NestingFinished.h"
 #include "KR_MessageBox.h"
 #include "KR_Model_Nesting.h"
 #include "KR_ServerTestKit.h"
@@ -374,6 +376,22 @@ private slots:
         QCOMPARE(standing(), QStringList{"QZCAL30_0001"});
         dialog->close();
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    }
+
+    // The page stays disabled while its "Local -> LAN" window is open; the
+    // window itself can be used.
+    void finishedWindow()
+    {
+        page()->slot_TriggeredAction_Finished();
+        QPointer<Dialog_NestingFinished> dialog = page()->findChild<Dialog_NestingFinished*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!page()->isEnabled());
+        QVERIFY(dialog->isEnabled());
+        QVERIFY(child<QPushButton>(dialog, "var_Button_Calc")->isEnabled());
+        QVERIFY(dialog->close());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+        QVERIFY(page()->isEnabled());
     }
 
     // Answers by hand: empty answers count, a repeated answer advances the
