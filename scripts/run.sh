@@ -27,7 +27,9 @@ fi
 "$root/scripts/db.sh" status
 # The demo instance listens on the chosen port.
 "$root/scripts/db.sh" client -e "UPDATE instances SET listen_port = $server_port WHERE name = 'demo'"
-echo "Schema: ${KR_DB_NAME:-korvane}. Stop the database with: scripts/db.sh stop"
+stop_db="scripts/db.sh stop"
+[ -z "${KR_LOCAL_DIR:-}" ] || stop_db="KR_DB_DIR=$KR_DB_DIR $stop_db"
+echo "Schema: ${KR_DB_NAME:-korvane}. Stop the database with: $stop_db"
 
 # The demo installation in its data folder: the registry stand-in and the settings
 # of the instance "demo" (the server's database account as scripts/db.sh made it).

@@ -29,10 +29,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# On a virtual screen of its own (the script runs itself again under it).
+# On a virtual screen of its own (the script runs itself again under it),
+# built first, so that the waits below wait for the programs only.
 width=1280
 height=800
 if [ -z "${KR_SCREENSHOTS_SCREEN:-}" ]; then
+    "$root/scripts/install-deps.sh"
+    "$root/scripts/build.sh" "$root/build"
     exec xvfb-run -a -s "-screen 0 ${width}x${height}x24 -nolisten tcp" \
         env KR_SCREENSHOTS_SCREEN=1 bash "${BASH_SOURCE[0]}" "$@"
 fi
@@ -103,7 +106,7 @@ logs="$data/appdata/logs"
 echo "Starting the demo plant in $data (database port $KR_DB_PORT, server port $KR_SERVER_PORT)"
 bash "$root/scripts/run.sh" > "$data/run.log" 2>&1 &
 run_pid=$!
-client="$(window_of 'demo \[--office--\]' 600)"
+client="$(window_of 'demo \[--office--\]' 180)"
 client_pid="$(xdotool getwindowpid "$client")"
 wait_for_line "$(ls "$logs"/KR_Client_demo/ClientLog_office_*.txt | head -n 1)" "has been loaded" 60
 fit "$client"
