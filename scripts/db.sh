@@ -168,7 +168,7 @@ rights_office_views="view_machining_layers view_tapholediameters view_orders_err
     view_holiday_staff view_nestedslabs view_nestedslabs_feeder view_nestedslabs_standing view_manifest_summary
     view_manifest_activity view_stockproduction view_orders"
 rights_office_tables="materials:SELECT,INSERT,UPDATE,DELETE slabs:SELECT,INSERT,UPDATE,DELETE
-    colours:SELECT,INSERT,UPDATE,DELETE cutting_programs:INSERT,UPDATE"
+    colours:SELECT,INSERT,UPDATE,DELETE cutting_programs:SELECT,INSERT,UPDATE"
 rights_line_routines="proc_Statistic_ProgramInfo proc_Scanner_OrderInfo"
 rights_line_views=""
 rights_cnc_routines="proc_Scanner_OrderInfo"

@@ -8,9 +8,12 @@
 #
 # Ports (environment): KR_DB_PORT, the database's (default 3407), and
 # KR_SERVER_PORT, the server's (default 5410); a second checkout runs its
-# demo beside the first with other values for both.
+# demo beside the first with other values for both. KR_LOCAL_DIR names the
+# demo's data folder (default .local: database, settings, logs, network).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+local_dir="${KR_LOCAL_DIR:-$root/.local}"
+export KR_DB_DIR="${KR_DB_DIR:-$local_dir/mariadb}"
 server_port="${KR_SERVER_PORT:-5410}"
 case "$server_port" in
     '' | *[!0-9]*) echo "KR_SERVER_PORT must be a port number: $server_port" >&2; exit 2 ;;
@@ -24,11 +27,12 @@ fi
 "$root/scripts/db.sh" status
 # The demo instance listens on the chosen port.
 "$root/scripts/db.sh" client -e "UPDATE instances SET listen_port = $server_port WHERE name = 'demo'"
-echo "Schema: ${KR_DB_NAME:-korvane}. Stop the database with: scripts/db.sh stop"
+stop_db="scripts/db.sh stop"
+[ -z "${KR_LOCAL_DIR:-}" ] || stop_db="KR_DB_DIR=$KR_DB_DIR $stop_db"
+echo "Schema: ${KR_DB_NAME:-korvane}. Stop the database with: $stop_db"
 
-# The demo installation under .local: the registry stand-in and the settings
+# The demo installation in its data folder: the registry stand-in and the settings
 # of the instance "demo" (the server's database account as scripts/db.sh made it).
-local_dir="$root/.local"
 settings="$local_dir/appdata/settings"
 mkdir -p "$settings/demo"
 ini_text() { local v="${1//\\/\\\\}"; printf '"%s"' "${v//\"/\\\"}"; }

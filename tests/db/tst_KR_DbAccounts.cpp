@@ -82,6 +82,15 @@ private slots:
             {QStringLiteral("CALL %1.proc_OrderInfo(CURDATE(), '100240', NULL)").arg(s),
              QStringLiteral("SELECT * FROM tmpTable_Orders")}, true);
         row("office: slab check", "kr_office", {QStringLiteral("SELECT %1.func_CheckSlabID('X_1')").arg(s)}, true);
+        // The nesting save writes a slab's program as an upsert, which reads the
+        // row it updates (left uncommitted: the connection closes after it).
+        row("office: slab program upsert", "kr_office",
+            {QStringLiteral("START TRANSACTION"),
+             QStringLiteral("INSERT INTO %1.cutting_programs(`reference`, `manifests`, `priority`, `content`, "
+                            "`latest_manifest`) VALUES ('KR_PROBE_0001', '', 0, '', NULL) ON DUPLICATE KEY UPDATE "
+                            "`manifests` = '', `priority` = 0, `content` = '', `latest_manifest` = NULL")
+                 .arg(s)},
+            true);
         row("cnc: manifests", "kr_cnc", {QStringLiteral("SELECT * FROM %1.view_manifest_summary").arg(s)}, false);
         row("info: tap holes", "kr_info", {QStringLiteral("SELECT * FROM %1.view_tapholediameters").arg(s)}, true);
     }
