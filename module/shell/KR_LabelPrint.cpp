@@ -48,7 +48,12 @@ QPrinter* systemPrinter(const QString& pName)
     QPrintDialog dialog(&chooser, nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
-    return printerNamed(chooser.printerName());
+    QPrinter* printer = func_PrinterFromChoice(chooser);
+    if (!printer)
+        KR_MessageBox::func_Warning(nullptr, QStringLiteral("Label Printer"),
+                                    QStringLiteral("The chosen printer \"%1\" is not available; nothing was printed.")
+                                        .arg(chooser.printerName()));
+    return printer;
 }
 
 double pageSetting(const QString& pKey)
@@ -94,6 +99,19 @@ LabelRow func_CreateOrderPartLabelRow(const QString& pManifest, const QString& p
     set(LABEL_COL_AD_DETAILS, value("ad_details").toString());
     set(LABEL_COL_ZONE, value("zone").toString());
     return row;
+}
+
+QPrinter* func_PrinterFromChoice(const QPrinter& pChosen)
+{
+    if (pChosen.outputFormat() == QPrinter::PdfFormat) {
+        if (pChosen.outputFileName().isEmpty())
+            return nullptr;
+        auto* printer = new QPrinter(QPrinter::ScreenResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pChosen.outputFileName());
+        return printer;
+    }
+    return printerNamed(pChosen.printerName());
 }
 
 int func_FindPrinterName(const QStringList& pAvailable, const QString& pName)

@@ -68,6 +68,11 @@ TQUENLOW_EXPORT LabelRow func_CreateOrderPartLabelRow(const QString& pManifest, 
 // The caller owns the printer.
 TQUENLOW_EXPORT QPrinter* func_CreateLabelPrinter(int pLabelKind);
 
+// A new printer for what the print dialog's printer pChosen holds: a PDF file
+// when "Print to File" was chosen, else the installed printer of its name.
+// Null when the file has no name or the printer is not installed.
+TQUENLOW_EXPORT QPrinter* func_PrinterFromChoice(const QPrinter& pChosen);
+
 // The index of the name that equals pName exactly; -1 when none does or
 // pName is empty.
 TQUENLOW_EXPORT int func_FindPrinterName(const QStringList& pAvailable, const QString& pName);

@@ -208,6 +208,41 @@ private slots:
         QCOMPARE(func_FindPrinterName(available, name), index);
     }
 
+    // What the print dialog leaves chosen: "Print to File" gives a PDF printer
+    // of that file; a printer that is not installed, or a file without a name, none.
+    void printerFromChoice_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("print to file") << true << "labels.pdf" << "" << true;
+        QTest::newRow("file without a name") << true << "" << "" << false;
+        QTest::newRow("printer not installed") << false << "" << "No Such Printer 42" << false;
+    }
+
+    void printerFromChoice()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        QFETCH(bool, made);
+        QTemporaryDir folder;
+        QPrinter chosen(QPrinter::ScreenResolution);
+        if (pdf) {
+            chosen.setOutputFormat(QPrinter::PdfFormat);
+            chosen.setOutputFileName(file.isEmpty() ? QString() : folder.filePath(file));
+        } else {
+            chosen.setPrinterName(name);
+        }
+        std::unique_ptr<QPrinter> printer(func_PrinterFromChoice(chosen));
+        QCOMPARE(bool(printer), made);
+        if (printer) {
+            QCOMPARE(printer->outputFormat(), QPrinter::PdfFormat);
+            QCOMPARE(printer->outputFileName(), folder.filePath(file));
+        }
+    }
+
     // One page a copy; a row without copies still takes its (empty) page.
     void pages_data()
     {
