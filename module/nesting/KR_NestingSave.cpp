@@ -147,7 +147,8 @@ bool KR_NestingSave::func_SaveNestedParts(KR_MAP_NESTEDPARTS* pMap, QSqlQuery* p
             for (auto part = order->cbegin(); part != order->cend(); ++part) {
                 for (auto slab = part->cbegin(); slab != part->cend(); ++slab) {
                     const NestedPartRecord& record = slab.value();
-                    pQuery->prepare(assignText);
+                    if (!pQuery->prepare(assignText))
+                        return fail(assignCodes());
                     pQuery->bindValue(QStringLiteral(":date"), date.key());
                     pQuery->bindValue(QStringLiteral(":order"), order.key());
                     pQuery->bindValue(QStringLiteral(":part"), part.key());
@@ -158,7 +159,8 @@ bool KR_NestingSave::func_SaveNestedParts(KR_MAP_NESTEDPARTS* pMap, QSqlQuery* p
                     pQuery->bindValue(QStringLiteral(":positions"), recordText(record, 7));
                     if (!pQuery->exec())
                         return fail(assignCodes());
-                    pQuery->prepare(detailsText);
+                    if (!pQuery->prepare(detailsText))
+                        return fail(detailsCodes());
                     pQuery->bindValue(QStringLiteral(":date"), date.key());
                     pQuery->bindValue(QStringLiteral(":order"), order.key());
                     pQuery->bindValue(QStringLiteral(":part"), part.key());
@@ -192,7 +194,8 @@ bool KR_NestingSave::func_SaveNestedStock(KR_MAP_NESTEDSTOCK* pMap, QSqlQuery* p
         for (auto part = group->cbegin(); part != group->cend(); ++part) {
             for (auto slab = part->cbegin(); slab != part->cend(); ++slab) {
                 const NestedPartRecord& record = slab.value();
-                pQuery->prepare(assignText);
+                if (!pQuery->prepare(assignText))
+                    return fail(assignStockCodes());
                 pQuery->bindValue(QStringLiteral(":group"), group.key());
                 pQuery->bindValue(QStringLiteral(":part"), part.key());
                 pQuery->bindValue(QStringLiteral(":slab"), slab.key());
@@ -202,7 +205,8 @@ bool KR_NestingSave::func_SaveNestedStock(KR_MAP_NESTEDSTOCK* pMap, QSqlQuery* p
                 pQuery->bindValue(QStringLiteral(":positions"), recordText(record, 7));
                 if (!pQuery->exec())
                     return fail(assignStockCodes());
-                pQuery->prepare(detailsText);
+                if (!pQuery->prepare(detailsText))
+                    return fail(detailsStockCodes());
                 pQuery->bindValue(QStringLiteral(":group"), group.key());
                 pQuery->bindValue(QStringLiteral(":part"), part.key());
                 pQuery->bindValue(QStringLiteral(":ab"), recordText(record, 3));
@@ -251,7 +255,8 @@ bool KR_NestingSave::func_SaveSlabData(const SlabData& pSlabData, QSqlQuery* pQu
     for (auto slab = pSlabData.cbegin(); slab != pSlabData.cend(); ++slab) {
         const QVariantList& record = slab.value();
         const QSizeF size = record.value(1).toSizeF();
-        pQuery->prepare(slabText);
+        if (!pQuery->prepare(slabText))
+            return fail(QStringLiteral("Save Nesting (Slab Data)"));
         pQuery->bindValue(QStringLiteral(":slabid"), slab.key());
         pQuery->bindValue(QStringLiteral(":lenght"), size.width());
         pQuery->bindValue(QStringLiteral(":width"), size.height());
@@ -266,7 +271,8 @@ bool KR_NestingSave::func_SaveSlabData(const SlabData& pSlabData, QSqlQuery* pQu
         QString manifests = func_ManifestsText(record.value(12).toStringList(), &latest);
         if (manifests.isNull())
             manifests = QStringLiteral(""); // an empty text, not NULL
-        pQuery->prepare(programText);
+        if (!pQuery->prepare(programText))
+            return fail(QStringLiteral("Save Nesting (Slab Data - Content)"));
         pQuery->bindValue(QStringLiteral(":slabid"), slab.key());
         pQuery->bindValue(QStringLiteral(":manifests"), manifests);
         pQuery->bindValue(QStringLiteral(":priority"), var_Priority ? var_Priority(record.value(0).toString()) : 0);

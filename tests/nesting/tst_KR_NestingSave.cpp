@@ -13,6 +13,7 @@
 #include "Mode_Nesting.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSizeF>
 #include <QSqlError>
@@ -288,6 +289,11 @@ private slots:
             << "feeder"
             << "Save Nesting (Slab Data - Content)|Saving Nested Slab Data In Database failed. Detail: *The program is "
                "no longer among the standing programs";
+        // A statement the server refuses to prepare (a missing right does the
+        // same) shows the server's text, not an empty detail.
+        QTest::newRow("statement refused")
+            << "prepare"
+            << "Save Nesting (Slab Data - Content)|Saving Nested Slab Data In Database failed. Detail: *latest_manifest";
         QTest::newRow("label not read") << "label"
                                         << "Save Database|You have parts with assigned slab, but without analized ZPL "
                                            "file";
@@ -334,6 +340,12 @@ private slots:
             else
                 proxy->stop();
         }
+        auto restore = qScopeGuard([this, fault] {
+            if (fault == "prepare")
+                var_Schema.exec(QStringLiteral("ALTER TABLE cutting_programs RENAME COLUMN latest_manifest_gone TO latest_manifest"));
+        });
+        if (fault == "prepare")
+            QVERIFY(var_Schema.exec(QStringLiteral("ALTER TABLE cutting_programs RENAME COLUMN latest_manifest TO latest_manifest_gone")));
         const QString before = pageState(page);
         page.slot_TriggeredAction_SaveDatabase();
 
