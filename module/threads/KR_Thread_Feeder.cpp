@@ -109,19 +109,21 @@ KR_Thread_Feeder::KR_Thread_Feeder() : KR_ThreadBase(nullptr, QStringLiteral("Fe
     var_NotSchellingStock =
         func_SqlText(QStringLiteral("SLABSTOCK/SlabStock/Source")).trimmed().toUpper() != QLatin1String("SCHELLING_STOCK");
 
-    auto readTemplate = [this](const QString& pKey, QByteArray* pTarget) {
-        const QString name = func_SqlText(pKey);
-        const QString path = QStringLiteral("%1/zpl_files/%2").arg(KR_Static::var_Path_App, name);
-        QFile file(path);
-        if (!name.isEmpty() && QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const QString normalName = func_SqlText(QStringLiteral("ZPL/ROTATION/Normal"));
+    const QString reverseName = func_SqlText(QStringLiteral("ZPL/ROTATION/Reverse"));
+    var_ZplTemplatePath_Normal = QStringLiteral("%1/zpl_files/%2").arg(KR_Static::var_Path_App, normalName);
+    var_ZplTemplatePath_Reverse = QStringLiteral("%1/zpl_files/%2").arg(KR_Static::var_Path_App, reverseName);
+    auto readTemplate = [this](const QString& pKey, const QString& pName, const QString& pPath, QByteArray* pTarget) {
+        QFile file(pPath);
+        if (!pName.isEmpty() && QFileInfo(pPath).isFile() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             *pTarget = file.readAll();
             return true;
         }
-        var_TemplateWarnings.append(QStringLiteral("FEEDER - The ZPL template '%1' (%2) can't be read.").arg(path, pKey));
+        var_TemplateWarnings.append(QStringLiteral("FEEDER - The ZPL template '%1' (%2) can't be read.").arg(pPath, pKey));
         return false;
     };
-    if (readTemplate(QStringLiteral("ZPL/ROTATION/Normal"), &var_ZplTemplate_Normal))
-        readTemplate(QStringLiteral("ZPL/ROTATION/Reverse"), &var_ZplTemplate_Reverse);
+    if (readTemplate(QStringLiteral("ZPL/ROTATION/Normal"), normalName, var_ZplTemplatePath_Normal, &var_ZplTemplate_Normal))
+        readTemplate(QStringLiteral("ZPL/ROTATION/Reverse"), reverseName, var_ZplTemplatePath_Reverse, &var_ZplTemplate_Reverse);
 }
 
 KR_Thread_Feeder::~KR_Thread_Feeder() = default;
@@ -499,6 +501,19 @@ bool KR_Thread_Feeder::func_WriteProgram(FeederJob& pJob, const QString& pName, 
     const QString folder = func_ProgramFolder(pJob.var_LineFolder, pName);
     if (folder.isEmpty()) {
         *pError = var_BadName;
+        return false;
+    }
+    // The saw must not get a program whose labels would come out blank: a
+    // template that was not read stops the program before anything is written.
+    const QList<int>& normal = var_NormalLabelAngles[pJob.var_LineId];
+    for (const FeederLabel& label : std::as_const(pProgram.var_Labels)) {
+        const bool isNormal = normal.contains(label.var_Angle);
+        if (!(isNormal ? var_ZplTemplate_Normal : var_ZplTemplate_Reverse).isEmpty())
+            continue;
+        const QString path = isNormal ? var_ZplTemplatePath_Normal : var_ZplTemplatePath_Reverse;
+        *pError = QStringLiteral("The ZPL template '%1' can't be read.").arg(path);
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("FEEDER - The ZPL template '%1' can't be read. The program %2 stays on the feeder.").arg(path, pName);
         return false;
     }
     if (!QFileInfo(folder).isDir()) {

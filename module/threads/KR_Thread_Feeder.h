@@ -168,6 +168,9 @@ private:
     QMap<QString, QList<int>> var_NormalLabelAngles;
     std::unique_ptr<QSettings> var_Settings;
     QStringList var_TemplateWarnings;
+    // The template files, named when a move needs one that was not read.
+    QString var_ZplTemplatePath_Normal;
+    QString var_ZplTemplatePath_Reverse;
 };
 
 #endif // KR_THREAD_FEEDER_H

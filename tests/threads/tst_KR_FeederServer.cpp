@@ -323,6 +323,58 @@ private slots:
                           .arg(d1.toString(QStringLiteral("yyyy-MM-dd")), d2.toString(QStringLiteral("yyyy-MM-dd")),
                                QString::fromLatin1(QByteArray("N10 G90\nN20 M30\n").toHex().toUpper())));
     }
+
+    // A server whose reverse label template cannot be read: the program with
+    // a reverse label is refused, nothing of it is on the line and it stays
+    // on the feeder; the other program of the request moves.
+    void unreadableTemplate()
+    {
+        var_Office.reset();
+        var_Run.signal(SIGTERM);
+        QCOMPARE(var_Run.waitFinished(), 0);
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE module_settings SET `value` = 'Missing_Reverse.zpl' "
+                                               "WHERE `key` = 'ZPL/ROTATION/Reverse'")));
+        // The log of the restarted server is the only one read from here on.
+        for (const QString& file : var_Run.logFiles())
+            QVERIFY(QFile::remove(var_Run.logFolder() + QLatin1Char('/') + file));
+        QVERIFY(var_Run.start());
+        QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
+        QVERIFY2(!var_Run.waitForLog(QRegularExpression(QStringLiteral("Thread 'Feeder' is running"))).isEmpty(),
+                 qPrintable(var_Run.logText()));
+        var_Office = std::make_unique<TestPeer>();
+        const auto answer = var_Office->login(var_Run.port, var_Instance, QStringLiteral("office"));
+        QVERIFY(answer && answer->command == 2);
+        QVERIFY(var_Office->send(1022, "1"));
+        const auto lock = var_Office->nextOf(1022);
+        QVERIFY(lock && lock->data == "1|Olivia Office");
+
+        // QZGRY20_0001 has a label at 180 degrees (reverse on line 1), QZWHT20_0001 only at 0.
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 1 WHERE reference = 'QZGRY20_0001'")));
+        QVERIFY(QDir(line(1) + QStringLiteral("/QZGRY20_0001")).removeRecursively());
+        QCOMPARE(location(QStringLiteral("QZWHT20_0001")), 1);
+
+        QString problem;
+        const QList<QByteArray> answers = move(1025, "1|QZGRY20_0001,QZWHT20_0001", &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QString path = QFileInfo(binDir()).canonicalFilePath() + QStringLiteral("/zpl_files/Missing_Reverse.zpl");
+        QCOMPARE(answers, (QList<QByteArray>{"P|R" + QByteArray::number(var_Request), "P|FEEDER_TOLINE_SQL_READ|1|",
+                                              "P|QZGRY20_0001|0|The ZPL template '" + path.toUtf8() + "' can't be read.",
+                                              "P|QZWHT20_0001|1|", "P|FEEDER_TOLINE_STOCKFILE|1|",
+                                              "P|FEEDER_TOLINE_SQL_SAVE|1|", "P|1|"}));
+        QVERIFY2(!var_Run.waitForLog(QRegularExpression(QRegularExpression::escape(
+                                         QStringLiteral("FEEDER - The ZPL template '%1' can't be read. "
+                                                        "The program QZGRY20_0001 stays on the feeder.")
+                                             .arg(path))))
+                      .isEmpty(),
+                 qPrintable(var_Run.logText()));
+
+        QVERIFY2(!QFileInfo::exists(line(1) + QStringLiteral("/QZGRY20_0001")), qPrintable(tree(line(1)).join(QLatin1Char(' '))));
+        QCOMPARE(location(QStringLiteral("QZGRY20_0001")), 1);
+        const QString moved = line(1) + QStringLiteral("/QZWHT20_0001");
+        QVERIFY(readFile(moved + QStringLiteral("/QZWHT20_0001.Pgm")).startsWith("N10 G90\r\n"));
+        QVERIFY(readFile(moved + QStringLiteral("/100231_A_0.zpl")).startsWith("^XA\r\n"));
+        QCOMPARE(location(QStringLiteral("QZWHT20_0001")), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_KR_FeederServer)
