@@ -10,14 +10,15 @@ ini="$2"
 today="$(date +%d-%m-%Y)"
 yesterday="$(date -d yesterday +%d-%m-%Y)"
 
-drawing() { # a DXF R12 rectangle of the given size
-    printf '  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOLYLINE\r\n  8\r\nEXTERNAL\r\n 66\r\n1\r\n 70\r\n1\r\n'
-    for point in "0 0" "$1 0" "$1 $2" "0 $2"; do
-        set -- $point "$@"
-        printf '  0\r\nVERTEX\r\n  8\r\nEXTERNAL\r\n 10\r\n%s\r\n 20\r\n%s\r\n' "$1" "$2"
-        shift 2
+drawing() { # a DXF R12 part drawing: the outline of the given size as four lines on the saw's layer
+    printf '  0\r\nSECTION\r\n  2\r\nENTITIES\r\n'
+    local x=(0 "$1" "$1" 0) y=(0 0 "$2" "$2") i j
+    for i in 0 1 2 3; do
+        j=$(( (i + 1) % 4 ))
+        printf '  0\r\nLINE\r\n  8\r\nCUT\r\n 10\r\n%s\r\n 20\r\n%s\r\n 11\r\n%s\r\n 21\r\n%s\r\n' \
+            "${x[i]}" "${y[i]}" "${x[j]}" "${y[j]}"
     done
-    printf '  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n'
+    printf '  0\r\nENDSEC\r\n  0\r\nEOF\r\n'
 }
 program() { printf 'N10 G90\r\nN20 ; %s\r\nN30 M30\r\n' "$1"; }
 ini_text() { local v="${1//\\/\\\\}"; printf '"%s"' "${v//\"/\\\"}"; }
