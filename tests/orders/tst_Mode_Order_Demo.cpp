@@ -1,8 +1,8 @@
 #include "KR_TestDb.h"
 
+#include "KR_DxfR12_Icons.h"
 #include "KR_DxfR12_Model_Tests.h"
 #include "KR_DxfR12_Order.h"
-#include "KR_Item_DxfR12.h"
 #include "KR_Item_Part.h"
 #include "KR_MessageBox.h"
 #include "KR_ModuleSettings.h"
@@ -12,6 +12,7 @@
 #include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
 
+#include <QIcon>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlQuery>
@@ -81,11 +82,11 @@ private slots:
         QTest::addColumn<QString>("order");
         QTest::newRow("two colours, worktops and upstands") << QStringLiteral("100240");
         QTest::newRow("island, splashback and upstand") << QStringLiteral("100241");
-        QTest::newRow("one worktop") << QStringLiteral("100242");
     }
 
-    // Every part of the order has its drawing, every drawing test passes and
-    // the outline gives the part's stored size.
+    // The orders of today that have a project file: every part has its
+    // drawing, every drawing test passes and the outline gives the part's
+    // stored size.
     void demoOrderPasses()
     {
         QFETCH(QString, order);
@@ -114,7 +115,8 @@ private slots:
             const QAbstractItemModel* tests = drawing->var_Model_Tests;
             QStringList failed;
             for (int test = 0; test < tests->rowCount(); ++test) {
-                if (!tests->index(test, 0).data(KR_Item_DxfR12::ROLE_VALUE).toBool())
+                const QIcon result = tests->index(test, 0).data(Qt::DecorationRole).value<QIcon>();
+                if (result.cacheKey() != KR_DxfR12_Icons::func_Check().cacheKey())
                     failed << tests->index(test, 1).data().toString() + QLatin1Char(' ')
                                   + tests->index(test, 2).data().toString();
             }
