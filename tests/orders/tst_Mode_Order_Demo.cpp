@@ -80,16 +80,19 @@ private slots:
     void demoOrderPasses_data()
     {
         QTest::addColumn<QString>("order");
-        QTest::newRow("two colours, worktops and upstands") << QStringLiteral("100240");
-        QTest::newRow("island, splashback and upstand") << QStringLiteral("100241");
+        QTest::addColumn<QStringList>("cutouts"); // part=sinks and hobs, of the parts that have them
+        QTest::newRow("two colours, worktops and upstands")
+            << QStringLiteral("100240") << QStringList{"A=Hob", "B=Polished Sink"};
+        QTest::newRow("island, splashback and upstand") << QStringLiteral("100241") << QStringList();
     }
 
     // The orders of today that have a project file: every part has its
-    // drawing, every drawing test passes and the outline gives the part's
-    // stored size.
+    // drawing, every drawing test passes, the outline gives the part's
+    // stored size and the cut-outs are found as sinks and hobs.
     void demoOrderPasses()
     {
         QFETCH(QString, order);
+        QFETCH(QStringList, cutouts);
         var_Boxes.clear();
         QMap<QString, QSizeF> sizes;
         QSqlQuery query(QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow")));
@@ -108,9 +111,10 @@ private slots:
         QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.join(QLatin1Char('\n'))));
         QCOMPARE(QStringList(page.var_Drawings.keys()), QStringList(sizes.keys()));
 
+        QStringList found;
         for (int row = 0; row < page.var_Model.rowCount(); ++row) {
             const QString part = page.var_Model.index(row, KR_Model_Order::COL_PART).data(Order::ROLE_VALUE).toString();
-            const KR_DxfR12_Order* drawing = page.var_Drawings.value(part);
+            KR_DxfR12_Order* drawing = page.var_Drawings.value(part);
             QVERIFY2(drawing, qPrintable(part));
             const QAbstractItemModel* tests = drawing->var_Model_Tests;
             QStringList failed;
@@ -126,7 +130,12 @@ private slots:
                      sizes.value(part).width());
             QCOMPARE(page.var_Model.index(row, KR_Model_Order::COL_WIDTH).data(Order::ROLE_DXF).toDouble(),
                      sizes.value(part).height());
+            const QStringList kinds = drawing->func_GetSinksAndHobs();
+            if (!kinds.isEmpty())
+                found << part + QLatin1Char('=') + kinds.join(QLatin1Char(','));
         }
+        found.sort();
+        QCOMPARE(found, cutouts);
     }
 };
 
