@@ -10,14 +10,31 @@ ini="$2"
 today="$(date +%d-%m-%Y)"
 yesterday="$(date -d yesterday +%d-%m-%Y)"
 
-drawing() { # a DXF R12 rectangle of the given size
-    printf '  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOLYLINE\r\n  8\r\nEXTERNAL\r\n 66\r\n1\r\n 70\r\n1\r\n'
-    for point in "0 0" "$1 0" "$1 $2" "0 $2"; do
-        set -- $point "$@"
-        printf '  0\r\nVERTEX\r\n  8\r\nEXTERNAL\r\n 10\r\n%s\r\n 20\r\n%s\r\n' "$1" "$2"
-        shift 2
+outline() { # four lines on a layer: layer, x, y, length, width
+    local x=("$2" $(($2 + $4)) $(($2 + $4)) "$2") y=("$3" "$3" $(($3 + $5)) $(($3 + $5))) i j
+    for i in 0 1 2 3; do
+        j=$(( (i + 1) % 4 ))
+        printf '  0\r\nLINE\r\n  8\r\n%s\r\n 10\r\n%s\r\n 20\r\n%s\r\n 11\r\n%s\r\n 21\r\n%s\r\n' \
+            "$1" "${x[i]}" "${y[i]}" "${x[j]}" "${y[j]}"
     done
-    printf '  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n'
+}
+# A DXF R12 part drawing: the outline of the given size on the saw's layer,
+# then its cut-outs ("LAYER x y length width") and drilled tap holes
+# ("TAPHOLE x y diameter") on their machining layers.
+drawing() {
+    local length="$1" width="$2" feature
+    shift 2
+    printf '  0\r\nSECTION\r\n  2\r\nENTITIES\r\n'
+    outline CUT 0 0 "$length" "$width"
+    for feature in "$@"; do
+        set -- $feature
+        if [ $# -eq 4 ]; then
+            printf '  0\r\nCIRCLE\r\n  8\r\n%s\r\n 10\r\n%s\r\n 20\r\n%s\r\n 40\r\n%s\r\n' "$1" "$2" "$3" "$(awk "BEGIN { print $4 / 2 }")"
+        else
+            outline "$@"
+        fi
+    done
+    printf '  0\r\nENDSEC\r\n  0\r\nEOF\r\n'
 }
 program() { printf 'N10 G90\r\nN20 ; %s\r\nN30 M30\r\n' "$1"; }
 ini_text() { local v="${1//\\/\\\\}"; printf '"%s"' "${v//\"/\\\"}"; }
@@ -25,10 +42,10 @@ ini_text() { local v="${1//\\/\\\\}"; printf '"%s"' "${v//\"/\\\"}"; }
 mkdir -p "$network/orders/$today/100240" "$network/orders/$today/100241" "$network/backup/$yesterday/100231" \
          "$network/layouts" "$network/cnc" "$network/lines/line_1/backup" "$network/lines/line_2/backup" \
          "$network/lines/line_3/backup"
-drawing 2900 620 > "$network/orders/$today/100240/100240.A.dxf"
-drawing 2000 620 > "$network/orders/$today/100240/100240.B.dxf"
+drawing 2900 620 "HOB 1200 65 560 490" > "$network/orders/$today/100240/100240.A.dxf"
+drawing 2000 620 "SINK_POLISH 700 60 500 400" "TAPHOLE 950 545 35" > "$network/orders/$today/100240/100240.B.dxf"
 drawing 2500 1000 > "$network/orders/$today/100241/100241.A.dxf"
-drawing 2400 620 > "$network/backup/$yesterday/100231/100231.A.dxf"
+drawing 2400 620 "HOB 400 65 560 490" "SINK_INSET 1500 60 500 400" > "$network/backup/$yesterday/100231/100231.A.dxf"
 for prg in 100240_A 100240_B 100241_A; do program "$prg" > "$network/cnc/$prg.nc"; done
 for slab in QZWHT20_0002 QZGRY20_0001; do
     mkdir -p "$network/lines/line_1/$slab"
@@ -82,7 +99,7 @@ printf '\n[MODE_MANIFEST]\nFolder\\CSV=%s\n' "$(ini_text "$network/manifests")" 
 # Orders: order 100240 is also kept in the backup under the same date, so the
 # find dialog lists it once, as "Orders + Backup".
 mkdir -p "$network/backup/$today/100240"
-drawing 2900 620 > "$network/backup/$today/100240/100240.A.dxf"
+drawing 2900 620 "HOB 1200 65 560 490" > "$network/backup/$today/100240/100240.A.dxf"
 
 # Folders dock: the groups of the office client's folder panes (title, folder,
 # name filter, sub-folders only, pane per screen; -1: not on that screen).
@@ -240,9 +257,9 @@ printf '\n[NETWORK]\nFolder\\Nested_Parts=%s\nFolder\\Nested_Parts_WaterJet=%s\n
 # so that the project download still finds tomorrow's folders free.
 tomorrow="$(date -d tomorrow +%d-%m-%Y)"
 mkdir -p "$network/backup/$tomorrow/100250" "$network/backup/$tomorrow/100251"
-drawing 3000 650 > "$network/backup/$tomorrow/100250/100250.A.dxf"
+drawing 3000 650 "HOB 1200 80 560 490" > "$network/backup/$tomorrow/100250/100250.A.dxf"
 drawing 800 60 > "$network/backup/$tomorrow/100250/100250.U1.dxf"
-drawing 2100 620 > "$network/backup/$tomorrow/100251/100251.A.dxf"
+drawing 2100 620 "SINK_INSET 800 60 500 400" "TAPHOLE 1050 545 35" > "$network/backup/$tomorrow/100251/100251.A.dxf"
 
 saw_program() { # slab length width, then "x y length width" per piece
     local slab="$1" length="$2" width="$3"

@@ -1,0 +1,143 @@
+#include "KR_TestDb.h"
+
+#include "KR_DxfR12_Icons.h"
+#include "KR_DxfR12_Model_Tests.h"
+#include "KR_DxfR12_Order.h"
+#include "KR_Item_Part.h"
+#include "KR_MessageBox.h"
+#include "KR_ModuleSettings.h"
+#include "KR_Model_Order.h"
+#include "KR_Static.h"
+#include "Mode_Order.h"
+#include "TQuenlow_Loaders.h"
+#include "TQuenlow_NS.h"
+
+#include <QIcon>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Order::KR_Model_Order;
+
+// The demo plant as a person opens it by hand: the network folders of
+// scripts/demo-network.sh, the demo database's settings, layers and stock,
+// and the order page opening today's demo orders with every drawing passed.
+class tst_Mode_Order_Demo : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir var_Dir;
+    std::unique_ptr<QSettings> var_Ini;
+    QObject var_Models;
+    QStringList var_Boxes;
+    QDate var_Today;
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QVERIFY(var_Dir.isValid());
+        QString error;
+        QSqlDatabase db = KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow"), KR_TestDb::schema(), &error);
+        QVERIFY2(db.isOpen(), qPrintable(error));
+        TQuenlow_NS::var_DatabaseName = KR_TestDb::schema();
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT `KEY`, `VALUE` FROM view_module_settings")));
+        while (query.next())
+            KR_Static::var_SqlSettings.insert(TQuenlow_NS::func_SettingKey(query.value(0).toString()), query.value(1));
+        QVERIFY(query.exec(QStringLiteral("SELECT CURDATE()")) && query.next());
+        var_Today = query.value(0).toDate();
+
+        const QString ini = var_Dir.filePath(QStringLiteral("TovikQuenlow.ini"));
+        QProcess demo;
+        demo.start(QStringLiteral("bash"), {KR_TestDb::env("KR_SOURCE_DIR") + QStringLiteral("/scripts/demo-network.sh"),
+                                            var_Dir.filePath(QStringLiteral("network")), ini});
+        QVERIFY(demo.waitForFinished(60000));
+        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+        var_Ini = std::make_unique<QSettings>(ini, QSettings::IniFormat);
+        KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Ini.get());
+
+        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                              QMessageBox::StandardButtons) {
+            var_Boxes << pTitle + QLatin1Char('|') + pText;
+            return QMessageBox::Ok;
+        });
+        KR_ModuleSettings::func_ReadSettings(KR_ModuleSettings::KIND_OFFICE_CLIENT);
+        TQuenlow_NS::func_LoadOfficeClientModels(&var_Models);
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.join(QLatin1Char('\n'))));
+    }
+
+    void cleanupTestCase()
+    {
+        KR_MessageBox::func_SetHandler({});
+        KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
+    }
+
+    void demoOrderPasses_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QStringList>("cutouts"); // part=sinks and hobs, of the parts that have them
+        QTest::newRow("two colours, worktops and upstands")
+            << QStringLiteral("100240") << QStringList{"A=Hob", "B=Polished Sink"};
+        QTest::newRow("island, splashback and upstand") << QStringLiteral("100241") << QStringList();
+    }
+
+    // The orders of today that have a project file: every part has its
+    // drawing, every drawing test passes, the outline gives the part's
+    // stored size and the cut-outs are found as sinks and hobs.
+    void demoOrderPasses()
+    {
+        QFETCH(QString, order);
+        QFETCH(QStringList, cutouts);
+        var_Boxes.clear();
+        QMap<QString, QSizeF> sizes;
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow")));
+        query.prepare(QStringLiteral("SELECT p.part, p.lenght, p.width FROM order_parts p JOIN orders o ON o.id = p.order_id "
+                                     "WHERE o.`order` = ? AND o.manifest = ?"));
+        query.addBindValue(order);
+        query.addBindValue(var_Today);
+        QVERIFY(query.exec());
+        while (query.next())
+            sizes.insert(query.value(0).toString(), QSizeF(query.value(1).toDouble(), query.value(2).toDouble()));
+        QVERIFY(!sizes.isEmpty());
+
+        Mode_Order page(nullptr);
+        QByteArray data = QStringLiteral("%1|%2|0|tester").arg(var_Today.toString(Qt::ISODate), order).toUtf8();
+        QVERIFY(page.func_ReservationAnswer(data));
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.join(QLatin1Char('\n'))));
+        QCOMPARE(QStringList(page.var_Drawings.keys()), QStringList(sizes.keys()));
+
+        QStringList found;
+        for (int row = 0; row < page.var_Model.rowCount(); ++row) {
+            const QString part = page.var_Model.index(row, KR_Model_Order::COL_PART).data(Order::ROLE_VALUE).toString();
+            KR_DxfR12_Order* drawing = page.var_Drawings.value(part);
+            QVERIFY2(drawing, qPrintable(part));
+            const QAbstractItemModel* tests = drawing->var_Model_Tests;
+            QStringList failed;
+            for (int test = 0; test < tests->rowCount(); ++test) {
+                const QIcon result = tests->index(test, 0).data(Qt::DecorationRole).value<QIcon>();
+                if (result.cacheKey() != KR_DxfR12_Icons::func_Check().cacheKey())
+                    failed << tests->index(test, 1).data().toString() + QLatin1Char(' ')
+                                  + tests->index(test, 2).data().toString();
+            }
+            QVERIFY2(tests->rowCount() == 8 && failed.isEmpty(), qPrintable(part + QLatin1String(": ") + failed.join(QLatin1String("; "))));
+            QCOMPARE(page.var_Model.index(row, KR_Model_Order::COL_DXF).data(Order::ROLE_DXF).toInt(), 1);
+            QCOMPARE(page.var_Model.index(row, KR_Model_Order::COL_LENGHT).data(Order::ROLE_DXF).toDouble(),
+                     sizes.value(part).width());
+            QCOMPARE(page.var_Model.index(row, KR_Model_Order::COL_WIDTH).data(Order::ROLE_DXF).toDouble(),
+                     sizes.value(part).height());
+            const QStringList kinds = drawing->func_GetSinksAndHobs();
+            if (!kinds.isEmpty())
+                found << part + QLatin1Char('=') + kinds.join(QLatin1Char(','));
+        }
+        found.sort();
+        QCOMPARE(found, cutouts);
+    }
+};
+
+QTEST_MAIN(tst_Mode_Order_Demo)
+#include "tst_Mode_Order_Demo.moc"
