@@ -2,6 +2,7 @@
 // transfer with its progress and messages, refused folders in "Details:",
 // and closing during a transfer through the stop question.
 
+#include "KR_DemoNetwork.h"
 #include "Dialog_NestingFinished.h"
 #include "KR_MessageBox.h"
 #include "KR_Static.h"
@@ -244,11 +245,8 @@ private slots:
     void demoPlant()
     {
         const QString ini = var_Dir.filePath("demo.ini");
-        QProcess demo;
-        demo.start(QStringLiteral("bash"), {qEnvironmentVariable("KR_SOURCE_DIR") + "/scripts/demo-network.sh",
-                                            var_Dir.filePath("demo_net"), ini, var_Dir.filePath("demo_srv")});
-        QVERIFY(demo.waitForFinished(60000));
-        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+        const QString demoFailed = KR_DemoNetwork::write(var_Dir.filePath("demo_net"), ini, var_Dir.filePath("demo_srv"));
+        QVERIFY2(demoFailed.isEmpty(), qPrintable(demoFailed));
         QSettings settings(ini, QSettings::IniFormat);
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &settings);
         Dialog_NestingFinished dialog(nullptr);

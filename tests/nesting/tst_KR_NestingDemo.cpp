@@ -2,6 +2,7 @@
 // leaves in the local standing programs are new to the demo database, read
 // whole, and every label they carry goes to a part of the demo that is still
 // to be nested (production parts, a strip set, a stock part).
+#include "KR_DemoNetwork.h"
 #include "KR_NestedLabelMatch.h"
 #include "KR_NestedSlabs.h"
 #include "KR_TestDb.h"
@@ -95,11 +96,8 @@ private slots:
 
         const QString network = var_Dir.filePath(QStringLiteral("net"));
         const QString ini = var_Dir.filePath(QStringLiteral("module.ini"));
-        QProcess demo;
-        demo.start(QStringLiteral("bash"), {qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/scripts/demo-network.sh"),
-                                            network, ini, var_Dir.filePath(QStringLiteral("srv"))});
-        QVERIFY(demo.waitForFinished(60000));
-        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+        const QString demoFailed = KR_DemoNetwork::write(network, ini, var_Dir.filePath(QStringLiteral("srv")));
+        QVERIFY2(demoFailed.isEmpty(), qPrintable(demoFailed));
         const QSettings settings(ini, QSettings::IniFormat);
         var_Standing = QStringLiteral("%1/%2").arg(settings.value(QStringLiteral("MODE_NESTING/Folder/Local/NestingData")).toString(),
                                                    settings.value(QStringLiteral("MODE_NESTING/Folder/Local/StandingPrograms")).toString());

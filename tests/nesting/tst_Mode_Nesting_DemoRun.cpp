@@ -5,6 +5,8 @@
 // DBase); the programs then stand among the standing programs, one is
 // cancelled through the cancel dialog and its part comes back for nesting.
 
+#include "KR_DemoNetwork.h"
+#include "KR_NestingOfficeKit.h"
 #include "Dialog_CancelSlabs.h"
 #include "KR_MessageBox.h"
 #include "KR_Model_Nesting.h"
@@ -107,12 +109,8 @@ private slots:
         QVERIFY(var_Schema.addUser(QStringLiteral("office_a"), QStringLiteral("CLIENT"), var_Instance));
 
         const QString ini = var_Dir.filePath(QStringLiteral("module.ini"));
-        QProcess demo;
-        demo.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"),
-                                            var_Dir.filePath(QStringLiteral("net")), ini,
-                                            var_Dir.filePath(QStringLiteral("srv"))});
-        QVERIFY(demo.waitForFinished(60000));
-        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+        const QString demoFailed = KR_DemoNetwork::write(var_Dir.filePath(QStringLiteral("net")), ini, var_Dir.filePath(QStringLiteral("srv")));
+        QVERIFY2(demoFailed.isEmpty(), qPrintable(demoFailed));
 
         var_Server = std::make_unique<ServerRun>();
         var_Server->instance = var_Instance;
@@ -121,13 +119,8 @@ private slots:
         QVERIFY(var_Server->start());
         QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));
 
-        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_Default"), var_Schema.name(), &error).isOpen(), qPrintable(error));
-        TQuenlow_NS::var_DatabaseName = var_Schema.name();
-        KR_Static::var_Path_App = var_Dir.filePath(QStringLiteral("app"));
-        KR_Static::var_Path_AppData = var_Dir.filePath(QStringLiteral("appdata"));
-        QDir().mkpath(KR_Static::var_Path_AppData);
         var_Settings.reset(new QSettings(ini, QSettings::IniFormat));
-        KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
+        QVERIFY2(KR_NestingOfficeKit::setStatics(var_Dir, var_Schema.name(), var_Settings.get(), &error), qPrintable(error));
         KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind pKind, const QString& pTitle, const QString& pText,
                                               QMessageBox::StandardButtons) {
             var_Boxes.append({pKind, pTitle, pText});
@@ -135,10 +128,7 @@ private slots:
         });
 
         var_Window = new QMainWindow();
-        QMenu* help = var_Window->menuBar()->addMenu(QStringLiteral("Help"));
-        help->setObjectName(QStringLiteral("var_Menu_Help"));
-        var_Module.reset(new TovikQuenlow_GUI_Client(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
-                                                     TQuenlow_NS::var_DatabaseName));
+        var_Module.reset(KR_NestingOfficeKit::newModule(var_Window));
         connect(var_Module.get(), &KR_ModuleBase::signal_SendSocketData, var_Module.get(),
                 [this](int pCommand, QByteArray pData) { var_Peer.send(pCommand, pData); });
         // As the office program loads the module: its database-held settings

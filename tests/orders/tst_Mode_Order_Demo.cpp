@@ -1,3 +1,4 @@
+#include "KR_DemoNetwork.h"
 #include "KR_TestDb.h"
 
 #include "KR_DxfR12_Icons.h"
@@ -53,11 +54,8 @@ private slots:
         var_Today = query.value(0).toDate();
 
         const QString ini = var_Dir.filePath(QStringLiteral("TovikQuenlow.ini"));
-        QProcess demo;
-        demo.start(QStringLiteral("bash"), {KR_TestDb::env("KR_SOURCE_DIR") + QStringLiteral("/scripts/demo-network.sh"),
-                                            var_Dir.filePath(QStringLiteral("network")), ini});
-        QVERIFY(demo.waitForFinished(60000));
-        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+        const QString demoFailed = KR_DemoNetwork::write(var_Dir.filePath(QStringLiteral("network")), ini, var_Dir.filePath(QStringLiteral("srv")));
+        QVERIFY2(demoFailed.isEmpty(), qPrintable(demoFailed));
         var_Ini = std::make_unique<QSettings>(ini, QSettings::IniFormat);
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Ini.get());
 
