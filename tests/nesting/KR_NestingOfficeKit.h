@@ -1,7 +1,10 @@
 #ifndef KR_NESTINGOFFICEKIT_H
 #define KR_NESTINGOFFICEKIT_H
 
+#include "KR_MessageBox.h"
+#include "KR_ServerTestKit.h"
 #include "KR_Static.h"
+#include "Mode_Nesting.h"
 #include "KR_TestDb.h"
 #include "TQuenlow_NS.h"
 #include "TovikQuenlow_GUI_Client.h"
@@ -12,6 +15,8 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <memory>
 
 // The office client's module in the test's own process, set up as the
 // office program sets it up.
@@ -40,6 +45,37 @@ inline TovikQuenlow_GUI_Client* newModule(QMainWindow* pWindow)
     help->setObjectName(QStringLiteral("var_Menu_Help"));
     return new TovikQuenlow_GUI_Client(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
                                        TQuenlow_NS::var_DatabaseName);
+}
+// Starts the server program of pInstance on the schema pDatabase; false with
+// its console text when it does not come to listen.
+inline bool startServer(std::unique_ptr<KR_ServerTestKit::ServerRun>& pServer, const QString& pInstance,
+                        const QString& pDatabase, QString* pError)
+{
+    pServer = std::make_unique<KR_ServerTestKit::ServerRun>();
+    pServer->instance = pInstance;
+    pServer->database = pDatabase;
+    pServer->writeFiles();
+    if (pServer->start() && pServer->waitListening() != 0)
+        return true;
+    *pError = pServer->consoleText();
+    return false;
+}
+
+// Ends what the set-up started: the page's nesting session, the module and
+// its window, the message seam's handler and the server.
+inline void tearDown(std::unique_ptr<TovikQuenlow_GUI_Client>& pModule, QMainWindow* pWindow,
+                     std::unique_ptr<KR_ServerTestKit::ServerRun>& pServer)
+{
+    if (Mode_Nesting* page = pModule ? pModule->var_Mode_Nesting.data() : nullptr) {
+        page->func_ClearNesting();
+        page->func_UtilizeMode();
+    }
+    pModule.reset();
+    delete pWindow;
+    KR_MessageBox::func_SetHandler({});
+    KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
+    if (pServer)
+        pServer->kill();
 }
 } // namespace KR_NestingOfficeKit
 

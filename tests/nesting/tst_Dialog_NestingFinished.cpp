@@ -3,6 +3,7 @@
 // and closing during a transfer through the stop question.
 
 #include "KR_DemoNetwork.h"
+#include "KR_NestingFolderSettings.h"
 #include "Dialog_NestingFinished.h"
 #include "KR_MessageBox.h"
 #include "KR_Static.h"
@@ -70,19 +71,7 @@ class tst_Dialog_NestingFinished : public QObject
 
     void setSettings()
     {
-        const QMap<QString, QString> values{{"MODE_NESTING/Folder/Local/NestingData", var_Local},
-                                            {"MODE_NESTING/Folder/Local/Nested_Parts", "NP"},
-                                            {"MODE_NESTING/Folder/Local/Nested_Parts_CNC", "CNC"},
-                                            {"MODE_NESTING/Folder/Local/Nested_Parts_WaterJet", "JET"},
-                                            {"MODE_NESTING/Folder/Local/Nested_Parts_Backup", "BKP"},
-                                            {"MODE_NESTING/Folder/Local/Layouts", "LAY"},
-                                            {"MODE_NESTING/Folder/Local/Nesting_Projects", "PRJ"},
-                                            {"MODE_NESTING/Folder/Local/StandingPrograms", "SP"},
-                                            {"NETWORK/Folder/Nested_Parts", var_Lan + "/CNC"},
-                                            {"NETWORK/Folder/Nested_Parts_WaterJet", var_Lan + "/JET"},
-                                            {"NETWORK/Folder/Nested_Parts_Backup", var_Lan + "/BKP"},
-                                            {"NETWORK/Folder/Layouts", var_Lan + "/LAY"},
-                                            {"NETWORK/Folder/Nesting_Projects", var_Lan + "/PRJ"}};
+        const QMap<QString, QString> values = func_NestingFolderSettings(var_Local, var_Lan);
         var_Settings->clear();
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             var_Settings->setValue(it.key(), it.value());

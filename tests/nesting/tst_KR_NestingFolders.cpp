@@ -2,6 +2,7 @@
 // refusals, and the transfer worker in its own thread with its stop request.
 
 #include "KR_NestingFolderPlan.h"
+#include "KR_NestingFolderSettings.h"
 #include "KR_Thread_NestingFinished.h"
 
 #include <QCoreApplication>
@@ -29,19 +30,7 @@ bool func_Touch(const QString& pPath)
 // Every folder setting under pRoot, every target under pNetwork.
 Settings func_Settings(const QString& pRoot, const QString& pNetwork)
 {
-    return Settings{{"MODE_NESTING/Folder/Local/NestingData", pRoot},
-                    {"MODE_NESTING/Folder/Local/Nested_Parts", "NP"},
-                    {"MODE_NESTING/Folder/Local/Nested_Parts_CNC", "CNC"},
-                    {"MODE_NESTING/Folder/Local/Nested_Parts_WaterJet", "JET"},
-                    {"MODE_NESTING/Folder/Local/Nested_Parts_Backup", "BKP"},
-                    {"MODE_NESTING/Folder/Local/Layouts", "LAY"},
-                    {"MODE_NESTING/Folder/Local/Nesting_Projects", "PRJ"},
-                    {"MODE_NESTING/Folder/Local/StandingPrograms", "SP"},
-                    {"NETWORK/Folder/Nested_Parts", pNetwork + "/CNC"},
-                    {"NETWORK/Folder/Nested_Parts_WaterJet", pNetwork + "/JET"},
-                    {"NETWORK/Folder/Nested_Parts_Backup", pNetwork + "/BKP"},
-                    {"NETWORK/Folder/Layouts", pNetwork + "/LAY"},
-                    {"NETWORK/Folder/Nesting_Projects", pNetwork + "/PRJ"}};
+    return func_NestingFolderSettings(pRoot, pNetwork);
 }
 
 QList<KR_NestingFolderPlan::Row> func_Plan(const Settings& pSettings, const QStringList& pTemplates)

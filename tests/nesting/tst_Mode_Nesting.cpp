@@ -154,12 +154,7 @@ private slots:
         const QString demoFailed = KR_DemoNetwork::write(var_Network, ini, var_Dir.filePath(QStringLiteral("srv")));
         QVERIFY2(demoFailed.isEmpty(), qPrintable(demoFailed));
 
-        var_Server = std::make_unique<ServerRun>();
-        var_Server->instance = var_Instance;
-        var_Server->database = var_Schema.name();
-        var_Server->writeFiles();
-        QVERIFY(var_Server->start());
-        QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));
+        QVERIFY2(KR_NestingOfficeKit::startServer(var_Server, var_Instance, var_Schema.name(), &error), qPrintable(error));
 
         var_Settings.reset(new QSettings(ini, QSettings::IniFormat));
         QVERIFY2(KR_NestingOfficeKit::setStatics(var_Dir, var_Schema.name(), var_Settings.get(), &error), qPrintable(error));
@@ -190,16 +185,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (var_Module && page()) {
-            page()->func_ClearNesting();
-            page()->func_UtilizeMode();
-        }
-        var_Module.reset();
-        delete var_Window;
-        KR_MessageBox::func_SetHandler({});
-        KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
-        if (var_Server)
-            var_Server->kill();
+        KR_NestingOfficeKit::tearDown(var_Module, var_Window, var_Server);
     }
 
     void init()
