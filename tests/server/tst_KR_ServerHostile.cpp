@@ -33,6 +33,22 @@ private:
         return peer;
     }
 
+    // Logs in again and again until the server accepts, within pTimeout. The
+    // first accepted connection is kept: trying once more after a success
+    // would meet it as a duplicate.
+    std::unique_ptr<TestPeer> loginWithin(const QString& pUser, int pTimeout)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            if (auto accepted = login(pUser))
+                return accepted;
+            if (timer.elapsed() >= pTimeout)
+                return nullptr;
+            QTest::qWait(100);
+        }
+    }
+
     // The user's accepted connection, logged in once and kept for the whole
     // run (a new login right after a close could still meet the old one).
     TestPeer* peer(const QString& pUser)
@@ -161,8 +177,7 @@ private slots:
         QVERIFY(!flood.back()->bytesAvailable());
         flood.clear();
         QVERIFY(var_Run.isRunning());
-        std::unique_ptr<TestPeer> fresh;
-        QTRY_VERIFY_WITH_TIMEOUT((fresh = login(QStringLiteral("cf"))) != nullptr, 20000);
+        QVERIFY(loginWithin(QStringLiteral("cf"), 20000));
     }
 
     // Relays carry module commands only.
@@ -342,8 +357,7 @@ private slots:
 
         var_Proxy->freeze(false);
         thaw.dismiss();
-        std::unique_ptr<TestPeer> back;
-        QTRY_VERIFY_WITH_TIMEOUT((back = login(QStringLiteral("cz"))) != nullptr, 20000);
+        QVERIFY(loginWithin(QStringLiteral("cz"), 20000));
     }
 };
 
