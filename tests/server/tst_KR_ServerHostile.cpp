@@ -33,22 +33,6 @@ private:
         return peer;
     }
 
-    // Logs in again and again until the server accepts, within pTimeout. The
-    // first accepted connection is kept: trying once more after a success
-    // would meet it as a duplicate.
-    std::unique_ptr<TestPeer> loginWithin(const QString& pUser, int pTimeout)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            if (auto accepted = login(pUser))
-                return accepted;
-            if (timer.elapsed() >= pTimeout)
-                return nullptr;
-            QTest::qWait(100);
-        }
-    }
-
     // The user's accepted connection, logged in once and kept for the whole
     // run (a new login right after a close could still meet the old one).
     TestPeer* peer(const QString& pUser)
@@ -177,7 +161,8 @@ private slots:
         QVERIFY(!flood.back()->bytesAvailable());
         flood.clear();
         QVERIFY(var_Run.isRunning());
-        QVERIFY(loginWithin(QStringLiteral("cf"), 20000));
+        // Kept once accepted, so the waiting loop's checks log in only until then.
+        QTRY_VERIFY_WITH_TIMEOUT(peer(QStringLiteral("cf")) != nullptr, 20000);
     }
 
     // Relays carry module commands only.
@@ -357,7 +342,8 @@ private slots:
 
         var_Proxy->freeze(false);
         thaw.dismiss();
-        QVERIFY(loginWithin(QStringLiteral("cz"), 20000));
+        // Kept once accepted, so the waiting loop's checks log in only until then.
+        QTRY_VERIFY_WITH_TIMEOUT(peer(QStringLiteral("cz")) != nullptr, 20000);
     }
 };
 
