@@ -475,13 +475,16 @@ public:
         QElapsedTimer timer;
         timer.start();
         for (;;) {
+            // An event loop run since the last call (a QTRY wait, a dialog)
+            // may have read bytes in already: waitForReadyRead waits only
+            // for new ones.
+            var_Buffer += var_Socket.readAll();
             if (auto frame = takeFrame())
                 return frame;
             const int left = pTimeout - static_cast<int>(timer.elapsed());
             if (left <= 0 || var_Socket.state() != QAbstractSocket::ConnectedState)
                 break;
-            if (var_Socket.waitForReadyRead(qMin(left, 100)))
-                var_Buffer += var_Socket.readAll();
+            var_Socket.waitForReadyRead(qMin(left, 100));
         }
         var_Buffer += var_Socket.readAll();
         return takeFrame();

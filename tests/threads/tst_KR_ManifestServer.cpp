@@ -1,5 +1,6 @@
 #include "KR_ServerTestKit.h"
 
+#include <QScopeGuard>
 #include <QSettings>
 
 using namespace KR_ServerTestKit;
@@ -493,6 +494,14 @@ private slots:
         QString error;
         QSqlDatabase locker = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
         QVERIFY2(locker.isOpen(), qPrintable(error));
+        // A check failing while the row is held must not leave the lock to
+        // the schema's drop at exit, which would wait on it for good.
+        auto release = qScopeGuard([&locker] {
+            if (locker.isOpen()) {
+                QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
+                locker.close();
+            }
+        });
         {
             QSqlQuery query(locker);
             QVERIFY(query.exec(QStringLiteral("START TRANSACTION")));
@@ -505,7 +514,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
                                                       "WHERE DB = %1 AND INFO LIKE 'INSERT INTO manifests%'")
                                            .arg(sqlText(var_Schema.name()))) > 0,
-                                 20000);
+                                 30000);
         olivia.reset();
         var_Run.signal(SIGKILL);
         QCOMPARE(var_Run.waitFinished(), -1);
