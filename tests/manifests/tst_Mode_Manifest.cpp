@@ -7,6 +7,7 @@
 #include "Dialog_Rework.h"
 #include "Dialog_SlabAreaStatistic.h"
 #include "Dialog_Strips.h"
+#include "KR_BoxRecorder.h"
 #include "KR_ManifestItem_Root.h"
 #include "KR_ManifestSnapshot.h"
 #include "KR_MessageBox.h"
@@ -33,17 +34,11 @@
 #include <QThread>
 
 using namespace Manifests;
+using KR_BoxRecorder::Box;
 
 namespace
 {
 const int U = Qt::UserRole;
-
-struct Box
-{
-    KR_MessageBox::Kind kind;
-    QString title;
-    QString text;
-};
 
 // Parts: part number -> slab ("" not nested).
 ManifestOrder order(const QMap<QString, QString>& pParts, OrderStatus pStatus = OS_PLANNED,
@@ -217,11 +212,7 @@ private slots:
         var_Settings->setValue(QStringLiteral("FRONTEND/Folder/UploadProjects"), var_Dir.filePath(QStringLiteral("upload")));
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
         KR_Static::var_SqlSettings.insert(QStringLiteral("TovikQuenlow/ORDER/PROJECT_FILE/Extentions"), QStringLiteral("prj"));
-        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind pKind, const QString& pTitle, const QString& pText,
-                                              QMessageBox::StandardButtons) {
-            var_Boxes.append({pKind, pTitle, pText});
-            return var_Answer;
-        });
+        KR_BoxRecorder::recordBoxes(&var_Boxes, &var_Answer);
     }
 
     void cleanupTestCase()
@@ -835,3 +826,4 @@ private slots:
 
 QTEST_MAIN(tst_Mode_Manifest)
 #include "tst_Mode_Manifest.moc"
+

@@ -6,6 +6,7 @@
 #include "Dialog_DownloadProjects_Info.h"
 #include "Dialog_Errors_Order.h"
 #include "Dialog_Rework.h"
+#include "KR_BoxRecorder.h"
 #include "KR_MessageBox.h"
 #include "KR_Model_Manifests.h"
 #include "KR_ServerTestKit.h"
@@ -30,16 +31,11 @@
 #include <memory>
 
 using namespace KR_ServerTestKit;
+using KR_BoxRecorder::Box;
 
 namespace
 {
 const int U = Qt::UserRole;
-
-struct Box
-{
-    QString title;
-    QString text;
-};
 } // namespace
 
 class tst_Mode_Manifest_Server : public QObject
@@ -169,11 +165,7 @@ private slots:
                                           QStringLiteral("prj,tops"));
         var_Settings.reset(new QSettings(ini, QSettings::IniFormat));
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
-        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
-                                              QMessageBox::StandardButtons) {
-            var_Boxes.append({pTitle, pText});
-            return var_Answer;
-        });
+        KR_BoxRecorder::recordBoxes(&var_Boxes, &var_Answer);
 
         QMenu* help = var_Window.menuBar()->addMenu(QStringLiteral("Help"));
         help->setObjectName(QStringLiteral("var_Menu_Help"));

@@ -2,6 +2,7 @@
 // demo plant and the demo network: reservation and loading, derived lists,
 // deleting, toolbar states, Clear and reconnect, and the "NOT NESTED" slab.
 
+#include "KR_BoxRecorder.h"
 #include "KR_DemoNetwork.h"
 #include "KR_NestingOfficeKit.h"
 #include "Dialog_NestingReservation.h"
@@ -37,16 +38,10 @@
 #include <memory>
 
 using namespace KR_ServerTestKit;
+using KR_BoxRecorder::Box;
 
 namespace
 {
-struct Box
-{
-    KR_MessageBox::Kind kind;
-    QString title;
-    QString text;
-};
-
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
 // The 1005 texts the page sent, in order.
@@ -164,11 +159,7 @@ private slots:
                                                {"DXF/SlabMaxWidth", 40}};
         for (auto it = settings.cbegin(); it != settings.cend(); ++it)
             KR_Static::var_SqlSettings.insert(TQuenlow_NS::func_SettingKey(it.key()), it.value());
-        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind pKind, const QString& pTitle, const QString& pText,
-                                              QMessageBox::StandardButtons) {
-            var_Boxes.append({pKind, pTitle, pText});
-            return pKind == KR_MessageBox::QUESTION ? var_Answer : QMessageBox::Ok;
-        });
+        KR_BoxRecorder::recordBoxes(&var_Boxes, &var_Answer);
 
         var_Window = new QMainWindow();
         var_Module.reset(KR_NestingOfficeKit::newModule(var_Window));

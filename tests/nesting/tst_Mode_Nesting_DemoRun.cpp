@@ -5,6 +5,7 @@
 // DBase); the programs then stand among the standing programs, one is
 // cancelled through the cancel dialog and its part comes back for nesting.
 
+#include "KR_BoxRecorder.h"
 #include "KR_DemoNetwork.h"
 #include "KR_NestingOfficeKit.h"
 #include "Dialog_CancelSlabs.h"
@@ -31,16 +32,10 @@
 #include <memory>
 
 using namespace KR_ServerTestKit;
+using KR_BoxRecorder::Box;
 
 namespace
 {
-struct Box
-{
-    KR_MessageBox::Kind kind;
-    QString title;
-    QString text;
-};
-
 QStringList column(const QString& pSql)
 {
     QStringList values;
@@ -76,6 +71,7 @@ class tst_Mode_Nesting_DemoRun : public QObject
     std::unique_ptr<TovikQuenlow_GUI_Client> var_Module;
     TestPeer var_Peer;
     QList<Box> var_Boxes;
+    QMessageBox::StandardButton var_Answer = QMessageBox::Yes;
 
     Mode_Nesting* page() const { return var_Module->var_Mode_Nesting.data(); }
 
@@ -116,11 +112,7 @@ private slots:
 
         var_Settings.reset(new QSettings(ini, QSettings::IniFormat));
         QVERIFY2(KR_NestingOfficeKit::setStatics(var_Dir, var_Schema.name(), var_Settings.get(), &error), qPrintable(error));
-        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind pKind, const QString& pTitle, const QString& pText,
-                                              QMessageBox::StandardButtons) {
-            var_Boxes.append({pKind, pTitle, pText});
-            return pKind == KR_MessageBox::QUESTION ? QMessageBox::Yes : QMessageBox::Ok;
-        });
+        KR_BoxRecorder::recordBoxes(&var_Boxes, &var_Answer);
 
         var_Window = new QMainWindow();
         var_Module.reset(KR_NestingOfficeKit::newModule(var_Window));

@@ -3,6 +3,7 @@
 // its refusal, and the renesting of the cancelled slabs' parts; and the
 // page's "Local -> LAN" window.
 
+#include "KR_BoxRecorder.h"
 #include "KR_DemoNetwork.h"
 #include "KR_NestingOfficeKit.h"
 #include "Dialog_CancelSlabs.h"
@@ -35,17 +36,11 @@
 #include <memory>
 
 using namespace KR_ServerTestKit;
+using KR_BoxRecorder::Box;
 using Nesting::KR_MAP_MANIFESTS;
 
 namespace
 {
-struct Box
-{
-    KR_MessageBox::Kind kind;
-    QString title;
-    QString text;
-};
-
 const QString kUtf8Slab = QString::fromUtf8("QZWHT20_\xc3\x84" "103");
 
 QStringList column0(const QStandardItemModel* pModel)
@@ -71,6 +66,7 @@ class tst_Nesting_CancelSlabs : public QObject
     std::unique_ptr<TovikQuenlow_GUI_Client> var_Module;
     TestPeer var_Peer;
     QList<Box> var_Boxes;
+    QMessageBox::StandardButton var_Answer = QMessageBox::Ok;
     // Frames the page sends reach the server only while this is set.
     bool var_Forward = true;
 
@@ -164,11 +160,7 @@ private slots:
 
         var_Settings.reset(new QSettings(ini, QSettings::IniFormat));
         QVERIFY2(KR_NestingOfficeKit::setStatics(var_Dir, var_Schema.name(), var_Settings.get(), &error), qPrintable(error));
-        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind pKind, const QString& pTitle, const QString& pText,
-                                              QMessageBox::StandardButtons) {
-            var_Boxes.append({pKind, pTitle, pText});
-            return QMessageBox::Ok;
-        });
+        KR_BoxRecorder::recordBoxes(&var_Boxes, &var_Answer);
 
         var_Window = new QMainWindow();
         var_Module.reset(KR_NestingOfficeKit::newModule(var_Window));

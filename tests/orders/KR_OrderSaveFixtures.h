@@ -4,6 +4,7 @@
 // The pieces the save, MINIX and order-action tests share: table rows from
 // plain values, the recorded boxes and the order-screen connection.
 
+#include "KR_BoxRecorder.h"
 #include "KR_Item_Part.h"
 #include "KR_MessageBox.h"
 #include "KR_Model_Order.h"
@@ -24,6 +25,9 @@
 
 namespace KR_OrderSaveFixtures
 {
+using KR_BoxRecorder::Box;
+using KR_BoxRecorder::recordBoxes;
+
 struct Part
 {
     QString part;
@@ -64,13 +68,6 @@ inline void addPart(Order::KR_Model_Order& pModel, const Part& pPart)
     pModel.setData(pModel.index(row, 13), pPart.path, Order::ROLE_NEW);
 }
 
-struct Box
-{
-    KR_MessageBox::Kind kind;
-    QString title;
-    QString text;
-};
-
 struct Slab
 {
     QString sku;
@@ -102,16 +99,6 @@ inline void registerStock(const QList<Slab>& pSlabs)
     bySku->sort(0, Qt::AscendingOrder);
     stock->var_Proxies.insert(KR_SqlQueryModel_SlabStock::PROXY_BY_SKU, bySku);
     TQuenlow_NS::func_SetSqlModel(TQuenlow_NS::MODEL_SLABS_STOCK, stock);
-}
-
-// Records every box and answers it with pAnswer.
-inline void recordBoxes(QList<Box>* pBoxes, QMessageBox::StandardButton* pAnswer)
-{
-    KR_MessageBox::func_SetHandler([pBoxes, pAnswer](KR_MessageBox::Kind pKind, const QString& pTitle,
-                                                     const QString& pText, QMessageBox::StandardButtons) {
-        pBoxes->append({pKind, pTitle, pText});
-        return *pAnswer;
-    });
 }
 
 inline void removeConnection(const QString& pName)

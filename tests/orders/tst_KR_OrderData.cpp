@@ -1,3 +1,4 @@
+#include "KR_BoxRecorder.h"
 #include "KR_MessageBox.h"
 #include "KR_OrderData.h"
 #include "KR_OrderFixtures.h"
@@ -16,17 +17,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using KR_BoxRecorder::Box;
+
 namespace
 {
 const QString kMain = QStringLiteral("MySQL_TovikQuenlow");
 const QString kOwn = QStringLiteral("MySQL_TovikQuenlow_OrderData");
 const QString kPrefix = QStringLiteral("TovikQuenlow/");
-
-struct Box
-{
-    QString title;
-    QString text;
-};
 
 void removeConnection(const QString& pName)
 {
@@ -56,6 +53,7 @@ class tst_KR_OrderData : public QObject
     QTemporaryDir var_Dir;
     QSettings* var_Settings = nullptr;
     QList<Box> var_Boxes;
+    QMessageBox::StandardButton var_Answer = QMessageBox::Ok;
     QString var_Schema;
 
     QString folder(const QString& pPath) { return var_Dir.filePath(pPath); }
@@ -76,11 +74,7 @@ private slots:
         KR_Static::var_AppType = KR_Static_NS::AppType(2);
         KR_Static::var_SqlSettings.insert(kPrefix + QStringLiteral("ORDER/PROJECT_FILE/Extentions"), "prj,tops");
         KR_Static::var_SqlSettings.insert(kPrefix + QStringLiteral("DXF/FileNameFilter"), ".*.dxf|.*.DXF");
-        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
-                                              QMessageBox::StandardButtons) {
-            var_Boxes.append({pTitle, pText});
-            return QMessageBox::Ok;
-        });
+        KR_BoxRecorder::recordBoxes(&var_Boxes, &var_Answer);
         QVERIFY(KR_TestFiles::makeTree(var_Dir.path(), {"24-05-2024/A123/A123.prj", "24-05-2024/A123/A123.P1.dxf",
                                                         "24-05-2024/A123.old/", "Misc/B7/", "01-01-2024/.hidden/",
                                                         "24-05-2024/C5/"}));
