@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -61,26 +60,6 @@ QString func_Placeholders(int pCount)
 QString func_Fixed(double pValue, int pDecimals) { return QString::number(pValue, 'f', pDecimals); }
 
 QString func_Shortest(double pValue) { return QString::number(pValue, 'g', QLocale::FloatingPointShortest); }
-
-// Saves pData whole under pPath; false with the file's error text.
-bool func_SaveWhole(const QString& pPath, const QByteArray& pData, QString* pError)
-{
-    QSaveFile file(pPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *pError = file.errorString();
-        return false;
-    }
-    if (file.write(pData) != pData.size()) {
-        *pError = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *pError = file.errorString();
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 KR_Thread_Feeder::KR_Thread_Feeder() : KR_ThreadBase(nullptr, QStringLiteral("Feeder"))
@@ -525,7 +504,7 @@ bool KR_Thread_Feeder::func_WriteProgram(FeederJob& pJob, const QString& pName, 
     }
     const QString pgm = QStringLiteral("%1/%2.Pgm").arg(folder, pName);
     // A failed save leaves the file as it was; only saved files are this request's.
-    if (!func_SaveWhole(pgm, func_ToCrLf(pProgram.var_Content), pError))
+    if (!KR_FileBase::func_SaveWhole(*pError, pgm, func_ToCrLf(pProgram.var_Content)))
         return false;
     pProgram.var_WrittenFiles.append(pgm);
 
@@ -539,12 +518,12 @@ bool KR_Thread_Feeder::func_WriteProgram(FeederJob& pJob, const QString& pName, 
         }
         if (QFileInfo::exists(zpl))
             continue; // a label of that name is there already
-        if (!func_SaveWhole(zpl, func_LabelText(pJob, pProgram, label), pError))
+        if (!KR_FileBase::func_SaveWhole(*pError, zpl, func_LabelText(pJob, pProgram, label)))
             return false;
         pProgram.var_WrittenFiles.append(zpl);
     }
     const QString csv = QStringLiteral("%1/%2.csv").arg(folder, pName);
-    if (!func_SaveWhole(csv, positions, pError))
+    if (!KR_FileBase::func_SaveWhole(*pError, csv, positions))
         return false;
     pProgram.var_WrittenFiles.append(csv);
     return true;
