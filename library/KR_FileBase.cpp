@@ -282,6 +282,11 @@ bool KR_FileBase::func_CopyFiles(QString& pError, QList<QString>& pSources, QStr
                     errors.append(QStringLiteral("Impossible to create {%1} folder.").arg(target));
                 continue;
             }
+            if (info.isSymLink()) {
+                // Never followed: what a link points to is no content of the copy.
+                errors.append(QStringLiteral("Impossible to copy {%1} symbolic link.").arg(source));
+                continue;
+            }
             if (!info.exists())
                 continue;
             if (func_IsSameFile(source, target)) {

@@ -29,7 +29,8 @@ public:
     QString func_LastError();
 
     // Copies the listed files and folders into the target folder. A file whose
-    // target is the file itself is skipped and reported.
+    // target is the file itself, and a symbolic link (never followed), are
+    // skipped and reported.
     static bool func_CopyFiles(QString& pError, QList<QString>& pSources, QString& pTarget);
     // Writes pData as the whole new content of pPath. True only once every
     // byte is on the file system; otherwise an existing file stays as it was,
