@@ -59,7 +59,9 @@ private slots:
         QTest::newRow("empty destination") << QStringList{"a.pgm"} << "-" << false << QList<bool>{false} << true;
         QTest::newRow("copy fails") << QStringList{"a.pgm", "b.pgm"} << "file/sub" << false << QList<bool>{false, false}
                                     << true;
-        QTest::newRow("put-back fails") << QStringList{"a.pgm"} << "file/sub" << true << QList<bool>{false} << false;
+        // The source is deleted only after the destination copy is whole:
+        // nothing needs putting back.
+        QTest::newRow("put-back fails") << QStringList{"a.pgm"} << "file/sub" << true << QList<bool>{false} << true;
     }
     void moves()
     {
@@ -110,26 +112,14 @@ private slots:
                 QCOMPARE(each.at(i).at(2).toString(), QString());
                 QCOMPARE(read(target + QLatin1Char('/') + name), content);
                 QVERIFY(!QFileInfo::exists(source + QLatin1Char('/') + name));
-            } else if (!putBackFails) {
+            } else {
                 QVERIFY(!each.at(i).at(2).toString().isEmpty());
                 QCOMPARE(read(source + QLatin1Char('/') + name), content);
             }
         }
         if (destination == QLatin1String("-"))
             QCOMPARE(each.first().at(2).toString(), QStringLiteral("No where to copy. Empty target path."));
-        if (putBackFails) {
-            // The only copy left is in the kept temporary folder, named in both reports.
-            const QString message = end.first().at(1).toString();
-            const QRegularExpression folder(QStringLiteral("\\{(.*)\\}"));
-            const auto match = folder.match(message);
-            QVERIFY2(match.hasMatch(), qPrintable(message));
-            const QString kept = match.captured(1);
-            QCOMPARE(read(kept + QStringLiteral("/a.pgm")), QByteArray("content of a.pgm"));
-            QVERIFY(each.first().at(2).toString().contains(kept));
-            QDir(kept).removeRecursively();
-        } else {
-            QCOMPARE(end.first().at(1).toString(), QString());
-        }
+        QCOMPARE(end.first().at(1).toString(), QString());
         QCOMPARE(read(dir.filePath(QStringLiteral("file"))), QByteArray("a file, not a folder"));
     }
 };
