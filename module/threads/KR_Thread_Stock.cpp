@@ -416,7 +416,10 @@ bool KR_Thread_Stock::func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, c
     QStringList skips;
     QString firstSkip;
     int skipped = 0;
-    QList<QList<QVariant>> rows;
+    // Stock lines go straight into the model (as numbers, near the file's
+    // size); a refused file takes them out again.
+    const qsizetype rowsBefore = model->var_Rows.size();
+    qsizetype stockLines = 0;
     int lineNumber = 0;
     const char* data = pText.constData();
     const char* const end = data + pText.size();
@@ -450,18 +453,20 @@ bool KR_Thread_Stock::func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, c
         for (const KR_CsvModel::ModelColumn& column : std::as_const(model->var_Columns))
             row.append(column.var_Column >= 0 && column.var_Column < fields.size() ? fields.at(column.var_Column)
                                                                                     : QString());
-        rows.append(row);
+        model->func_AddData(row);
+        ++stockLines;
     }
-    if (rows.isEmpty() && skipped == 0) {
+    if (stockLines == 0 && skipped == 0) {
         *pError = QStringLiteral("UPDATE STOCK - FILE {%1}: The file holds no stock lines; nothing imported").arg(pPath);
         return false;
     }
-    if (rows.isEmpty() || skipped > rows.size()) {
+    if (stockLines == 0 || skipped > stockLines) {
+        model->var_Rows.resize(rowsBefore);
         *pError = QStringLiteral("UPDATE STOCK - FILE {%1}: %2 of %3 lines are no stock lines "
                                  "(SKU;in stock;quantity;-;length;width;thickness); nothing imported")
                       .arg(pPath)
                       .arg(skipped)
-                      .arg(skipped + rows.size());
+                      .arg(skipped + stockLines);
         if (!firstSkip.isEmpty())
             *pError += QStringLiteral(" (first: %1)").arg(firstSkip);
         return false;
@@ -471,8 +476,6 @@ bool KR_Thread_Stock::func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, c
     if (skipped > shownSkips)
         qCWarning(logWarning).noquote()
             << QStringLiteral("UPDATE STOCK - FILE {%1}: %2 more lines skipped").arg(pPath).arg(skipped - shownSkips);
-    for (QList<QVariant>& row : rows)
-        pCsv->func_AddData(row, KR_Csv::CSV_IMPORT);
     return true;
 }
 
