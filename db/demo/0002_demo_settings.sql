@@ -72,6 +72,8 @@ INSERT INTO module_settings (`key`, `value`) VALUES
     ('ZPL/UseForUsptands',                    'UPSTAND_1'),
     ('ZPL/ROTATION/Normal',                   'Label_Normal.zpl'),
     ('ZPL/ROTATION/Reverse',                  'Label_Reverse.zpl'),
+    -- files read from other machines: the size cap in megabytes
+    ('LIMITS/IMPORT_FILES/MaxSizeMB',         '16'),
     -- slab stock and its import
     ('TIMERS/STOCK_THREAD/SlabStock',         '60000'),
     ('SLABSTOCK/SlabStock/Source',            'SCHELLING_STOCK'),
