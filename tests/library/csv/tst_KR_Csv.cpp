@@ -154,25 +154,22 @@ private slots:
             paths.append(path(QStringLiteral("%1_%2.csv").arg(QLatin1String(QTest::currentDataTag())).arg(i)));
             QVERIFY(writeFile(paths.last(), files.at(i)));
         }
+        // From the files, and from the same texts already in memory, one
+        // file at a time: the same rows.
         KR_Csv csv(KR_Csv::CSV_IMPORT);
-        csv.func_SetColumns(textColumns(positions), KR_Csv::CSV_IMPORT);
-        csv.func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
-        csv.func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
-        csv.func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
-        csv.func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
-        csv.func_SetImportRowsToRead(rowsToRead);
+        KR_Csv data(KR_Csv::CSV_IMPORT);
+        for (KR_Csv* reader : {&csv, &data}) {
+            reader->func_SetColumns(textColumns(positions), KR_Csv::CSV_IMPORT);
+            reader->func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
+            reader->func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
+            reader->func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
+            reader->func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
+            reader->func_SetImportRowsToRead(rowsToRead);
+        }
         csv.func_SetFiles(paths, KR_Csv::CSV_IMPORT);
         QVERIFY(csv.func_Work());
         QCOMPARE(render(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows), expected);
 
-        // The same text already in memory reads the same, one file at a time.
-        KR_Csv data(KR_Csv::CSV_IMPORT);
-        data.func_SetColumns(textColumns(positions), KR_Csv::CSV_IMPORT);
-        data.func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
-        data.func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
-        data.func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
-        data.func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
-        data.func_SetImportRowsToRead(rowsToRead);
         QSignalSpy spy(&data, &KR_Csv::signal_CsvModel);
         for (const QByteArray& file : std::as_const(files))
             QVERIFY(data.func_ImportData(file, QStringLiteral("memory")));
