@@ -288,6 +288,28 @@ private slots:
                  QStringLiteral("PLANNED"));
     }
 
+    // An order line too short for its colours (or its type) stores them as
+    // empty text, never NULL.
+    void orderColoursNeverNull_data()
+    {
+        QTest::addColumn<QVariant>("colours");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("missing") << QVariant(QMetaType::fromType<QString>()) << QString();
+        QTest::newRow("spaces around") << QVariant(QStringLiteral("  NERO BLACK ")) << QStringLiteral("NERO BLACK");
+    }
+    void orderColoursNeverNull()
+    {
+        QFETCH(QVariant, colours);
+        QFETCH(QString, stored);
+        const QDate day(2031, 4, 4);
+        QVERIFY(run("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)",
+                    {day, "700002", QVariant(QMetaType::fromType<QString>()), colours, "PLANNED"}));
+        QCOMPARE(rows("SELECT minix_colours IS NULL, minix_colours, type IS NULL, type FROM %1.orders "
+                      "WHERE manifest = ? AND `order` = '700002'",
+                      {day}),
+                 QStringList{QStringLiteral("0|%1|0|").arg(stored)});
+    }
+
     // Every rework file replaces all marks; refused lines change nothing.
     void reworkImport()
     {
