@@ -561,6 +561,8 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
     // The socket takes the mask of its type as it writes the acceptance.
     const auto entry = var_ClientSockets.find(sender);
     if (entry != var_ClientSockets.end()) {
+        if (var_TcpServer)
+            var_TcpServer->func_Identified(entry->var_Serial);
         switch (userType) {
         case KR_Static_NS::CLIENT: entry->var_Receivers = KR_Static_NS::DR_CLIENT; break;
         case KR_Static_NS::PLC: entry->var_Receivers = KR_Static_NS::DR_PLC; break;
