@@ -20,7 +20,7 @@ namespace
 // and the module's database connections, files being sent.
 const quint64 var_ReservedDescriptors = 64;
 const quint64 var_DescriptorsPerConnection = 4;
-const int var_DefaultUnidentifiedPerAddress = 64;
+const int var_DefaultUnidentifiedPerAddress = 256;
 
 // The peer's address of an accepted descriptor, as text; empty when unknown.
 QString func_PeerAddress(qintptr pSocketDescriptor)
@@ -71,9 +71,7 @@ int KR_TcpServer::func_MaxUnidentifiedForCap(int pSetting, int pMaxConnections)
     return qMax(1, qMin(setting, pMaxConnections / 2));
 }
 
-void KR_TcpServer::func_Identified(quint64 pSerial) { func_ForgetUnidentified(pSerial); }
-
-void KR_TcpServer::func_ForgetUnidentified(quint64 pSerial)
+void KR_TcpServer::func_LeftUnidentified(quint64 pSerial)
 {
     const auto entry = var_Unidentified.constFind(pSerial);
     if (entry == var_Unidentified.constEnd())
@@ -118,7 +116,7 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
         const quint64 serial = server->func_RegisterSocket(static_cast<int>(pSocketDescriptor), socket);
         var_Unidentified.insert(serial, address);
         ++var_UnidentifiedByAddress[address];
-        connect(thread, &QObject::destroyed, this, [this, serial] { func_ForgetUnidentified(serial); });
+        connect(thread, &QObject::destroyed, this, [this, serial] { func_LeftUnidentified(serial); });
         connect(socket, &KR_TcpSocket::signal_SocketStateChanged, server,
                 [server, serial](QAbstractSocket::SocketState pState, int pSender) {
                     server->func_FromSocket(serial, [&] { server->slot_SocketStateChanged(pState, pSender); });

@@ -26,9 +26,9 @@ public:
     // the connection cap, so that one host cannot keep every peer out.
     int func_MaxUnidentifiedPerAddress() const { return var_MaxUnidentifiedPerAddress; }
     static int func_MaxUnidentifiedForCap(int pSetting, int pMaxConnections);
-    // The connection with the socket serial pSerial has been accepted: it
-    // no longer counts against its address.
-    void func_Identified(quint64 pSerial);
+    // The connection with the socket serial pSerial has been accepted or has
+    // closed: it no longer counts against its address.
+    void func_LeftUnidentified(quint64 pSerial);
 
 signals:
     void signal_NewConnection(int pSocketDescriptor);
@@ -37,8 +37,6 @@ protected:
     void incomingConnection(qintptr pSocketDescriptor) override;
 
 private:
-    void func_ForgetUnidentified(quint64 pSerial);
-
     int var_MaxConnections;
     int var_LiveConnections = 0;
     int var_MaxUnidentifiedPerAddress;

@@ -44,4 +44,4 @@ INSERT INTO server_settings (`key`, `value`, description) VALUES
 -- Unidentified connections one address may hold at once (at most half the
 -- server's connection cap): a flood from one host leaves room for the others.
 INSERT INTO server_settings (`key`, `value`, description) VALUES
-    ('DEFAULT/MaxUnidentifiedPerAddress', '64', 'unidentified connections from one address at once');
+    ('DEFAULT/MaxUnidentifiedPerAddress', '256', 'unidentified connections from one address at once');
