@@ -357,14 +357,23 @@ private slots:
         auto thaw = qScopeGuard([this] { var_Proxy->freeze(false); });
         const int logAt = var_Run.log().size();
         holder.reset();
-        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^The reservations of Person cr could not be removed")),
-                                     nullptr, 30000));
+        // The removal fails (the driver's text is logged), then the database is back.
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("QMYSQL: Unable to")), nullptr, 30000));
         var_Proxy->freeze(false);
         thaw.dismiss();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Person cr'")).toInt(), 0,
+            30000);
+        // The late success is logged, and the failure once.
         LogLine line;
         QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^The reservations of Person cr have been removed")),
-                                     &line, 60000));
+                                     &line));
         QCOMPARE(line.tag, QStringLiteral("INF"));
+        QCOMPARE(var_Run.logTexts()
+                     .mid(logAt)
+                     .filter(QRegularExpression(QStringLiteral("^The reservations of Person cr could not be removed")))
+                     .size(),
+                 1);
 
         TestPeer* other = peer(QStringLiteral("cb"));
         QVERIFY(other);
