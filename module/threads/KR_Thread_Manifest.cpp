@@ -1037,6 +1037,7 @@ void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
             qCWarning(logWarning).noquote() << error;
     }
     func_Close(var_JournalConnection);
+    emit signal_ClosedUserRemoved(pPersonalName, removed);
     // Every connection that closes comes here, terminals too: the clients
     // reload the journal only when entries went.
     if (removed && count != 0)

@@ -114,6 +114,9 @@ signals:
     void signal_Manifest_AutoUpdateStatus(QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
     void signal_Reworks_AutoUpdateStatus(QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
     void signal_ManifestCSV_Loop(QString pPath);
+    // The entries of a person whose connection closed: removed, or the
+    // removal failed (pRemoved false) and the journal still holds them.
+    void signal_ClosedUserRemoved(QString pPersonalName, bool pRemoved);
 
 protected:
     void func_Start() override;

@@ -267,12 +267,14 @@ private slots:
             QCOMPARE(frame->command, 1008);
             QCOMPARE(frame->data, QByteArray());
         }
-        QVERIFY(line1->send(1027));
-        for (TestPeer* peer : {line1.get(), line2.get()}) {
+        QVERIFY(olivia->send(1027));
+        for (TestPeer* peer : {olivia.get(), ben.get()}) {
             const auto frame = peer->next();
             QVERIFY(frame);
             QCOMPARE(frame->command, 1027);
         }
+        // No terminal screen refreshes the feeder: not relayed.
+        QVERIFY(line1->send(1027));
         for (TestPeer* peer : {olivia.get(), ben.get(), line1.get(), line2.get()})
             QVERIFY(silent(*peer, 200));
     }
