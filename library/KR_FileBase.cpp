@@ -5,6 +5,13 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace
 {
 // Absolute, forward slashes, no "." or ".." parts, no trailing slash.
@@ -45,6 +52,39 @@ bool func_IsSameFile(const QString& pFirst, const QString& pSecond)
     return func_NormalPath(pFirst) == func_NormalPath(pSecond);
 }
 
+// Ends a save whose pSize bytes were handed to pFile: the bytes are flushed
+// and synced (a full disk shows there, not in commit()), the file is
+// committed and its size checked. On failure nothing of this save is left
+// under the target's name.
+bool func_FinishSave(QSaveFile& pFile, qint64 pSize, QString& pDetails)
+{
+    const QString path = pFile.fileName();
+    if (!pFile.flush()) {
+        pDetails = pFile.errorString();
+        pFile.cancelWriting();
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    // Network and delayed-allocation file systems report lost bytes only here.
+    if (::fsync(pFile.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        pDetails = QString::fromLocal8Bit(std::strerror(errno));
+        pFile.cancelWriting();
+        return false;
+    }
+#endif
+    if (!pFile.commit()) {
+        pDetails = pFile.errorString();
+        return false;
+    }
+    const QFileInfo written(path);
+    if (!written.isFile() || written.size() != pSize) {
+        pDetails = QStringLiteral("%1 of %2 bytes reached the file.").arg(written.size()).arg(pSize);
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
 // Copies through an atomic save file, so an existing target stays whole until
 // the new content is complete.
 bool func_CopyOneFile(const QString& pSource, const QString& pTarget, QString& pDetails)
@@ -60,6 +100,7 @@ bool func_CopyOneFile(const QString& pSource, const QString& pTarget, QString& p
         return false;
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 copied = 0;
     for (;;) {
         const qint64 count = source.read(buffer.data(), buffer.size());
         if (count < 0) {
@@ -74,11 +115,10 @@ bool func_CopyOneFile(const QString& pSource, const QString& pTarget, QString& p
             target.cancelWriting();
             return false;
         }
+        copied += count;
     }
-    if (!target.commit()) {
-        pDetails = target.errorString();
+    if (!func_FinishSave(target, copied, pDetails))
         return false;
-    }
     QFile::setPermissions(pTarget, source.permissions());
     return true;
 }
@@ -264,6 +304,21 @@ bool KR_FileBase::func_CopyFiles(QString& pError, QList<QString>& pSources, QStr
         return true;
     pError = errors.join(QLatin1Char('\n'));
     return false;
+}
+
+bool KR_FileBase::func_SaveWhole(QString& pError, const QString& pPath, const QByteArray& pData)
+{
+    QSaveFile file(pPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        pError = file.errorString();
+        return false;
+    }
+    if (file.write(pData) != pData.size()) {
+        pError = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return func_FinishSave(file, pData.size(), pError);
 }
 
 bool KR_FileBase::func_DeleteFiles(QString& pError, QList<QString>& pPaths)

@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -89,26 +88,6 @@ QString func_Placeholders(int pCount)
 QString func_Fixed(double pValue, int pDecimals) { return QString::number(pValue, 'f', pDecimals); }
 
 QString func_Shortest(double pValue) { return QString::number(pValue, 'g', QLocale::FloatingPointShortest); }
-
-// Saves pData whole under pPath; false with the file's error text.
-bool func_SaveWhole(const QString& pPath, const QByteArray& pData, QString* pError)
-{
-    QSaveFile file(pPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *pError = file.errorString();
-        return false;
-    }
-    if (file.write(pData) != pData.size()) {
-        *pError = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *pError = file.errorString();
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 KR_Thread_Feeder::KR_Thread_Feeder() : KR_ThreadBase(nullptr, QStringLiteral("Feeder"))
@@ -728,7 +707,7 @@ bool KR_Thread_Feeder::func_WriteProgram(FeederJob& pJob, const QString& pName, 
         return false;
     }
     const QString pgm = QStringLiteral("%1/%2.Pgm").arg(staged, pName);
-    if (!func_SaveWhole(pgm, func_ToCrLf(pProgram.var_Content), pError))
+    if (!KR_FileBase::func_SaveWhole(*pError, pgm, func_ToCrLf(pProgram.var_Content)))
         return false;
 
     QByteArray positions;
@@ -741,11 +720,11 @@ bool KR_Thread_Feeder::func_WriteProgram(FeederJob& pJob, const QString& pName, 
         const QString zpl = QStringLiteral("%1/%2").arg(staged, label.var_ZplFile);
         if (QFileInfo::exists(zpl) || QFileInfo::exists(QStringLiteral("%1/%2").arg(folder, label.var_ZplFile)))
             continue; // a label of that name is there already
-        if (!func_SaveWhole(zpl, func_LabelText(pJob, pProgram, label), pError))
+        if (!KR_FileBase::func_SaveWhole(*pError, zpl, func_LabelText(pJob, pProgram, label)))
             return false;
     }
     const QString csv = QStringLiteral("%1/%2.csv").arg(staged, pName);
-    return func_SaveWhole(csv, positions, pError);
+    return KR_FileBase::func_SaveWhole(*pError, csv, positions);
 }
 
 bool KR_Thread_Feeder::func_MoveToLine(QSqlDatabase& pDb, FeederJob& pJob, const QString& pName, QString* pError,

@@ -1,4 +1,5 @@
 #include "KR_ServerTestKit.h"
+#include "KR_TestFiles.h"
 
 #include <QDirIterator>
 #include <QSettings>
@@ -298,6 +299,27 @@ private slots:
         QVERIFY2(!QFileInfo::exists(folder), qPrintable(tree(line(2)).join(QLatin1Char(' '))));
         QCOMPARE(tree(line(2)), QStringList{QStringLiteral("/backup")});
         QCOMPARE(location(QStringLiteral("QZBLK30_0001")), 1);
+    }
+
+    // A full line disk: the program is refused, no file of it stays on the
+    // line and it stays on the feeder.
+    void fullLineDisk()
+    {
+        KR_TestFiles::FullDisk disk(line(3));
+        KR_REQUIRE_FULL_DISK(disk);
+        QVERIFY(QDir().mkpath(disk.filePath(QStringLiteral("backup"))));
+        QVERIFY(disk.fill());
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 1 WHERE reference = 'QZGRY20_0001'")));
+
+        QString problem;
+        const QList<QByteArray> answers = move(1025, "3|QZGRY20_0001", &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(answers.size(), 6);
+        QVERIFY2(answers.at(2).startsWith("P|QZGRY20_0001|0|") && answers.at(2).size() > 17, answers.at(2).constData());
+        QCOMPARE(answers.at(3), QByteArray("P|FEEDER_TOLINE_STOCKFILE|0|Program list is empty."));
+        QCOMPARE(answers.last(), QByteArray("P|1|"));
+        QCOMPARE(tree(line(3)), (QStringList{QStringLiteral("/.filler"), QStringLiteral("/backup")}));
+        QCOMPARE(location(QStringLiteral("QZGRY20_0001")), 1);
     }
 
     // Programs back from line 1: a backup program, a program file inserted

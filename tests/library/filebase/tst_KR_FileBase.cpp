@@ -348,6 +348,60 @@ private slots:
         QCOMPARE(listTree(root + "/net"), QStringList {"big.bin"});
     }
 
+    // A full disk: nothing reports success, no partial file stays, an
+    // existing target and the source are kept as they were.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("save new file") << "save" << false;
+        QTest::newRow("save over a file") << "save" << true;
+        QTest::newRow("copy a file") << "copy" << false;
+        QTest::newRow("copy over a file") << "copy" << true;
+    }
+    void fullDisk()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, existing);
+        FullDisk disk;
+        KR_REQUIRE_FULL_DISK(disk);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("P1.Pgm"));
+        QVERIFY(writeFile(source, QByteArray("G1 X1\r\n")));
+        QVERIFY(QDir().mkpath(disk.filePath(QStringLiteral("line"))));
+        const QString target = disk.filePath(QStringLiteral("line/P1.Pgm"));
+        if (existing)
+            QVERIFY(writeFile(target, "old"));
+        QVERIFY(disk.fill());
+
+        QString error;
+        bool result = true;
+        if (writer == QLatin1String("save")) {
+            result = KR_FileBase::func_SaveWhole(error, target, readFile(source));
+        } else {
+            QList<QString> sources {source};
+            QString folder = disk.filePath(QStringLiteral("line"));
+            result = KR_FileBase::func_CopyFiles(error, sources, folder);
+        }
+        QVERIFY(!result);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(listTree(disk.filePath(QStringLiteral("line"))), existing ? QStringList {"P1.Pgm"} : QStringList {});
+        if (existing)
+            QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(readFile(source), QByteArray("G1 X1\r\n"));
+    }
+
+    void saveWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.csv"));
+        QVERIFY(writeFile(path, "old"));
+        QString error;
+        QVERIFY2(KR_FileBase::func_SaveWhole(error, path, "new;1\r\n"), qPrintable(error));
+        QCOMPARE(readFile(path), QByteArray("new;1\r\n"));
+        QCOMPARE(listTree(dir.path()), QStringList {"f.csv"});
+    }
+
     // ---- deleting ----------------------------------------------------------------
     void deleteFiles_data()
     {
