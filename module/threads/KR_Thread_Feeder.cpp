@@ -538,18 +538,23 @@ void KR_Thread_Feeder::slot_MoveFiles(QString PersonalName, int pSender, QByteAr
     auto refuse = [&](const QString& pMessage) {
         func_Send(job, QStringLiteral("%1|0|%2").arg(job.var_ProcessId, KR_FrameText::func_SafeField(pMessage)));
     };
+    // Before the start answer the requester knows the request only by its own id.
+    auto refuseEarly = [&](const QString& pMessage) {
+        const QString key = requestId.isEmpty() ? job.var_ProcessId : KR_FrameText::func_SafeField(requestId);
+        func_Send(job, QStringLiteral("%1|0|%2").arg(key, KR_FrameText::func_SafeField(pMessage)));
+    };
     if (requestId.isEmpty() || job.var_LineId.isEmpty() || programs.isEmpty()) {
-        refuse(QStringLiteral("Invalid Parameter(s) Data: ProcID, or LineID, or Programs is(are) empty."));
+        refuseEarly(QStringLiteral("Invalid Parameter(s) Data: ProcID, or LineID, or Programs is(are) empty."));
         return;
     }
     // The line id names an ini key and a job-list file: a plain name only.
     if (!func_IsPlainName(job.var_LineId) || job.var_LineId.contains(QLatin1Char('"'))) {
-        refuse(QStringLiteral("Invalid Parameter(s) Data: LineID is not valid."));
+        refuseEarly(QStringLiteral("Invalid Parameter(s) Data: LineID is not valid."));
         return;
     }
     job.var_LineFolder = func_IniText(QStringLiteral("MODE_CUTTING/Path/Line_%1").arg(job.var_LineId)).trimmed();
     if (job.var_LineFolder.isEmpty()) {
-        refuse(QStringLiteral("The line %1 has no folder.").arg(job.var_LineId));
+        refuseEarly(QStringLiteral("The line %1 has no folder.").arg(job.var_LineId));
         return;
     }
     for (const QString& program : std::as_const(programs))

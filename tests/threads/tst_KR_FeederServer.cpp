@@ -41,8 +41,9 @@ class tst_KR_FeederServer : public QObject
     }
 
     // Sends one move and collects its answers up to the end answer "<pid>|1|"
-    // or "<pid>|0|...". Every answer must carry the first answer's process id.
-    QList<QByteArray> move(int pCommand, const QByteArray& pLineAndPrograms, QString* pProblem)
+    // or "<pid>|0|...". Every answer must carry the first answer's process id
+    // (pKey, when given, gets it).
+    QList<QByteArray> move(int pCommand, const QByteArray& pLineAndPrograms, QString* pProblem, QByteArray* pKey = nullptr)
     {
         const QByteArray request = "R" + QByteArray::number(++var_Request);
         QList<QByteArray> answers;
@@ -58,8 +59,11 @@ class tst_KR_FeederServer : public QObject
                 return answers;
             }
             const QList<QByteArray> fields = frame->data.split('|');
-            if (processId.isEmpty())
+            if (processId.isEmpty()) {
                 processId = fields.first();
+                if (pKey)
+                    *pKey = processId;
+            }
             if (fields.first() != processId) {
                 *pProblem = QStringLiteral("another process id: ") + QString::fromUtf8(frame->data);
                 return answers;
@@ -269,9 +273,13 @@ private slots:
         const QString locations = var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(reference, location ORDER BY reference) "
                                                                   "FROM cutting_programs")).toString();
         QString problem;
-        QList<QByteArray> got = move(1025, request, &problem);
+        QByteArray key;
+        QList<QByteArray> got = move(1025, request, &problem, &key);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         const QByteArray id = "R" + QByteArray::number(var_Request);
+        // A refusal before the start answer comes under the request's own id.
+        if (answers.size() == 1)
+            QCOMPARE(key, id);
         for (QByteArray& answer : answers) {
             if (answer == "P|R")
                 answer = "P|" + id;
