@@ -218,10 +218,11 @@ private slots:
         QVERIFY(refusal);
         QCOMPARE(refusal->data, QByteArray("Temp_1|0|The feeder is reserved by Olivia Office."));
         QVERIFY(olivia->send(1025, "Temp_2|1|QZWHT20_0002"));
-        // Passed on to the server module: the feeder worker answers, not the lock.
+        // Passed on to the server module: the feeder worker answers, not the
+        // lock (here a line without a folder, under the request's own id).
         const auto moved = olivia->nextOf(1025);
         QVERIFY(moved);
-        QVERIFY2(moved->data.startsWith("Feeder_"), moved->data.constData());
+        QCOMPARE(moved->data, QByteArray("Temp_2|0|The line 1 has no folder."));
 
         QCOMPARE(lock(*olivia, 1022, "0"), QByteArray("0|Olivia Office"));
         QVERIFY(olivia->send(1026, "Temp_3|1|QZWHT20_0002"));
