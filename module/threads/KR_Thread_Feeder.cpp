@@ -340,7 +340,13 @@ bool KR_Thread_Feeder::func_PlaceFolder(const QString& pFrom, const QString& pTo
 
 QString KR_Thread_Feeder::func_LineFolder(const QString& pLineId) const
 {
-    return func_IniText(QStringLiteral("MODE_CUTTING/Path/Line_%1").arg(pLineId)).trimmed();
+    // As the cutting screen finds it: the folder of the line number whose line id this is.
+    const int lines = func_IniText(QStringLiteral("MODE_CUTTING/Line_Qty")).trimmed().toInt();
+    for (int line = 1; line <= lines; ++line) {
+        if (func_IniText(QStringLiteral("MODE_CUTTING/LineID/Line_%1").arg(line)).trimmed() == pLineId)
+            return func_IniText(QStringLiteral("MODE_CUTTING/Path/Line_%1").arg(line)).trimmed();
+    }
+    return QString();
 }
 
 bool KR_Thread_Feeder::func_ReadPlace(QSqlDatabase& pDb, const QString& pName, ProgramPlace* pPlace, QString* pError)
@@ -552,7 +558,7 @@ void KR_Thread_Feeder::slot_MoveFiles(QString PersonalName, int pSender, QByteAr
         refuseEarly(QStringLiteral("Invalid Parameter(s) Data: LineID is not valid."));
         return;
     }
-    job.var_LineFolder = func_IniText(QStringLiteral("MODE_CUTTING/Path/Line_%1").arg(job.var_LineId)).trimmed();
+    job.var_LineFolder = func_LineFolder(job.var_LineId);
     if (job.var_LineFolder.isEmpty()) {
         refuseEarly(QStringLiteral("The line %1 has no folder.").arg(job.var_LineId));
         return;

@@ -118,7 +118,9 @@ public:
     // Moves the content of pFrom into pTo (renamed whole when pTo does not
     // exist; file by file, replacing, when it does) and removes pFrom.
     static bool func_PlaceFolder(const QString& pFrom, const QString& pTo, QString* pError);
-    // The folder of a line id, as the module ini names it (trimmed).
+    // The folder of a line id: "MODE_CUTTING/Path/Line_<n>" of the line
+    // number n whose "MODE_CUTTING/LineID/Line_<n>" is that id; empty when
+    // no configured line has it.
     QString func_LineFolder(const QString& pLineId) const;
     // Brings the unfinished moves of one line folder into agreement with the
     // database, logging each repair; false when one could not be settled.

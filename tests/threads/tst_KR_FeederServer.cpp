@@ -122,7 +122,7 @@ class tst_KR_FeederServer : public QObject
             QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 1, line_id = %1 WHERE reference = %2")
                                         .arg(pLine)
                                         .arg(sqlText(program))));
-            for (int line : {1, 2})
+            for (int line : {1, 2, 3})
                 QVERIFY(QDir(this->line(line) + QLatin1Char('/') + program).removeRecursively());
         }
         for (const QString& list : QDir(var_JobLists).entryList(QDir::Files))
@@ -320,7 +320,7 @@ private slots:
         QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 1 WHERE reference = 'QZGRY20_0001'")));
 
         QString problem;
-        const QList<QByteArray> answers = move(1025, "3|QZGRY20_0001", &problem);
+        const QList<QByteArray> answers = move(1025, "13|QZGRY20_0001", &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(answers.size(), 6);
         QVERIFY2(answers.at(2).startsWith("P|QZGRY20_0001|0|") && answers.at(2).size() > 17, answers.at(2).constData());
@@ -459,6 +459,29 @@ private slots:
         QCOMPARE(place(program), QStringLiteral("1/1"));
         QVERIFY(!QFileInfo::exists(line(1) + QLatin1Char('/') + program));
         QCOMPARE(unfinished(1), QStringList());
+    }
+
+    // Saw 3's line id is 13: its moves use the folder of line number 3,
+    // as the cutting screen does, and its own job-list name.
+    void lineIdOtherThanNumber()
+    {
+        const QString program = QStringLiteral("QZGRY20_0001");
+        resetToFeeder({program}, 13);
+        QString problem;
+        QList<QByteArray> answers = move(1025, "13|" + program.toUtf8(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(answers.last(), QByteArray("P|1|"));
+        QCOMPARE(place(program), QStringLiteral("2/13"));
+        QVERIFY(QFileInfo::exists(line(3) + QStringLiteral("/%1/%1.Pgm").arg(program)));
+        const QStringList lists = QDir(var_JobLists).entryList({QStringLiteral("JobList_*.csv")}, QDir::Files);
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(readFile(var_JobLists + QLatin1Char('/') + lists.first()), QByteArray("1;QZGRY20;3050;1440;20;1;SAW3;---;---\r\n"));
+
+        answers = move(1026, "13|" + program.toUtf8(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(answers.mid(1), (QList<QByteArray>{"P|" + program.toUtf8() + "|1|", "P|1|"}));
+        QCOMPARE(place(program), QStringLiteral("1/13"));
+        QVERIFY(!QFileInfo::exists(line(3) + QLatin1Char('/') + program));
     }
 
     // A server whose reverse label template cannot be read: the program with
