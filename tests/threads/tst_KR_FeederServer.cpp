@@ -129,6 +129,31 @@ class tst_KR_FeederServer : public QObject
             QVERIFY(QFile::remove(var_JobLists + QLatin1Char('/') + list));
     }
 
+    // A program moved to a line id whose folder is the one of line number
+    // pLine: on the line in its row and its folder.
+    void feedTo(const QString& pProgram, const QString& pLineId, int pLine)
+    {
+        QString problem;
+        const QList<QByteArray> answers = move(1025, pLineId.toUtf8() + "|" + pProgram.toUtf8(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(answers.contains("P|" + pProgram.toUtf8() + "|1|"));
+        QCOMPARE(answers.last(), QByteArray("P|1|"));
+        QCOMPARE(place(pProgram), QStringLiteral("2/") + pLineId);
+        QVERIFY(QFileInfo::exists(line(pLine) + QStringLiteral("/%1/%1.Pgm").arg(pProgram)));
+    }
+
+    // The same program taken back from that line: on the feeder, no folder left.
+    void takeBack(const QString& pProgram, const QString& pLineId, int pLine)
+    {
+        QString problem;
+        const QList<QByteArray> answers = move(1026, pLineId.toUtf8() + "|" + pProgram.toUtf8(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(answers.mid(1), (QList<QByteArray>{"P|" + pProgram.toUtf8() + "|1|", "P|1|"}));
+        QCOMPARE(place(pProgram), QStringLiteral("1/") + pLineId);
+        QVERIFY(!QFileInfo::exists(line(pLine) + QLatin1Char('/') + pProgram));
+        QCOMPARE(unfinished(pLine), QStringList());
+    }
+
     // Entries of a line folder that a move left behind under a hidden name.
     QStringList unfinished(int pLine) const
     {
@@ -439,26 +464,18 @@ private slots:
     {
         const QString program = QStringLiteral("QZGRY20_0001");
         resetToFeeder({program}, 2);
-        QString problem;
-        QList<QByteArray> answers = move(1025, "1|" + program.toUtf8(), &problem);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(answers.last(), QByteArray("P|1|"));
-        QVERIFY(answers.contains("P|" + program.toUtf8() + "|1|"));
-        QCOMPARE(place(program), QStringLiteral("2/1"));
-        QVERIFY(QFileInfo::exists(line(1) + QStringLiteral("/%1/%1.Pgm").arg(program)));
+        feedTo(program, QStringLiteral("1"), 1);
+        if (QTest::currentTestFailed())
+            return;
 
-        answers = move(1026, "2|" + program.toUtf8(), &problem);
+        QString problem;
+        const QList<QByteArray> answers = move(1026, "2|" + program.toUtf8(), &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(answers.mid(1), (QList<QByteArray>{"P|" + program.toUtf8() + "|0|The program is on line 1.", "P|1|"}));
         QCOMPARE(place(program), QStringLiteral("2/1"));
         QVERIFY(QFileInfo::exists(line(1) + QStringLiteral("/%1/%1.Pgm").arg(program)));
 
-        answers = move(1026, "1|" + program.toUtf8(), &problem);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(answers.mid(1), (QList<QByteArray>{"P|" + program.toUtf8() + "|1|", "P|1|"}));
-        QCOMPARE(place(program), QStringLiteral("1/1"));
-        QVERIFY(!QFileInfo::exists(line(1) + QLatin1Char('/') + program));
-        QCOMPARE(unfinished(1), QStringList());
+        takeBack(program, QStringLiteral("1"), 1);
     }
 
     // Saw 3's line id is 13: its moves use the folder of line number 3,
@@ -467,21 +484,13 @@ private slots:
     {
         const QString program = QStringLiteral("QZGRY20_0001");
         resetToFeeder({program}, 13);
-        QString problem;
-        QList<QByteArray> answers = move(1025, "13|" + program.toUtf8(), &problem);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(answers.last(), QByteArray("P|1|"));
-        QCOMPARE(place(program), QStringLiteral("2/13"));
-        QVERIFY(QFileInfo::exists(line(3) + QStringLiteral("/%1/%1.Pgm").arg(program)));
+        feedTo(program, QStringLiteral("13"), 3);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList lists = QDir(var_JobLists).entryList({QStringLiteral("JobList_*.csv")}, QDir::Files);
         QCOMPARE(lists.size(), 1);
         QCOMPARE(readFile(var_JobLists + QLatin1Char('/') + lists.first()), QByteArray("1;QZGRY20;3050;1440;20;1;SAW3;---;---\r\n"));
-
-        answers = move(1026, "13|" + program.toUtf8(), &problem);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(answers.mid(1), (QList<QByteArray>{"P|" + program.toUtf8() + "|1|", "P|1|"}));
-        QCOMPARE(place(program), QStringLiteral("1/13"));
-        QVERIFY(!QFileInfo::exists(line(3) + QLatin1Char('/') + program));
+        takeBack(program, QStringLiteral("13"), 3);
     }
 
     // A server whose reverse label template cannot be read: the program with

@@ -80,6 +80,16 @@ class tst_KR_Thread_MoveFiles : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
+    // A mover; with pNoWayBack, one whose copies into that folder fail.
+    static KR_Thread_MoveFiles* newMover(QList<QString>& pFiles, const QString& pTarget, const QString& pNoWayBack)
+    {
+        if (pNoWayBack.isEmpty())
+            return new KR_Thread_MoveFiles(QStringLiteral("Mover"), pFiles, pTarget);
+        auto* mover = new MoverWithoutPutBack(QStringLiteral("Mover"), pFiles, pTarget);
+        mover->var_SourceFolder = pNoWayBack;
+        return mover;
+    }
+
     // Runs the worker in its thread until the thread is gone.
     static void runToEnd(KR_Thread_MoveFiles* pWorker)
     {
@@ -129,14 +139,7 @@ private slots:
         }
         const QString target = destination == QLatin1String("-") ? QString() : dir.filePath(destination);
 
-        KR_Thread_MoveFiles* worker = nullptr;
-        if (putBackFails) {
-            auto* mover = new MoverWithoutPutBack(QStringLiteral("Mover"), files, target);
-            mover->var_SourceFolder = source;
-            worker = mover;
-        } else {
-            worker = new KR_Thread_MoveFiles(QStringLiteral("Mover"), files, target);
-        }
+        KR_Thread_MoveFiles* worker = newMover(files, target, putBackFails ? source : QString());
         QSignalSpy started(worker, &KR_Thread_MoveFiles::signal_MovingStarted);
         QSignalSpy each(worker, &KR_Thread_MoveFiles::signal_MovedFile);
         QSignalSpy end(worker, &KR_Thread_MoveFiles::signal_MovingFinished);
@@ -199,14 +202,7 @@ private slots:
             QSKIP("No file can be made undeletable here.");
         QList<QString> files{program};
         const QString target = dir.filePath(QStringLiteral("dest"));
-        KR_Thread_MoveFiles* worker = nullptr;
-        if (putBackFails) {
-            auto* mover = new MoverWithoutPutBack(QStringLiteral("Mover"), files, target);
-            mover->var_SourceFolder = source;
-            worker = mover;
-        } else {
-            worker = new KR_Thread_MoveFiles(QStringLiteral("Mover"), files, target);
-        }
+        KR_Thread_MoveFiles* worker = newMover(files, target, putBackFails ? source : QString());
         QSignalSpy each(worker, &KR_Thread_MoveFiles::signal_MovedFile);
         QSignalSpy end(worker, &KR_Thread_MoveFiles::signal_MovingFinished);
         runToEnd(worker);
