@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -56,6 +57,22 @@ bool func_IsSameFile(const QString& pFirst, const QString& pSecond)
 // and synced (a full disk shows there, not in commit()), the file is
 // committed and its size checked. On failure nothing of this save is left
 // under the target's name.
+// Network and delayed-allocation file systems report lost bytes only when
+// the file is synced; a file system that cannot sync is no failure.
+bool func_Sync(int pHandle, QString& pDetails)
+{
+#ifdef Q_OS_UNIX
+    if (::fsync(pHandle) != 0 && errno != EINVAL && errno != EROFS) {
+        pDetails = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+#else
+    Q_UNUSED(pHandle);
+    Q_UNUSED(pDetails);
+#endif
+    return true;
+}
+
 bool func_FinishSave(QSaveFile& pFile, qint64 pSize, QString& pDetails)
 {
     const QString path = pFile.fileName();
@@ -64,14 +81,10 @@ bool func_FinishSave(QSaveFile& pFile, qint64 pSize, QString& pDetails)
         pFile.cancelWriting();
         return false;
     }
-#ifdef Q_OS_UNIX
-    // Network and delayed-allocation file systems report lost bytes only here.
-    if (::fsync(pFile.handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        pDetails = QString::fromLocal8Bit(std::strerror(errno));
+    if (!func_Sync(pFile.handle(), pDetails)) {
         pFile.cancelWriting();
         return false;
     }
-#endif
     if (!pFile.commit()) {
         pDetails = pFile.errorString();
         return false;
@@ -282,6 +295,11 @@ bool KR_FileBase::func_CopyFiles(QString& pError, QList<QString>& pSources, QStr
                     errors.append(QStringLiteral("Impossible to create {%1} folder.").arg(target));
                 continue;
             }
+            if (info.isSymLink()) {
+                // Never followed: what a link points to is no content of the copy.
+                errors.append(QStringLiteral("Impossible to copy {%1} symbolic link.").arg(source));
+                continue;
+            }
             if (!info.exists())
                 continue;
             if (func_IsSameFile(source, target)) {
@@ -319,6 +337,24 @@ bool KR_FileBase::func_SaveWhole(QString& pError, const QString& pPath, const QB
         return false;
     }
     return func_FinishSave(file, pData.size(), pError);
+}
+
+bool KR_FileBase::func_ReplaceWith(QString& pError, const QString& pDraft, const QString& pTarget)
+{
+    QFile draft(pDraft);
+    bool done = draft.open(QIODevice::ReadOnly);
+    if (!done)
+        pError = draft.errorString();
+    else
+        done = func_Sync(draft.handle(), pError);
+    draft.close();
+    if (done && std::rename(QFile::encodeName(pDraft).constData(), QFile::encodeName(pTarget).constData()) != 0) {
+        pError = QString::fromLocal8Bit(std::strerror(errno));
+        done = false;
+    }
+    if (!done)
+        QFile::remove(pDraft);
+    return done;
 }
 
 bool KR_FileBase::func_DeleteFiles(QString& pError, QList<QString>& pPaths)

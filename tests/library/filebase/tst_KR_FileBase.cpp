@@ -238,6 +238,14 @@ private slots:
                             "Impossible to create {R/net/Orders/sub} folder.",
                             "Impossible to create {R/net/Orders} folder."}
             << QStringList {"Orders", "loose.csv"} << QStringList {"Orders=net/Orders", "loose.csv=a/loose.csv"};
+        QTest::newRow("symbolic links are not followed")
+            << (tree + QStringList {"a/Orders/f.lnk->../../b/other.csv", "a/Orders/d.lnk->../../b", "a/x.lnk->b"})
+            << QStringList {"a/Orders", "a/x.lnk"} << "net" << false
+            << QStringList {"Impossible to copy {R/a/Orders/d.lnk} symbolic link.",
+                            "Impossible to copy {R/a/Orders/f.lnk} symbolic link.",
+                            "Impossible to copy {R/a/x.lnk} symbolic link."}
+            << QStringList {"Orders/", "Orders/empty/", "Orders/sub/", "Orders/sub/y.csv", "Orders/x.csv"}
+            << QStringList {"Orders/x.csv=a/Orders/x.csv"};
         QTest::newRow("loose file from another folder is not copied onto itself")
             << tree << QStringList {"a/loose.csv", "b/other.csv"} << "net" << false
             << QStringList {"Impossible to copy {R/b/other.csv} file onto itself."} << QStringList {"loose.csv"}
