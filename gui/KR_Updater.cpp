@@ -1,5 +1,6 @@
 #include "KR_Updater.h"
 
+#include "KR_FileBase.h"
 #include "KR_MessageBox.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 KR_Updater* KR_Updater::getInstance()
@@ -206,9 +206,9 @@ void KR_Updater::func_DownloadFinished(const QString& pUrl, QNetworkReply* pRepl
         folder = QDir::tempPath();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        KR_MessageBox::func_Warning(nullptr, tr("Updater"), tr("The download could not be saved: %1").arg(file.errorString()));
+    QString error;
+    if (!KR_FileBase::func_SaveWhole(error, path, data)) {
+        KR_MessageBox::func_Warning(nullptr, tr("Updater"), tr("The download could not be saved: %1").arg(error));
         return;
     }
     KR_MessageBox::func_Information(nullptr, tr("Updater"),

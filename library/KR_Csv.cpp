@@ -3,11 +3,9 @@
 #include "KR_FileBase.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QVarLengthArray>
 
 #include <cstring>
-#include <memory>
 
 namespace
 {
@@ -403,45 +401,41 @@ bool KR_Csv::func_Export()
     const QByteArray separator = var_ExportSeparator.toUtf8();
     static const QByteArray lineEnd("\r\n");
     QStringList errors;
-    std::unique_ptr<QSaveFile> file;
-
-    auto commit = [&]() {
-        if (file && !file->commit())
-            errors.append(file->errorString());
-        file.reset();
+    // Every file is built whole in memory and saved at once.
+    QString path;
+    QByteArray content;
+    bool open = false;
+    auto save = [&]() {
+        QString error;
+        if (open && !KR_FileBase::func_SaveWhole(error, path, content))
+            errors.append(error);
+        open = false;
+        content.clear();
     };
 
     const QList<QList<QVariant>>& rows = var_ExportModel->var_Rows;
-    QByteArray line;
     for (int i = 0; i < rows.size(); ++i) {
         if (i < var_ExportFiles.size()) {
-            commit();
-            const QString& path = var_ExportFiles.at(i);
+            save();
+            path = var_ExportFiles.at(i);
             KR_FileBase::func_CreateDirPath(path);
-            file = std::make_unique<QSaveFile>(path);
-            if (!file->open(QIODevice::WriteOnly)) {
-                errors.append(file->errorString());
-                file.reset();
-                continue;
-            }
+            open = true;
             if (var_ExportFirstRowIsTitles) {
                 const QList<QString> titles = var_ExportModel->func_GetColumnList(var_ExportValueFrame);
-                file->write(titles.join(var_ExportSeparator).toUtf8() + lineEnd);
+                content += titles.join(var_ExportSeparator).toUtf8() + lineEnd;
             }
         }
-        if (!file)
+        if (!open)
             continue;
-        line.clear();
         const QList<QVariant>& row = rows.at(i);
         for (int v = 0; v < row.size(); ++v) {
             if (v > 0)
-                line.append(separator);
-            line.append(row.at(v).toString().toUtf8());
+                content.append(separator);
+            content.append(row.at(v).toString().toUtf8());
         }
-        line.append(lineEnd);
-        file->write(line);
+        content.append(lineEnd);
     }
-    commit();
+    save();
 
     if (errors.isEmpty())
         return true;

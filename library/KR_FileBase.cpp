@@ -5,6 +5,14 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace
 {
 // Absolute, forward slashes, no "." or ".." parts, no trailing slash.
@@ -45,6 +53,51 @@ bool func_IsSameFile(const QString& pFirst, const QString& pSecond)
     return func_NormalPath(pFirst) == func_NormalPath(pSecond);
 }
 
+// Ends a save whose pSize bytes were handed to pFile: the bytes are flushed
+// and synced (a full disk shows there, not in commit()), the file is
+// committed and its size checked. On failure nothing of this save is left
+// under the target's name.
+// Network and delayed-allocation file systems report lost bytes only when
+// the file is synced; a file system that cannot sync is no failure.
+bool func_Sync(int pHandle, QString& pDetails)
+{
+#ifdef Q_OS_UNIX
+    if (::fsync(pHandle) != 0 && errno != EINVAL && errno != EROFS) {
+        pDetails = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+#else
+    Q_UNUSED(pHandle);
+    Q_UNUSED(pDetails);
+#endif
+    return true;
+}
+
+bool func_FinishSave(QSaveFile& pFile, qint64 pSize, QString& pDetails)
+{
+    const QString path = pFile.fileName();
+    if (!pFile.flush()) {
+        pDetails = pFile.errorString();
+        pFile.cancelWriting();
+        return false;
+    }
+    if (!func_Sync(pFile.handle(), pDetails)) {
+        pFile.cancelWriting();
+        return false;
+    }
+    if (!pFile.commit()) {
+        pDetails = pFile.errorString();
+        return false;
+    }
+    const QFileInfo written(path);
+    if (!written.isFile() || written.size() != pSize) {
+        pDetails = QStringLiteral("%1 of %2 bytes reached the file.").arg(written.size()).arg(pSize);
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
 // Copies through an atomic save file, so an existing target stays whole until
 // the new content is complete.
 bool func_CopyOneFile(const QString& pSource, const QString& pTarget, QString& pDetails)
@@ -60,6 +113,7 @@ bool func_CopyOneFile(const QString& pSource, const QString& pTarget, QString& p
         return false;
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 copied = 0;
     for (;;) {
         const qint64 count = source.read(buffer.data(), buffer.size());
         if (count < 0) {
@@ -74,11 +128,10 @@ bool func_CopyOneFile(const QString& pSource, const QString& pTarget, QString& p
             target.cancelWriting();
             return false;
         }
+        copied += count;
     }
-    if (!target.commit()) {
-        pDetails = target.errorString();
+    if (!func_FinishSave(target, copied, pDetails))
         return false;
-    }
     QFile::setPermissions(pTarget, source.permissions());
     return true;
 }
@@ -242,6 +295,11 @@ bool KR_FileBase::func_CopyFiles(QString& pError, QList<QString>& pSources, QStr
                     errors.append(QStringLiteral("Impossible to create {%1} folder.").arg(target));
                 continue;
             }
+            if (info.isSymLink()) {
+                // Never followed: what a link points to is no content of the copy.
+                errors.append(QStringLiteral("Impossible to copy {%1} symbolic link.").arg(source));
+                continue;
+            }
             if (!info.exists())
                 continue;
             if (func_IsSameFile(source, target)) {
@@ -264,6 +322,39 @@ bool KR_FileBase::func_CopyFiles(QString& pError, QList<QString>& pSources, QStr
         return true;
     pError = errors.join(QLatin1Char('\n'));
     return false;
+}
+
+bool KR_FileBase::func_SaveWhole(QString& pError, const QString& pPath, const QByteArray& pData)
+{
+    QSaveFile file(pPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        pError = file.errorString();
+        return false;
+    }
+    if (file.write(pData) != pData.size()) {
+        pError = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return func_FinishSave(file, pData.size(), pError);
+}
+
+bool KR_FileBase::func_ReplaceWith(QString& pError, const QString& pDraft, const QString& pTarget)
+{
+    QFile draft(pDraft);
+    bool done = draft.open(QIODevice::ReadOnly);
+    if (!done)
+        pError = draft.errorString();
+    else
+        done = func_Sync(draft.handle(), pError);
+    draft.close();
+    if (done && std::rename(QFile::encodeName(pDraft).constData(), QFile::encodeName(pTarget).constData()) != 0) {
+        pError = QString::fromLocal8Bit(std::strerror(errno));
+        done = false;
+    }
+    if (!done)
+        QFile::remove(pDraft);
+    return done;
 }
 
 bool KR_FileBase::func_DeleteFiles(QString& pError, QList<QString>& pPaths)

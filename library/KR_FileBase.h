@@ -29,8 +29,17 @@ public:
     QString func_LastError();
 
     // Copies the listed files and folders into the target folder. A file whose
-    // target is the file itself is skipped and reported.
+    // target is the file itself, and a symbolic link (never followed), are
+    // skipped and reported.
     static bool func_CopyFiles(QString& pError, QList<QString>& pSources, QString& pTarget);
+    // Writes pData as the whole new content of pPath. True only once every
+    // byte is on the file system; otherwise an existing file stays as it was,
+    // no partial file is left and pError says why.
+    static bool func_SaveWhole(QString& pError, const QString& pPath, const QByteArray& pData);
+    // Puts the finished file pDraft (a sibling of pTarget) in place of
+    // pTarget once it is synced; on failure pDraft is removed, pTarget is as
+    // it was and pError says why.
+    static bool func_ReplaceWith(QString& pError, const QString& pDraft, const QString& pTarget);
     // Deletes the listed files and folders; every entry before its folder.
     static bool func_DeleteFiles(QString& pError, QList<QString>& pPaths);
     // Creates the folder that pPath names (when it is an existing folder) or

@@ -134,7 +134,8 @@ SELECT manifest, `order`, type, minix_colours, status, UTC_TIMESTAMP() - INTERVA
 
 -- ---------------------------------------------------------------- cutting lines and programs
 
-INSERT INTO cutting_lines (line_id, name) VALUES (1, 'Saw 1'), (2, 'Saw 2'), (3, 'Saw 3');
+-- Saw 3's line id differs from its line number.
+INSERT INTO cutting_lines (line_id, name) VALUES (1, 'Saw 1'), (2, 'Saw 2'), (13, 'Saw 3');
 
 INSERT INTO nested_slabs (reference, lenght, width, thick, total, used, mach, scrap, time, upsqty, stripqty, labels, created_at) VALUES
     ('QZWHT20_0001', 3050, 1440, 20, 4392000, 3230000, 120000, 1042000, 0, 1, 1, '2900,1380,0',  UTC_TIMESTAMP() - INTERVAL 26 HOUR),

@@ -6,12 +6,13 @@
 #include "KR_DxfR12_Model_LTypes.h"
 #include "KR_Item_DxfR12.h"
 #include "TQuenlow_NS.h"
+#include "KR_FileBase.h"
 #include "KR_MessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace
 {
@@ -123,15 +124,15 @@ void KR_DxfR12_Writer::func_WriteDrawing(QIODevice* pDevice, const KR_DxfR12& pD
 
 bool KR_DxfR12_Writer::func_SaveDxfFile(const KR_DxfR12& pDrawing, const QString& pPath, int pUnits)
 {
-    QSaveFile file(pPath);
     QDir().mkpath(QFileInfo(pPath).absolutePath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        KR_MessageBox::func_Information(nullptr, QStringLiteral("Save DXF"), file.errorString());
-        return false;
-    }
-    func_WriteDrawing(&file, pDrawing, pUnits);
-    if (!file.commit()) {
-        KR_MessageBox::func_Information(nullptr, QStringLiteral("Save DXF"), file.errorString());
+    QByteArray content;
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::WriteOnly);
+    func_WriteDrawing(&buffer, pDrawing, pUnits);
+    buffer.close();
+    QString error;
+    if (!KR_FileBase::func_SaveWhole(error, pPath, content)) {
+        KR_MessageBox::func_Information(nullptr, QStringLiteral("Save DXF"), error);
         return false;
     }
     return true;

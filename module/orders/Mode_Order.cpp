@@ -13,6 +13,7 @@
 #include "KR_FileRequests.h"
 #include "KR_Item_Part.h"
 #include "KR_Item_Part_Errors.h"
+#include "KR_LabelPrint.h"
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
 #include "KR_ModuleSettings.h"
@@ -32,6 +33,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -1201,15 +1203,24 @@ void Mode_Order::on_var_Button_Image_clicked()
     const QString file = QStringLiteral("%1/%2.pdf").arg(var_CurrentFolder, name);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
+    printer.setOutputFileName(func_PdfDraftPath(file));
     QPainter painter;
-    if (painter.begin(&printer)) {
+    bool exported = painter.begin(&printer);
+    if (exported) {
         var_GraphicsView->scene()->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
-        painter.end();
-        KR_MessageBox::func_Information(this, QStringLiteral("Export PDF"), QStringLiteral("Exported succesfully"));
-    } else {
-        KR_MessageBox::func_Warning(this, QStringLiteral("Export PDF"), QStringLiteral("Exporting Error"));
+        QString error = QStringLiteral("The painter could not end the page.");
+        exported = painter.end();
+        if (!exported)
+            QFile::remove(printer.outputFileName());
+        else
+            exported = func_FinishPdf(error, printer.outputFileName());
+        if (!exported)
+            qCWarning(logWarning).noquote() << QStringLiteral("Export PDF - %1").arg(error);
     }
+    if (exported)
+        KR_MessageBox::func_Information(this, QStringLiteral("Export PDF"), QStringLiteral("Exported succesfully"));
+    else
+        KR_MessageBox::func_Warning(this, QStringLiteral("Export PDF"), QStringLiteral("Exporting Error"));
 }
 
 // ---------------------------------------------------------------- editing

@@ -1,9 +1,12 @@
 #include "Dialog_ZplPrintPreview.h"
 
 #include "KR_Code128.h"
+#include "KR_LabelPrint.h"
+#include "KR_MessageBox.h"
 #include "QZXing.h"
 #include "TQuenlow_NS.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -187,6 +190,12 @@ void paintPages(QPaintDevice* pDevice, QPainter& pPainter, int pRows, Prepare pP
             break;
     }
     pPainter.end();
+    // A PDF file is in place only once it is whole (a preview writes none).
+    auto* pdf = dynamic_cast<QPrinter*>(pDevice);
+    QString error;
+    if (pdf && pdf->outputFormat() == QPrinter::PdfFormat && QFileInfo::exists(pdf->outputFileName())
+        && !func_FinishPdf(error, pdf->outputFileName()))
+        KR_MessageBox::func_Warning(nullptr, QStringLiteral("Label Printer"), error);
 }
 
 // One text of a label: the font at the pixel size (at least 1) and weight.

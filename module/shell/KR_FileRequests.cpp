@@ -250,35 +250,39 @@ KR_FileRequests::Answer KR_FileRequests::func_MoveProgramToBackup(const QByteArr
         return answer;
     }
 
-    // Puts the program back into the line folder; when that fails, the
-    // temporary copy is kept and named in the answer.
-    QString lineTarget = lineFolder;
-    const auto restore = [&](QString& pAnswer) {
-        QString restoreError;
-        QList<QString> copy{temporaryCopy};
-        if (func_CopyFiles(restoreError, copy, lineTarget))
+    // The program leaves the line only once its backup copy is whole; a
+    // failed copy takes away what it made of a backup that was not there.
+    const bool targetExisted = QFileInfo::exists(target);
+    const auto removeNewBackup = [&]() {
+        if (targetExisted || !QFileInfo::exists(target))
             return;
-        temporary.setAutoRemove(false);
-        pAnswer += QStringLiteral("\nRestoring the program failed: %1\nThe program is kept in {%2}.")
-                       .arg(restoreError, temporaryCopy);
+        QString cleanError;
+        QList<QString> created{target};
+        func_DeleteFiles(cleanError, created);
     };
-
-    QList<QString> sourceList{source};
-    if (!func_DeleteFiles(error, sourceList)) {
-        restore(error);
+    QList<QString> copy{temporaryCopy};
+    if (!func_CopyFiles(error, copy, backupFolder)) {
+        removeNewBackup();
         answer.var_Data = frameText(error);
         return answer;
     }
 
-    const bool targetExisted = QFileInfo::exists(target);
-    QList<QString> copy{temporaryCopy};
-    if (func_CopyFiles(error, copy, backupFolder))
+    QList<QString> sourceList{source};
+    if (func_DeleteFiles(error, sourceList))
         return answer;
-    restore(error);
-    if (!targetExisted && QFileInfo::exists(target)) {
-        QString cleanError;
-        QList<QString> created{target};
-        func_DeleteFiles(cleanError, created);
+
+    // A deletion that failed half-way: the program goes back whole into the
+    // line folder; when that fails, the temporary copy is kept and named in
+    // the answer.
+    QString restoreError;
+    QList<QString> back{temporaryCopy};
+    QString lineTarget = lineFolder;
+    if (func_CopyFiles(restoreError, back, lineTarget)) {
+        removeNewBackup();
+    } else {
+        temporary.setAutoRemove(false);
+        error += QStringLiteral("\nRestoring the program failed: %1\nThe program is kept in {%2}.")
+                     .arg(restoreError, temporaryCopy);
     }
     answer.var_Data = frameText(error);
     return answer;

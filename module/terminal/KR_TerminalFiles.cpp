@@ -1,8 +1,9 @@
 #include "KR_TerminalFiles.h"
 
+#include "KR_FileBase.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace KR_TerminalFiles
 {
@@ -10,12 +11,10 @@ bool func_IsFolder(const QString& pFolder) { return !pFolder.isEmpty() && QFileI
 
 bool func_SaveFile(const QString& pFolder, const QString& pFileName, const QByteArray& pData, QString* pError)
 {
-    QSaveFile file(QDir(pFolder).filePath(pFileName));
-    bool done = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (done)
-        done = file.write(pData) == pData.size() && file.commit();
+    QString error;
+    const bool done = KR_FileBase::func_SaveWhole(error, QDir(pFolder).filePath(pFileName), pData);
     if (!done && pError)
-        *pError = file.errorString();
+        *pError = error;
     return done;
 }
 

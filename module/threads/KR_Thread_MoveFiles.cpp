@@ -28,6 +28,20 @@ bool KR_Thread_MoveFiles::func_CopyChecked(const QString& pSource, const QString
     return false;
 }
 
+bool KR_Thread_MoveFiles::func_RestoreMissing(const QString& pCopy, const QString& pFolder, QString& pError)
+{
+    const QFileInfo copy(pCopy);
+    const QString original = QStringLiteral("%1/%2").arg(pFolder, copy.fileName());
+    if (!QFileInfo::exists(original) || !copy.isDir() || copy.isSymLink())
+        return QFileInfo::exists(original) || func_CopyChecked(pCopy, pFolder, pError);
+    const QFileInfoList entries = QDir(pCopy).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (!func_RestoreMissing(entry.filePath(), original, pError))
+            return false;
+    }
+    return true;
+}
+
 void KR_Thread_MoveFiles::func_Start()
 {
     QTemporaryDir temporary;
@@ -55,10 +69,13 @@ void KR_Thread_MoveFiles::func_Start()
         }
         QList<QString> paths{source};
         if (!KR_FileBase::func_DeleteFiles(error, paths)) {
-            emit signal_MovedFile(name, false, error);
-            QString ignored;
-            if (!QFileInfo::exists(source) && !func_CopyChecked(tempCopy, sourceFolder, ignored))
+            // A delete can fail part-way: what it took comes back from the copy.
+            QString putBack;
+            if (!func_RestoreMissing(tempCopy, sourceFolder, putBack)) {
                 lost.append(name);
+                error += QStringLiteral("\nPutting it back failed: %1\nIt is kept in {%2}.").arg(putBack, tempCopy);
+            }
+            emit signal_MovedFile(name, false, error);
             continue;
         }
         const bool destinationExisted = !var_Target.isEmpty() && QFileInfo::exists(destination);

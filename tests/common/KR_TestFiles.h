@@ -10,7 +10,12 @@
 #include <QStringList>
 #include <QTest>
 
+#include <QTemporaryDir>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace KR_TestFiles
@@ -123,6 +128,65 @@ private:
     rlimit var_Saved {};
     void (*var_OldHandler)(int) = nullptr;
 };
+// A small file system of its own (tmpfs, mounted on a temporary folder, or on
+// the existing folder pAt, while this lives). Folders made in it before fill() can still take new empty
+// files afterwards, but no byte more. Mounting needs root: a test that cannot
+// mount skips with error().
+class FullDisk
+{
+public:
+    explicit FullDisk(const QString& pAt = QString()) : var_Path(pAt.isEmpty() ? var_Dir.path() : pAt)
+    {
+        if (!var_Dir.isValid()) {
+            var_Error = QStringLiteral("No temporary folder for the small disk.");
+            return;
+        }
+        if (::mount("tmpfs", QFile::encodeName(var_Path).constData(), "tmpfs", 0, "size=64k") != 0) {
+            var_Error = QStringLiteral("A small disk can't be mounted here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        var_Mounted = true;
+    }
+    ~FullDisk()
+    {
+        if (var_Mounted)
+            ::umount2(QFile::encodeName(var_Path).constData(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool isMounted() const { return var_Mounted; }
+    QString error() const { return var_Error; }
+    QString path() const { return var_Path; }
+    QString filePath(const QString& pName) const { return var_Path + QLatin1Char('/') + pName; }
+
+    // Writes a filler file until the disk takes no byte more; true once full.
+    bool fill()
+    {
+        QFile filler(filePath(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(512, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
+        return true;
+    }
+
+private:
+    QTemporaryDir var_Dir;
+    QString var_Path;
+    QString var_Error;
+    bool var_Mounted = false;
+};
+
+// Mounts pDisk's small file system or skips the test.
+#define KR_REQUIRE_FULL_DISK(pDisk)                                                                                      \
+    do {                                                                                                                 \
+        if (!(pDisk).isMounted())                                                                                        \
+            QSKIP(qPrintable((pDisk).error()));                                                                          \
+    } while (false)
 } // namespace KR_TestFiles
 
 #endif // KR_TESTFILES_H

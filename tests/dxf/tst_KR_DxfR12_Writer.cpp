@@ -328,6 +328,36 @@ private slots:
         QVERIFY(strip.func_SaveDxfFile(path, TQuenlow_NS::METRIC));
         QCOMPARE(KR_TestFiles::readFile(path), writeOf(strip, TQuenlow_NS::METRIC));
     }
+
+    // A full disk: a small drawing is refused with "Save DXF", an existing
+    // file keeps its content and no partial file stays.
+    void fullDisk_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new file") << false;
+        QTest::newRow("over a file") << true;
+    }
+    void fullDisk()
+    {
+        QFETCH(bool, existing);
+        KR_TestFiles::FullDisk disk;
+        KR_REQUIRE_FULL_DISK(disk);
+        QVERIFY(QDir().mkpath(disk.filePath(QStringLiteral("parts"))));
+        const QString path = disk.filePath(QStringLiteral("parts/100240.A.dxf"));
+        if (existing)
+            QVERIFY(KR_TestFiles::writeFile(path, "old content\r\n"));
+        QVERIFY(disk.fill());
+        KR_DxfR12_Strip strip;
+        strip.func_AddLine(QStringLiteral("DEFAULT"), QPointF(0, 0), QPointF(0, 100), TQuenlow_NS::METRIC);
+        KR_DxfTest::BoxRecorder boxes;
+        QVERIFY(!strip.func_SaveDxfFile(path, TQuenlow_NS::METRIC));
+        QCOMPARE(boxes.var_Boxes.size(), 1);
+        QCOMPARE(boxes.var_Boxes.first().first, QStringLiteral("Save DXF"));
+        QCOMPARE(KR_TestFiles::listTree(disk.filePath(QStringLiteral("parts"))),
+                 existing ? QStringList{QStringLiteral("100240.A.dxf")} : QStringList{});
+        if (existing)
+            QCOMPARE(KR_TestFiles::readFile(path), QByteArray("old content\r\n"));
+    }
 };
 
 QTEST_MAIN(tst_KR_DxfR12_Writer)

@@ -1,6 +1,7 @@
 #include "../dxf/KR_DxfPartFixture.h"
 #include "KR_OrderFixtures.h"
 #include "KR_TestDb.h"
+#include "KR_TestFiles.h"
 
 #include "KR_DxfR12_Order.h"
 #include "KR_Item_Part.h"
@@ -533,17 +534,37 @@ private slots:
         QCOMPARE(cell(*page, 0, KR_Model_Order::COL_TYPE, Order::ROLE_VALUE).toString(), QStringLiteral("Plinth"));
     }
 
+    // The part's drawing as a PDF beside the order; on a full disk the export
+    // is refused and leaves no file.
+    void pdfExport_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("exported") << false;
+        QTest::newRow("full disk") << true;
+    }
     void pdfExport()
     {
-        const QString folder = makeOrder(orders(), var_Today, QStringLiteral("700150"), {{QStringLiteral("A"), box(1000, 600)}});
+        QFETCH(bool, fullDisk);
+        const QString order = fullDisk ? QStringLiteral("700151") : QStringLiteral("700150");
+        const QString folder = makeOrder(orders(), var_Today, order, {{QStringLiteral("A"), box(1000, 600)}});
         auto page = newPage();
-        QByteArray data = answer(var_Today, QStringLiteral("700150"), QStringLiteral("0"));
+        QByteArray data = answer(var_Today, order, QStringLiteral("0"));
         QVERIFY(page->func_ReservationAnswer(data));
         var_Boxes.clear();
         page->var_Button_Image->setEnabled(true);
+        const QString file = folder + QStringLiteral("/%1_A.pdf").arg(order);
+        if (fullDisk) {
+            KR_TestFiles::FullDisk disk(folder);
+            KR_REQUIRE_FULL_DISK(disk);
+            QVERIFY(disk.fill());
+            page->on_var_Button_Image_clicked();
+            QCOMPARE(var_Boxes, QStringList{"Export PDF|Exporting Error"});
+            QCOMPARE(KR_TestFiles::listTree(folder), QStringList{QStringLiteral(".filler")});
+            return;
+        }
         page->on_var_Button_Image_clicked();
         QCOMPARE(var_Boxes, QStringList{"Export PDF|Exported succesfully"});
-        const QString file = folder + QStringLiteral("/700150_A.pdf");
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".part")));
         QVERIFY(QFileInfo(file).size() > 0);
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {file});

@@ -6,6 +6,7 @@
 #include "KR_SqlQueryModel_SlabStock.h"
 #include "KR_Static.h"
 #include "KR_TestDb.h"
+#include "KR_TestFiles.h"
 #include "Mode_Terminal_Line.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_PrgInfo.h"
@@ -462,12 +463,14 @@ private slots:
         QTest::addColumn<QString>("emptyKey");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("boxes");
-        QTest::newRow("program ../x") << "PLC" << "" << "../x" << "FTP Error: Refused file name ../x";
-        QTest::newRow("layout ../x") << "PDF" << "" << "../x.pdf" << "FTP Error: Refused file name ../x.pdf";
+        QTest::addColumn<bool>("fullDisk"); // the destination is on a full disk
+        QTest::newRow("program ../x") << "PLC" << "" << "../x" << "FTP Error: Refused file name ../x" << false;
+        QTest::newRow("layout ../x") << "PDF" << "" << "../x.pdf" << "FTP Error: Refused file name ../x.pdf" << false;
         QTest::newRow("no Prg_Dest") << "PLC" << "TERMINAL_LINE/Prg_Dest" << "QZWHT20_0002.Pgm"
-                                     << "FTP: No folder is set for the machine's programs (Prg_Dest).";
+                                     << "FTP: No folder is set for the machine's programs (Prg_Dest)." << false;
         QTest::newRow("no Pdf_Dest") << "PDF" << "TERMINAL_LINE/Pdf_Dest" << "QZWHT20_0002.pdf"
-                                     << "FTP: No folder is set for the cutting layouts (Pdf_Dest).";
+                                     << "FTP: No folder is set for the cutting layouts (Pdf_Dest)." << false;
+        QTest::newRow("full Prg_Dest disk") << "PLC" << "" << "QZWHT20_0002.Pgm" << "FTP: No space left on device" << true;
     }
     void transferFailures()
     {
@@ -475,8 +478,17 @@ private slots:
         QFETCH(QString, emptyKey);
         QFETCH(QString, name);
         QFETCH(QString, boxes);
+        QFETCH(bool, fullDisk);
         if (!emptyKey.isEmpty())
             var_Ini->setValue(emptyKey, QString());
+        const QString destination = var_Dir.filePath(QStringLiteral("prg"));
+        std::unique_ptr<KR_TestFiles::FullDisk> disk;
+        if (fullDisk) {
+            QVERIFY(QDir().mkpath(destination));
+            disk = std::make_unique<KR_TestFiles::FullDisk>(destination);
+            KR_REQUIRE_FULL_DISK(*disk);
+            QVERIFY(disk->fill());
+        }
         auto page = screen();
         QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
         QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
@@ -490,6 +502,8 @@ private slots:
         QCOMPARE(requests.count(), 1);
         QVERIFY(!QFile::exists(var_Dir.filePath(QStringLiteral("x"))));
         QVERIFY(!QFile::exists(var_Dir.filePath(QStringLiteral("x.pdf"))));
+        if (fullDisk)
+            QCOMPARE(KR_TestFiles::listTree(destination), QStringList{QStringLiteral(".filler")});
 
         QByteArray error("No File X.pdf");
         emit page->signal_FTP_Error(error);

@@ -523,6 +523,35 @@ private slots:
                  QStringList {QStringLiteral("big.csv")});
     }
 
+    // A full disk: a small export is refused, an existing file keeps its
+    // content and no partial file stays.
+    void exportFullDisk_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new file") << false;
+        QTest::newRow("over a file") << true;
+    }
+    void exportFullDisk()
+    {
+        QFETCH(bool, existing);
+        FullDisk disk;
+        KR_REQUIRE_FULL_DISK(disk);
+        QVERIFY(QDir().mkpath(disk.filePath(QStringLiteral("lists"))));
+        const QString file = disk.filePath(QStringLiteral("lists/JobList.csv"));
+        if (existing)
+            QVERIFY(writeFile(file, "old\r\n"));
+        QVERIFY(disk.fill());
+        KR_Csv csv(KR_Csv::CSV_EXPORT);
+        csv.func_SetColumns(textColumns({0, 1}), KR_Csv::CSV_EXPORT);
+        csv.func_SetFiles({file}, KR_Csv::CSV_EXPORT);
+        csv.func_AddData({QStringLiteral("QZWHT20"), QStringLiteral("1")}, KR_Csv::CSV_EXPORT);
+        QVERIFY(!csv.func_Work());
+        QVERIFY(!csv.func_GetLastError().isEmpty());
+        QCOMPARE(listTree(disk.filePath(QStringLiteral("lists"))), existing ? QStringList {"JobList.csv"} : QStringList {});
+        if (existing)
+            QCOMPARE(readFile(file), QByteArray("old\r\n"));
+    }
+
     // ---- round trips -----------------------------------------------------------
     void roundTrip_data()
     {

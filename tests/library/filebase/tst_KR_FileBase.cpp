@@ -238,6 +238,14 @@ private slots:
                             "Impossible to create {R/net/Orders/sub} folder.",
                             "Impossible to create {R/net/Orders} folder."}
             << QStringList {"Orders", "loose.csv"} << QStringList {"Orders=net/Orders", "loose.csv=a/loose.csv"};
+        QTest::newRow("symbolic links are not followed")
+            << (tree + QStringList {"a/Orders/f.lnk->../../b/other.csv", "a/Orders/d.lnk->../../b", "a/x.lnk->b"})
+            << QStringList {"a/Orders", "a/x.lnk"} << "net" << false
+            << QStringList {"Impossible to copy {R/a/Orders/d.lnk} symbolic link.",
+                            "Impossible to copy {R/a/Orders/f.lnk} symbolic link.",
+                            "Impossible to copy {R/a/x.lnk} symbolic link."}
+            << QStringList {"Orders/", "Orders/empty/", "Orders/sub/", "Orders/sub/y.csv", "Orders/x.csv"}
+            << QStringList {"Orders/x.csv=a/Orders/x.csv"};
         QTest::newRow("loose file from another folder is not copied onto itself")
             << tree << QStringList {"a/loose.csv", "b/other.csv"} << "net" << false
             << QStringList {"Impossible to copy {R/b/other.csv} file onto itself."} << QStringList {"loose.csv"}
@@ -346,6 +354,60 @@ private slots:
                  qPrintable(error));
         QCOMPARE(readFile(root + "/net/big.bin"), QByteArray("net/big.bin"));
         QCOMPARE(listTree(root + "/net"), QStringList {"big.bin"});
+    }
+
+    // A full disk: nothing reports success, no partial file stays, an
+    // existing target and the source are kept as they were.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("save new file") << "save" << false;
+        QTest::newRow("save over a file") << "save" << true;
+        QTest::newRow("copy a file") << "copy" << false;
+        QTest::newRow("copy over a file") << "copy" << true;
+    }
+    void fullDisk()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, existing);
+        FullDisk disk;
+        KR_REQUIRE_FULL_DISK(disk);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("P1.Pgm"));
+        QVERIFY(writeFile(source, QByteArray("G1 X1\r\n")));
+        QVERIFY(QDir().mkpath(disk.filePath(QStringLiteral("line"))));
+        const QString target = disk.filePath(QStringLiteral("line/P1.Pgm"));
+        if (existing)
+            QVERIFY(writeFile(target, "old"));
+        QVERIFY(disk.fill());
+
+        QString error;
+        bool result = true;
+        if (writer == QLatin1String("save")) {
+            result = KR_FileBase::func_SaveWhole(error, target, readFile(source));
+        } else {
+            QList<QString> sources {source};
+            QString folder = disk.filePath(QStringLiteral("line"));
+            result = KR_FileBase::func_CopyFiles(error, sources, folder);
+        }
+        QVERIFY(!result);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(listTree(disk.filePath(QStringLiteral("line"))), existing ? QStringList {"P1.Pgm"} : QStringList {});
+        if (existing)
+            QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(readFile(source), QByteArray("G1 X1\r\n"));
+    }
+
+    void saveWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.csv"));
+        QVERIFY(writeFile(path, "old"));
+        QString error;
+        QVERIFY2(KR_FileBase::func_SaveWhole(error, path, "new;1\r\n"), qPrintable(error));
+        QCOMPARE(readFile(path), QByteArray("new;1\r\n"));
+        QCOMPARE(listTree(dir.path()), QStringList {"f.csv"});
     }
 
     // ---- deleting ----------------------------------------------------------------

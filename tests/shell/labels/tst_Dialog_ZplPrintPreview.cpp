@@ -3,6 +3,7 @@
 #include "KR_LabelPrint.h"
 #include "KR_MessageBox.h"
 #include "KR_Static.h"
+#include "KR_TestFiles.h"
 #include "TQuenlow_NS.h"
 
 #include <QFont>
@@ -239,7 +240,47 @@ private slots:
         QCOMPARE(bool(printer), made);
         if (printer) {
             QCOMPARE(printer->outputFormat(), QPrinter::PdfFormat);
-            QCOMPARE(printer->outputFileName(), folder.filePath(file));
+            QCOMPARE(printer->outputFileName(), func_PdfDraftPath(folder.filePath(file)));
+        }
+    }
+
+    // Labels printed to a PDF file: the file takes its name only once whole;
+    // on a full disk the print is refused, the file there before is kept and
+    // no partial file stays.
+    void printToFile_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("printed") << false;
+        QTest::newRow("full disk") << true;
+    }
+    void printToFile()
+    {
+        QFETCH(bool, fullDisk);
+        KR_TestFiles::FullDisk disk;
+        KR_REQUIRE_FULL_DISK(disk);
+        const QString file = disk.filePath(QStringLiteral("labels.pdf"));
+        QVERIFY(KR_TestFiles::writeFile(file, "old"));
+        if (fullDisk)
+            QVERIFY(disk.fill());
+        QPrinter chosen(QPrinter::ScreenResolution);
+        chosen.setOutputFormat(QPrinter::PdfFormat);
+        chosen.setOutputFileName(file);
+        std::unique_ptr<QPrinter> printer(func_PrinterFromChoice(chosen));
+        QVERIFY(printer);
+        {
+            Dialog_ZplPrintPreview dialog(nullptr, printer.get(), LABEL_PART);
+            dialog.func_AddRow(row(QStringLiteral("100231"), QStringLiteral("A"), 0, 1));
+            dialog.slot_PaintRequested(printer.get());
+        }
+        const QStringList left = KR_TestFiles::listTree(disk.path());
+        if (fullDisk) {
+            QCOMPARE(var_Boxes.size(), 1);
+            QVERIFY2(var_Boxes.takeFirst().startsWith(QStringLiteral("Label Printer: ")), qPrintable(left.join(' ')));
+            QCOMPARE(left, (QStringList{QStringLiteral(".filler"), QStringLiteral("labels.pdf")}));
+            QCOMPARE(KR_TestFiles::readFile(file), QByteArray("old"));
+        } else {
+            QCOMPARE(left, QStringList{QStringLiteral("labels.pdf")});
+            QVERIFY(KR_TestFiles::readFile(file).startsWith("%PDF"));
         }
     }
 

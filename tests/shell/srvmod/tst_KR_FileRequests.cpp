@@ -367,36 +367,54 @@ private slots:
         QCOMPARE(after.value(QStringLiteral("P1/labels/L1.zpl")), QByteArray("label one"));
     }
 
-    // When restoring fails too, the temporary copy stays and the answer says where.
-    void failedRestoreKeepsTheTemporaryCopy_data()
+    // The program leaves the line only after its backup copy is whole. A
+    // failing backup copy leaves the line as it was (restoring would fail
+    // here); a deletion that fails half-way puts the program back whole and
+    // takes away the backup this move made; when restoring fails too, the
+    // temporary copy stays and the answer says where.
+    void failedMoveKeepsTheProgram_data()
     {
         QTest::addColumn<bool>("deleteFails");
-        QTest::newRow("backup copy fails") << false;
-        QTest::newRow("source deletion fails") << true;
+        QTest::addColumn<bool>("restoreFails");
+        QTest::newRow("backup copy fails") << false << true;
+        QTest::newRow("deletion fails, restored") << true << false;
+        QTest::newRow("deletion fails, restore fails") << true << true;
     }
-    void failedRestoreKeepsTheTemporaryCopy()
+    void failedMoveKeepsTheProgram()
     {
         QFETCH(bool, deleteFails);
+        QFETCH(bool, restoreFails);
+        const QMap<QString, QByteArray> before = tree(var_Line);
         const QString backupFolder = var_Line + QStringLiteral("/backup");
         Requests requests(var_Settings.get());
         requests.var_Copy = [&](QString& pError, QList<QString>& pSources, QString& pTarget) {
-            if (pTarget == var_Line || (!deleteFails && pTarget == backupFolder)) {
-                pError = pTarget == var_Line ? QStringLiteral("restore refused") : QStringLiteral("copy refused");
+            if (restoreFails && pTarget == var_Line) {
+                pError = QStringLiteral("restore refused");
+                return false;
+            }
+            if (!deleteFails && pTarget == backupFolder) {
+                pError = QStringLiteral("copy refused");
                 return false;
             }
             return KR_FileBase::func_CopyFiles(pError, pSources, pTarget);
         };
         if (deleteFails) {
             // Removes part of the program, then fails.
-            requests.var_Delete = [&](QString& pError, QList<QString>&) {
+            requests.var_Delete = [&](QString& pError, QList<QString>& pPaths) {
+                if (pPaths != QList<QString>{var_Line + QStringLiteral("/P1")})
+                    return KR_FileBase::func_DeleteFiles(pError, pPaths);
                 QFile::remove(var_Line + QStringLiteral("/P1/P1.Pgm"));
                 pError = QStringLiteral("delete refused");
                 return false;
             };
         }
         const QString answer = QString::fromLocal8Bit(move(requests, "SAW|LINE1|P1"));
-        QVERIFY2(answer.startsWith(deleteFails ? QStringLiteral("delete refused") : QStringLiteral("copy refused")),
-                 qPrintable(answer));
+        if (!restoreFails || !deleteFails) {
+            QCOMPARE(answer, deleteFails ? QStringLiteral("delete refused") : QStringLiteral("copy refused"));
+            QCOMPARE(tree(var_Line), before);
+            return;
+        }
+        QVERIFY2(answer.startsWith(QStringLiteral("delete refused")), qPrintable(answer));
         QVERIFY2(answer.contains(QStringLiteral("restore refused")), qPrintable(answer));
         const qsizetype open = answer.lastIndexOf(QLatin1Char('{'));
         const qsizetype close = answer.lastIndexOf(QLatin1Char('}'));

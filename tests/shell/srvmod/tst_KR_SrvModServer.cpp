@@ -1,5 +1,6 @@
 #include "KR_ClientTcpSocket.h"
 #include "KR_ServerTestKit.h"
+#include "KR_TestFiles.h"
 #include "KR_Static.h"
 
 #include <QDirIterator>
@@ -218,10 +219,11 @@ private slots:
         QVERIFY(refusal);
         QCOMPARE(refusal->data, QByteArray("Temp_1|0|The feeder is reserved by Olivia Office."));
         QVERIFY(olivia->send(1025, "Temp_2|1|QZWHT20_0002"));
-        // Passed on to the server module: the feeder worker answers, not the lock.
+        // Passed on to the server module: the feeder worker answers, not the
+        // lock (here a line without a folder, under the request's own id).
         const auto moved = olivia->nextOf(1025);
         QVERIFY(moved);
-        QVERIFY2(moved->data.startsWith("Feeder_"), moved->data.constData());
+        QCOMPARE(moved->data, QByteArray("Temp_2|0|The line 1 has no folder."));
 
         QCOMPARE(lock(*olivia, 1022, "0"), QByteArray("0|Olivia Office"));
         QVERIFY(olivia->send(1026, "Temp_3|1|QZWHT20_0002"));
@@ -398,6 +400,47 @@ private slots:
         QVERIFY(frame);
         QVERIFY(!frame->data.isEmpty());
         QCOMPARE(tree(), before);
+    }
+
+    // A backup move that cannot be made whole is refused and the program
+    // stays on the line as it was: a full backup disk, and a symbolic link in
+    // the program folder (never followed).
+    void backupRefused_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("answerPart");
+        QTest::newRow("full backup disk") << "QZTST20_0001" << "" << "";
+        QTest::newRow("link in the program folder") << "QZTST20_0002" << "outside.dxf" << "symbolic link";
+    }
+    void backupRefused()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, link);
+        QFETCH(QString, answerPart);
+        const QString folder = network(QStringLiteral("lines/saw1/") + program);
+        write(folder + QLatin1Char('/') + program + QStringLiteral(".Pgm"), "test program");
+        write(folder + QStringLiteral("/100240_A_0.zpl"), "^XA^XZ");
+        std::unique_ptr<KR_TestFiles::FullDisk> disk;
+        if (link.isEmpty()) {
+            QVERIFY(QDir().mkpath(network(QStringLiteral("lines/saw1/backup"))));
+            disk = std::make_unique<KR_TestFiles::FullDisk>(network(QStringLiteral("lines/saw1/backup")));
+            KR_REQUIRE_FULL_DISK(*disk);
+            QVERIFY(disk->fill());
+        } else {
+            QVERIFY(QFile::link(network(link), folder + QStringLiteral("/secret.zpl")));
+        }
+        const QMap<QString, QByteArray> before = tree();
+
+        auto line = login(QStringLiteral("line1"));
+        QVERIFY(line);
+        QVERIFY(line->send(1032, "SAW|LINE_1|" + program.toUtf8()));
+        const auto frame = line->nextOf(1032);
+        QVERIFY(frame);
+        QVERIFY(!frame->data.trimmed().isEmpty());
+        QVERIFY2(frame->data.contains(answerPart.toUtf8()), frame->data.constData());
+        QCOMPARE(tree(), before);
+        QVERIFY(!QFileInfo::exists(network(QStringLiteral("lines/saw1/backup/")) + program));
     }
 
     // Slab cancelling against the demo plant: cancelled slabs, freed parts
