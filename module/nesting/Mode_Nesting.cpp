@@ -879,6 +879,8 @@ void Mode_Nesting::func_FillNestingModel(KR_Model_NestingPart* pParts)
         row[KR_Model_Nesting::COL_METADATA]->setData(drawing, Qt::UserRole + 6);
         row[KR_Model_Nesting::COL_METADATA]->setData(dxfUnits, Qt::UserRole + 5);
         var_Model_Nesting->appendRow(row);
+        // A part named again later in the same list finds this row.
+        byOrder.insert(order, row[KR_Model_Nesting::COL_ORDER]);
     }
 }
 

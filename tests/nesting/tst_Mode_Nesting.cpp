@@ -318,6 +318,17 @@ private slots:
             QFile::remove(var_Network + QStringLiteral("/orders/") + drawing);
     }
 
+    // A part that one answer names twice stands in the list once.
+    void partNamedTwice()
+    {
+        page()->func_ClearNesting();
+        QByteArray data = (today() + "?100241,A,S1,A").toUtf8();
+        QVERIFY(page()->func_ReservationAnswer(data));
+        QStringList names = rowNames(page()->var_Model_Nesting);
+        names.sort();
+        QCOMPARE(names, (QStringList{"100241_A", "100241_S1"}));
+    }
+
     // Through the module: the release of what could not be loaded reaches the
     // server, which gives the part free again.
     void moduleReleasesWhatItCouldNotLoad()
