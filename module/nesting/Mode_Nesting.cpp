@@ -1495,11 +1495,13 @@ void Mode_Nesting::slot_TriggeredAction_EST()
     const QString module = QString::fromLatin1(TQuenlow_NS::var_ModuleName);
     Nesting::KR_ProxyModel_Nesting* proxy = var_Model_Nesting->var_Proxies.value(0);
     emit signal_ProgressBar_Start(module, (proxy ? proxy->rowCount() : 0) + var_Model_StockProducts->rowCount());
-    KR_Nesting_Est::func_Run(this, KR_Nesting_Est::Folders::func_Read(), var_Model_Nesting, proxy,
-                             var_Model_StockProducts,
-                             [this, module](int pValue) { emit signal_ProgressBar_SetValue(module, pValue); });
+    const bool sorted = KR_Nesting_Est::func_Run(
+        this, KR_Nesting_Est::Folders::func_Read(), var_Model_Nesting, proxy, var_Model_StockProducts,
+        [this, module](int pValue) { emit signal_ProgressBar_SetValue(module, pValue); });
     emit signal_ProgressBar_Stop(module);
-    emit signal_ActionActive_EST(true);
+    // A refused run does not open the next step.
+    if (sorted)
+        emit signal_ActionActive_EST(true);
     func_SetEnabled(true);
 }
 
