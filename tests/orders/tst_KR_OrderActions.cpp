@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
@@ -419,6 +420,7 @@ private slots:
         QFETCH(QStringList, expectedSent);
         var_Settings->setValue(QStringLiteral("MINIX/Folder/Orders"),
                                minixRoot.isEmpty() ? QString() : var_Dir.filePath(minixRoot));
+        QVERIFY(minixRoot.isEmpty() || QDir().mkpath(var_Dir.filePath(minixRoot)));
         KR_Static::var_SqlSettings.insert(kPrefix + QStringLiteral("ORDER/MINIX/Save_Order"), true);
         KR_Static::var_SqlSettings.insert(kPrefix + QStringLiteral("ORDER/MINIX/Save_CSV"), true);
         var_Data->var_OrderColours = {QStringLiteral("White")};

@@ -116,6 +116,7 @@ private slots:
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
         var_Settings->setValue(QStringLiteral("NETWORK/Folder/Orders"), var_Dir.filePath(QStringLiteral("orders")));
         var_Settings->setValue(QStringLiteral("MINIX/Folder/Orders"), var_Dir.filePath(QStringLiteral("minix")));
+        QVERIFY(QDir().mkpath(var_Dir.filePath(QStringLiteral("minix"))));
         var_Settings->setValue(QStringLiteral("APPLICATIONS/pdf"), QStringLiteral("true"));
         const QList<QPair<QString, QVariant>> settings {
             {"ORDER/PROJECT_FILE/Extentions", "prj"}, {"DXF/FileNameFilter", ".*.dxf"},
