@@ -32,6 +32,7 @@
 #include "TQuenlow_Registry.h"
 #include "TQuenlow_SlabStock.h"
 
+#include <QSet>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -795,7 +796,42 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     var_Model_Nesting->func_EndUpdate();
     func_CreateStripLists();
     func_SetEnabled(true);
+    const QStringList unlisted = func_PartsInNoList(&parts);
+    if (!unlisted.isEmpty())
+        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"),
+                                    QStringLiteral("Parts of a type that no list shows (they are not exported, "
+                                                   "matched, labelled or saved):\n%1")
+                                        .arg(unlisted.join(QLatin1Char('\n'))));
     return map.isEmpty();
+}
+
+QStringList Mode_Nesting::func_PartsInNoList(const KR_Model_NestingPart* pParts) const
+{
+    QSet<QString> loaded;
+    const auto key = [](const QDate& pDate, const QString& pOrder, const QString& pPart) {
+        return QStringLiteral("[%1]  %2_%3").arg(dateText(pDate), pOrder, pPart);
+    };
+    for (int row = 0; row < pParts->rowCount(); ++row)
+        loaded.insert(key(pParts->item(row, 0)->data(Qt::UserRole).toDate(),
+                          pParts->item(row, 1)->data(Qt::UserRole).toString(),
+                          pParts->item(row, 2)->data(Qt::UserRole).toString()));
+    QStringList names;
+    for (int row = 0; row < var_Model_Nesting->rowCount(); ++row) {
+        const QString name
+            = key(var_Model_Nesting->item(row, KR_Model_Nesting::COL_DATE)->data(Qt::UserRole).toDate(),
+                  var_Model_Nesting->item(row, KR_Model_Nesting::COL_ORDER)->data(Qt::UserRole).toString(),
+                  var_Model_Nesting->item(row, KR_Model_Nesting::COL_PART)->data(Qt::UserRole).toString());
+        if (!loaded.contains(name) || names.contains(name))
+            continue;
+        bool listed = false;
+        for (int list = 0; list < 3 && !listed; ++list) {
+            const Nesting::KR_ProxyModel_Nesting* proxy = var_Model_Nesting->var_Proxies.value(list);
+            listed = proxy && proxy->func_Lists(row);
+        }
+        if (!listed)
+            names.append(name);
+    }
+    return names;
 }
 
 void Mode_Nesting::func_FillNestingModel(KR_Model_NestingPart* pParts)

@@ -92,6 +92,9 @@ public:
     // Rebuilds the upstand groups, strips and extra strips from the nesting list.
     void func_CreateStripLists();
     void func_FillNestingModel(KR_Model_NestingPart* pParts);
+    // "[dd-MM-yyyy]  order_part" of the rows of pParts that none of the
+    // page's three lists shows (their type is in none of them).
+    QStringList func_PartsInNoList(const KR_Model_NestingPart* pParts) const;
     // Takes saved or not-nested parts out of the list and releases them.
     void func_RemoveNestedParts(const KR_MAP_NESTEDPARTS& pParts, bool pKeepRest);
     // Writes the parts' slab assignments and edge data with the caller's query
