@@ -1,6 +1,7 @@
 #include "Mode_Nesting.h"
 
 #include "Dialog_DxfInfo.h"
+#include "Dialog_NestingFinished.h"
 #include "Dialog_NestingReservation.h"
 #include "Dialog_StockProduction_Include.h"
 #include "KR_CIconDelegate.h"
@@ -150,6 +151,10 @@ Mode_Nesting::Mode_Nesting(QObject* parent)
 
 Mode_Nesting::~Mode_Nesting()
 {
+    // The dialog, a child, goes after this part of the page: its end must
+    // not reach the page any more.
+    if (var_Dialog_Finished)
+        disconnect(var_Dialog_Finished, nullptr, this, nullptr);
     if (var_Dialog_Reservation)
         var_Dialog_Reservation->deleteLater();
     qDeleteAll(var_DeleteActions);

@@ -20,6 +20,7 @@
 #include <functional>
 
 class Dialog_NestingReservation;
+class Dialog_NestingFinished;
 class KR_ItemDelegate_Rect;
 class KR_Model_ExtraUpstands;
 class KR_Model_Nesting;
@@ -152,6 +153,8 @@ public:
     // Watches the 4-axes list through var_FileWatcher.
     KR_Nesting_4AxesList* var_4AxesList = nullptr;
     QPointer<Dialog_NestingReservation> var_Dialog_Reservation;
+    // The open "Local -> LAN" dialog, whose end enables the page again.
+    QPointer<Dialog_NestingFinished> var_Dialog_Finished;
     KR_ToolBar_CTRL* var_ToolBarCtrl;
     // The seven entries of the Delete button, in menu order.
     QList<QAction*> var_DeleteActions;
