@@ -52,6 +52,17 @@ struct Part
     double thick;
 };
 
+// A stock-production row of that group, part and SKU; its row number.
+int addStockRow(KR_Model_StockProducts& pModel, const QString& pGroup, const QString& pPart, const QString& pSku)
+{
+    pModel.appendRow(KR_Model_StockProducts::func_CreateRow());
+    const int row = pModel.rowCount() - 1;
+    pModel.item(row, KR_Model_StockProducts::COL_GROUP)->setData(pGroup, Qt::UserRole);
+    pModel.item(row, KR_Model_StockProducts::COL_PART)->setData(pPart, Qt::UserRole);
+    pModel.item(row, KR_Model_StockProducts::COL_SKU)->setData(pSku, Qt::UserRole);
+    return row;
+}
+
 const QDate var_D1(2026, 3, 1);
 const QDate var_D2(2026, 3, 2);
 
@@ -208,11 +219,7 @@ void tst_KR_Nesting_Models::stockDelete()
                                    {"G1", "P1", "S2", "Black", "20"}, {"G2", "P1", "S1", "White", "30"},
                                    {"G1", "P2", "S1", "White", "20"}};
     for (const QStringList& part : parts) {
-        model.appendRow(KR_Model_StockProducts::func_CreateRow());
-        const int row = model.rowCount() - 1;
-        model.item(row, KR_Model_StockProducts::COL_GROUP)->setData(part[0], Qt::UserRole);
-        model.item(row, KR_Model_StockProducts::COL_PART)->setData(part[1], Qt::UserRole);
-        model.item(row, KR_Model_StockProducts::COL_SKU)->setData(part[2], Qt::UserRole);
+        const int row = addStockRow(model, part[0], part[1], part[2]);
         model.item(row, KR_Model_StockProducts::COL_COLOUR)->setData(part[3], Qt::UserRole);
         model.item(row, KR_Model_StockProducts::COL_THICK)->setData(part[4].toDouble(), Qt::UserRole);
     }
@@ -248,11 +255,7 @@ void tst_KR_Nesting_Models::stockAfterSave()
                                   {"G1", "P1", "S3", "3", "1", "C"}, {"G1", "P1", "S4", "2", "2", ""},
                                   {"G2", "P1", "S2", "2", "2", ""}};
     for (const QStringList& values : rows) {
-        model.appendRow(KR_Model_StockProducts::func_CreateRow());
-        const int row = model.rowCount() - 1;
-        model.item(row, KR_Model_StockProducts::COL_GROUP)->setData(values[0], Qt::UserRole);
-        model.item(row, KR_Model_StockProducts::COL_PART)->setData(values[1], Qt::UserRole);
-        model.item(row, KR_Model_StockProducts::COL_SKU)->setData(values[2], Qt::UserRole);
+        const int row = addStockRow(model, values[0], values[1], values[2]);
         model.item(row, KR_Model_StockProducts::COL_QTY)->setData(values[3].toInt(), Qt::UserRole);
         model.item(row, KR_Model_StockProducts::COL_QTY)->setData(values[4].toInt(), Qt::UserRole + 5);
         QStandardItem* status = model.item(row, KR_Model_StockProducts::COL_STATUS);
