@@ -252,8 +252,8 @@ printf '\n[NETWORK]\nFolder\\Nested_Parts=%s\nFolder\\Nested_Parts_WaterJet=%s\n
 # Nesting results: what the nesting program returned for the demo parts not
 # nested yet (tomorrow's orders 100250 and 100251 with a strip set and a
 # chopping board of the stock production, and today's 100242 waiting on the
-# "NOT NESTED" slab; the splashback 100251/S1 is of a part type that no list
-# of the nesting page shows, so it is not nested): one folder per new slab in
+# "NOT NESTED" slab; the splashback 100251/S1 has no drawing yet, so it is
+# not nested): one folder per new slab in
 # StandingPrograms with its saw program, its label list (PROMETEC_CSV/Separator
 # ";") and the part labels (both forms the label step reads), and a cutting
 # layout per slab in the local Layouts folder. Tomorrow's drawings wait in the orders backup,

@@ -7,7 +7,7 @@ INSERT INTO part_types (name, is_upstand, is_standard_upstand, is_mini_maxi_upst
     ('ISLAND',      0, 0, 0, 2),
     ('UPSTAND',     1, 1, 0, 3),
     ('UPSTANDMINI', 1, 1, 1, 4),
-    ('SPLASHBACK',  1, 0, 0, 5);
+    ('SPLASHBACK',  1, 1, 0, 5);
 
 INSERT INTO machining_layers (name, saw, polish, water, cnc, grooves, sink_polish, sink_inset, sink_belfast,
                               hob, taphole, power_socket, recess, zpl_cutts, ups_polish) VALUES

@@ -492,6 +492,28 @@ private slots:
                  2);
     }
 
+    // An order with many upstands: the strips report's lists come back whole,
+    // and the session keeps its own list length.
+    void upstandListsWhole()
+    {
+        const QDate today = QDate::currentDate();
+        QVERIFY(run("SET SESSION group_concat_max_len = 1024"));
+        QVERIFY(run("INSERT INTO %1.order_parts (order_id, part, type, sku, lenght, width, thick) "
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                    "SELECT o.id, CONCAT('LONG_UPSTAND_', LPAD(n.i, 3, '0')), 'UPSTAND', 'QZWHT20', 1000 + n.i, 100, 20 "
+                    "FROM n JOIN %1.orders o ON o.`order` = '100240'"));
+        QVERIFY(run("CALL %1.proc_UpstandStrips_FullList(:manifest,:order);", {today, "100240"}));
+        const QStringList lists = rows("SELECT hold_parts, hold_lenghts, hold_parts_qty FROM tmpTable_Summary "
+                                       "WHERE hold_parts LIKE '%LONG_UPSTAND_001%';");
+        QCOMPARE(lists.size(), 1);
+        const QStringList fields = lists.first().split(QLatin1Char('|'));
+        const QStringList names = fields.at(0).split(QLatin1Char(','));
+        QCOMPARE(names.size(), fields.at(2).toInt());
+        QCOMPARE(fields.at(1).split(QLatin1Char(',')).size(), names.size());
+        QVERIFY(names.contains(QStringLiteral("LONG_UPSTAND_150")));
+        QCOMPARE(value("SELECT @@session.group_concat_max_len").toInt(), 1024);
+    }
+
     // A nesting save: parts on a new slab and on the not-nested slab, edge
     // data, stock pieces, the slab's figures and its program.
     void nestingSave()
