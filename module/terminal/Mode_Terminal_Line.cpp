@@ -317,7 +317,7 @@ void Mode_Terminal_Line::func_InicializeMode()
     var_CBox_ColourFilter->setCurrentText(SHOW_ALL);
     connect(var_CBox_ColourFilter, &QComboBox::currentTextChanged, this, &Mode_Terminal_Line::slot_Filter_ColourChanged);
 
-    // An empty setting means the system's opener; a bare name is looked up.
+    // Without a viewer layouts are only saved.
     if (!viewer.isEmpty()) {
         var_PdfProcess = new QProcess(this);
         var_PdfProcess->setProgram(viewer);

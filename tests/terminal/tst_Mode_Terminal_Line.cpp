@@ -514,6 +514,22 @@ private slots:
         QVERIFY(action(*page, QStringLiteral("PDF"))->isEnabled());
         page->func_UtilizeMode();
     }
+
+    // Without a viewer set up the screen says so and layouts are only saved.
+    void layoutWithoutViewer()
+    {
+        var_Ini->setValue(QStringLiteral("APPLICATIONS/pdf"), QString());
+        auto page = screen();
+        var_Ini->setValue(QStringLiteral("APPLICATIONS/pdf"), var_Viewer);
+        QCOMPARE(takeBoxes(), QStringLiteral("PDF Reader application: PDF Reader app isn't setup."));
+        QVERIFY(!page->var_PdfProcess);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        selectProgram(*page, QStringLiteral("QZWHT20_0001"));
+        action(*page, QStringLiteral("PDF"))->trigger();
+        receive(*page, QStringLiteral("QZWHT20_0001.pdf"), "%PDF-1.4 layout");
+        QCOMPARE(read(var_Dir.filePath(QStringLiteral("pdf/QZWHT20_0001.pdf"))), QByteArray("%PDF-1.4 layout"));
+        page->func_UtilizeMode();
+    }
 };
 
 QTEST_MAIN(tst_Mode_Terminal_Line)
