@@ -453,6 +453,11 @@ void Mode_Terminal_Line::func_DetachJobList()
         disconnect(selection, &QItemSelectionModel::currentChanged, nullptr, nullptr);
         selection->deleteLater();
     }
+    // The view made a selection model of its own for "no model"; the next
+    // model brings a new one, so this one goes too.
+    QItemSelectionModel* empty = var_ListView_JobList->selectionModel();
+    if (empty && empty != selection)
+        empty->deleteLater();
     func_ClearProgramInfo();
 }
 

@@ -307,6 +307,25 @@ private slots:
         page->func_UtilizeMode();
     }
 
+    // Folder and colour switches leave the list one selection model.
+    void oneSelectionModel()
+    {
+        auto page = screen();
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        for (int round = 0; round < 3; ++round) {
+            page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
+            page->var_CBox_DirFilter->setCurrentText(QStringLiteral("MAIN FOLDER"));
+            page->var_CBox_ColourFilter->setCurrentIndex(1);
+            page->var_CBox_ColourFilter->setCurrentIndex(0);
+        }
+        const auto selectionModels = [&page]() {
+            return page->var_ListView_JobList->findChildren<QItemSelectionModel*>(QString(), Qt::FindDirectChildrenOnly).size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(selectionModels(), 1, 10000);
+        QCOMPARE(page->var_ListView_JobList->selectionModel()->model(), page->var_ListView_JobList->model());
+        page->func_UtilizeMode();
+    }
+
     // A colour shows its SKUs' programs; the scanner narrows to a scanned
     // slab, also when its colour is the one already selected.
     void colourAndScannerFilters()
