@@ -911,7 +911,6 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
 void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
 {
     bool removed = false;
-    int count = -1;
     {
         QString error;
         QSqlDatabase database = func_Open(var_JournalConnection, &error);
@@ -920,17 +919,13 @@ void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
             query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_RemoveUser(:user);")));
             query.bindValue(QStringLiteral(":user"), pPersonalName);
             removed = query.exec();
-            if (removed)
-                count = query.numRowsAffected(); // the procedure's DELETE
-            else
+            if (!removed)
                 error = query.lastError().text();
         }
         if (!removed)
             qCWarning(logWarning).noquote() << error;
     }
     func_Close(var_JournalConnection);
-    // Every connection that closes comes here, terminals too: the clients
-    // reload the journal only when entries went.
-    if (removed && count != 0)
+    if (removed)
         emit signal_Reload_Activity();
 }
