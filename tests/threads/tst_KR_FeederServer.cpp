@@ -383,6 +383,16 @@ private slots:
         const QString moved = line(1) + QStringLiteral("/QZWHT20_0001");
         QVERIFY(readFile(moved + QStringLiteral("/QZWHT20_0001.Pgm")).startsWith("N10 G90\r\n"));
         QVERIFY(readFile(moved + QStringLiteral("/100231_A_0.zpl")).startsWith("^XA\r\n"));
+        // The slab's extra upstand label comes first, then the parts' labels.
+        QStringList names;
+        for (const QByteArray& row : readFile(moved + QStringLiteral("/QZWHT20_0001.csv")).split('\n')) {
+            if (!row.trimmed().isEmpty())
+                names << QString::fromUtf8(row.left(row.indexOf(',')));
+        }
+        QCOMPARE(names.value(0), QStringLiteral("Extra_Upstand_0"));
+        names.sort();
+        QCOMPARE(names, (QStringList{"100231_100_Ups_0", "100231_A_0", "100231_B_0", "Extra_Upstand_0"}));
+        QVERIFY(QFile::exists(moved + QStringLiteral("/Extra_Upstand_0.zpl")));
         QCOMPARE(location(QStringLiteral("QZWHT20_0001")), 2);
     }
 };
