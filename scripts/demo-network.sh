@@ -208,8 +208,8 @@ for folder in $nesting_folders; do mkdir -p "$nesting_data/$folder"; done
 
 # Terminals: the CNC terminal of machine CNC_1 (an INTERMAC machine) with its
 # local program, drawing and job-list folders; the line terminal of saw line 1
-# with its machine's program folder and its layouts folder; the PDF viewer
-# (empty: the system's opener).
+# with its machine's program folder and its layouts folder; no PDF viewer
+# (the line terminal says so and only saves the layouts).
 mkdir -p "$network/terminals/cnc_1/prg" "$network/terminals/cnc_1/dxf" "$network/terminals/cnc_1/joblist" \
          "$network/terminals/line_1/prg" "$network/terminals/line_1/pdf"
 {

@@ -21,7 +21,8 @@ const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server")
 
 QByteArray lockAnswer(int pCode, const QString& pName)
 {
-    return QByteArray::number(pCode) + '|' + KR_FrameText::func_SafeField(pName).toLocal8Bit();
+    // The screens read the holder's name as UTF-8.
+    return QByteArray::number(pCode) + '|' + KR_FrameText::func_SafeField(pName).toUtf8();
 }
 } // namespace
 

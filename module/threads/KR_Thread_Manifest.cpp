@@ -1019,7 +1019,6 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
 void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
 {
     bool removed = false;
-    int count = -1;
     {
         QString error;
         QSqlDatabase database = func_Open(var_JournalConnection, &error);
@@ -1028,9 +1027,7 @@ void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
             query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_RemoveUser(:user);")));
             query.bindValue(QStringLiteral(":user"), pPersonalName);
             removed = query.exec();
-            if (removed)
-                count = query.numRowsAffected(); // the procedure's DELETE
-            else
+            if (!removed)
                 error = query.lastError().text();
         }
         if (!removed)
@@ -1038,8 +1035,6 @@ void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
     }
     func_Close(var_JournalConnection);
     emit signal_ClosedUserRemoved(pPersonalName, removed);
-    // Every connection that closes comes here, terminals too: the clients
-    // reload the journal only when entries went.
-    if (removed && count != 0)
+    if (removed)
         emit signal_Reload_Activity();
 }

@@ -246,6 +246,16 @@ private slots:
         QVERIFY2(positions.startsWith("100240_A_0,1450.0,310.0,0,1440.0,3050.0\r\n"), positions.constData());
         QCOMPARE(positions.count("\r\n"), 3);
         QCOMPARE(positions.count("\n"), 3);
+        // Part labels are named by order and part, strip-set labels by order
+        // and width, each with its angle.
+        QStringList names;
+        for (const QByteArray& row : positions.split('\n')) {
+            if (!row.trimmed().isEmpty())
+                names << QString::fromUtf8(row.left(row.indexOf(',')));
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{"100240_100_Ups_0", "100240_60_Ups_90", "100240_A_0"}));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/100240_60_Ups_90.zpl")));
         const QByteArray label = readFile(folder + QStringLiteral("/100240_A_0.zpl"));
         QVERIFY2(label.startsWith("^XA\r\n") && label.contains("^FD100240 / A^FS") && label.contains("^A0N"), label.constData());
         QVERIFY2(!label.contains('{') && !label.contains("\r\r"), label.constData());
@@ -542,6 +552,16 @@ private slots:
         const QString moved = line(1) + QStringLiteral("/QZWHT20_0001");
         QVERIFY(readFile(moved + QStringLiteral("/QZWHT20_0001.Pgm")).startsWith("N10 G90\r\n"));
         QVERIFY(readFile(moved + QStringLiteral("/100231_A_0.zpl")).startsWith("^XA\r\n"));
+        // The slab's extra upstand label comes first, then the parts' labels.
+        QStringList names;
+        for (const QByteArray& row : readFile(moved + QStringLiteral("/QZWHT20_0001.csv")).split('\n')) {
+            if (!row.trimmed().isEmpty())
+                names << QString::fromUtf8(row.left(row.indexOf(',')));
+        }
+        QCOMPARE(names.value(0), QStringLiteral("Extra_Upstand_0"));
+        names.sort();
+        QCOMPARE(names, (QStringList{"100231_100_Ups_0", "100231_A_0", "100231_B_0", "Extra_Upstand_0"}));
+        QVERIFY(QFile::exists(moved + QStringLiteral("/Extra_Upstand_0.zpl")));
         QCOMPARE(location(QStringLiteral("QZWHT20_0001")), 2);
     }
 

@@ -522,6 +522,11 @@ private slots:
         QCOMPARE(dataOf(until(*olivia, 1040), 1040).size(), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Ben Baker'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Olivia Office'")), 1);
+        // A connection that held nothing makes the others reload as well.
+        ben = login(QStringLiteral("ben"));
+        QVERIFY(ben && sync(*ben));
+        ben.reset();
+        QCOMPARE(dataOf(until(*olivia, 1040), 1040).size(), 1);
     }
 
     // Mode commands and reloads.

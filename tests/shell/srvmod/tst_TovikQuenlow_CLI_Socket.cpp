@@ -117,6 +117,8 @@ private slots:
                 << command
                 << QStringList{"Anna 1 -> 1|Anna", "Anna 0 -> 0|Anna", "Carl 1 -> 1|Carl", "Anna quits",
                                "Ben 1 -> -1|Carl", "Carl quits", "Ben 1 -> 1|Ben"};
+            QTest::newRow(qPrintable(lock + " holder's name in UTF-8"))
+                << command << QStringList{"Zoë 1 -> 1|Zoë", "Ben 1 -> -1|Zoë"};
             QTest::newRow(qPrintable(lock + " non-holder's disconnect"))
                 << command << QStringList{"Anna 1 -> 1|Anna", "Ben 0 -> -1|Anna", "Ben quits", "Carl 1 -> -1|Anna"};
         }
