@@ -91,6 +91,11 @@ void KR_Csv::func_SetImportRowsToRead(int pRows)
     var_ImportRowsToRead = pRows;
 }
 
+void KR_Csv::func_SetImportMinimumFields(int pFields)
+{
+    var_ImportMinimumFields = pFields;
+}
+
 KR_CsvModel* KR_Csv::func_GetCsvModel(CsvMode pMode) const
 {
     if (pMode == CSV_IMPORT)
@@ -177,11 +182,7 @@ bool KR_Csv::func_Import()
 {
     if (!var_ImportModel)
         return true;
-    var_SeparatorBytes = var_ImportSeparator.toUtf8();
-    var_ColumnPositions.clear();
-    for (const KR_CsvModel::ModelColumn& column : var_ImportModel->var_Columns)
-        var_ColumnPositions.append(column.var_Column);
-
+    func_BeginImport();
     for (const QString& file : var_ImportFiles) {
         if (!func_ImportFile(file))
             return false;
@@ -189,6 +190,40 @@ bool KR_Csv::func_Import()
     if (var_CsvMode == CSV_IMPORT)
         emit signal_CsvModel(var_ImportModel);
     return true;
+}
+
+bool KR_Csv::func_ImportData(const QByteArray& pData, const QString& pName)
+{
+    if (!var_ImportModel)
+        return true;
+    func_BeginImport();
+    func_BeginFile();
+    if (var_LinesLeft != 0)
+        func_ImportChunk(pData.constData(), pData.size());
+    if (!func_EndFile(pName))
+        return false;
+    if (var_CsvMode == CSV_IMPORT)
+        emit signal_CsvModel(var_ImportModel);
+    return true;
+}
+
+void KR_Csv::func_BeginImport()
+{
+    var_SeparatorBytes = var_ImportSeparator.toUtf8();
+    var_ColumnPositions.clear();
+    for (const KR_CsvModel::ModelColumn& column : var_ImportModel->var_Columns)
+        var_ColumnPositions.append(column.var_Column);
+}
+
+void KR_Csv::func_BeginFile()
+{
+    var_LinesLeft = var_ImportRowsToRead;
+    var_SkipTitle = var_ImportFirstRowIsTitles;
+    var_FirstChunk = true;
+    var_Pending.clear();
+    var_RowNumber = 0;
+    var_ShortRow = 0;
+    var_ShortRowFields = 0;
 }
 
 bool KR_Csv::func_ImportFile(const QString& pFile)
@@ -200,53 +235,71 @@ bool KR_Csv::func_ImportFile(const QString& pFile)
         return false;
     }
 
-    var_LinesLeft = var_ImportRowsToRead;
-    var_SkipTitle = var_ImportFirstRowIsTitles;
+    func_BeginFile();
     if (var_LinesLeft == 0)
         return true;
 
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
-    QByteArray pending;
-    bool firstChunk = true;
     for (;;) {
         const qint64 count = file.read(chunk.data(), kReadChunk);
         if (count < 0) {
             var_LastError = QStringLiteral("Impossible to read the file: %1;\nDetails: %2").arg(pFile, file.errorString());
             return false;
         }
-        if (count == 0)
+        if (count == 0 || !func_ImportChunk(chunk.constData(), count))
             break;
-        const char* data = chunk.constData();
-        const char* end = data + count;
-        if (firstChunk) {
-            firstChunk = false;
-            // A UTF-8 byte order mark belongs to the encoding, not to the text.
-            if (count >= 3 && uchar(data[0]) == 0xEF && uchar(data[1]) == 0xBB && uchar(data[2]) == 0xBF)
-                data += 3;
-        }
-        const char* lineStart = data;
-        for (const char* p = data; p < end; ++p) {
-            if (*p != '\n' && *p != '\r')
-                continue;
-            if (pending.isEmpty()) {
-                func_ImportLine(lineStart, p);
-            } else {
-                pending.append(lineStart, p - lineStart);
-                func_ImportLine(pending.constData(), pending.constData() + pending.size());
-                pending.clear();
-            }
-            if (var_LinesLeft == 0)
-                return true;
-            lineStart = p + 1;
-        }
-        pending.append(lineStart, end - lineStart);
     }
-    if (!pending.isEmpty())
-        func_ImportLine(pending.constData(), pending.constData() + pending.size());
+    return func_EndFile(pFile);
+}
+
+bool KR_Csv::func_ImportChunk(const char* pData, qint64 pCount)
+{
+    const char* data = pData;
+    const char* end = data + pCount;
+    if (var_FirstChunk) {
+        var_FirstChunk = false;
+        // A UTF-8 byte order mark belongs to the encoding, not to the text.
+        if (pCount >= 3 && uchar(data[0]) == 0xEF && uchar(data[1]) == 0xBB && uchar(data[2]) == 0xBF)
+            data += 3;
+    }
+    const char* lineStart = data;
+    for (const char* p = data; p < end; ++p) {
+        if (*p != '\n' && *p != '\r')
+            continue;
+        bool goOn = true;
+        if (var_Pending.isEmpty()) {
+            goOn = func_ImportLine(lineStart, p);
+        } else {
+            var_Pending.append(lineStart, p - lineStart);
+            goOn = func_ImportLine(var_Pending.constData(), var_Pending.constData() + var_Pending.size());
+            var_Pending.clear();
+        }
+        if (!goOn || var_LinesLeft == 0) {
+            var_Pending.clear();
+            return false;
+        }
+        lineStart = p + 1;
+    }
+    var_Pending.append(lineStart, end - lineStart);
     return true;
 }
 
-void KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
+bool KR_Csv::func_EndFile(const QString& pName)
+{
+    if (!var_Pending.isEmpty())
+        func_ImportLine(var_Pending.constData(), var_Pending.constData() + var_Pending.size());
+    var_Pending = QByteArray();
+    if (var_ShortRow == 0)
+        return true;
+    var_LastError = QStringLiteral("The file %1 isn't of the expected columns: its row %2 has %3 fields, fewer than %4.")
+                        .arg(pName)
+                        .arg(var_ShortRow)
+                        .arg(var_ShortRowFields)
+                        .arg(var_ImportMinimumFields);
+    return false;
+}
+
+bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
 {
     // Simplify: trim the ends and turn every run of white space into one space.
     while (pBegin < pEnd && func_IsSpace(*pBegin))
@@ -254,7 +307,7 @@ void KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
     while (pEnd > pBegin && func_IsSpace(pEnd[-1]))
         --pEnd;
     if (pBegin == pEnd)
-        return;
+        return true;
     var_LineBuffer.resize(pEnd - pBegin);
     char* out = var_LineBuffer.data();
     bool inSpace = false;
@@ -272,41 +325,21 @@ void KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
     const qsizetype length = out - line;
 
     --var_LinesLeft;
-    if (var_SkipTitle) {
-        var_SkipTitle = false;
-        return;
-    }
+    ++var_RowNumber;
     const int columns = int(var_ColumnPositions.size());
-    if (columns == 0)
-        return;
+    const bool title = var_SkipTitle;
+    var_SkipTitle = false;
+    if (var_ImportMinimumFields <= 0 && (title || columns == 0))
+        return true;
 
-    QList<QVariant> row;
-    row.reserve(columns);
-
-    auto frameOff = [this](QString& pValue) {
-        if (!var_ImportValueIsFramed || pValue.size() <= 1 || var_ImportValueFrame.isEmpty())
-            return;
-        if (pValue.startsWith(var_ImportValueFrame))
-            pValue.remove(0, 1);
-        if (pValue.endsWith(var_ImportValueFrame))
-            pValue.chop(1);
-    };
-
+    // The fields of the line: without a separator every character is a
+    // value, with an empty value before the first and after the last.
+    QStringList characters;
+    QVarLengthArray<qsizetype, 64> starts;
+    QVarLengthArray<qsizetype, 64> ends;
     if (var_SeparatorBytes.isEmpty()) {
-        // Without a separator every character is a value, with an empty value
-        // before the first and after the last.
-        const QStringList values = QString::fromUtf8(line, length).split(QString());
-        const int count = int(values.size());
-        for (int position : std::as_const(var_ColumnPositions)) {
-            if (position < 0)
-                position += count;
-            QString value = (position >= 0 && position < count) ? values.at(position) : QString();
-            frameOff(value);
-            row.append(value);
-        }
+        characters = QString::fromUtf8(line, length).split(QString());
     } else {
-        QVarLengthArray<qsizetype, 64> starts;
-        QVarLengthArray<qsizetype, 64> ends;
         const char* separator = var_SeparatorBytes.constData();
         const qsizetype separatorLength = var_SeparatorBytes.size();
         qsizetype start = 0;
@@ -323,18 +356,41 @@ void KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
         }
         starts.append(start);
         ends.append(length);
-        const int count = int(starts.size());
-        for (int position : std::as_const(var_ColumnPositions)) {
-            if (position < 0)
-                position += count;
-            QString value;
-            if (position >= 0 && position < count)
-                value = QString::fromUtf8(line + starts[position], ends[position] - starts[position]);
-            frameOff(value);
-            row.append(value);
+    }
+    const int count = var_SeparatorBytes.isEmpty() ? int(characters.size()) : int(starts.size());
+    if (count < var_ImportMinimumFields) {
+        var_ShortRow = var_RowNumber;
+        var_ShortRowFields = count;
+        return false;
+    }
+    if (title || columns == 0)
+        return true;
+
+    auto frameOff = [this](QString& pValue) {
+        if (!var_ImportValueIsFramed || pValue.size() <= 1 || var_ImportValueFrame.isEmpty())
+            return;
+        if (pValue.startsWith(var_ImportValueFrame))
+            pValue.remove(0, 1);
+        if (pValue.endsWith(var_ImportValueFrame))
+            pValue.chop(1);
+    };
+
+    QList<QVariant> row;
+    row.reserve(columns);
+    for (int position : std::as_const(var_ColumnPositions)) {
+        if (position < 0)
+            position += count;
+        QString value;
+        if (position >= 0 && position < count) {
+            value = var_SeparatorBytes.isEmpty()
+                        ? characters.at(position)
+                        : QString::fromUtf8(line + starts[position], ends[position] - starts[position]);
         }
+        frameOff(value);
+        row.append(value);
     }
     var_ImportModel->func_AddData(row);
+    return true;
 }
 
 bool KR_Csv::func_Export()

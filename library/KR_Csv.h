@@ -36,6 +36,13 @@ public:
     void func_SetFiles(const QList<QString>& pFiles, CsvMode pMode);
     // -1 reads every line, 0 nothing, N at most N non-empty lines of each file.
     void func_SetImportRowsToRead(int pRows);
+    // Every non-empty line read (the title line too) must have at least
+    // pFields fields, or the import fails at the first shorter line; 0 (the
+    // default) takes lines of any width.
+    void func_SetImportMinimumFields(int pFields);
+    // Reads pData as the whole text of one file (named pName in errors) into
+    // the import model, by the same rules as func_Import reads each file.
+    bool func_ImportData(const QByteArray& pData, const QString& pName);
 
     KR_CsvModel* func_GetCsvModel(CsvMode pMode) const;
     // Appends a copy of pRow to the addressed side (both for CSV_IMPORT_EXPORT).
@@ -63,6 +70,7 @@ protected:
     QString var_ImportSeparator;
     QString var_ImportValueFrame;
     int var_ImportRowsToRead = -1;
+    int var_ImportMinimumFields = 0;
     bool var_ImportFirstRowIsTitles = false;
     bool var_ImportValueIsFramed = false;
 
@@ -76,7 +84,16 @@ protected:
 private:
     // Reads one file into the import model; false with var_LastError set.
     bool func_ImportFile(const QString& pFile);
-    void func_ImportLine(const char* pBegin, const char* pEnd);
+    // The per-file state set up before the first byte of a file.
+    void func_BeginImport();
+    void func_BeginFile();
+    // Reads the next bytes of the file; false when reading can stop (enough
+    // lines, or a line too short).
+    bool func_ImportChunk(const char* pData, qint64 pCount);
+    // The file's last line without a line end, and the verdict on the file.
+    bool func_EndFile(const QString& pName);
+    // False when the line has fewer fields than the minimum.
+    bool func_ImportLine(const char* pBegin, const char* pEnd);
     // Frames the values whose export column is not numeric.
     void func_FrameExportRow(QList<QVariant>& pRow);
 
@@ -86,6 +103,13 @@ private:
     // Per-file state of an import.
     qint64 var_LinesLeft = -1;
     bool var_SkipTitle = false;
+    bool var_FirstChunk = true;
+    QByteArray var_Pending;
+    // The non-empty lines of the file so far; the first one found too short
+    // and its field count.
+    qint64 var_RowNumber = 0;
+    qint64 var_ShortRow = 0;
+    int var_ShortRowFields = 0;
     QByteArray var_SeparatorBytes;
     QByteArray var_LineBuffer;
     QList<int> var_ColumnPositions;

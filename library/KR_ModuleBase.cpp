@@ -73,8 +73,10 @@ bool KR_ModuleBase::func_ReadSqlSettings()
             values.insert(query.value(keyColumn).toString(), query.value(valueColumn).toString());
     }
     database.close();
+    QMap<QString, QVariant> keyed;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        KR_Static::var_SqlSettings.insert(QStringLiteral("%1/%2").arg(var_ModuleName, it.key()), it.value());
+        keyed.insert(QStringLiteral("%1/%2").arg(var_ModuleName, it.key()), it.value());
+    KR_Static::var_SqlSettings.insert(keyed);
     return true;
 }
 

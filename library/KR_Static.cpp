@@ -46,7 +46,7 @@ QString var_Path_Logs;
 std::unique_ptr<QFile> var_LogFile;
 
 QMap<QString, QSettings*> var_Settings;
-QMap<QString, QVariant> var_SqlSettings;
+KR_SqlSettingsMap var_SqlSettings;
 
 QMap<int, QMap<QString, int>> var_Map_CMDs;
 QMap<QString, QSet<int>> var_Map_PLCs;

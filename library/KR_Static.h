@@ -2,6 +2,7 @@
 #define KR_STATIC_H
 
 #include "KR_Library_global.h"
+#include "KR_SqlSettingsMap.h"
 #include "KR_Static_NS.h"
 
 #include <QFile>
@@ -54,7 +55,7 @@ extern KR_LIBRARY_EXPORT QString var_Path_Logs;
 extern KR_LIBRARY_EXPORT std::unique_ptr<QFile> var_LogFile;
 
 extern KR_LIBRARY_EXPORT QMap<QString, QSettings*> var_Settings;
-extern KR_LIBRARY_EXPORT QMap<QString, QVariant> var_SqlSettings;
+extern KR_LIBRARY_EXPORT KR_SqlSettingsMap var_SqlSettings;
 
 // PLC command registrations, written from the server's connection threads;
 // hold var_Mutex_PLCs while touching either map.

@@ -38,6 +38,8 @@ drawing() {
 }
 program() { printf 'N10 G90\r\nN20 ; %s\r\nN30 M30\r\n' "$1"; }
 ini_text() { local v="${1//\\/\\\\}"; printf '"%s"' "${v//\"/\\\"}"; }
+# The id of cutting line n: the line number, except line 3, whose id is 13.
+line_id() { if [ "$1" = 3 ]; then echo 13; else echo "$1"; fi; }
 
 mkdir -p "$network/orders/$today/100240" "$network/orders/$today/100241" "$network/backup/$yesterday/100231" \
          "$network/layouts" "$network/cnc" "$network/lines/line_1/backup" "$network/lines/line_2/backup" \
@@ -61,7 +63,8 @@ mkdir -p "$(dirname "$ini")"
         "$(ini_text "$network/orders")" "$(ini_text "$network/backup")" "$(ini_text "$network/layouts")"
     printf '[CNC_1]\nLan_Src=%s\nPrg_Extension=nc\nPrg_In_Folder=false\n\n' "$(ini_text "$network/cnc")"
     printf '[DEPARTMENTS]\n'
-    for n in 1 2 3; do printf 'SAW\\%s\\Path=%s\n' "$n" "$(ini_text "$network/lines/line_$n")"; done
+    # Line 3's id (13) differs from its number: departments name a line by its id.
+    for n in 1 2 3; do printf 'SAW\\%s\\Path=%s\n' "$(line_id "$n")" "$(ini_text "$network/lines/line_$n")"; done
     printf '\n[MODE_CUTTING]\n'
     for n in 1 2 3; do printf 'Path\\Line_%s=%s\n' "$n" "$(ini_text "$network/lines/line_$n")"; done
 } > "$ini"
@@ -125,7 +128,7 @@ server_dir="${3:-$(cd "$(dirname "$0")/.." && pwd)/build/bin}"
 mkdir -p "$network/joblists" "$server_dir/zpl_files"
 {
     printf '\n[MODE_CUTTING]\nLine_Qty=3\n'
-    for n in 1 2 3; do printf 'LineID\\Line_%s=%s\n' "$n" "$n"; done
+    for n in 1 2 3; do printf 'LineID\\Line_%s=%s\n' "$n" "$(line_id "$n")"; done
     printf '\n[STORAGE]\nFolder\\JobList=%s\n' "$(ini_text "$network/joblists")"
 } >> "$ini"
 zpl_label() { # field orientation: N normal, I upside down
@@ -205,8 +208,8 @@ for folder in $nesting_folders; do mkdir -p "$nesting_data/$folder"; done
 
 # Terminals: the CNC terminal of machine CNC_1 (an INTERMAC machine) with its
 # local program, drawing and job-list folders; the line terminal of saw line 1
-# with its machine's program folder and its layouts folder; the PDF viewer
-# (empty: the system's opener).
+# with its machine's program folder and its layouts folder; no PDF viewer
+# (the line terminal says so and only saves the layouts).
 mkdir -p "$network/terminals/cnc_1/prg" "$network/terminals/cnc_1/dxf" "$network/terminals/cnc_1/joblist" \
          "$network/terminals/line_1/prg" "$network/terminals/line_1/pdf"
 {
@@ -249,8 +252,8 @@ printf '\n[NETWORK]\nFolder\\Nested_Parts=%s\nFolder\\Nested_Parts_WaterJet=%s\n
 # Nesting results: what the nesting program returned for the demo parts not
 # nested yet (tomorrow's orders 100250 and 100251 with a strip set and a
 # chopping board of the stock production, and today's 100242 waiting on the
-# "NOT NESTED" slab; the splashback 100251/S1 is of a part type that no list
-# of the nesting page shows, so it is not nested): one folder per new slab in
+# "NOT NESTED" slab; the splashback 100251/S1 has no drawing yet, so it is
+# not nested): one folder per new slab in
 # StandingPrograms with its saw program, its label list (PROMETEC_CSV/Separator
 # ";") and the part labels (both forms the label step reads), and a cutting
 # layout per slab in the local Layouts folder. Tomorrow's drawings wait in the orders backup,

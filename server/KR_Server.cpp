@@ -384,6 +384,9 @@ void KR_Server::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketStat
 {
     if (pSocketState != QAbstractSocket::UnconnectedState)
         return;
+    // A closed connection no longer counts against its address's cap.
+    if (var_TcpServer)
+        var_TcpServer->func_LeftUnidentified(var_EventSerial);
     if (!func_IsCurrentSocket(pSender)) {
         // An earlier connection of a reused descriptor: stop only that one.
         func_CloseSocket(var_EventSerial, pSender);
@@ -561,6 +564,8 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
     // The socket takes the mask of its type as it writes the acceptance.
     const auto entry = var_ClientSockets.find(sender);
     if (entry != var_ClientSockets.end()) {
+        if (var_TcpServer)
+            var_TcpServer->func_LeftUnidentified(entry->var_Serial);
         switch (userType) {
         case KR_Static_NS::CLIENT: entry->var_Receivers = KR_Static_NS::DR_CLIENT; break;
         case KR_Static_NS::PLC: entry->var_Receivers = KR_Static_NS::DR_PLC; break;

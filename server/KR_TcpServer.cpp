@@ -4,11 +4,14 @@
 #include "KR_ServerTcpSocket.h"
 
 #include "KR_Logging.h"
+#include "KR_Static.h"
 
+#include <QHostAddress>
 #include <QThread>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace
@@ -17,6 +20,20 @@ namespace
 // and the module's database connections, files being sent.
 const quint64 var_ReservedDescriptors = 64;
 const quint64 var_DescriptorsPerConnection = 4;
+const int var_DefaultUnidentifiedPerAddress = 256;
+
+// The peer's address of an accepted descriptor, as text; empty when unknown.
+QString func_PeerAddress(qintptr pSocketDescriptor)
+{
+    sockaddr_storage address = {};
+    socklen_t length = sizeof(address);
+    if (::getpeername(static_cast<int>(pSocketDescriptor), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return QString();
+    const QHostAddress peer(reinterpret_cast<const sockaddr*>(&address));
+    bool isIPv4 = false;
+    const quint32 ipv4 = peer.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : peer.toString();
+}
 } // namespace
 
 KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent)
@@ -26,6 +43,10 @@ KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent)
                                     ? quint64(limit.rlim_cur)
                                     : quint64(1024);
     var_MaxConnections = func_MaxConnectionsForLimit(descriptors);
+    bool settingOk = false;
+    const int setting = KR_Static::var_SqlSettings.value(QStringLiteral("Server/DEFAULT/MaxUnidentifiedPerAddress"))
+                            .toInt(&settingOk);
+    var_MaxUnidentifiedPerAddress = func_MaxUnidentifiedForCap(settingOk ? setting : 0, var_MaxConnections);
     // Out of descriptors all the same (a file being sent, another thread):
     // the listener pauses on that error; it listens again a moment later
     // instead of never again.
@@ -44,6 +65,25 @@ int KR_TcpServer::func_MaxConnectionsForLimit(quint64 pDescriptorLimit)
     return int(qMin<quint64>((pDescriptorLimit - var_ReservedDescriptors) / var_DescriptorsPerConnection, INT_MAX));
 }
 
+int KR_TcpServer::func_MaxUnidentifiedForCap(int pSetting, int pMaxConnections)
+{
+    const int setting = pSetting > 0 ? pSetting : var_DefaultUnidentifiedPerAddress;
+    return qMax(1, qMin(setting, pMaxConnections / 2));
+}
+
+void KR_TcpServer::func_LeftUnidentified(quint64 pSerial)
+{
+    const auto entry = var_Unidentified.constFind(pSerial);
+    if (entry == var_Unidentified.constEnd())
+        return;
+    const QString address = entry.value();
+    var_Unidentified.erase(entry);
+    if (--var_UnidentifiedByAddress[address] <= 0) {
+        var_UnidentifiedByAddress.remove(address);
+        var_AddressesAtCap.remove(address);
+    }
+}
+
 void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
 {
     if (var_LiveConnections >= var_MaxConnections) {
@@ -51,6 +91,18 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
         ::close(static_cast<int>(pSocketDescriptor));
         qCWarning(logWarning).noquote()
             << QStringLiteral("Connection limit (%1) reached: a new connection was closed.").arg(var_MaxConnections);
+        return;
+    }
+    const QString address = func_PeerAddress(pSocketDescriptor);
+    if (var_UnidentifiedByAddress.value(address) >= var_MaxUnidentifiedPerAddress) {
+        ::close(static_cast<int>(pSocketDescriptor));
+        if (!var_AddressesAtCap.contains(address)) {
+            var_AddressesAtCap.insert(address);
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("Unidentified connections from %1 at their limit (%2): new connections from there are closed.")
+                       .arg(address)
+                       .arg(var_MaxUnidentifiedPerAddress);
+        }
         return;
     }
     auto* server = qobject_cast<KR_Server*>(parent());
@@ -62,6 +114,9 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
     if (server) {
         // Every event carries the socket's serial (see func_FromSocket).
         const quint64 serial = server->func_RegisterSocket(static_cast<int>(pSocketDescriptor), socket);
+        var_Unidentified.insert(serial, address);
+        ++var_UnidentifiedByAddress[address];
+        connect(thread, &QObject::destroyed, this, [this, serial] { func_LeftUnidentified(serial); });
         connect(socket, &KR_TcpSocket::signal_SocketStateChanged, server,
                 [server, serial](QAbstractSocket::SocketState pState, int pSender) {
                     server->func_FromSocket(serial, [&] { server->slot_SocketStateChanged(pState, pSender); });

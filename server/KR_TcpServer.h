@@ -1,6 +1,8 @@
 #ifndef KR_TCPSERVER_H
 #define KR_TCPSERVER_H
 
+#include <QHash>
+#include <QSet>
 #include <QTcpServer>
 
 class KR_Server;
@@ -19,6 +21,14 @@ public:
     // thread's wake-up descriptor and, once accepted, a database connection.
     int func_MaxConnections() const { return var_MaxConnections; }
     static int func_MaxConnectionsForLimit(quint64 pDescriptorLimit);
+    // Unidentified connections one address may hold at once: the setting
+    // (a default when it is missing or not positive), never more than half
+    // the connection cap, so that one host cannot keep every peer out.
+    int func_MaxUnidentifiedPerAddress() const { return var_MaxUnidentifiedPerAddress; }
+    static int func_MaxUnidentifiedForCap(int pSetting, int pMaxConnections);
+    // The connection with the socket serial pSerial has been accepted or has
+    // closed: it no longer counts against its address.
+    void func_LeftUnidentified(quint64 pSerial);
 
 signals:
     void signal_NewConnection(int pSocketDescriptor);
@@ -29,6 +39,14 @@ protected:
 private:
     int var_MaxConnections;
     int var_LiveConnections = 0;
+    int var_MaxUnidentifiedPerAddress;
+    // The address of every connection not yet identified, by socket serial,
+    // and how many each address holds.
+    QHash<quint64, QString> var_Unidentified;
+    QHash<QString, int> var_UnidentifiedByAddress;
+    // Addresses refused since they last held no unidentified connection
+    // (a flood is logged once).
+    QSet<QString> var_AddressesAtCap;
 };
 
 #endif // KR_TCPSERVER_H

@@ -1,4 +1,5 @@
 #include "KR_Server.h"
+#include "KR_ShutdownBound.h"
 #include "KR_SignalPipe.h"
 
 #include "CMDs.h"
@@ -22,6 +23,8 @@
 namespace
 {
 const int var_BannerWidth = 74;
+// The longest an orderly shutdown may take before the process simply ends.
+const int var_ShutdownBoundMs = 30000;
 
 QCommandLineOption func_InstanceOption()
 {
@@ -151,7 +154,11 @@ int main(int argc, char** argv)
     qCInfo(logInfo).noquote() << QStringLiteral("= START SESSION ").leftJustified(var_BannerWidth, QLatin1Char('='));
     qCInfo(logInfo).noquote() << QString(var_BannerWidth, QLatin1Char('~'));
 
+    // Outlives the server object: its destruction is bounded too.
+    KR_ShutdownBound shutdownBound(var_ShutdownBoundMs);
     KR_Server server(&application, instance);
+    QObject::connect(&application, &QCoreApplication::organizationNameChanged, &application,
+                     [&shutdownBound] { shutdownBound.func_Begin(); });
     QObject::connect(&application, &QCoreApplication::organizationNameChanged, &server,
                      &KR_Server::slot_UtilizeServer_Begin);
 

@@ -103,12 +103,20 @@ int main(int argc, char** argv)
     KR_Static::var_AppType = KR_Static_NS::CONSOLE_SERVER;
 
     {
+        // Alternate storage 2's file between two of other figures, so that
+        // every run writes every row; each file is read once before the
+        // runs, so that the runs find them settled and do not wait.
+        write(QStringLiteral("Storage2b.csv"), file1);
+        const auto storage2 = [](const QString& pName) {
+            KR_Static::var_SqlSettings.insert(QStringLiteral("TovikQuenlow/SCHELLING_STOCK/Storage2/FileName"), pName);
+        };
         KR_Thread_Stock worker;
         worker.slot_Start();
-        // Alternate the figures, so that every run writes every row.
+        storage2(QStringLiteral("Storage2b.csv"));
+        worker.slot_UpdateStock_FromFiles();
         int run = 0;
         print("import from files (both storages, model too)", slabs,
-              median(runs, [&] { write(QStringLiteral("Storage2.csv"), run++ % 2 ? file2 : file1); },
+              median(runs, [&] { storage2(run++ % 2 ? QStringLiteral("Storage2.csv") : QStringLiteral("Storage2b.csv")); },
                      [&] { return worker.slot_UpdateStock_FromFiles(); }));
         worker.slot_Stop();
     }

@@ -40,3 +40,8 @@ INSERT INTO server_settings (`key`, `value`, description) VALUES
     ('CLIENT/PingTimeOut',     '20000', 'ping interval of an office client'),
     ('TERMINAL/PingTimeOut',   '20000', 'ping interval of a terminal'),
     ('PLC/PingTimeOut',        '20000', 'ping interval of a PLC');
+
+-- Unidentified connections one address may hold at once (at most half the
+-- server's connection cap): a flood from one host leaves room for the others.
+INSERT INTO server_settings (`key`, `value`, description) VALUES
+    ('DEFAULT/MaxUnidentifiedPerAddress', '256', 'unidentified connections from one address at once');

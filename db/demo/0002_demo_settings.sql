@@ -72,6 +72,8 @@ INSERT INTO module_settings (`key`, `value`) VALUES
     ('ZPL/UseForUsptands',                    'UPSTAND_1'),
     ('ZPL/ROTATION/Normal',                   'Label_Normal.zpl'),
     ('ZPL/ROTATION/Reverse',                  'Label_Reverse.zpl'),
+    -- files read from other machines: the size cap in megabytes
+    ('LIMITS/IMPORT_FILES/MaxSizeMB',         '16'),
     -- slab stock and its import
     ('TIMERS/STOCK_THREAD/SlabStock',         '60000'),
     ('SLABSTOCK/SlabStock/Source',            'SCHELLING_STOCK'),
@@ -142,10 +144,10 @@ INSERT INTO module_settings (`key`, `value`) VALUES
     ('SCHELLING_JOBLIST/Koef_Thickness',      '1'),
     ('SCHELLING_JOBLIST/LINE_1',              'SAW1'),
     ('SCHELLING_JOBLIST/LINE_2',              'SAW2'),
-    ('SCHELLING_JOBLIST/LINE_3',              'SAW3');
+    ('SCHELLING_JOBLIST/LINE_13',             'SAW3');
 
--- Label angles per line that use the normal label template ("N").
+-- Label angles per line id that use the normal label template ("N").
 INSERT INTO module_settings (`key`, `value`)
 SELECT CONCAT('CUTTING/LABEL_ANGLE/Line_', l.n, '/', a.angle), IF(a.angle IN (0, 90), 'N', 'R')
-  FROM (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3) l
+  FROM (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 13) l
  CROSS JOIN (SELECT 0 AS angle UNION ALL SELECT 90 UNION ALL SELECT 180 UNION ALL SELECT 270) a;

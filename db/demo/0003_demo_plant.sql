@@ -7,7 +7,7 @@ INSERT INTO part_types (name, is_upstand, is_standard_upstand, is_mini_maxi_upst
     ('ISLAND',      0, 0, 0, 2),
     ('UPSTAND',     1, 1, 0, 3),
     ('UPSTANDMINI', 1, 1, 1, 4),
-    ('SPLASHBACK',  1, 0, 0, 5);
+    ('SPLASHBACK',  1, 1, 0, 5);
 
 INSERT INTO machining_layers (name, saw, polish, water, cnc, grooves, sink_polish, sink_inset, sink_belfast,
                               hob, taphole, power_socket, recess, zpl_cutts, ups_polish) VALUES
@@ -134,7 +134,8 @@ SELECT manifest, `order`, type, minix_colours, status, UTC_TIMESTAMP() - INTERVA
 
 -- ---------------------------------------------------------------- cutting lines and programs
 
-INSERT INTO cutting_lines (line_id, name) VALUES (1, 'Saw 1'), (2, 'Saw 2'), (3, 'Saw 3');
+-- Saw 3's line id differs from its line number.
+INSERT INTO cutting_lines (line_id, name) VALUES (1, 'Saw 1'), (2, 'Saw 2'), (13, 'Saw 3');
 
 INSERT INTO nested_slabs (reference, lenght, width, thick, total, used, mach, scrap, time, upsqty, stripqty, labels, created_at) VALUES
     ('QZWHT20_0001', 3050, 1440, 20, 4392000, 3230000, 120000, 1042000, 0, 1, 1, '2900,1380,0',  UTC_TIMESTAMP() - INTERVAL 26 HOUR),

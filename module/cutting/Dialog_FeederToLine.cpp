@@ -37,6 +37,8 @@ void Dialog_FeederToLine::func_UpdateStep(int pCode, const QString& pMessage, co
         Dialog_LineToFeederToLine::func_UpdateStep(pCode, pMessage, pName);
         return;
     }
+    if (pCode == 0)
+        var_Failed = true;
     step->setData(func_StepIcon(pCode), Qt::DecorationRole);
     QStandardItem* message = var_Model.item(step->row(), 1);
     message->setData(pMessage, Qt::DisplayRole);

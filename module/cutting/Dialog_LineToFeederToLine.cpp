@@ -89,6 +89,9 @@ void Dialog_LineToFeederToLine::func_ProcessStarted(const QString& pProcessId)
 void Dialog_LineToFeederToLine::func_UpdateStep(int pCode, const QString& pMessage, const QString& pName)
 {
     setFocus();
+    // A failed row keeps the dialog open, whatever the finish says.
+    if (pCode == 0)
+        var_Failed = true;
     for (int row = 0; row < var_Model.rowCount(); ++row) {
         QStandardItem* name = var_Model.item(row, 0);
         if (name->data(Qt::DisplayRole).toString() != pName)

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -222,18 +223,26 @@ void Widget_CuttingLine::slot_SetRootPath()
     var_FolderModel->setNameFilterDisables(false);
     connect(var_FolderModel.data(), &QFileSystemModel::rowsInserted, this, &Widget_CuttingLine::slot_FolderChanged);
     connect(var_FolderModel.data(), &QFileSystemModel::rowsRemoved, this, &Widget_CuttingLine::slot_FolderChanged);
-    const QModelIndex root = var_FolderModel->setRootPath(var_Path);
-    var_LView_Folder->setModel(var_FolderModel.data());
-    var_LView_Folder->setResizeMode(QListView::Adjust);
-    var_LView_Folder->setRootIndex(root);
-    slot_FolderChanged(root, 0, 0);
+    // An empty or unreachable line path names no folder: the panel stays
+    // empty rather than showing the file system's top.
+    var_Root = QPersistentModelIndex();
+    if (!var_Path.trimmed().isEmpty() && QFileInfo(var_Path).isDir()) {
+        var_Root = var_FolderModel->setRootPath(var_Path);
+        var_LView_Folder->setModel(var_FolderModel.data());
+        var_LView_Folder->setResizeMode(QListView::Adjust);
+        var_LView_Folder->setRootIndex(var_Root);
+    }
+    slot_FolderChanged(var_Root, 0, 0);
 }
 
 void Widget_CuttingLine::slot_FolderChanged(const QModelIndex& pParent, int pFirst, int pLast)
 {
+    // The model also reports rows of the root's parent folders while it
+    // builds its path: the count is always the root's.
+    Q_UNUSED(pParent)
     Q_UNUSED(pFirst)
     Q_UNUSED(pLast)
-    var_FolderCount = var_FolderModel ? var_FolderModel->rowCount(pParent) : 0;
+    var_FolderCount = var_FolderModel && var_Root.isValid() ? var_FolderModel->rowCount(var_Root) : 0;
     var_Folder_Qty->setText(TQuenlow_NS::func_CounterText(qtyFormat(), var_FolderCount));
     emit signal_FolderChanged();
 }

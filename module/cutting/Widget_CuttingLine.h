@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -80,6 +81,7 @@ public:
     QString var_Path;
     QString var_BackupPath;
     QPointer<QFileSystemModel> var_FolderModel;
+    QPersistentModelIndex var_Root; // the line folder in var_FolderModel; invalid without one
     QPointer<QAbstractItemModel> var_FeederModel;
     KR_ItemDelegate_Rect var_Delegate;
     int var_FolderCount = 0;

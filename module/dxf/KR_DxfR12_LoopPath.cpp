@@ -46,10 +46,13 @@ QPainterPath func_GetLoopPath(const KR_DxfR12_Model_Entities* pEntities, const Q
             const double startAngle = shown(KR_DxfR12_Model_Entities::COL_START_ANGLE);
             const double endAngle = shown(KR_DxfR12_Model_Entities::COL_END_ANGLE);
             const QRectF square(centre.x() - radius, -centre.y() - radius, 2.0 * radius, 2.0 * radius);
+            // An arc runs counter-clockwise from its start angle to its end
+            // angle; an end below the start lies one turn further on.
+            const double sweep = endAngle < startAngle ? endAngle + 360.0 - startAngle : endAngle - startAngle;
             if (scenePoint(pVertexes[i - 1]->var_Point) == scenePoint(start))
-                path.arcTo(square, startAngle, endAngle - startAngle);
+                path.arcTo(square, startAngle, sweep);
             else
-                path.arcTo(square, endAngle, startAngle - endAngle);
+                path.arcTo(square, endAngle, -sweep);
         }
     }
     return path;

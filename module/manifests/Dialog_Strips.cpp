@@ -380,7 +380,9 @@ void Dialog_Strips::slot_PrintStrips_PaintRequested(QPrinter* pPrinter)
                     // anyway, at least one row at a time, so printing always ends.
                     take = std::max(1, (avail - groupH) / rowH);
                     if (take >= remaining) {
+                        // The rows fit without the spare row below them.
                         take = remaining;
+                        height = groupH + remaining * rowH;
                     } else {
                         height = groupH + take * rowH;
                         need -= take * rowH;

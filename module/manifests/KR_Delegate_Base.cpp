@@ -100,7 +100,8 @@ QSize KR_Delegate_Base::func_LayoutTexts(const QStyleOptionViewItem& pOption, co
         entry.var_Font = font;
         bounds = bounds.isNull() ? entry.var_BoxRect : bounds.united(entry.var_BoxRect);
         pTexts->append(entry);
-        x += w + 13;
+        // Two pixels between neighbouring boxes.
+        x += w + 12;
     }
     bounds.adjust(-1, -1, 1, 1);
     const QPoint shift = -bounds.topLeft();

@@ -130,14 +130,29 @@ void KR_Model_Parts::func_RemoveOrderParts(const QDate& pDate, const QString& pO
     QList<int> rows;
     for (QStandardItem* cell : func_OrderParts(pDate, pOrder))
         rows.append(cell->row());
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    // Neighbouring rows go in one step.
+    func_RemoveRows(rows);
+}
+
+void KR_Model_Parts::func_RemoveDateParts(const QDate& pDate)
+{
+    QList<int> rows;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QStandardItem* cell = item(row, 0);
+        if (cell && cell->data(ROLE_DATE).toDate() == pDate)
+            rows.append(row);
+    }
+    func_RemoveRows(rows);
+}
+
+void KR_Model_Parts::func_RemoveRows(QList<int> pRows)
+{
+    std::sort(pRows.begin(), pRows.end(), std::greater<int>());
     int index = 0;
-    while (index < rows.size()) {
+    while (index < pRows.size()) {
         int last = index;
-        while (last + 1 < rows.size() && rows.at(last + 1) == rows.at(last) - 1)
+        while (last + 1 < pRows.size() && pRows.at(last + 1) == pRows.at(last) - 1)
             ++last;
-        removeRows(rows.at(last), last - index + 1);
+        removeRows(pRows.at(last), last - index + 1);
         index = last + 1;
     }
 }

@@ -50,6 +50,8 @@ public:
     void func_RemovePart(const QDate& pDate, const QString& pOrder, const QString& pPart);
     // Removes every part row of the order.
     void func_RemoveOrderParts(const QDate& pDate, const QString& pOrder);
+    // Removes every part row of the manifest date.
+    void func_RemoveDateParts(const QDate& pDate);
     QList<QStandardItem*> func_GetPartRow(const QDate& pDate, const QString& pOrder, const QString& pPart) const;
     void func_SetCheckable(bool pCheckable);
     // Empties the activity of that part, or of every part of the order when pPart is empty.
@@ -73,6 +75,8 @@ private:
     void func_Reindex();
     // The root cells of every part of the order, in no particular order.
     QList<QStandardItem*> func_OrderParts(const QDate& pDate, const QString& pOrder) const;
+    // Removes the rows, neighbouring ones in one step.
+    void func_RemoveRows(QList<int> pRows);
 
     KR_ManifestKeyIndex<KR_PartKey> var_PartIndex;
     KR_ManifestKeyIndex<QPair<QDate, QString>> var_OrderIndex;

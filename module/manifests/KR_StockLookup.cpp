@@ -63,7 +63,7 @@ QStringList KR_StockLookup::func_ColourCodes(const QStringList& pColours) const
     codes.reserve(pColours.size());
     for (const QString& colour : pColours)
         codes << var_CodeByColour.value(colour);
-    return codes;
+    return sortedUnique(codes);
 }
 
 QStringList KR_StockLookup::func_MaterialsByColours(const QStringList& pColours) const

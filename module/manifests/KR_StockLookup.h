@@ -29,7 +29,8 @@ public:
 
     // The stock's material, colour and code of the SKU (empty when unknown).
     Slab func_Slab(const QString& pSKU) const { return var_BySku.value(pSKU); }
-    // One code per colour, empty for an unknown colour.
+    // The colours' codes (an unknown colour gives an empty one), sorted
+    // without duplicates.
     QStringList func_ColourCodes(const QStringList& pColours) const;
     // Sorted lists without duplicates.
     QStringList func_MaterialsByColours(const QStringList& pColours) const;

@@ -461,11 +461,8 @@ void Mode_Manifest::func_FillManifests(ManifestPack* pPack)
     // it, so that a date or order that comes back is not listed twice.
     for (auto date = pPack->var_Removed.cbegin(); date != pPack->var_Removed.cend(); ++date) {
         if (date->isEmpty()) {
-            if (KR_ManifestItem_Root* dateRow = var_Model_Manifests->func_FindManifest(date.key())) {
-                for (int row = 0; row < dateRow->rowCount(); ++row)
-                    if (QStandardItem* order = dateRow->child(row, 0))
-                        var_Model_Parts->func_RemoveOrderParts(date.key(), order->data(ROLE_ORDER).toString());
-            }
+            // Also the part rows whose tree rows went before.
+            var_Model_Parts->func_RemoveDateParts(date.key());
             var_Model_Manifests->func_RemoveManifest(date.key());
             continue;
         }

@@ -58,6 +58,9 @@ void Dialog_DxfInfo::slot_Mapper_CurrentIndexChanged(int pIndex)
     var_Button_Last->setEnabled(pIndex != last && last > 0);
 
     func_Detach();
+    // A row without a drawing leaves none behind: resizing and the vertex
+    // box then act on nothing.
+    var_Dxf.reset();
     if (!pack.drawing)
         return;
     var_Dxf = pack.drawing;

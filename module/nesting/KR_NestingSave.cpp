@@ -4,6 +4,7 @@
 #include "KR_Model_Nesting.h"
 #include "KR_Model_StockProducts.h"
 
+#include <QSet>
 #include <QSizeF>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -334,26 +335,35 @@ void KR_NestingSave::func_Close() { QSqlDatabase::database(var_Connection, false
 
 void KR_NestingSave::func_UpdateStockAfterSave(KR_Model_StockProducts* pModel, const KR_MAP_NESTEDSTOCK& pMap)
 {
+    // One stock part may stand in the list once per SKU: a row is settled
+    // only by the slabs of its own SKU, and every such row of the part is.
     pModel->func_BeginUpdate();
     for (auto group = pMap.cbegin(); group != pMap.cend(); ++group) {
         for (auto part = group->cbegin(); part != group->cend(); ++part) {
-            for (int row = 0; row < pModel->rowCount(); ++row) {
+            QSet<QString> skus;
+            for (const NestedPartRecord& record : part.value())
+                skus.insert(record.value(8).toString());
+            int row = 0;
+            while (row < pModel->rowCount()) {
                 const auto item = [&](int pColumn) { return pModel->item(row, pColumn); };
-                if (item(KR_Model_StockProducts::COL_GROUP)->data(Qt::UserRole).toString() != group.key()
-                    || item(KR_Model_StockProducts::COL_PART)->data(Qt::UserRole).toString() != part.key())
-                    continue;
                 const int quantity = item(KR_Model_StockProducts::COL_QTY)->data(Qt::UserRole).toInt();
                 const int counted = item(KR_Model_StockProducts::COL_QTY)->data(Qt::UserRole + 5).toInt();
-                if (quantity <= 0 || counted <= 0)
+                if (item(KR_Model_StockProducts::COL_GROUP)->data(Qt::UserRole).toString() != group.key()
+                    || item(KR_Model_StockProducts::COL_PART)->data(Qt::UserRole).toString() != part.key()
+                    || !skus.contains(item(KR_Model_StockProducts::COL_SKU)->data(Qt::UserRole).toString())
+                    || quantity <= 0 || counted <= 0) {
+                    ++row;
                     continue;
+                }
                 if (counted >= quantity) {
                     pModel->removeRow(row);
-                    break;
+                    continue;
                 }
                 item(KR_Model_StockProducts::COL_QTY)->setData(quantity - counted, Qt::UserRole);
                 item(KR_Model_StockProducts::COL_QTY)->setData(-1, Qt::UserRole + 5);
                 for (int role = Qt::UserRole + 5; role <= Qt::UserRole + 7; ++role)
                     item(KR_Model_StockProducts::COL_STATUS)->setData(3, role);
+                ++row;
             }
         }
     }

@@ -151,18 +151,18 @@ int KR_Nesting_Est::func_SortProject(QWidget* pParent, const Folders& pFolders, 
     return 2;
 }
 
-void KR_Nesting_Est::func_Run(QWidget* pParent, const Folders& pFolders, KR_Model_Nesting* pModel,
+bool KR_Nesting_Est::func_Run(QWidget* pParent, const Folders& pFolders, KR_Model_Nesting* pModel,
                               const QAbstractItemModel* pProxy, KR_Model_StockProducts* pStock,
                               const Progress& pProgress)
 {
     const int production = pProxy ? pProxy->rowCount() : 0;
     const int stock = pStock ? pStock->rowCount() : 0;
     if (!pModel || !pProxy || production + stock == 0)
-        return;
+        return false;
     const QString problem = pFolders.func_Check();
     if (!problem.isEmpty()) {
         KR_MessageBox::func_Information(pParent, titleEst, problem);
-        return;
+        return false;
     }
     int notAnalysed = 0;
     for (int row = 0; row < production; ++row)
@@ -171,10 +171,10 @@ void KR_Nesting_Est::func_Run(QWidget* pParent, const Folders& pFolders, KR_Mode
         notAnalysed += pStock->index(row, KR_Model_StockProducts::COL_PATH).data(Qt::UserRole).toInt() == 0 ? 1 : 0;
     if (notAnalysed > 0) {
         KR_MessageBox::func_Information(pParent, titleEst, QStringLiteral("You have non analized parts"));
-        return;
+        return false;
     }
     if (!func_GatherBack(pParent, pFolders))
-        return;
+        return false;
 
     QStringList refused;
     const auto sortRow = [&](QStandardItem* pStatus, const QString& pOrder, const QString& pPart, int pRoute) {
@@ -218,4 +218,5 @@ void KR_Nesting_Est::func_Run(QWidget* pParent, const Folders& pFolders, KR_Mode
         KR_MessageBox::func_Information(pParent, titleEst,
                                         QStringLiteral("Not plain file names, not sorted:\n%1")
                                             .arg(refused.join(QLatin1Char('\n'))));
+    return true;
 }

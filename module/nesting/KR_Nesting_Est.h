@@ -43,8 +43,10 @@ public:
 
     using Progress = std::function<void(int pValue)>;
     // The whole EST run over production proxy 0 and the stock list; every
-    // refusal and failure in a box with pParent.
-    static void func_Run(QWidget* pParent, const Folders& pFolders, KR_Model_Nesting* pModel,
+    // refusal and failure in a box with pParent. False when the run was
+    // refused (nothing listed, unusable folders, parts not analysed, the
+    // projects could not be gathered back): the rows were not sorted.
+    static bool func_Run(QWidget* pParent, const Folders& pFolders, KR_Model_Nesting* pModel,
                          const QAbstractItemModel* pProxy, KR_Model_StockProducts* pStock,
                          const Progress& pProgress = Progress());
 

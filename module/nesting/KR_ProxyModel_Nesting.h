@@ -24,6 +24,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     void func_SetTypes(const QStringList& pTypes);
+    // Whether the list shows that row of the nesting model.
+    bool func_Lists(int pSourceRow) const { return filterAcceptsRow(pSourceRow, QModelIndex()); }
     KR_Nesting_MDPack func_GetMetaData(int pRow) const;
 
 protected:

@@ -1,6 +1,7 @@
 #include "Mode_Nesting.h"
 
 #include "Dialog_DxfInfo.h"
+#include "Dialog_NestingFinished.h"
 #include "Dialog_NestingReservation.h"
 #include "Dialog_StockProduction_Include.h"
 #include "KR_CIconDelegate.h"
@@ -32,6 +33,7 @@
 #include "TQuenlow_Registry.h"
 #include "TQuenlow_SlabStock.h"
 
+#include <QSet>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -149,6 +151,10 @@ Mode_Nesting::Mode_Nesting(QObject* parent)
 
 Mode_Nesting::~Mode_Nesting()
 {
+    // The dialog, a child, goes after this part of the page: its end must
+    // not reach the page any more.
+    if (var_Dialog_Finished)
+        disconnect(var_Dialog_Finished, nullptr, this, nullptr);
     if (var_Dialog_Reservation)
         var_Dialog_Reservation->deleteLater();
     qDeleteAll(var_DeleteActions);
@@ -795,7 +801,42 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     var_Model_Nesting->func_EndUpdate();
     func_CreateStripLists();
     func_SetEnabled(true);
+    const QStringList unlisted = func_PartsInNoList(&parts);
+    if (!unlisted.isEmpty())
+        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"),
+                                    QStringLiteral("Parts of a type that no list shows (they are not exported, "
+                                                   "matched, labelled or saved):\n%1")
+                                        .arg(unlisted.join(QLatin1Char('\n'))));
     return map.isEmpty();
+}
+
+QStringList Mode_Nesting::func_PartsInNoList(const KR_Model_NestingPart* pParts) const
+{
+    QSet<QString> loaded;
+    const auto key = [](const QDate& pDate, const QString& pOrder, const QString& pPart) {
+        return QStringLiteral("[%1]  %2_%3").arg(dateText(pDate), pOrder, pPart);
+    };
+    for (int row = 0; row < pParts->rowCount(); ++row)
+        loaded.insert(key(pParts->item(row, 0)->data(Qt::UserRole).toDate(),
+                          pParts->item(row, 1)->data(Qt::UserRole).toString(),
+                          pParts->item(row, 2)->data(Qt::UserRole).toString()));
+    QStringList names;
+    for (int row = 0; row < var_Model_Nesting->rowCount(); ++row) {
+        const QString name
+            = key(var_Model_Nesting->item(row, KR_Model_Nesting::COL_DATE)->data(Qt::UserRole).toDate(),
+                  var_Model_Nesting->item(row, KR_Model_Nesting::COL_ORDER)->data(Qt::UserRole).toString(),
+                  var_Model_Nesting->item(row, KR_Model_Nesting::COL_PART)->data(Qt::UserRole).toString());
+        if (!loaded.contains(name) || names.contains(name))
+            continue;
+        bool listed = false;
+        for (int list = 0; list < 3 && !listed; ++list) {
+            const Nesting::KR_ProxyModel_Nesting* proxy = var_Model_Nesting->var_Proxies.value(list);
+            listed = proxy && proxy->func_Lists(row);
+        }
+        if (!listed)
+            names.append(name);
+    }
+    return names;
 }
 
 void Mode_Nesting::func_FillNestingModel(KR_Model_NestingPart* pParts)
@@ -879,6 +920,8 @@ void Mode_Nesting::func_FillNestingModel(KR_Model_NestingPart* pParts)
         row[KR_Model_Nesting::COL_METADATA]->setData(drawing, Qt::UserRole + 6);
         row[KR_Model_Nesting::COL_METADATA]->setData(dxfUnits, Qt::UserRole + 5);
         var_Model_Nesting->appendRow(row);
+        // A part named again later in the same list finds this row.
+        byOrder.insert(order, row[KR_Model_Nesting::COL_ORDER]);
     }
 }
 
@@ -1493,11 +1536,13 @@ void Mode_Nesting::slot_TriggeredAction_EST()
     const QString module = QString::fromLatin1(TQuenlow_NS::var_ModuleName);
     Nesting::KR_ProxyModel_Nesting* proxy = var_Model_Nesting->var_Proxies.value(0);
     emit signal_ProgressBar_Start(module, (proxy ? proxy->rowCount() : 0) + var_Model_StockProducts->rowCount());
-    KR_Nesting_Est::func_Run(this, KR_Nesting_Est::Folders::func_Read(), var_Model_Nesting, proxy,
-                             var_Model_StockProducts,
-                             [this, module](int pValue) { emit signal_ProgressBar_SetValue(module, pValue); });
+    const bool sorted = KR_Nesting_Est::func_Run(
+        this, KR_Nesting_Est::Folders::func_Read(), var_Model_Nesting, proxy, var_Model_StockProducts,
+        [this, module](int pValue) { emit signal_ProgressBar_SetValue(module, pValue); });
     emit signal_ProgressBar_Stop(module);
-    emit signal_ActionActive_EST(true);
+    // A refused run does not open the next step.
+    if (sorted)
+        emit signal_ActionActive_EST(true);
     func_SetEnabled(true);
 }
 

@@ -20,6 +20,7 @@
 #include <functional>
 
 class Dialog_NestingReservation;
+class Dialog_NestingFinished;
 class KR_ItemDelegate_Rect;
 class KR_Model_ExtraUpstands;
 class KR_Model_Nesting;
@@ -92,6 +93,9 @@ public:
     // Rebuilds the upstand groups, strips and extra strips from the nesting list.
     void func_CreateStripLists();
     void func_FillNestingModel(KR_Model_NestingPart* pParts);
+    // "[dd-MM-yyyy]  order_part" of the rows of pParts that none of the
+    // page's three lists shows (their type is in none of them).
+    QStringList func_PartsInNoList(const KR_Model_NestingPart* pParts) const;
     // Takes saved or not-nested parts out of the list and releases them.
     void func_RemoveNestedParts(const KR_MAP_NESTEDPARTS& pParts, bool pKeepRest);
     // Writes the parts' slab assignments and edge data with the caller's query
@@ -149,6 +153,8 @@ public:
     // Watches the 4-axes list through var_FileWatcher.
     KR_Nesting_4AxesList* var_4AxesList = nullptr;
     QPointer<Dialog_NestingReservation> var_Dialog_Reservation;
+    // The open "Local -> LAN" dialog, whose end enables the page again.
+    QPointer<Dialog_NestingFinished> var_Dialog_Finished;
     KR_ToolBar_CTRL* var_ToolBarCtrl;
     // The seven entries of the Delete button, in menu order.
     QList<QAction*> var_DeleteActions;

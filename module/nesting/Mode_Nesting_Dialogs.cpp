@@ -13,6 +13,7 @@ void Mode_Nesting::slot_TriggeredAction_Finished()
 {
     func_SetEnabled(false);
     auto* dialog = new Dialog_NestingFinished(this);
+    var_Dialog_Finished = dialog;
     connect(dialog, &QObject::destroyed, this, [this]() { func_SetEnabled(true); });
     dialog->showNormal();
 }

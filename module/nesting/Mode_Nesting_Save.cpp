@@ -41,6 +41,7 @@ void Mode_Nesting::slot_TriggeredAction_ZPL()
     const QString folder = QStringLiteral("%1/%2").arg(
         KR_ModuleSettings::func_IniValue(QStringLiteral("MODE_NESTING/Folder/Local/NestingData")).toString(),
         KR_ModuleSettings::func_IniValue(QStringLiteral("MODE_NESTING/Folder/Local/StandingPrograms")).toString());
+    bool read = false;
     if (func_CountNotAnalizedParts() > 0) {
         KR_MessageBox::func_Information(this, QStringLiteral("ZPL"), QStringLiteral("You have non analized parts"));
     } else if (func_CountPartsWithoutSlab() > 0) {
@@ -75,8 +76,11 @@ void Mode_Nesting::slot_TriggeredAction_ZPL()
                                            folder, step);
         var_Model_StockProducts->func_EndUpdate();
         emit signal_ProgressBar_Stop(module);
+        read = true;
     }
-    emit signal_ActionActive_ZPL(true);
+    // A refused run does not open Save DBase.
+    if (read)
+        emit signal_ActionActive_ZPL(true);
     func_SetEnabled(true);
 }
 

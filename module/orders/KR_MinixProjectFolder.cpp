@@ -121,8 +121,10 @@ bool KR_MinixProjectFolder::func_Rebuild(const Switches& pSwitches)
     const QString order = var_OrderData->var_OrderName;
     if (root.isEmpty())
         return func_Fail(kSaveTitle, QStringLiteral("The MINIX orders folder is not set."));
-    if (!QDir().mkpath(root))
-        return func_Fail(kSaveTitle, QStringLiteral("Impossible to create the folder: %1").arg(root));
+    // The root is the MINIX share: when it is missing (not mounted) nothing
+    // is made in its place on the local disk.
+    if (!QFileInfo(root).isDir())
+        return func_Fail(kSaveTitle, QStringLiteral("The MINIX orders folder does not exist: %1").arg(root));
     // Names become file names: each must be one plain path component.
     QStringList parts;
     for (int row = 0; row < var_Model->rowCount(); ++row)

@@ -67,6 +67,14 @@ KR_OrderActions::~KR_OrderActions() = default;
 
 void KR_OrderActions::func_AnswerArrived() { var_AnswerTimer.stop(); }
 
+KR_OrderActions::Hold::Hold(KR_OrderActions* pActions) : var_Actions(pActions) { ++var_Actions->var_Holding; }
+
+KR_OrderActions::Hold::~Hold()
+{
+    if (--var_Actions->var_Holding == 0)
+        emit var_Actions->signal_HoldEnded();
+}
+
 QMap<QString, Order::KR_Item_Part_Errors*> KR_OrderActions::func_PartErrorsMap() const
 {
     QMap<QString, Order::KR_Item_Part_Errors*> parts;
@@ -82,6 +90,9 @@ void KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>&
 {
     if (var_Model->rowCount() == 0)
         return;
+    // The checks, the part errors dialog and the writers all work on the
+    // rows as the user sees them: nothing may replace them meanwhile.
+    const Hold hold(this);
     KR_OrderSave save(var_Model, var_OrderData, var_Parent);
     save.var_Drawings = pDrawings;
     if (!save.func_CheckProject(pSelection))
@@ -118,21 +129,26 @@ void KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>&
     errors->deleteLater();
 }
 
-bool KR_OrderActions::func_SaveSuspension(const QString& pStatus, const QVariant& pUser, const QVariant& pDetails)
+bool KR_OrderActions::func_SaveSuspension(const QString& pStatus, const QVariant& pUser, const QVariant& pDetails,
+                                          bool* pOpened)
 {
     return func_CallOrderProcedure(QStringLiteral("Suspending Order"),
                                    QStringLiteral("Suspending order failed. Detail: %1"),
                                    QStringLiteral("CALL %1.proc_Order_Suspend(:date,:order,:status,:user,:details);"),
                                    {{QStringLiteral(":status"), pStatus},
                                     {QStringLiteral(":user"), pUser.isNull() ? nullText() : pUser},
-                                    {QStringLiteral(":details"), pDetails.isNull() ? nullText() : pDetails}});
+                                    {QStringLiteral(":details"), pDetails.isNull() ? nullText() : pDetails}},
+                                   pOpened);
 }
 
 bool KR_OrderActions::func_CallOrderProcedure(const QString& pTitle, const QString& pText, const QString& pCall,
-                                              const QList<QPair<QString, QVariant>>& pValues)
+                                              const QList<QPair<QString, QVariant>>& pValues, bool* pOpened)
 {
     QSqlDatabase database = orderConnection();
-    if (!database.open()) {
+    const bool opened = database.open();
+    if (pOpened)
+        *pOpened = opened;
+    if (!opened) {
         const QString error = database.lastError().text();
         database.close();
         KR_MessageBox::func_Warning(var_Parent, pTitle, pText.arg(error));
@@ -161,6 +177,8 @@ void KR_OrderActions::func_Suspend(const QString& pUserName)
 {
     if (var_OrderData->var_OrderName.isEmpty())
         return;
+    // The suspension is written for the order the dialog was opened for.
+    const Hold hold(this);
     QString status = var_OrderData->var_SuspendStatus;
     QVariant user = var_OrderData->var_SuspendUser;
     QVariant details = var_OrderData->var_SuspendDetails;
@@ -179,8 +197,12 @@ void KR_OrderActions::func_Suspend(const QString& pUserName)
             return;
         details = detailsText;
     }
-    func_SaveSuspension(status, user, details);
-    // A failed save still reloads the order and the manifests.
+    bool opened = false;
+    func_SaveSuspension(status, user, details, &opened);
+    // Without a connection nothing else happens; a failed statement still
+    // reloads the order and the manifests.
+    if (!opened)
+        return;
     emit signal_ReloadOrder();
     emit signal_SendSocketData(TQuenlow_NS::MANIFEST_RELOAD_ALL, QByteArray());
 }
@@ -196,6 +218,7 @@ bool KR_OrderActions::func_SaveOrderErrors()
 
 void KR_OrderActions::func_EditOrderErrors(bool pEditable)
 {
+    const Hold hold(this);
     auto* dialog = new Dialog_Errors_Order(var_Parent, var_OrderData->func_GetErrors(1), var_OrderData->func_GetErrors(0),
                                            !pEditable);
     if (dialog->exec() == QDialog::Accepted && pEditable)
@@ -208,6 +231,7 @@ void KR_OrderActions::func_EditPartErrors(bool pEditable)
     const QMap<QString, Order::KR_Item_Part_Errors*> parts = func_PartErrorsMap();
     if (parts.isEmpty())
         return;
+    const Hold hold(this);
     auto* dialog = new Dialog_Errors_Parts(var_Parent, parts, !pEditable);
     dialog->exec();
     dialog->deleteLater();

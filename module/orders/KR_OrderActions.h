@@ -58,7 +58,9 @@ public:
     void func_PrintLabels(const QStringList& pParts);
 
     // The order's suspension in the database; pUser and pDetails may be null.
-    bool func_SaveSuspension(const QString& pStatus, const QVariant& pUser, const QVariant& pDetails);
+    // pOpened (when given) tells whether the connection opened.
+    bool func_SaveSuspension(const QString& pStatus, const QVariant& pUser, const QVariant& pDetails,
+                             bool* pOpened = nullptr);
     // The order's error ids in the database (proc_Order_SaveErrors).
     bool func_SaveOrderErrors();
     // Six-column statistic model ("MANIFEST" ... "QTY") and its program names;
@@ -71,6 +73,9 @@ public:
 
     // Stops waiting for the reservation answer after a save.
     void func_AnswerArrived();
+    // True while a save or an error dialog works on the page's rows and
+    // order data: the page must not clear or reload them then.
+    bool func_IsHolding() const { return var_Holding > 0; }
 
     Order::KR_Model_Order* var_Model;
     KR_OrderData* var_OrderData;
@@ -80,11 +85,23 @@ public:
     QTimer var_AnswerTimer;
 
 private:
+    // Holds the page's rows for its lifetime; the last one to end emits
+    // signal_HoldEnded.
+    struct Hold
+    {
+        explicit Hold(KR_OrderActions* pActions);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        KR_OrderActions* var_Actions;
+    };
+    int var_Holding = 0;
+
     // Calls the order's procedure pCall (":date" and ":order" bound to the
     // order, then pValues) on the order connection; warns with pTitle and
     // pText (its "%1" the error) and returns false when it fails.
     bool func_CallOrderProcedure(const QString& pTitle, const QString& pText, const QString& pCall,
-                                 const QList<QPair<QString, QVariant>>& pValues);
+                                 const QList<QPair<QString, QVariant>>& pValues, bool* pOpened = nullptr);
 
 signals:
     void signal_SendSocketData(int pCommand, QByteArray pData);
@@ -94,6 +111,8 @@ signals:
     void signal_RequestOrder(QString pOrderFolder);
     // The order's data changed in the database: reload it.
     void signal_ReloadOrder();
+    // No save or dialog holds the page's rows any longer.
+    void signal_HoldEnded();
 };
 
 #endif // KR_ORDERACTIONS_H

@@ -143,6 +143,8 @@ Mode_Order::Mode_Order(QObject* pModule)
     connect(var_Actions, &KR_OrderActions::signal_SetEnabled, this, [this](bool pEnabled) { func_SetEnabled(pEnabled); });
     connect(var_Actions, &KR_OrderActions::signal_RequestOrder, this, &Mode_Order::slot_OrderSelected_InSide);
     connect(var_Actions, &KR_OrderActions::signal_ReloadOrder, this, &Mode_Order::slot_TriggeredAction_ResetDXF);
+    connect(var_Actions, &KR_OrderActions::signal_HoldEnded, this, &Mode_Order::func_ApplyHeldAnswers,
+            Qt::QueuedConnection);
     const QList<QPair<QString, void (Mode_Order::*)()>> tools {
         {QStringLiteral("save"), &Mode_Order::slot_TriggeredAction_Save},
         {QStringLiteral("Drawings"), &Mode_Order::slot_TriggeredAction_Drawings},
@@ -424,8 +426,28 @@ void Mode_Order::slot_TriggeredAction_Find()
     dialog->exec();
 }
 
+void Mode_Order::func_ApplyHeldAnswers()
+{
+    while (!var_HeldAnswers.isEmpty() && !(var_Actions && var_Actions->func_IsHolding())) {
+        QByteArray data = var_HeldAnswers.takeFirst();
+        var_ApplyingHeld = true;
+        const bool opened = func_ReservationAnswer(data);
+        var_ApplyingHeld = false;
+        const QList<QByteArray> fields = data.split('|');
+        if (!opened && fields.size() >= 2)
+            emit signal_SendSocketData(TQuenlow_NS::MANIFEST_JOB_PROJECT,
+                                       fields.at(0) + QByteArrayLiteral("|") + fields.at(1) + QByteArrayLiteral("|0"));
+    }
+}
+
 bool Mode_Order::func_ReservationAnswer(QByteArray& pData)
 {
+    // A save or a dialog works on the rows: the answer waits for its end,
+    // behind those already waiting.
+    if (!var_ApplyingHeld && ((var_Actions && var_Actions->func_IsHolding()) || !var_HeldAnswers.isEmpty())) {
+        var_HeldAnswers.append(pData);
+        return true;
+    }
     // The answer a save waited for: the page is no longer held disabled.
     if (var_Actions && var_Actions->var_AnswerTimer.isActive()) {
         var_Actions->func_AnswerArrived();

@@ -60,6 +60,9 @@ public:
     virtual bool func_ReservationAnswer(QByteArray& pData);
     // Asks again for the order held reserved, after the server came back.
     virtual void func_ReconnectingServer();
+    // Applies, in their order, the answers that came while a save or a
+    // dialog held the rows; an answer that does not open its order releases it.
+    void func_ApplyHeldAnswers();
 
     // Whether the open mode allows editing (approved edit or reserved).
     bool func_IsEditable() const;
@@ -161,6 +164,9 @@ private:
 
     // The drawing file of each drawn part (upper-cased), as the folder names it.
     QMap<QString, QString> var_DxfFilePaths;
+    // Reservation answers waiting for the rows to be free.
+    QList<QByteArray> var_HeldAnswers;
+    bool var_ApplyingHeld = false;
 };
 
 #endif // MODE_ORDER_H

@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QAtomicInteger>
 #include <QMetaEnum>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -22,7 +23,13 @@
 
 namespace
 {
-const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_Holidays");
+// Each open planner has a connection of its own: closing one leaves the
+// others' in place.
+QString func_NewConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("MySQL_TovikQuenlow_Holidays_%1").arg(++counter);
+}
 const QString var_TitleSql = QStringLiteral("BankHolidays (SQL)");
 
 QString sql(const char* pText) { return QString::fromLatin1(pText).arg(TQuenlow_NS::var_DatabaseName); }
@@ -70,7 +77,7 @@ const char Dialog_Holidays::var_RefusedText[] =
     "You may not approve holidays or change approved days: your database account does not hold the right.";
 
 Dialog_Holidays::Dialog_Holidays(QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent), var_Connection(func_NewConnectionName())
 {
     var_Model = new KR_DialogModel_Holidays(this);
     var_Delegate_Days = new KR_ItemDelegate_Rect(this, true, 2);

@@ -33,6 +33,7 @@ public:
     // The text of a refused approval.
     static const char var_RefusedText[];
 
+    const QString var_Connection;
     KR_DialogModel_Holidays* var_Model = nullptr;
     int var_FirstMonth = 10;
     QDate var_PeriodStart;

@@ -138,12 +138,15 @@ QString func_FindProjectFile(QString pFolder, QString pBaseName)
     if (!func_IsPlainName(pBaseName) || !QFileInfo(pFolder).isDir())
         return QString();
     const QStringList extensions = func_SqlSetting(QStringLiteral("ORDER/PROJECT_FILE/Extentions")).toString().split(QLatin1Char(','));
-    QStringList patterns;
-    for (const QString& extension : extensions)
-        patterns.append(QStringLiteral("%1.%2").arg(pBaseName, extension));
     const QDir dir(pFolder);
-    const QFileInfoList files = dir.entryInfoList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    return files.isEmpty() ? QString() : files.first().filePath();
+    // The first extension of the setting that has a file wins.
+    for (const QString& extension : extensions) {
+        const QFileInfoList files = dir.entryInfoList({QStringLiteral("%1.%2").arg(pBaseName, extension)}, QDir::Files,
+                                                      QDir::Name | QDir::IgnoreCase);
+        if (!files.isEmpty())
+            return files.first().filePath();
+    }
+    return QString();
 }
 
 QString func_GetProjectFile(QString pOrderFolder)

@@ -15,16 +15,25 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 
 namespace
 {
 const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server");
-}
+// Wait before trying a failed removal again, doubled after each try.
+const int var_FirstRemovalDelay = 1000;
+const int var_LastRemovalDelay = 30000;
+} // namespace
 
 TovikQuenlow_CLI::TovikQuenlow_CLI(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType,
                                    const QString& pDatabase)
-    : KR_ServerModuleBase(pParent, pName, pAppType, pDatabase), var_Chain(new KR_WorkerChain(3, this))
+    : KR_ServerModuleBase(pParent, pName, pAppType, pDatabase),
+      var_Chain(new KR_WorkerChain(3, this)),
+      var_Timer_Removals(new QTimer(this)),
+      var_RemovalDelay(var_FirstRemovalDelay)
 {
+    var_Timer_Removals->setSingleShot(true);
+    connect(var_Timer_Removals, &QTimer::timeout, this, &TovikQuenlow_CLI::func_RetryRemovals);
     connect(var_Chain, &KR_WorkerChain::signal_AllStarted, this, [this] { emit signal_ModuleLoaded(true); });
     connect(var_Chain, &KR_WorkerChain::signal_StopWorker, this, [this](int pIndex) {
         switch (pIndex) {
@@ -112,6 +121,8 @@ KR_Thread_Manifest* TovikQuenlow_CLI::func_StartThread_Manifest()
     connect(this, &TovikQuenlow_CLI::signal_Manifest_JobProject, worker, &KR_Thread_Manifest::slot_Job_Project, queued);
     connect(this, &TovikQuenlow_CLI::signal_Manifest_JobNesting, worker, &KR_Thread_Manifest::slot_Job_Nesting, queued);
     connect(this, &TovikQuenlow_CLI::signal_Manifest_ClosedUser, worker, &KR_Thread_Manifest::slot_ClosedUser, queued);
+    connect(worker, &KR_Thread_Manifest::signal_ClosedUserRemoved, this, &TovikQuenlow_CLI::slot_ClosedUserRemoved,
+            queued);
     connect(this, &TovikQuenlow_CLI::signal_Manifest_ReloadAll, worker, &KR_Thread_Manifest::slot_ReloadAll, queued);
     connect(this, &TovikQuenlow_CLI::signal_Manifest_ReloadManifests, worker, &KR_Thread_Manifest::slot_ReloadManifests,
             queued);
@@ -232,16 +243,65 @@ void TovikQuenlow_CLI::func_Manifest_Commands(int pCommand, QByteArray& pData, i
     }
 }
 
+void TovikQuenlow_CLI::slot_ConnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType)
+{
+    Q_UNUSED(pServerUserName)
+    Q_UNUSED(pUserType)
+    // Back before the removal went through: the entries are the person's own
+    // again, and a late removal would take the ones made from now on.
+    var_PendingRemovals.remove(pPersonalName);
+}
+
 void TovikQuenlow_CLI::slot_DisconnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType)
 {
     Q_UNUSED(pServerUserName)
     Q_UNUSED(pUserType)
+    // An unidentified connection has no name and holds nothing.
+    if (!pPersonalName.isEmpty() && !var_Stopping && !var_PendingRemovals.contains(pPersonalName))
+        var_PendingRemovals.insert(pPersonalName, 0);
     emit signal_Manifest_ClosedUser(pPersonalName);
+}
+
+void TovikQuenlow_CLI::slot_ClosedUserRemoved(QString pPersonalName, bool pRemoved)
+{
+    const auto pending = var_PendingRemovals.find(pPersonalName);
+    if (var_Stopping || pending == var_PendingRemovals.end())
+        return;
+    if (pRemoved) {
+        if (pending.value() > 0)
+            qCInfo(logInfo).noquote() << QStringLiteral("The reservations of %1 have been removed.").arg(pPersonalName);
+        var_PendingRemovals.erase(pending);
+        if (var_PendingRemovals.isEmpty()) {
+            var_Timer_Removals->stop();
+            var_RemovalDelay = var_FirstRemovalDelay;
+        }
+        return;
+    }
+    if (pending.value()++ == 0) {
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The reservations of %1 could not be removed: trying again.").arg(pPersonalName);
+    }
+    if (!var_Timer_Removals->isActive())
+        var_Timer_Removals->start(var_RemovalDelay);
+}
+
+void TovikQuenlow_CLI::func_RetryRemovals()
+{
+    if (var_Stopping)
+        return;
+    var_RemovalDelay = qMin(var_RemovalDelay * 2, var_LastRemovalDelay);
+    const QList<QString> persons = var_PendingRemovals.keys();
+    for (const QString& person : persons)
+        emit signal_Manifest_ClosedUser(person);
 }
 
 bool TovikQuenlow_CLI::func_UtilizeModule()
 {
     qCInfo(logInfo).noquote() << QStringLiteral("Stopping threads:");
+    // The worker empties the journal as it stops.
+    var_Stopping = true;
+    var_Timer_Removals->stop();
+    var_PendingRemovals.clear();
     connect(this, &TovikQuenlow_CLI::signal_AllThreadsStopped, this, &TovikQuenlow_CLI::slot_UtilizeModule_End,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
     TovikQuenlow_CLI_Socket::func_DeleteSemaphores();

@@ -5,11 +5,14 @@
 
 #include "KR_ServerModuleBase.h"
 
+#include <QHash>
+
 class KR_ThreadBase;
 class KR_Thread_Stock;
 class KR_Thread_Manifest;
 class KR_Thread_Feeder;
 class KR_WorkerChain;
+class QTimer;
 
 // The module object of the server process (one per server): runs the server
 // workers (slab stock, manifests, feeder), turns forwarded commands into work
@@ -39,6 +42,7 @@ public:
     // Starts the stop chain; the unload is reported by slot_UtilizeModule_End.
     bool func_UtilizeModule() override;
 
+    void slot_ConnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType) override;
     void slot_DisconnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType) override;
     void func_ExecuteModuleCommand(int pCommand, QByteArray& pData, int pSender, QString& pUser) override;
 
@@ -72,11 +76,21 @@ signals:
 
 public slots:
     void slot_UtilizeModule_End();
+    // The manifest worker's result for a closed connection's entries; a
+    // failed removal is tried again until it succeeds.
+    void slot_ClosedUserRemoved(QString pPersonalName, bool pRemoved);
 
 private:
+    // Asks the manifest worker again for every removal still pending.
+    void func_RetryRemovals();
     // Empties the activity journal (at the start).
     void func_ResetActivityJournal();
     KR_WorkerChain* var_Chain;
+    // Persons whose entries are still to be removed, with the failed tries.
+    QHash<QString, int> var_PendingRemovals;
+    QTimer* var_Timer_Removals;
+    int var_RemovalDelay;
+    bool var_Stopping = false;
 };
 
 #endif // TOVIKQUENLOW_CLI_H

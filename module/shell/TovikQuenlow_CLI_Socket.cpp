@@ -21,7 +21,8 @@ const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server")
 
 QByteArray lockAnswer(int pCode, const QString& pName)
 {
-    return QByteArray::number(pCode) + '|' + KR_FrameText::func_SafeField(pName).toLocal8Bit();
+    // The screens read the holder's name as UTF-8.
+    return QByteArray::number(pCode) + '|' + KR_FrameText::func_SafeField(pName).toUtf8();
 }
 } // namespace
 
@@ -93,7 +94,7 @@ int TovikQuenlow_CLI_Socket::func_ExecuteCommand(int pCommand, QByteArray& pData
     QMap<int, QByteArray>& toServer = var_Map_ModuleAnswer[ANSWER_TO_SERVER];
     QMap<int, QByteArray>& toClient = var_Map_ModuleAnswer[ANSWER_TO_CLIENT];
     if (!func_AllowedForUserType(pCommand))
-        return TO_CLIENT;
+        return toClient.isEmpty() ? UNDEFINED : TO_CLIENT;
 
     switch (pCommand) {
     case MANIFEST_JOB_PROJECT:
@@ -150,35 +151,51 @@ int TovikQuenlow_CLI_Socket::func_ExecuteCommand(int pCommand, QByteArray& pData
 bool TovikQuenlow_CLI_Socket::func_AllowedForUserType(int pCommand)
 {
     using namespace TQuenlow_NS;
-    // Commands that change production data come only from the screens that
-    // send them: the office client's, and the line terminal's backup move.
-    KR_Static_NS::UserType allowed;
-    QString profile; // empty: any
-    QByteArray refusal;
-    switch (pCommand) {
-    case MANIFEST_DOWNLOAD:
-    case FEEDER_RESERVE:
-        allowed = KR_Static_NS::CLIENT;
-        refusal = lockAnswer(-2, QStringLiteral("System_Error"));
-        break;
-    case NESTING_CANCELSLABS:
-        allowed = KR_Static_NS::CLIENT;
-        refusal = QByteArrayLiteral("Cannot cancel slabs. Not allowed for this user.");
-        break;
-    case DONATONI_MOVE_PROGRAM_TOBACKUP:
-        allowed = KR_Static_NS::TERMINAL;
-        profile = QStringLiteral("LINE");
-        refusal = QByteArrayLiteral("Not allowed for this user.");
-        break;
-    default: return true;
-    }
-    if (var_UserType == allowed && (profile.isEmpty() || var_AccountProfile == profile))
+    // Who sends what: the office client's screens, the terminals' file
+    // requests and the line terminal's backup move. A command no screen sends
+    // to the server (an answer's number, one without a name) is refused.
+    struct Sender
+    {
+        KR_Static_NS::UserType var_UserType;
+        const char* var_Profile; // empty: any
+        const char* var_Refusal; // the command's own refusal; empty: no answer
+    };
+    static const Sender office{KR_Static_NS::CLIENT, "", ""};
+    static const Sender terminal{KR_Static_NS::TERMINAL, "", ""};
+    static const QMap<int, Sender> senders{
+        {MANIFEST_JOB_PROJECT, office},
+        {MANIFEST_JOB_NESTING, office},
+        {MANIFEST_RELOAD_ALL, office},
+        {MANIFEST_DOWNLOAD, {KR_Static_NS::CLIENT, "", "-2|System_Error"}},
+        {RECONNECT_FOLDERS_ALL, office},
+        {RECONNECT_FOLDERS_VIEW, office},
+        {RECONNECT_FOLDERS_LINES, office},
+        {NESTING_CANCELSLABS, {KR_Static_NS::CLIENT, "", "Cannot cancel slabs. Not allowed for this user."}},
+        {FEEDER_RESERVE, {KR_Static_NS::CLIENT, "", "-2|System_Error"}},
+        {FEEDER_FEED_TO_LINE, office},
+        {FEEDER_LINE_TO_FEED, office},
+        {FEEDER_REFRESH, office},
+        {FTP_DOWNLOAD_ORDERPART_DXF, terminal},
+        {FTP_DOWNLOAD_ORDERPART_PRG, terminal},
+        {FTP_DOWNLOAD_CUTTING_LAYOUT, terminal},
+        {FTP_DOWNLOAD_DONATONI_PGM, terminal},
+        {DONATONI_MOVE_PROGRAM_TOBACKUP, {KR_Static_NS::TERMINAL, "LINE", "Not allowed for this user."}},
+        {MANIFEST_SET_AUTOUPDATE, office},
+        {MANIFEST_STATUS_AUTOUPDATE, office},
+        {REWORKS_SET_AUTOUPDATE, office},
+        {REWORKS_STATUS_AUTOUPDATE, office},
+        {MANIFEST_RELOAD_MANIFESTS, office},
+    };
+    const auto sender = senders.constFind(pCommand);
+    if (sender != senders.constEnd() && var_UserType == sender->var_UserType
+        && (!*sender->var_Profile || var_AccountProfile == QLatin1String(sender->var_Profile)))
         return true;
     qCWarning(logWarning).noquote() << QStringLiteral("Command %1 refused: not allowed for the user type %2, profile %3 (%4).")
                                            .arg(QString::number(pCommand),
                                                 KR_Static_NS::func_GetEnumKey_UserType(int(var_UserType)),
                                                 var_AccountProfile, var_UserPersonalName);
-    var_Map_ModuleAnswer[ANSWER_TO_CLIENT].insert(pCommand, refusal);
+    if (sender != senders.constEnd() && *sender->var_Refusal)
+        var_Map_ModuleAnswer[ANSWER_TO_CLIENT].insert(pCommand, QByteArray(sender->var_Refusal));
     return false;
 }
 

@@ -126,13 +126,11 @@ int TovikQuenlow_GUI_Client::func_ExecuteCommand(int pCommand, QByteArray& pData
 
     case ROUTE_ORDER_RESERVATION:
         if (var_Mode_Order && !var_Mode_Order->func_ReservationAnswer(pData)) {
-            // The page did not open the order: release it, when the answer names one.
+            // The page did not open the order: release it, when the answer
+            // names one, with the date and order as they came.
             const QList<QByteArray> fields = pData.split('|');
             if (fields.size() >= 2)
-                func_SendCommand(TQuenlow_NS::MANIFEST_JOB_PROJECT,
-                                 QStringLiteral("%1|%2|0")
-                                     .arg(QString::fromUtf8(fields.at(0)), QString::fromUtf8(fields.at(1)))
-                                     .toLocal8Bit());
+                func_SendCommand(TQuenlow_NS::MANIFEST_JOB_PROJECT, fields.at(0) + '|' + fields.at(1) + "|0");
         }
         break;
 
@@ -226,6 +224,10 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     // Each page stands at the index of its status-bar mode.
     for (KR_ModeBase* page : func_Pages())
         var_StackedWidget->addWidget(page);
+    // An empty place after the pages: the stack always shows one of its
+    // widgets, and a mode without a page shows this one.
+    var_NoPage = new QWidget();
+    var_StackedWidget->addWidget(var_NoPage.data());
     window->setCentralWidget(container);
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);
@@ -370,15 +372,16 @@ bool TovikQuenlow_GUI_Client::func_SetStaticSettings()
 bool TovikQuenlow_GUI_Client::func_InicializeData()
 {
     TQuenlow_NS::func_LoadOfficeClientModels(this);
+    for (KR_ModeBase* page : func_Pages())
+        page->func_LoadData();
     if (var_Dock_SlabsStock)
         var_Dock_SlabsStock->func_InicializeDock();
     if (var_Dock_FordersView)
         var_Dock_FordersView->func_InicializeDock();
-    for (KR_ModeBase* page : func_Pages())
-        page->func_LoadData();
+    // The module counts as loaded once the loader has read the manifests:
+    // the program's next module and the status questions wait for it.
     if (var_Mode_Manifest)
         func_StartThread_Manifest();
-    QMetaObject::invokeMethod(this, [this]() { func_Started(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -408,6 +411,7 @@ void TovikQuenlow_GUI_Client::func_StartThread_Manifest()
                                       Q_ARG(Manifests::KR_StockLookupPtr, table));
         });
     }
+    connect(loader, &KR_ThreadBase::signal_Started, this, &TovikQuenlow_GUI_Client::func_Started);
     loader->moveToThread(thread);
     thread->start();
 }
@@ -449,13 +453,13 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
     // Only the current page's toolbar shows; an unknown mode shows none.
     for (KR_ModeBase* page : func_Pages())
         page->func_ToolBar_SetVisible(var_StackedWidget->indexOf(page) == pMode);
-    if (pMode >= StatusBar_Modes::MODE_MANIFEST && pMode <= StatusBar_Modes::MODE_CUTTING) {
-        var_StackedWidget->setCurrentIndex(pMode < var_StackedWidget->count() ? pMode : -1);
-        if (pMode == StatusBar_Modes::MODE_NESTING)
-            emit signal_SetVisible_Folders(true);
-    } else {
-        var_StackedWidget->setCurrentIndex(-1);
-    }
+    const bool known = pMode >= StatusBar_Modes::MODE_MANIFEST && pMode <= StatusBar_Modes::MODE_CUTTING;
+    if (known && pMode < var_StackedWidget->count() && var_StackedWidget->widget(pMode) != var_NoPage)
+        var_StackedWidget->setCurrentIndex(pMode);
+    else if (var_NoPage)
+        var_StackedWidget->setCurrentWidget(var_NoPage.data());
+    if (known && pMode == StatusBar_Modes::MODE_NESTING)
+        emit signal_SetVisible_Folders(true);
 }
 
 void TovikQuenlow_GUI_Client::slot_Feeder_Refresh()
@@ -484,10 +488,6 @@ void TovikQuenlow_GUI_Client::slot_TriggeredAction_SlabInfo() { TQuenlow_NS::fun
 
 bool TovikQuenlow_GUI_Client::func_UtilizeModule()
 {
-    if (var_Mode_Nesting)
-        var_Mode_Nesting->func_UtilizeMode();
-    if (var_Mode_Cutting)
-        var_Mode_Cutting->func_UtilizeMode();
     qCInfo(logInfo).noquote() << QStringLiteral("Stopping threads:");
     connect(this, &TovikQuenlow_GUI_Client::signal_AllThreadsStopped, this,
             &TovikQuenlow_GUI_Client::slot_UtilizeModule_End, Qt::QueuedConnection);
@@ -517,13 +517,11 @@ bool TovikQuenlow_GUI_Client::func_UtilizeModule()
 void TovikQuenlow_GUI_Client::slot_UtilizeModule_End()
 {
     qCInfo(logInfo).noquote() << QStringLiteral("All threads have been stopped.");
-    if (var_Mode_Order)
-        var_Mode_Order->func_UtilizeMode();
+    for (KR_ModeBase* page : func_Pages())
+        page->func_UtilizeMode();
     for (QMenu* menu : std::as_const(var_Menus))
         func_ReleaseLater(menu);
     var_Menus.clear();
-    if (var_Mode_Manifest)
-        var_Mode_Manifest->func_UtilizeMode();
     if (QSqlDatabase::contains(connectionName()))
         QSqlDatabase::database(connectionName(), false).close();
     QSqlDatabase::removeDatabase(connectionName());

@@ -64,6 +64,7 @@ public:
 
     QMap<QString, QMenu*> var_Menus;
     QPointer<QStackedWidget> var_StackedWidget;
+    QPointer<QWidget> var_NoPage; // current while no page is
     QPointer<Dock_SlabsStock> var_Dock_SlabsStock;
     QPointer<Dock_FordersView> var_Dock_FordersView;
     QPointer<StatusBar_Modes> var_StatusBar_Modes;

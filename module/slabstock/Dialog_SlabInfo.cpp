@@ -34,7 +34,6 @@ Dialog_SlabInfo::Dialog_SlabInfo(QWidget* pParent, QStringList pPrograms)
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setupUi(this);
 
-    // An empty setting means the system's opener.
     const QString viewer = TQuenlow_NS::func_PdfViewerProgram();
     var_ReworkDelegate = new KR_PrgInfoRework_ItemDelegate(this);
 

@@ -1,7 +1,6 @@
 #include "TQuenlow_PrgInfo.h"
 
 #include "KR_ModuleSettings.h"
-#include "KR_Platform.h"
 #include "KR_Item_PrgInfo.h"
 #include "KR_Item_PrgInfo_Date.h"
 #include "KR_Item_PrgInfo_Part.h"
@@ -56,8 +55,9 @@ QList<QStandardItem*> func_CreatePrgInfoRow(int pItemType)
 
 QString func_PdfViewerProgram()
 {
-    const QString program
-        = KR_Platform::func_OpenerProgram(KR_ModuleSettings::func_IniValue(QStringLiteral("APPLICATIONS/pdf")).toString());
+    // No viewer set up means none: the system's opener would start and end
+    // at once, leaving nothing that a later layout could close.
+    const QString program = KR_ModuleSettings::func_IniValue(QStringLiteral("APPLICATIONS/pdf")).toString().trimmed();
     if (program.isEmpty())
         return QString();
     const QFileInfo info(program);

@@ -49,8 +49,8 @@ struct PrgInfoSlab
 
 // The distinct, non-empty entries of a "|" list.
 TQUENLOW_EXPORT QStringList func_PrgInfoEntries(const QString& pText);
-// The PDF viewer's executable from "APPLICATIONS/pdf" (empty: the system's
-// opener): a path, or a name found on the search path; empty when none runs.
+// The PDF viewer's executable from "APPLICATIONS/pdf": a path, or a name
+// found on the search path; empty when the setting is empty or names none.
 TQUENLOW_EXPORT QString func_PdfViewerProgram();
 // Reads the rows of `tmpTable_SlabsInfo` left in pQuery into pSlab, the last
 // row winning; false when there was none.

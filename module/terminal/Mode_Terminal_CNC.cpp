@@ -1,5 +1,6 @@
 #include "Mode_Terminal_CNC.h"
 
+#include "CMDs.h"
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Tovik.h"
 #include "KR_FileRequests.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsView>
 #include <QGridLayout>
@@ -371,18 +373,51 @@ void Mode_Terminal_CNC::slot_FTP_Error(QByteArray& pMsg)
 void Mode_Terminal_CNC::slot_ExecuteMode_INTERMAC_Transfer(QString pPrgName, BarCodeScanner::OrderData& pData,
                                                            bool& pSuccess)
 {
-    func_Transfer(pPrgName, pData, pSuccess);
+    func_Transfer(pPrgName, pData, pSuccess, INTERMAC, false);
 }
 
 void Mode_Terminal_CNC::slot_ExecuteMode_CMS_Transfer(QString pPrgName, BarCodeScanner::OrderData& pData,
                                                       bool& pSuccess)
 {
-    func_Transfer(pPrgName, pData, pSuccess);
+    func_Transfer(pPrgName, pData, pSuccess, CMS, false);
 }
 
-void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess)
+void Mode_Terminal_CNC::slot_ExecuteMode_INTERMAC_Copy(QString pPrgName, BarCodeScanner::OrderData& pData,
+                                                       bool& pSuccess)
 {
-    const bool intermac = var_Brand == INTERMAC;
+    func_Transfer(pPrgName, pData, pSuccess, INTERMAC, true);
+}
+
+void Mode_Terminal_CNC::slot_ExecuteMode_CMS_Copy(QString pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess)
+{
+    func_Transfer(pPrgName, pData, pSuccess, CMS, true);
+}
+
+void Mode_Terminal_CNC::func_CopyProgram(const QByteArray& pRequest)
+{
+    // Found with the server's own rules: names checked, the path kept inside
+    // the network folder.
+    KR_FileRequests files(KR_Static::var_Settings.value(QLatin1String(TQuenlow_NS::var_ModuleName), nullptr));
+    const KR_FileRequests::Answer answer = files.func_Execute(TQuenlow_NS::FTP_DOWNLOAD_ORDERPART_PRG, pRequest);
+    if (answer.var_Command == CMDs::APP_FTP_FILE && answer.var_File) {
+        QString name = QFileInfo(answer.var_File->fileName()).fileName();
+        QByteArray bytes = answer.var_File->readAll();
+        if (answer.var_File->error() == QFileDevice::NoError) {
+            slot_FTP_ReceivedFile_PRG(name, bytes);
+            return;
+        }
+        QByteArray message = answer.var_File->errorString().toUtf8();
+        slot_FTP_Error(message);
+        return;
+    }
+    QByteArray message = answer.var_Data;
+    slot_FTP_Error(message);
+}
+
+void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess,
+                                      Brand pBrand, bool pCopy)
+{
+    const bool intermac = pBrand == INTERMAC;
     const QString prgFolder = func_Setting(QStringLiteral("%1/Prg_Dest").arg(var_Config));
     const QString dxfFolder = func_Setting(QStringLiteral("%1/Dxf_Dest").arg(var_Config));
     const QString jobFolder = intermac ? func_Setting(QStringLiteral("%1/Joblist_Dest").arg(var_Config)) : QString();
@@ -423,11 +458,14 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
                                    .toLocal8Bit();
 
     const QString code = pPrgName;
-    connect(this, &Mode_Terminal_CNC::signal_FTP_DxfFinished, this, [this, code]() {
+    connect(this, &Mode_Terminal_CNC::signal_FTP_DxfFinished, this, [this, code, pCopy]() {
         disconnect(this, &Mode_Terminal_CNC::signal_FTP_DxfFinished, this, nullptr);
         emit signal_ProgressBar_SetValue(var_Module, 3);
-        emit signal_SendSocketData(TQuenlow_NS::FTP_DOWNLOAD_ORDERPART_PRG,
-                                   QStringLiteral("%1|%2").arg(var_Config, code).toLocal8Bit());
+        const QByteArray request = QStringLiteral("%1|%2").arg(var_Config, code).toLocal8Bit();
+        if (pCopy)
+            func_CopyProgram(request);
+        else
+            emit signal_SendSocketData(TQuenlow_NS::FTP_DOWNLOAD_ORDERPART_PRG, request);
     });
     if (intermac) {
         const BarCodeScanner::OrderData record = pData;

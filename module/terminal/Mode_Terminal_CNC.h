@@ -109,6 +109,10 @@ public slots:
 
     void slot_ExecuteMode_INTERMAC_Transfer(QString pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess);
     void slot_ExecuteMode_CMS_Transfer(QString pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess);
+    // As the transfers, with the program copied from the configuration's
+    // network folder ("%1/Lan_Src") instead of asked of the server.
+    void slot_ExecuteMode_INTERMAC_Copy(QString pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess);
+    void slot_ExecuteMode_CMS_Copy(QString pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess);
     void slot_FTP_ReceivedFile_DXF(QString& pFileName, QByteArray& pData);
     void slot_FTP_ReceivedFile_PRG(QString& pFileName, QByteArray& pData);
 
@@ -118,8 +122,13 @@ private:
     void func_ClearDrawing();
     // Removes the one-shot connections of a transfer; true when one was pending.
     bool func_EndPendingTransfer();
-    // The transfer of both brands.
-    void func_Transfer(const QString& pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess);
+    // The transfer of both brands; pCopy takes the program from the network
+    // folder instead of the server.
+    void func_Transfer(const QString& pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess, Brand pBrand,
+                       bool pCopy);
+    // The program of pRequest ("<group>|<code>") read from the group's network
+    // folder and taken as if it had arrived; a file error when there is none.
+    void func_CopyProgram(const QByteArray& pRequest);
     // Whether a received name may become a path; otherwise shown as a file error.
     bool func_AcceptFileName(const QString& pFileName);
     QString func_Setting(const QString& pKey) const;

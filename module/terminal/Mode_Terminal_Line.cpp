@@ -317,7 +317,7 @@ void Mode_Terminal_Line::func_InicializeMode()
     var_CBox_ColourFilter->setCurrentText(SHOW_ALL);
     connect(var_CBox_ColourFilter, &QComboBox::currentTextChanged, this, &Mode_Terminal_Line::slot_Filter_ColourChanged);
 
-    // An empty setting means the system's opener; a bare name is looked up.
+    // Without a viewer layouts are only saved.
     if (!viewer.isEmpty()) {
         var_PdfProcess = new QProcess(this);
         var_PdfProcess->setProgram(viewer);
@@ -453,6 +453,11 @@ void Mode_Terminal_Line::func_DetachJobList()
         disconnect(selection, &QItemSelectionModel::currentChanged, nullptr, nullptr);
         selection->deleteLater();
     }
+    // The view made a selection model of its own for "no model"; the next
+    // model brings a new one, so this one goes too.
+    QItemSelectionModel* empty = var_ListView_JobList->selectionModel();
+    if (empty && empty != selection)
+        empty->deleteLater();
     func_ClearProgramInfo();
 }
 

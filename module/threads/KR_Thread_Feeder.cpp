@@ -27,6 +27,8 @@
 #include <cmath>
 
 const QString KR_Thread_Feeder::var_ConnectionName = QStringLiteral("MySQL_TovikQuenlow_ThreadFeeder_Server");
+const QString KR_Thread_Feeder::var_PrefixToLine = QStringLiteral(".feeder-to-line.");
+const QString KR_Thread_Feeder::var_PrefixToFeeder = QStringLiteral(".feeder-to-feeder.");
 
 namespace
 {
@@ -34,7 +36,9 @@ const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server")
 const QString var_NoPgm = QStringLiteral("The program doesn't have saved PGM data in database.");
 const QString var_BadName = QStringLiteral("The program name is not valid.");
 
-// The connection of this thread, opened.
+// The connection of this thread, opened. A statement that waits on a row
+// lock gives up (and says so) before the connection's read time-out would
+// leave its outcome unknown.
 bool func_Open(QSqlDatabase& pDb, QString* pError)
 {
     pDb = QSqlDatabase::database(KR_Thread_Feeder::var_ConnectionName, false);
@@ -42,11 +46,35 @@ bool func_Open(QSqlDatabase& pDb, QString* pError)
         *pError = QStringLiteral("The database connection '%1' doesn't exist.").arg(KR_Thread_Feeder::var_ConnectionName);
         return false;
     }
-    if (!pDb.isOpen() && !pDb.open()) {
+    if (pDb.isOpen())
+        return true;
+    if (!pDb.open()) {
         *pError = pDb.lastError().text();
         return false;
     }
+    QSqlQuery query(pDb);
+    if (!query.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(qMax(1, KR_Static::var_SqlTimeOut - 1)))) {
+        *pError = query.lastError().text();
+        pDb.close();
+        return false;
+    }
     return true;
+}
+
+// An error of the client library (a lost connection, a time-out): the
+// server may still carry the statement out.
+bool func_IsUnknownOutcome(const QSqlError& pError)
+{
+    return pError.nativeErrorCode().startsWith(QLatin1String("20"));
+}
+
+// After an error whose outcome is unknown the connection is not used again:
+// a fresh one is opened for what follows.
+bool func_Reopen(QSqlDatabase& pDb, QString* pError)
+{
+    if (pDb.isOpen())
+        pDb.close();
+    return func_Open(pDb, pError);
 }
 
 QString func_Placeholders(int pCount)
@@ -135,7 +163,9 @@ bool KR_Thread_Feeder::func_IsPlainName(const QString& pName)
 
 QString KR_Thread_Feeder::func_ProgramFolder(const QString& pLineFolder, const QString& pName)
 {
-    if (!func_IsPlainName(pName) || pLineFolder.isEmpty())
+    // The hidden names of unfinished moves are never a program's.
+    if (!func_IsPlainName(pName) || pLineFolder.isEmpty() || pName.startsWith(var_PrefixToLine)
+        || pName.startsWith(var_PrefixToFeeder))
         return QString();
     const QString line = QDir::cleanPath(pLineFolder);
     const QString folder = QDir::cleanPath(line + QLatin1Char('/') + pName);
@@ -270,14 +300,187 @@ void KR_Thread_Feeder::func_SendProgram(const FeederJob& pJob, const QString& pN
                              KR_FrameText::func_SafeField(pMessage)));
 }
 
-void KR_Thread_Feeder::func_RemoveWritten(FeederProgram& pProgram)
+QString KR_Thread_Feeder::func_StagedFolder(const QString& pLineFolder, const QString& pName, MoveDirection pDirection)
 {
-    for (const QString& path : std::as_const(pProgram.var_WrittenFiles))
-        QFile::remove(path);
-    pProgram.var_WrittenFiles.clear();
-    if (!pProgram.var_CreatedFolder.isEmpty())
-        QDir().rmdir(pProgram.var_CreatedFolder); // only when nothing else is in it
-    pProgram.var_CreatedFolder.clear();
+    if (func_ProgramFolder(pLineFolder, pName).isEmpty())
+        return QString();
+    return QDir::cleanPath(pLineFolder) + QLatin1Char('/') + (pDirection == TO_LINE ? var_PrefixToLine : var_PrefixToFeeder)
+           + pName;
+}
+
+bool KR_Thread_Feeder::func_PlaceFolder(const QString& pFrom, const QString& pTo, QString* pError)
+{
+    if (!QFileInfo::exists(pTo)) {
+        if (QDir().rename(pFrom, pTo))
+            return true;
+        *pError = QStringLiteral("Impossible to rename {%1} to {%2}.").arg(pFrom, pTo);
+        return false;
+    }
+    const QFileInfoList entries =
+        QDir(pFrom).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString target = pTo + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (!func_PlaceFolder(entry.filePath(), target, pError))
+                return false;
+            continue;
+        }
+        if (QFileInfo(target).isDir() || (QFileInfo::exists(target) && !QFile::remove(target))
+            || !QFile::rename(entry.filePath(), target)) {
+            *pError = QStringLiteral("Impossible to replace {%1}.").arg(target);
+            return false;
+        }
+    }
+    if (!QDir().rmdir(pFrom)) {
+        *pError = QStringLiteral("Impossible to remove {%1} folder.").arg(pFrom);
+        return false;
+    }
+    return true;
+}
+
+QString KR_Thread_Feeder::func_LineFolder(const QString& pLineId) const
+{
+    // As the cutting screen finds it: the folder of the line number whose line id this is.
+    const int lines = func_IniText(QStringLiteral("MODE_CUTTING/Line_Qty")).trimmed().toInt();
+    for (int line = 1; line <= lines; ++line) {
+        if (func_IniText(QStringLiteral("MODE_CUTTING/LineID/Line_%1").arg(line)).trimmed() == pLineId)
+            return func_IniText(QStringLiteral("MODE_CUTTING/Path/Line_%1").arg(line)).trimmed();
+    }
+    return QString();
+}
+
+bool KR_Thread_Feeder::func_ReadPlace(QSqlDatabase& pDb, const QString& pName, ProgramPlace* pPlace, QString* pError)
+{
+    QSqlQuery query(pDb);
+    query.setForwardOnly(true);
+    query.prepare(func_Sql(QStringLiteral("SELECT `location`, `line_id` FROM %1.`view_nestedslabs` WHERE `reference` = :program;")));
+    query.bindValue(QStringLiteral(":program"), pName);
+    if (!query.exec()) {
+        *pError = query.lastError().text();
+        return false;
+    }
+    *pPlace = ProgramPlace();
+    if (query.next()) {
+        pPlace->var_Found = true;
+        pPlace->var_Location = query.value(0).toInt();
+        pPlace->var_LineId = query.value(1).toString();
+    }
+    return true;
+}
+
+bool KR_Thread_Feeder::func_Settle(QSqlDatabase& pDb, MoveDirection pDirection, const QString& pName, const QString& pLineId,
+                                   const QString& pLineFolder, bool pUndo, bool* pDone, QString* pError)
+{
+    const QString staged = func_StagedFolder(pLineFolder, pName, pDirection);
+    const QString target = func_ProgramFolder(pLineFolder, pName);
+    ProgramPlace place;
+    if (staged.isEmpty() || !func_ReadPlace(pDb, pName, &place, pError))
+        return false;
+    *pDone = pDirection == TO_LINE ? place.var_Found && place.var_Location == 2 && place.var_LineId == pLineId
+                                   : place.var_Found && place.var_Location == 1;
+    if (!*pDone && !pUndo)
+        return true;
+    // On the line: a move to the line that was done, or one from it that was not.
+    if ((pDirection == TO_LINE) == *pDone)
+        return func_PlaceFolder(staged, target, pError);
+    if (!QDir(staged).removeRecursively()) {
+        *pError = QStringLiteral("Impossible to remove {%1} folder.").arg(staged);
+        return false;
+    }
+    return true;
+}
+
+bool KR_Thread_Feeder::func_RepairLine(QSqlDatabase& pDb, const QString& pLineId, const QString& pLineFolder)
+{
+    if (pLineFolder.isEmpty() || !QFileInfo(pLineFolder).isDir())
+        return true;
+    bool all = true;
+    const QStringList entries = QDir(pLineFolder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+        const bool toLine = entry.startsWith(var_PrefixToLine);
+        if (!toLine && !entry.startsWith(var_PrefixToFeeder))
+            continue;
+        const QString name = entry.mid((toLine ? var_PrefixToLine : var_PrefixToFeeder).size());
+        bool done = false;
+        QString error;
+        if (!func_Settle(pDb, toLine ? TO_LINE : TO_FEEDER, name, pLineId, pLineFolder, true, &done, &error)) {
+            all = false;
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("FEEDER - The unfinished move of the program %1 in '%2' can't be settled. %3")
+                       .arg(name, pLineFolder, error);
+            continue;
+        }
+        QString text;
+        if (toLine)
+            text = done ? QStringLiteral("FEEDER - The program %1 was moved to line %2: its files are put in place.")
+                        : QStringLiteral("FEEDER - The program %1 was not moved to line %2: its unfinished files are removed.");
+        else
+            text = done ? QStringLiteral("FEEDER - The program %1 was moved from line %2 to the feeder: its files are removed from the line.")
+                        : QStringLiteral("FEEDER - The program %1 was not moved from line %2 to the feeder: its files are put back.");
+        qCWarning(logWarning).noquote() << text.arg(name, pLineId);
+    }
+    return all;
+}
+
+void KR_Thread_Feeder::func_RepairLines(QSqlDatabase& pDb)
+{
+    const int lines = func_IniText(QStringLiteral("MODE_CUTTING/Line_Qty")).trimmed().toInt();
+    for (int line = 1; line <= lines; ++line) {
+        const QString lineId = func_IniText(QStringLiteral("MODE_CUTTING/LineID/Line_%1").arg(line)).trimmed();
+        if (func_IsPlainName(lineId))
+            func_RepairLine(pDb, lineId, func_LineFolder(lineId));
+    }
+}
+
+bool KR_Thread_Feeder::func_CommitMove(QSqlDatabase& pDb, FeederJob& pJob, MoveDirection pDirection, const QString& pName,
+                                       QString* pError, QString* pFinishError)
+{
+    const QString staged = func_StagedFolder(pJob.var_LineFolder, pName, pDirection);
+    const QString target = func_ProgramFolder(pJob.var_LineFolder, pName);
+    auto undo = [&]() {
+        QString error;
+        const bool undone = pDirection == TO_LINE ? QDir(staged).removeRecursively()
+                                                  : !QFileInfo::exists(staged) || func_PlaceFolder(staged, target, &error);
+        if (!undone)
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("FEEDER - The program %1 keeps its unfinished move in '%2'. %3").arg(pName, staged, error);
+    };
+    if (pDb.commit()) {
+        // Done in the database: the files follow.
+        QString error;
+        bool finished = true;
+        if (pDirection == TO_LINE) {
+            finished = func_PlaceFolder(staged, target, &error);
+        } else if (QFileInfo::exists(staged)) {
+            QList<QString> paths{staged};
+            finished = KR_FileBase::func_DeleteFiles(error, paths);
+        }
+        if (!finished) {
+            *pFinishError = error;
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("FEEDER - The program %1 (line %2) moved; its files are settled at the next move or start. %3")
+                       .arg(pName, pJob.var_LineId, error);
+        }
+        return true;
+    }
+    const QSqlError error = pDb.lastError();
+    *pError = error.text();
+    if (!func_IsUnknownOutcome(error)) {
+        pDb.rollback();
+        undo();
+        return false;
+    }
+    // Whether the commit reached the database is not known: what it holds decides.
+    QString readError;
+    bool done = false;
+    if (func_Reopen(pDb, &readError)
+        && func_Settle(pDb, pDirection, pName, pJob.var_LineId, pJob.var_LineFolder, false, &done, &readError) && done)
+        return true;
+    qCWarning(logWarning).noquote()
+        << QStringLiteral("FEEDER - The move of the program %1 (line %2) has an unknown outcome; it is settled at the next move "
+                          "or start. %3")
+               .arg(pName, pJob.var_LineId, readError.isEmpty() ? *pError : readError);
+    return false;
 }
 
 // ------------------------------------------------------------------ start, stop, dispatch
@@ -290,15 +493,19 @@ void KR_Thread_Feeder::func_Start()
         QSqlDatabase::removeDatabase(var_ConnectionName);
     QSqlDatabase::cloneDatabase(var_ServerConnection, var_ConnectionName);
     {
-        QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
-        if (database.isValid() && database.open()) {
+        QSqlDatabase database;
+        QString error;
+        if (func_Open(database, &error)) {
             QSqlQuery query(database);
             query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Feeder_RemoveOldPrograms(:date);")));
             query.bindValue(QStringLiteral(":date"), QDate::currentDate());
             if (!query.exec())
                 qCWarning(logWarning).noquote() << QStringLiteral("FEEDER - REMOVING OLD PROGRAMS. ") + query.lastError().text();
+            // Moves that a crash left half done are finished or undone, as
+            // the database holds them.
+            func_RepairLines(database);
         } else {
-            qCWarning(logWarning).noquote() << QStringLiteral("FEEDER - REMOVING OLD PROGRAMS. ") + database.lastError().text();
+            qCWarning(logWarning).noquote() << QStringLiteral("FEEDER - REMOVING OLD PROGRAMS. ") + error;
         }
     }
     qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Feeder' is running.");
@@ -337,18 +544,23 @@ void KR_Thread_Feeder::slot_MoveFiles(QString PersonalName, int pSender, QByteAr
     auto refuse = [&](const QString& pMessage) {
         func_Send(job, QStringLiteral("%1|0|%2").arg(job.var_ProcessId, KR_FrameText::func_SafeField(pMessage)));
     };
+    // Before the start answer the requester knows the request only by its own id.
+    auto refuseEarly = [&](const QString& pMessage) {
+        const QString key = requestId.isEmpty() ? job.var_ProcessId : KR_FrameText::func_SafeField(requestId);
+        func_Send(job, QStringLiteral("%1|0|%2").arg(key, KR_FrameText::func_SafeField(pMessage)));
+    };
     if (requestId.isEmpty() || job.var_LineId.isEmpty() || programs.isEmpty()) {
-        refuse(QStringLiteral("Invalid Parameter(s) Data: ProcID, or LineID, or Programs is(are) empty."));
+        refuseEarly(QStringLiteral("Invalid Parameter(s) Data: ProcID, or LineID, or Programs is(are) empty."));
         return;
     }
     // The line id names an ini key and a job-list file: a plain name only.
     if (!func_IsPlainName(job.var_LineId) || job.var_LineId.contains(QLatin1Char('"'))) {
-        refuse(QStringLiteral("Invalid Parameter(s) Data: LineID is not valid."));
+        refuseEarly(QStringLiteral("Invalid Parameter(s) Data: LineID is not valid."));
         return;
     }
-    job.var_LineFolder = func_IniText(QStringLiteral("MODE_CUTTING/Path/Line_%1").arg(job.var_LineId)).trimmed();
+    job.var_LineFolder = func_LineFolder(job.var_LineId);
     if (job.var_LineFolder.isEmpty()) {
-        refuse(QStringLiteral("The line %1 has no folder.").arg(job.var_LineId));
+        refuseEarly(QStringLiteral("The line %1 has no folder.").arg(job.var_LineId));
         return;
     }
     for (const QString& program : std::as_const(programs))
@@ -495,38 +707,81 @@ bool KR_Thread_Feeder::func_WriteProgram(FeederJob& pJob, const QString& pName, 
             << QStringLiteral("FEEDER - The ZPL template '%1' can't be read. The program %2 stays on the feeder.").arg(path, pName);
         return false;
     }
-    if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder)) {
-            *pError = QStringLiteral("Can't create %1 program folder").arg(pName);
-            return false;
-        }
-        pProgram.var_CreatedFolder = folder;
+    // The files wait under a hidden name until the database has the move.
+    const QString staged = func_StagedFolder(pJob.var_LineFolder, pName, TO_LINE);
+    if (QFileInfo::exists(staged) && !QDir(staged).removeRecursively()) {
+        *pError = QStringLiteral("Impossible to remove {%1} folder.").arg(staged);
+        return false;
     }
-    const QString pgm = QStringLiteral("%1/%2.Pgm").arg(folder, pName);
-    // A failed save leaves the file as it was; only saved files are this request's.
+    if (!QDir().mkpath(staged)) {
+        *pError = QStringLiteral("Can't create %1 program folder").arg(pName);
+        return false;
+    }
+    const QString pgm = QStringLiteral("%1/%2.Pgm").arg(staged, pName);
     if (!KR_FileBase::func_SaveWhole(*pError, pgm, func_ToCrLf(pProgram.var_Content)))
         return false;
-    pProgram.var_WrittenFiles.append(pgm);
 
     QByteArray positions;
     for (const FeederLabel& label : std::as_const(pProgram.var_Labels)) {
         positions += func_PositionLine(pProgram, label) + "\r\n";
-        const QString zpl = QStringLiteral("%1/%2").arg(folder, label.var_ZplFile);
         if (!func_IsPlainName(label.var_ZplFile)) {
             *pError = QStringLiteral("The label name '%1' is not valid.").arg(label.var_Name);
             return false;
         }
-        if (QFileInfo::exists(zpl))
+        const QString zpl = QStringLiteral("%1/%2").arg(staged, label.var_ZplFile);
+        if (QFileInfo::exists(zpl) || QFileInfo::exists(QStringLiteral("%1/%2").arg(folder, label.var_ZplFile)))
             continue; // a label of that name is there already
         if (!KR_FileBase::func_SaveWhole(*pError, zpl, func_LabelText(pJob, pProgram, label)))
             return false;
-        pProgram.var_WrittenFiles.append(zpl);
     }
-    const QString csv = QStringLiteral("%1/%2.csv").arg(folder, pName);
-    if (!KR_FileBase::func_SaveWhole(*pError, csv, positions))
+    const QString csv = QStringLiteral("%1/%2.csv").arg(staged, pName);
+    return KR_FileBase::func_SaveWhole(*pError, csv, positions);
+}
+
+bool KR_Thread_Feeder::func_MoveToLine(QSqlDatabase& pDb, FeederJob& pJob, const QString& pName, QString* pError,
+                                       QString* pFinishError)
+{
+    const QString staged = func_StagedFolder(pJob.var_LineFolder, pName, TO_LINE);
+    auto fail = [&](const QSqlError& pSqlError) {
+        *pError = pSqlError.text();
+        // Not committed: whatever the server still does with it is rolled back.
+        QString error;
+        if (!pDb.rollback() || func_IsUnknownOutcome(pSqlError))
+            func_Reopen(pDb, &error);
+        QDir(staged).removeRecursively();
         return false;
-    pProgram.var_WrittenFiles.append(csv);
-    return true;
+    };
+    if (!pDb.transaction())
+        return fail(pDb.lastError());
+    // The row names the line its files go to.
+    QSqlQuery line(pDb);
+    line.prepare(func_Sql(QStringLiteral("CALL %1.proc_Feeder_ChangeLine(:program,:new_lineid);")));
+    line.bindValue(QStringLiteral(":program"), pName);
+    line.bindValue(QStringLiteral(":new_lineid"), pJob.var_LineId.toUInt());
+    if (!line.exec())
+        return fail(line.lastError());
+    QSqlQuery query(pDb);
+    query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Feeder_ChangeLocation(:program,:new_location,:old_location);")));
+    query.bindValue(QStringLiteral(":program"), pName);
+    query.bindValue(QStringLiteral(":new_location"), 2);
+    query.bindValue(QStringLiteral(":old_location"), 1);
+    if (!query.exec())
+        return fail(query.lastError());
+    return func_CommitMove(pDb, pJob, TO_LINE, pName, pError, pFinishError);
+}
+
+bool KR_Thread_Feeder::func_MoveOffLine(QSqlDatabase& pDb, FeederJob& pJob, const QString& pName, QString* pError,
+                                        QString* pFinishError)
+{
+    const QString folder = func_ProgramFolder(pJob.var_LineFolder, pName);
+    const QString staged = func_StagedFolder(pJob.var_LineFolder, pName, TO_FEEDER);
+    // The folder leaves the line under a hidden name before the commit.
+    if (QFileInfo::exists(folder) && (QFileInfo::exists(staged) || !QDir().rename(folder, staged))) {
+        *pError = QStringLiteral("Impossible to rename {%1} to {%2}.").arg(folder, staged);
+        pDb.rollback();
+        return false;
+    }
+    return func_CommitMove(pDb, pJob, TO_FEEDER, pName, pError, pFinishError);
 }
 
 bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
@@ -535,9 +790,17 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
         pJob.var_Error = QStringLiteral("Can't create line folder:\n%1").arg(pJob.var_LineFolder);
         return false;
     }
+    // The program rows record the line by its number.
+    bool number = false;
+    pJob.var_LineId.toUInt(&number);
+    if (!number) {
+        pJob.var_Error = QStringLiteral("Invalid Parameter(s) Data: LineID is not valid.");
+        return false;
+    }
     QSqlDatabase db;
     if (!func_Open(db, &pJob.var_Error))
         return false;
+    func_RepairLine(db, pJob.var_LineId, pJob.var_LineFolder);
 
     // Names that cannot be a folder of the line are refused before any work.
     const QStringList requested = pJob.var_ProgramMap.keys();
@@ -602,12 +865,25 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
         FeederProgram& program = pJob.var_ProgramMap[name];
         QString error;
         if (!func_WriteProgram(pJob, name, program, &error)) {
-            func_RemoveWritten(program);
+            QDir(func_StagedFolder(pJob.var_LineFolder, name, TO_LINE)).removeRecursively();
             func_SendProgram(pJob, name, false, error);
             pJob.var_ProgramMap.remove(name);
             continue;
         }
         func_SendProgram(pJob, name, true, QString());
+    }
+
+    // The database first, each program on its own; its files follow the
+    // commit. The job list then asks only for the slabs that moved.
+    for (const QString& name : pJob.var_ProgramMap.keys()) {
+        QString error;
+        QString finish;
+        if (!func_MoveToLine(db, pJob, name, &error, &finish)) {
+            func_SendProgram(pJob, name, false, error);
+            pJob.var_ProgramMap.remove(name);
+        } else if (!finish.isEmpty()) {
+            func_SendProgram(pJob, name, false, finish);
+        }
     }
 
     pJob.var_Error.clear();
@@ -616,20 +892,7 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
         func_Send(pJob, QStringLiteral("%1|%2|1|").arg(pJob.var_ProcessId, QStringLiteral("FEEDER_TOLINE_STOCKFILE")));
     else
         func_SendProgram(pJob, QStringLiteral("FEEDER_TOLINE_STOCKFILE"), false, pJob.var_Error);
-
     pJob.var_Error.clear();
-    for (const QString& name : pJob.var_ProgramMap.keys()) {
-        QSqlQuery query(db);
-        query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Feeder_ChangeLocation(:program,:new_location,:old_location);")));
-        query.bindValue(QStringLiteral(":program"), name);
-        query.bindValue(QStringLiteral(":new_location"), 2);
-        query.bindValue(QStringLiteral(":old_location"), 1);
-        if (!query.exec()) {
-            // The program stays on the feeder: its files must not stay on the line.
-            func_RemoveWritten(pJob.var_ProgramMap[name]);
-            func_SendProgram(pJob, name, false, query.lastError().text());
-        }
-    }
     func_Send(pJob, QStringLiteral("%1|%2|1|").arg(pJob.var_ProcessId, QStringLiteral("FEEDER_TOLINE_SQL_SAVE")));
     db.close();
     return true;
@@ -741,6 +1004,7 @@ bool KR_Thread_Feeder::func_LineToFeeder(FeederJob& pJob)
     QSqlDatabase db;
     if (!func_Open(db, &pJob.var_Error))
         return false;
+    func_RepairLine(db, pJob.var_LineId, pJob.var_LineFolder);
     const QStringList names = pJob.var_ProgramMap.keys();
     QStringList backup;
     {
@@ -765,25 +1029,43 @@ bool KR_Thread_Feeder::func_LineToFeeder(FeederJob& pJob)
         others.removeAll(name);
     pJob.var_Error.clear();
 
-    // The folder goes only once the database change is committed.
-    auto removeFolder = [&](const QString& pName, const QString& pFolder) {
-        if (pFolder.isEmpty() || !QFileInfo::exists(pFolder))
-            return;
-        QList<QString> paths{pFolder};
+    // The folder leaves the line under a hidden name, the change is
+    // committed, then the hidden folder goes.
+    auto moveOff = [&](const QString& pName) {
         QString error;
-        if (!KR_FileBase::func_DeleteFiles(error, paths)) {
-            pJob.var_Error = error;
+        QString finish;
+        if (!func_MoveOffLine(db, pJob, pName, &error, &finish)) {
             func_SendProgram(pJob, pName, false, error);
+            return;
         }
+        if (!finish.isEmpty())
+            func_SendProgram(pJob, pName, false, finish);
+        func_SendProgram(pJob, pName, true, QString());
     };
     auto fail = [&](const QString& pName, const QString& pMessage, bool pRollback) {
-        if (pRollback)
-            db.rollback();
+        // After a lost connection the next program gets a fresh one.
+        QString error;
+        if (pRollback && !db.rollback() && func_IsUnknownOutcome(db.lastError()))
+            func_Reopen(db, &error);
         func_SendProgram(pJob, pName, false, pMessage);
     };
 
     for (const QString& name : std::as_const(backup)) {
-        const QString folder = func_ProgramFolder(pJob.var_LineFolder, name);
+        // Only the line that holds the program gives it back.
+        ProgramPlace place;
+        QString error;
+        if (func_ProgramFolder(pJob.var_LineFolder, name).isEmpty()) {
+            fail(name, var_BadName, false);
+            continue;
+        }
+        if (!func_ReadPlace(db, name, &place, &error)) {
+            fail(name, error, false);
+            continue;
+        }
+        if (place.var_LineId != pJob.var_LineId) {
+            fail(name, QStringLiteral("The program is on line %1.").arg(place.var_LineId), false);
+            continue;
+        }
         if (!db.transaction()) {
             fail(name, db.lastError().text(), false);
             continue;
@@ -797,12 +1079,7 @@ bool KR_Thread_Feeder::func_LineToFeeder(FeederJob& pJob)
             fail(name, query.lastError().text(), true);
             continue;
         }
-        if (!db.commit()) {
-            fail(name, db.lastError().text(), true);
-            continue;
-        }
-        removeFolder(name, folder);
-        func_SendProgram(pJob, name, true, QString());
+        moveOff(name);
     }
 
     for (const QString& name : std::as_const(others)) {
@@ -913,12 +1190,7 @@ bool KR_Thread_Feeder::func_LineToFeeder(FeederJob& pJob)
             fail(name, insert.lastError().text(), true);
             continue;
         }
-        if (!db.commit()) {
-            fail(name, db.lastError().text(), true);
-            continue;
-        }
-        removeFolder(name, folder);
-        func_SendProgram(pJob, name, true, QString());
+        moveOff(name);
     }
     db.close();
     return true;

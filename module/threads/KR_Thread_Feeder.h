@@ -63,10 +63,6 @@ public:
         bool var_Rework = false;
         QByteArray var_Content;
         QList<FeederLabel> var_Labels;
-        // What this request wrote for the program, removed again when the
-        // program fails: the files, and the folder when the request made it.
-        QStringList var_WrittenFiles;
-        QString var_CreatedFolder;
     };
 
     struct FeederJob
@@ -89,10 +85,27 @@ public:
         double var_Angle = 0;
     };
 
+    // Where the database keeps a program: found (not cancelled), its
+    // location (0 standing, 1 feeder, 2 a line) and its line id.
+    struct ProgramPlace
+    {
+        bool var_Found = false;
+        int var_Location = -1;
+        QString var_LineId;
+    };
+
+    // The two ways a program's folder travels. Its files wait under a hidden
+    // name in the line folder while the database changes, so that a crash at
+    // any instant leaves a state the next start can finish.
+    enum MoveDirection { TO_LINE, TO_FEEDER };
+
     KR_Thread_Feeder();
     ~KR_Thread_Feeder() override;
 
     static const QString var_ConnectionName;
+    // Prefixes of the hidden folders of unfinished moves in a line folder.
+    static const QString var_PrefixToLine;
+    static const QString var_PrefixToFeeder;
 
     // A name that may stand as one path component: not empty, not "." or
     // "..", no separator, drive colon or wildcard.
@@ -100,6 +113,19 @@ public:
     // The folder of a program in the line folder; empty when the name is not
     // plain or the path would leave the line folder or be the line folder.
     static QString func_ProgramFolder(const QString& pLineFolder, const QString& pName);
+    // The hidden folder of a program that is moving in pDirection.
+    static QString func_StagedFolder(const QString& pLineFolder, const QString& pName, MoveDirection pDirection);
+    // Moves the content of pFrom into pTo (renamed whole when pTo does not
+    // exist; file by file, replacing, when it does) and removes pFrom.
+    static bool func_PlaceFolder(const QString& pFrom, const QString& pTo, QString* pError);
+    // The folder of a line id: "MODE_CUTTING/Path/Line_<n>" of the line
+    // number n whose "MODE_CUTTING/LineID/Line_<n>" is that id; empty when
+    // no configured line has it.
+    QString func_LineFolder(const QString& pLineId) const;
+    // Brings the unfinished moves of one line folder into agreement with the
+    // database, logging each repair; false when one could not be settled.
+    bool func_RepairLine(QSqlDatabase& pDb, const QString& pLineId, const QString& pLineFolder);
+
     // Decimals of a precision step (0.1 gives 1); 0 for a step of 0 or less.
     static int func_CsvDecimals(double pPrecision);
     // The value printed with the decimals and read back.
@@ -153,8 +179,24 @@ private:
     static QString func_Sql(const QString& pText);
     void func_Send(const FeederJob& pJob, const QString& pText);
     void func_SendProgram(const FeederJob& pJob, const QString& pName, bool pOk, const QString& pMessage);
-    // Removes what this request wrote for the program.
-    static void func_RemoveWritten(FeederProgram& pProgram);
+    bool func_ReadPlace(QSqlDatabase& pDb, const QString& pName, ProgramPlace* pPlace, QString* pError);
+    // Finishes (done in the database) or undoes (not done, when pUndo) the
+    // hidden folder of one move; *pDone tells which.
+    bool func_Settle(QSqlDatabase& pDb, MoveDirection pDirection, const QString& pName, const QString& pLineId,
+                     const QString& pLineFolder, bool pUndo, bool* pDone, QString* pError);
+    // Commits the open transaction of a move whose folder is staged and
+    // settles the folder: true when the move is done in the database
+    // (*pFinishError tells a folder that could not follow yet); on a refused
+    // commit the staged folder is undone; on a commit of unknown outcome the
+    // database is read back and the folder follows it.
+    bool func_CommitMove(QSqlDatabase& pDb, FeederJob& pJob, MoveDirection pDirection, const QString& pName, QString* pError,
+                         QString* pFinishError);
+    // The line's unfinished moves at the start of every configured line.
+    void func_RepairLines(QSqlDatabase& pDb);
+    // One program's database move to the line, with its staged folder.
+    bool func_MoveToLine(QSqlDatabase& pDb, FeederJob& pJob, const QString& pName, QString* pError, QString* pFinishError);
+    // Takes a program's folder off the line and commits the open transaction.
+    bool func_MoveOffLine(QSqlDatabase& pDb, FeederJob& pJob, const QString& pName, QString* pError, QString* pFinishError);
     bool func_ReadProgramInfo(QSqlDatabase& pDb, FeederJob& pJob, const QString& pName, FeederProgram& pProgram);
     bool func_WriteProgram(FeederJob& pJob, const QString& pName, FeederProgram& pProgram, QString* pError);
 

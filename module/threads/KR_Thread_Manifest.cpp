@@ -21,6 +21,9 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -236,16 +239,29 @@ QString KR_Thread_Manifest::func_FailedPath(const QString& pFile, const QDateTim
     const QFileInfo info(pFile);
     const QDir folder(info.absolutePath() + QStringLiteral("/failed"));
     const QString name = info.fileName();
+    // A link that points nowhere takes its name too.
+    auto taken = [](const QString& pPath) {
+        const QFileInfo target(pPath);
+        return target.exists() || target.isSymLink();
+    };
     QString target = folder.filePath(name);
-    if (!QFileInfo::exists(target))
+    if (!taken(target))
         return target;
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
     const QString stamp = pNow.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    target = folder.filePath(QStringLiteral("%1_%2%3").arg(stem, stamp, extension));
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = folder.filePath(QStringLiteral("%1_%2_%3%4").arg(stem, stamp).arg(n).arg(extension));
+    // The suffix goes in whole; the stem gives way to keep the name within
+    // the 255 bytes that file systems allow.
+    auto named = [&](const QString& pSuffix) {
+        QString shortStem = stem;
+        while (!shortStem.isEmpty() && QFile::encodeName(shortStem + pSuffix + extension).size() > 255)
+            shortStem.chop(1);
+        return folder.filePath(shortStem + pSuffix + extension);
+    };
+    target = named(QLatin1Char('_') + stamp);
+    for (int n = 2; taken(target); ++n)
+        target = named(QStringLiteral("_%1_%2").arg(stamp).arg(n));
     return target;
 }
 
@@ -407,14 +423,12 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
         if (func_NextFile(files).isEmpty())
             return;
         func_ListenFolder(false);
-        disconnect(var_Timer_ManifestCsv, &QTimer::timeout, nullptr, nullptr);
-        connect(var_Timer_ManifestCsv, &QTimer::timeout, this, [this, pPath] {
-            var_Timer_ManifestCsv->stop();
-            disconnect(var_Timer_ManifestCsv, &QTimer::timeout, nullptr, nullptr);
-            slot_ChangedFolder_ManifestCSV(pPath, true);
-        });
-        // The timer takes no negative delay: such a setting counts as 0.
-        var_Timer_ManifestCsv->start(qMax(0, func_SqlInt(QStringLiteral("TIMERS/MANIFEST_THREAD/ManifestCsv"))));
+        // The debounce also counts for each file from what it looks like now.
+        for (const QString& file : files) {
+            if (!var_UndeletedFiles.contains(file))
+                func_StampFile(file);
+        }
+        func_ScanAfter(pPath, func_DebounceMs());
         return;
     }
 
@@ -432,7 +446,13 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
         func_EndScan();
         return;
     }
-    if (func_HandleFile(file) == FILE_DONE) {
+    const FileOutcome outcome = func_HandleFile(file);
+    if (outcome == FILE_WAIT) {
+        // The scan goes on with this file once it may have stopped changing.
+        func_ScanAfter(file, var_WaitMs);
+        return;
+    }
+    if (outcome == FILE_DONE) {
         QString error;
         QList<QString> paths{file};
         if (!KR_FileBase::func_DeleteFiles(error, paths)) {
@@ -445,8 +465,26 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
     emit signal_ManifestCSV_Loop(QString());
 }
 
+void KR_Thread_Manifest::func_ScanAfter(const QString& pPath, int pDelay)
+{
+    disconnect(var_Timer_ManifestCsv, &QTimer::timeout, nullptr, nullptr);
+    connect(var_Timer_ManifestCsv, &QTimer::timeout, this, [this, pPath] {
+        var_Timer_ManifestCsv->stop();
+        disconnect(var_Timer_ManifestCsv, &QTimer::timeout, nullptr, nullptr);
+        slot_ChangedFolder_ManifestCSV(pPath, true);
+    });
+    var_Timer_ManifestCsv->start(pDelay);
+}
+
+int KR_Thread_Manifest::func_DebounceMs() const
+{
+    // The timer takes no negative delay: such a setting counts as 0.
+    return qMax(0, func_SqlInt(QStringLiteral("TIMERS/MANIFEST_THREAD/ManifestCsv")));
+}
+
 void KR_Thread_Manifest::func_EndScan()
 {
+    var_FileStamps.clear();
     func_ListenFolder(true);
     if (var_AutoUpdate_Manifests == 0 || var_AutoUpdate_Reworks == 0) {
         func_ResetManifestSummary();
@@ -458,73 +496,136 @@ void KR_Thread_Manifest::func_MoveToFailed(const QString& pPath)
 {
     const QString target = func_FailedPath(pPath, QDateTime::currentDateTime());
     QDir().mkpath(QFileInfo(target).path());
-    QFile file(pPath);
-    if (file.rename(target)) {
+    // Renamed as it is, never copied: a link moves as the link, whatever it
+    // points to.
+    if (std::rename(QFile::encodeName(pPath).constData(), QFile::encodeName(target).constData()) == 0) {
         qCWarning(logWarning).noquote()
             << QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(pPath, target);
         return;
     }
+    const QString details = QString::fromLocal8Bit(std::strerror(errno));
     qCWarning(logWarning).noquote() << QStringLiteral("The csv file {%1} wasn't imported and can't be moved to {%2}. Details: %3")
-                                           .arg(pPath, target, file.errorString());
+                                           .arg(pPath, target, details);
     var_UndeletedFiles.append(pPath);
 }
 
 KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_HandleFile(const QString& pPath)
 {
     QDate date;
-    switch (func_CsvKind(QFileInfo(pPath).fileName(), func_SqlText(QStringLiteral("MANIFEST/CSV/MinixDateFormat")), &date)) {
-    case CSV_REWORKS:
-        if (!func_ReadReworksCsv(pPath))
+    const CsvKind kind =
+        func_CsvKind(QFileInfo(pPath).fileName(), func_SqlText(QStringLiteral("MANIFEST/CSV/MinixDateFormat")), &date);
+    if (kind == CSV_NEITHER) {
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} is named neither as a manifest of a date nor as the reworks.").arg(pPath);
+        return FILE_FAILED;
+    }
+    QByteArray bytes;
+    QDateTime fileTime;
+    const QString kindName = kind == CSV_MANIFEST ? QStringLiteral("manifest") : QStringLiteral("reworks");
+    const FileOutcome read = func_ReadWhole(pPath, kindName, &bytes, &fileTime);
+    if (read != FILE_DONE)
+        return read;
+    if (kind == CSV_REWORKS) {
+        if (!func_ReadReworksCsv(pPath, bytes, fileTime))
             return FILE_FAILED;
         emit signal_ReworksCsvUpdated(func_Now().toLocal8Bit());
         return FILE_DONE;
-    case CSV_MANIFEST:
-        if (!func_ReadManifestCsv(date, pPath))
-            return FILE_FAILED;
-        emit signal_ManifestCsvUpdated(QStringLiteral("%1|%2").arg(func_Now(), date.toString(var_DateFormat)).toLocal8Bit());
-        return FILE_DONE;
-    case CSV_NEITHER: break;
     }
+    if (!func_ReadManifestCsv(date, pPath, bytes, fileTime))
+        return FILE_FAILED;
+    emit signal_ManifestCsvUpdated(QStringLiteral("%1|%2").arg(func_Now(), date.toString(var_DateFormat)).toLocal8Bit());
+    return FILE_DONE;
+}
+
+KR_OutsideFile KR_Thread_Manifest::func_OutsideFile(const QString& pPath) const
+{
+    return KR_OutsideFile(var_CsvDir.path(), QFileInfo(pPath).fileName(),
+                          KR_OutsideFile::func_MaxBytes(func_SqlText(KR_OutsideFile::var_MaxSizeKey)));
+}
+
+void KR_Thread_Manifest::func_StampFile(const QString& pPath)
+{
+    KR_OutsideFile::Stamp now;
+    QString error;
+    // A file that may not be read is refused when its turn comes.
+    if (func_OutsideFile(pPath).func_Look(&now, &error))
+        func_Remember(pPath, now);
+}
+
+void KR_Thread_Manifest::func_Remember(const QString& pPath, const KR_OutsideFile::Stamp& pStamp)
+{
+    if (var_FileStamps.value(pPath).func_SameFile(pStamp))
+        return;
+    var_FileStamps.insert(pPath, pStamp);
+    qCInfo(logInfo).noquote() << QStringLiteral("The csv file {%1} is %2 bytes now: it is imported once it stops changing.")
+                                     .arg(pPath)
+                                     .arg(pStamp.var_Size);
+}
+
+KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString& pPath, const QString& pKind,
+                                                                   QByteArray* pBytes, QDateTime* pFileTime)
+{
+    const KR_OutsideFile file = func_OutsideFile(pPath);
+    QString error;
+    auto refused = [&]() {
+        qWarning().noquote() << QStringLiteral("The %1 csv file {%2} isn't readable. Details: %3.").arg(pKind, pPath, error);
+        var_FileStamps.remove(pPath);
+        return FILE_FAILED;
+    };
+    KR_OutsideFile::Stamp now;
+    if (!file.func_Look(&now, &error))
+        return refused();
+    const KR_OutsideFile::Stamp earlier = var_FileStamps.value(pPath);
+    const int debounce = func_DebounceMs();
+    if (!KR_OutsideFile::func_HasSettled(earlier, now, debounce)) {
+        // Unchanged since it was seen last: the rest of the debounce.
+        var_WaitMs = earlier.func_SameFile(now)
+                         ? int(qBound(qint64(0), qint64(debounce) - (now.var_TakenMs - earlier.var_TakenMs), qint64(debounce)))
+                         : debounce;
+        func_Remember(pPath, now);
+        return FILE_WAIT;
+    }
+    KR_OutsideFile::Stamp read;
+    if (!file.func_Read(pBytes, &error, &read))
+        return refused();
+    if (!read.func_SameFile(now)) {
+        // Written to again between the look and the read.
+        pBytes->clear();
+        func_Remember(pPath, read);
+        var_WaitMs = debounce;
+        return FILE_WAIT;
+    }
+    var_FileStamps.remove(pPath);
+    *pFileTime = QDateTime::fromMSecsSinceEpoch(read.var_Modified / 1000000);
     return FILE_DONE;
 }
 
 // ------------------------------------------------------------------ CSV import
 
-bool KR_Thread_Manifest::func_ReadManifestCsv(const QDate& pDate, const QString& pPath)
+bool KR_Thread_Manifest::func_ReadManifestCsv(const QDate& pDate, const QString& pPath, const QByteArray& pBytes,
+                                              const QDateTime& pFileTime)
 {
     KR_Csv csv(KR_Csv::CSV_IMPORT);
     var_Timer_Autoupdate->stop();
     bool saved = false;
-    const QFileInfo info(pPath);
-    if (!info.isReadable()) {
-        qWarning().noquote() << QStringLiteral("The manifest csv file {%1} isn't readable.").arg(pPath);
-    } else {
-        const QDateTime fileTime = info.lastModified();
-        if (func_SetCsvSettings_Manifest(pPath, &csv))
-            saved = func_SaveManifestCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pDate, fileTime);
-    }
+    if (func_SetCsvSettings_Manifest(pPath, pBytes, &csv))
+        saved = func_SaveManifestCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pDate, pFileTime);
     func_RestartAutoUpdateTimer();
     return saved;
 }
 
-bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath)
+bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath, const QByteArray& pBytes, const QDateTime& pFileTime)
 {
     KR_Csv csv(KR_Csv::CSV_IMPORT);
     var_Timer_Autoupdate->stop();
     bool saved = false;
-    const QFileInfo info(pPath);
-    if (!info.isReadable()) {
-        qWarning().noquote() << QStringLiteral("The reworks csv file {%1} isn't readable.").arg(pPath);
-    } else {
-        const QDateTime fileTime = info.lastModified();
-        if (func_SetCsvSettings_Reworks(pPath, &csv))
-            saved = func_SaveReworksCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), fileTime);
-    }
+    if (func_SetCsvSettings_Reworks(pPath, pBytes, &csv))
+        saved = func_SaveReworksCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pFileTime);
     func_RestartAutoUpdateTimer();
     return saved;
 }
 
-bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, KR_Csv* pCsv)
+bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv)
 {
     const QList<KR_CsvModel::ModelColumn> columns{
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("ORDER"), 3, 1.0),
@@ -532,10 +633,10 @@ bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, KR_C
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("MINIX_COLOUR"), 5, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QString(), -1, 1.0)};
     pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
-    return func_ReadCsv(pPath, QStringLiteral("MANIFEST/IMPORT_CSV"), pCsv);
+    return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/IMPORT_CSV"), var_ManifestFields, pCsv);
 }
 
-bool KR_Thread_Manifest::func_SetCsvSettings_Reworks(const QString& pPath, KR_Csv* pCsv)
+bool KR_Thread_Manifest::func_SetCsvSettings_Reworks(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv)
 {
     const QList<KR_CsvModel::ModelColumn> columns{
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("DATE"), 13, 1.0),
@@ -544,21 +645,28 @@ bool KR_Thread_Manifest::func_SetCsvSettings_Reworks(const QString& pPath, KR_Cs
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("REQUEST TIME"), 15, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("PROGRAM TIME"), 16, 1.0)};
     pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
-    return func_ReadCsv(pPath, QStringLiteral("MANIFEST/REWORKS_CSV"), pCsv);
+    return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/REWORKS_CSV"), var_ReworksFields, pCsv);
 }
 
-bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QString& pGroup, KR_Csv* pCsv)
+bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, int pFields,
+                                      KR_Csv* pCsv)
 {
     const bool titles = func_SqlFlag(pGroup + QStringLiteral("/FirstRowTitles"));
     const QString separator = func_SqlText(pGroup + QStringLiteral("/Separator"));
     const bool framed = func_SqlFlag(pGroup + QStringLiteral("/ValueIsFramed"));
     const QString frame = func_SqlText(pGroup + QStringLiteral("/ValueFrame"));
-    pCsv->func_SetFiles({pPath}, KR_Csv::CSV_IMPORT);
     pCsv->func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
     pCsv->func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
     pCsv->func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
     pCsv->func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
-    if (pCsv->func_Work())
+    // A file whose title or data lines are narrower than its kind's is not
+    // of that kind; nor is one without the title line its kind starts with.
+    pCsv->func_SetImportMinimumFields(pFields);
+    if (titles && pBytes.trimmed().isEmpty()) {
+        qCWarning(logWarning).noquote() << QStringLiteral("The csv file {%1} has no title line.").arg(pPath);
+        return false;
+    }
+    if (pCsv->func_ImportData(pBytes, pPath))
         return true;
     qCWarning(logWarning).noquote() << pCsv->func_GetLastError();
     return false;
@@ -911,7 +1019,6 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
 void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
 {
     bool removed = false;
-    int count = -1;
     {
         QString error;
         QSqlDatabase database = func_Open(var_JournalConnection, &error);
@@ -920,17 +1027,14 @@ void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
             query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_RemoveUser(:user);")));
             query.bindValue(QStringLiteral(":user"), pPersonalName);
             removed = query.exec();
-            if (removed)
-                count = query.numRowsAffected(); // the procedure's DELETE
-            else
+            if (!removed)
                 error = query.lastError().text();
         }
         if (!removed)
             qCWarning(logWarning).noquote() << error;
     }
     func_Close(var_JournalConnection);
-    // Every connection that closes comes here, terminals too: the clients
-    // reload the journal only when entries went.
-    if (removed && count != 0)
+    emit signal_ClosedUserRemoved(pPersonalName, removed);
+    if (removed)
         emit signal_Reload_Activity();
 }

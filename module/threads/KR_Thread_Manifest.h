@@ -3,6 +3,7 @@
 
 #include "TovikQuenlow_global.h"
 
+#include "KR_OutsideFile.h"
 #include "KR_Static_NS.h"
 #include "KR_ThreadBase.h"
 
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
@@ -53,9 +55,15 @@ public:
     // How the handling of one file ended.
     enum FileOutcome
     {
-        FILE_DONE = 0,   // imported or of neither kind: deleted
-        FILE_FAILED = 1  // not imported: moved into the failed folder
+        FILE_DONE = 0,   // imported: deleted
+        FILE_FAILED = 1, // not imported: moved into the failed folder
+        FILE_WAIT = 2    // still changing: handled once it has stopped
     };
+
+    // Fields that every line of a file, its title line too, has at least:
+    // a manifest line reaches its order, a rework line its program time.
+    static constexpr int var_ManifestFields = 4;
+    static constexpr int var_ReworksFields = 17;
 
     KR_Thread_Manifest();
     ~KR_Thread_Manifest() override;
@@ -72,7 +80,8 @@ public:
     // "MyError_1" to "MyError_7", 4 (unknown status) for any other text.
     static int func_ProjectRefusalCode(const QString& pText);
     // Where a failed file goes: "<folder>/failed/<name>", with a time suffix
-    // before the extension when that name is taken.
+    // before the extension when that name is taken (the name shortened so
+    // that it stays within the file system's limit).
     static QString func_FailedPath(const QString& pFile, const QDateTime& pNow);
 
 public slots:
@@ -105,6 +114,9 @@ signals:
     void signal_Manifest_AutoUpdateStatus(QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
     void signal_Reworks_AutoUpdateStatus(QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
     void signal_ManifestCSV_Loop(QString pPath);
+    // The entries of a person whose connection closed: removed, or the
+    // removal failed (pRemoved false) and the journal still holds them.
+    void signal_ClosedUserRemoved(QString pPersonalName, bool pRemoved);
 
 protected:
     void func_Start() override;
@@ -124,14 +136,32 @@ private:
     void func_EndScan();
     FileOutcome func_HandleFile(const QString& pPath);
     void func_MoveToFailed(const QString& pPath);
+    // Runs the scan step again after pDelay ms (the debounce timer).
+    void func_ScanAfter(const QString& pPath, int pDelay);
+    int func_DebounceMs() const;
 
-    bool func_ReadManifestCsv(const QDate& pDate, const QString& pPath);
-    bool func_ReadReworksCsv(const QString& pPath);
-    bool func_SetCsvSettings_Manifest(const QString& pPath, KR_Csv* pCsv);
-    bool func_SetCsvSettings_Reworks(const QString& pPath, KR_Csv* pCsv);
-    // Reads the file with the reader settings of pGroup ("MANIFEST/IMPORT_CSV"
-    // or "MANIFEST/REWORKS_CSV") into pCsv, whose columns are set; logs a failure.
-    static bool func_ReadCsv(const QString& pPath, const QString& pGroup, KR_Csv* pCsv);
+    // The listed file pPath as an outside file of the folder, with the size cap.
+    KR_OutsideFile func_OutsideFile(const QString& pPath) const;
+    // Remembers what pPath looks like now (func_Remember).
+    void func_StampFile(const QString& pPath);
+    // Remembers pStamp when pPath changed since it was seen last (logged):
+    // the file is read once it has looked the same over the debounce.
+    void func_Remember(const QString& pPath, const KR_OutsideFile::Stamp& pStamp);
+    // pBytes and pFileTime: pPath read whole once it has stopped changing
+    // (FILE_DONE); FILE_WAIT while it changes, with the ms to wait in
+    // var_WaitMs; FILE_FAILED (logged) when it may not be read.
+    FileOutcome func_ReadWhole(const QString& pPath, const QString& pKind, QByteArray* pBytes, QDateTime* pFileTime);
+
+    bool func_ReadManifestCsv(const QDate& pDate, const QString& pPath, const QByteArray& pBytes,
+                              const QDateTime& pFileTime);
+    bool func_ReadReworksCsv(const QString& pPath, const QByteArray& pBytes, const QDateTime& pFileTime);
+    bool func_SetCsvSettings_Manifest(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv);
+    bool func_SetCsvSettings_Reworks(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv);
+    // Reads the file's bytes with the reader settings of pGroup
+    // ("MANIFEST/IMPORT_CSV" or "MANIFEST/REWORKS_CSV") into pCsv, whose
+    // columns are set, requiring pFields fields on every line; logs a failure.
+    static bool func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, int pFields,
+                             KR_Csv* pCsv);
     bool func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& pDate, const QDateTime& pFileTime);
     bool func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime);
     // The reset before an import: which tables, the manifest's date (or null)
@@ -153,6 +183,9 @@ private:
     QFileSystemWatcher* var_FolderWatcher;
     QDir var_CsvDir;
     QStringList var_UndeletedFiles;
+    // What each waiting file looked like when it last changed.
+    QHash<QString, KR_OutsideFile::Stamp> var_FileStamps;
+    int var_WaitMs = 0;
     QTimer* var_Timer_ManifestCsv;
     QTimer* var_Timer_Autoupdate;
     QTimer* var_Timer_Rescan;

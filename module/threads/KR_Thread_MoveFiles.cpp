@@ -26,6 +26,20 @@ bool KR_Thread_MoveFiles::func_CopyChecked(const QString& pSource, const QString
     return false;
 }
 
+bool KR_Thread_MoveFiles::func_RestoreMissing(const QString& pCopy, const QString& pFolder, QString& pError)
+{
+    const QFileInfo copy(pCopy);
+    const QString original = QStringLiteral("%1/%2").arg(pFolder, copy.fileName());
+    if (!QFileInfo::exists(original) || !copy.isDir() || copy.isSymLink())
+        return QFileInfo::exists(original) || func_CopyChecked(pCopy, pFolder, pError);
+    const QFileInfoList entries = QDir(pCopy).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (!func_RestoreMissing(entry.filePath(), original, pError))
+            return false;
+    }
+    return true;
+}
+
 void KR_Thread_MoveFiles::func_Start()
 {
     QTemporaryDir temporary;
@@ -72,7 +86,7 @@ void KR_Thread_MoveFiles::func_Start()
         // A deletion that failed half-way: the source is made whole again and
         // the new copy goes; when that fails, the destination keeps the copy.
         QString putBack;
-        if (func_CopyChecked(tempCopy, sourceFolder, putBack))
+        if (func_RestoreMissing(tempCopy, sourceFolder, putBack))
             removeNewCopy();
         else
             error += QStringLiteral("\nPutting it back failed: %1\nIt is kept in {%2}.").arg(putBack, destination);

@@ -32,6 +32,10 @@ protected:
     // Copies one file or folder into pFolder and checks the copy; false with
     // pError when the copy is missing or differs in size.
     virtual bool func_CopyChecked(const QString& pSource, const QString& pFolder, QString& pError);
+    // Puts back into pFolder what a failed delete took of pCopy's original:
+    // every file of the copy that is missing there; false with pError when
+    // one cannot be put back.
+    bool func_RestoreMissing(const QString& pCopy, const QString& pFolder, QString& pError);
 };
 
 #endif // KR_THREAD_MOVEFILES_H

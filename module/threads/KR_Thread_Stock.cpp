@@ -9,12 +9,12 @@
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTimer>
 
 #include <cmath>
@@ -31,6 +31,8 @@ const QString var_SourceFiles = QStringLiteral("SCHELLING_STOCK");
 const QString var_SourceView = QStringLiteral("WINSTORE_STOCK");
 // The import's period when the setting is missing or not positive.
 constexpr int var_DefaultInterval = 300000;
+// How long a stock file must stay unchanged before it is read.
+constexpr int var_SettleMs = 2000;
 // Seconds an ODBC login may take: the first import runs before the server listens.
 const QString var_OdbcOptions = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5");
 
@@ -179,6 +181,14 @@ bool KR_Thread_Stock::slot_UpdateStock_FromFiles()
     const QString file1 = setting(QStringLiteral("SCHELLING_STOCK/Storage1/FileName"));
     const QString file2 = setting(QStringLiteral("SCHELLING_STOCK/Storage2/FileName"));
     return func_ImportStock(STOCK_FILES, active1 || active2, [&](KR_Csv& pCsv1, KR_Csv& pCsv2, QString* pError) {
+        // Both files settle over one wait.
+        QStringList names;
+        if (active1)
+            names << file1;
+        if (active2)
+            names << file2;
+        if (!func_WaitSettled(names, pError))
+            return false;
         if (active1 && !func_ReadStockFile(&pCsv1, file1, pError))
             return false;
         return !active2 || func_ReadStockFile(&pCsv2, file2, pError);
@@ -299,20 +309,173 @@ bool KR_Thread_Stock::func_CheckCsvSettings(int pMode, QString* pError)
     return false;
 }
 
-bool KR_Thread_Stock::func_ReadStockFile(KR_Csv* pCsv, QString pFileName, QString* pError)
+KR_OutsideFile KR_Thread_Stock::func_StockFile(const QString& pFileName)
 {
     const QString folder = KR_ModuleSettings::func_IniValue(QStringLiteral("STORAGE/Folder/CSV")).toString().trimmed();
-    const QString path = folder + QLatin1Char('/') + pFileName;
-    // The file name must name a file of the folder, not a path elsewhere.
-    if (!KR_FileRequests::func_IsPlainName(pFileName) || !QFileInfo::exists(path)) {
-        *pError = QStringLiteral("UPDATE STOCK - FILE {%1}: The file doesn't exist").arg(path);
+    return KR_OutsideFile(folder, pFileName, KR_OutsideFile::func_MaxBytes(setting(KR_OutsideFile::var_MaxSizeKey)));
+}
+
+bool KR_Thread_Stock::func_WaitSettled(const QStringList& pFileNames, QString* pError)
+{
+    // Looks at every file and lists those that have not settled, keeping
+    // what was seen of a changed one; false when a file is refused.
+    QStringList changing;
+    const auto look = [&]() {
+        changing.clear();
+        for (const QString& name : pFileNames) {
+            const KR_OutsideFile file = func_StockFile(name);
+            QString reason = QStringLiteral("The file doesn't exist");
+            KR_OutsideFile::Stamp now;
+            if (KR_FileRequests::func_IsPlainName(name) && file.func_Look(&now, &reason)) {
+                KR_OutsideFile::Stamp& earlier = var_Stamps[file.func_Path()];
+                if (KR_OutsideFile::func_HasSettled(earlier, now, var_SettleMs))
+                    continue;
+                if (!earlier.func_SameFile(now))
+                    earlier = now;
+                changing << file.func_Path();
+                continue;
+            }
+            var_Stamps.remove(file.func_Path());
+            *pError = QStringLiteral("UPDATE STOCK - FILE {%1}: %2").arg(file.func_Path(), reason);
+            return false;
+        }
+        return true;
+    };
+    if (!look())
+        return false;
+    if (changing.isEmpty())
+        return true;
+    QThread::msleep(var_SettleMs);
+    if (!look())
+        return false;
+    if (changing.isEmpty())
+        return true;
+    *pError = QStringLiteral("UPDATE STOCK - FILE {%1}: The file is still being written; it is read once it has "
+                             "stopped changing")
+                  .arg(changing.join(QStringLiteral("}, {")));
+    return false;
+}
+
+bool KR_Thread_Stock::func_ReadStockFile(KR_Csv* pCsv, QString pFileName, QString* pError)
+{
+    if (!func_WaitSettled({pFileName}, pError))
+        return false;
+    const KR_OutsideFile file = func_StockFile(pFileName);
+    QByteArray text;
+    QString reason;
+    KR_OutsideFile::Stamp read;
+    if (!file.func_Read(&text, &reason, &read)) {
+        *pError = QStringLiteral("UPDATE STOCK - FILE {%1}: %2").arg(file.func_Path(), reason);
         return false;
     }
-    pCsv->func_SetFiles({path}, KR_Csv::CSV_IMPORT);
-    if (!pCsv->func_Work()) {
-        *pError = QStringLiteral("UPDATE STOCK - CSV: %1").arg(pCsv->func_GetLastError());
+    KR_OutsideFile::Stamp& settled = var_Stamps[file.func_Path()];
+    if (!settled.func_SameFile(read)) {
+        settled = read;
+        *pError = QStringLiteral("UPDATE STOCK - FILE {%1}: The file changed while it was read; it is read once it has "
+                                 "stopped changing")
+                      .arg(file.func_Path());
         return false;
     }
+    return func_ParseStockLines(pCsv, file.func_Path(), text, pError);
+}
+
+bool KR_Thread_Stock::func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, const QByteArray& pText,
+                                           QString* pError)
+{
+    KR_CsvModel* model = pCsv->func_GetCsvModel(KR_Csv::CSV_IMPORT);
+    const QString separator = setting(QStringLiteral("SCHELLING_STOCK/Separator"));
+    const int rowsSetting = KR_ModuleSettings::func_ToWhole(setting(QStringLiteral("SCHELLING_STOCK/ReadRowCount")));
+    qint64 linesLeft = rowsSetting < 0 ? -1 : rowsSetting;
+
+    // Why a simplified line is no stock line (SKU;in stock;quantity;-;length;
+    // width;thickness), or empty when it is one.
+    const auto refusal = [&separator](const QString& pLine, QStringList* pFields) -> QString {
+        *pFields = separator.isEmpty() ? pLine.split(QString()) : pLine.split(separator);
+        if (pFields->size() < 7)
+            return QStringLiteral("%1 fields where a stock line has 7").arg(pFields->size());
+        const QString& sku = pFields->at(0);
+        if (sku.isEmpty())
+            return QStringLiteral("no SKU");
+        for (const QChar character : sku) {
+            if (character.category() == QChar::Other_Control || character == QChar::ReplacementCharacter)
+                return QStringLiteral("the SKU is not text");
+        }
+        const auto number = [&pFields](int pField, bool pPositive) {
+            bool ok = false;
+            const double value = pFields->at(pField).toDouble(&ok);
+            return ok && std::isfinite(value) && (!pPositive || value > 0);
+        };
+        if (!number(1, false))
+            return QStringLiteral("the quantity in stock is not a number");
+        if (!number(4, true) || !number(5, true) || !number(6, true))
+            return QStringLiteral("the length, width and thickness are not all positive numbers");
+        return QString();
+    };
+
+    constexpr int shownSkips = 10;
+    QStringList skips;
+    QString firstSkip;
+    int skipped = 0;
+    // Stock lines go straight into the model (as numbers, near the file's
+    // size); a refused file takes them out again.
+    const qsizetype rowsBefore = model->var_Rows.size();
+    qsizetype stockLines = 0;
+    int lineNumber = 0;
+    const char* data = pText.constData();
+    const char* const end = data + pText.size();
+    // A UTF-8 byte order mark belongs to the encoding, not to the text.
+    if (pText.startsWith("\xEF\xBB\xBF"))
+        data += 3;
+    while (data < end && linesLeft != 0) {
+        const char* lineEnd = data;
+        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r')
+            ++lineEnd;
+        ++lineNumber;
+        const QString line = QString::fromUtf8(QByteArray::fromRawData(data, lineEnd - data).simplified());
+        data = lineEnd;
+        // CR LF ends one line; a lone CR or LF ends one too.
+        if (data < end && *data++ == '\r' && data < end && *data == '\n')
+            ++data;
+        if (line.isEmpty())
+            continue;
+        --linesLeft;
+        QStringList fields;
+        const QString reason = refusal(line, &fields);
+        if (!reason.isEmpty()) {
+            if (firstSkip.isEmpty())
+                firstSkip = QStringLiteral("line %1: %2").arg(lineNumber).arg(reason);
+            if (++skipped <= shownSkips)
+                skips << QStringLiteral("UPDATE STOCK - FILE {%1}: line %2 skipped: %3").arg(pPath).arg(lineNumber).arg(reason);
+            continue;
+        }
+        QList<QVariant> row;
+        row.reserve(model->var_Columns.size());
+        for (const KR_CsvModel::ModelColumn& column : std::as_const(model->var_Columns))
+            row.append(column.var_Column >= 0 && column.var_Column < fields.size() ? fields.at(column.var_Column)
+                                                                                    : QString());
+        model->func_AddData(row);
+        ++stockLines;
+    }
+    if (stockLines == 0 && skipped == 0) {
+        *pError = QStringLiteral("UPDATE STOCK - FILE {%1}: The file holds no stock lines; nothing imported").arg(pPath);
+        return false;
+    }
+    if (stockLines == 0 || skipped > stockLines) {
+        model->var_Rows.resize(rowsBefore);
+        *pError = QStringLiteral("UPDATE STOCK - FILE {%1}: %2 of %3 lines are no stock lines "
+                                 "(SKU;in stock;quantity;-;length;width;thickness); nothing imported")
+                      .arg(pPath)
+                      .arg(skipped)
+                      .arg(skipped + stockLines);
+        if (!firstSkip.isEmpty())
+            *pError += QStringLiteral(" (first: %1)").arg(firstSkip);
+        return false;
+    }
+    for (const QString& skip : std::as_const(skips))
+        qCWarning(logWarning).noquote() << skip;
+    if (skipped > shownSkips)
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("UPDATE STOCK - FILE {%1}: %2 more lines skipped").arg(pPath).arg(skipped - shownSkips);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "TovikQuenlow_global.h"
 
+#include "KR_OutsideFile.h"
 #include "KR_ThreadBase.h"
 
 #include <QHash>
@@ -75,6 +76,10 @@ public:
     // The reader settings that must be there before a reader runs: the rows
     // to read (files) and the three factors, each given and positive.
     bool func_CheckCsvSettings(int pMode, QString* pError);
+    // Reads one storage's stock file once it has stopped changing; a line
+    // that is no stock line is skipped with a warning naming the file and
+    // the line, and a file without stock lines (or mostly other lines) is
+    // refused whole.
     bool func_ReadStockFile(KR_Csv* pCsv, QString pFileName, QString* pError);
     bool func_ReadStock_SqlServer(KR_Csv* pCsv, QString* pError, QString pConnectionName);
     // Selects table slabs and sets every row's stock figures and reserved to 0 (in memory).
@@ -104,9 +109,20 @@ private:
     // by pRead into readers of pMode's settings, then written and announced.
     bool func_ImportStock(int pMode, bool pCheckSettings, const std::function<bool(KR_Csv&, KR_Csv&, QString*)>& pRead);
     bool func_WriteStock(QSqlDatabase& pDb, KR_CsvModel* pRows1, KR_CsvModel* pRows2, QString* pError);
+    // The stock file of that name as an outside file of the stock folder.
+    static KR_OutsideFile func_StockFile(const QString& pFileName);
+    // True when each named stock file shows what an earlier look saw, at
+    // least the settling time ago; waits that time once when one is new or
+    // changed. False with the refusal in pError.
+    bool func_WaitSettled(const QStringList& pFileNames, QString* pError);
+    // Turns the stock file's text into rows of pCsv, skipping lines that are
+    // no stock lines; false when no line or fewer than half of them are.
+    static bool func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, const QByteArray& pText, QString* pError);
 
     QTimer* var_Timer;
     QString var_Source;
+    // What the last look at each stock file (by path) saw.
+    QHash<QString, KR_OutsideFile::Stamp> var_Stamps;
 };
 
 #endif // KR_THREAD_STOCK_H

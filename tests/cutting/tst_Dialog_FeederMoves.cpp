@@ -72,9 +72,9 @@ private slots:
         QCOMPARE(dialog->var_Model.item(0, 1)->text(), QStringLiteral("done"));
         QCOMPARE(dialog->var_Model.item(0, 1)->toolTip(), QStringLiteral("done"));
         QVERIFY(!hasIcon(dialog->var_Model.item(2, 0))); // the program of that name is not marked
-        TQuenlow_NS::func_MoveFilesProgress("Feeder_7|P1|0|No PGM");
+        TQuenlow_NS::func_MoveFilesProgress("Feeder_7|P1|1|written");
         QVERIFY(hasIcon(dialog->var_Model.item(1, 0)));
-        QCOMPARE(dialog->var_Model.item(1, 1)->text(), QStringLiteral("No PGM"));
+        QCOMPARE(dialog->var_Model.item(1, 1)->text(), QStringLiteral("written"));
         QVERIFY(!hasIcon(dialog->var_Model.item(3, 0))); // only the upper of two rows of one name
         TQuenlow_NS::func_MoveFilesProgress("Feeder_7|UNKNOWN|1|");
         QCOMPARE(dialog->var_ProgressBar->value(), 3);
@@ -115,6 +115,34 @@ private slots:
         QVERIFY(dialog->isVisible());
         TQuenlow_NS::func_MoveFilesProgress(dialog->var_Key.toUtf8() + "|1|");
         QVERIFY(dialog->isVisible());
+        delete dialog.data();
+    }
+
+    // A program or step that failed: the finish, a success on the wire,
+    // leaves the dialog open with its close button and the failure shown.
+    void failedRow_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("row");
+        QTest::newRow("program") << QByteArray("Feeder_7|P1|0|No PGM") << 1;
+        QTest::newRow("job list") << QByteArray("Feeder_7|FEEDER_TOLINE_STOCKFILE|0|Program list is empty.") << 2;
+    }
+    void failedRow()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, row);
+        QPointer<Dialog_FeederToLine> dialog = new Dialog_FeederToLine(QStringLiteral("1"), {QStringLiteral("P1")}, nullptr);
+        TQuenlow_NS::func_RegisterFeederDialog(dialog, QStringLiteral("Temp_9"));
+        dialog->show();
+        for (const QByteArray& step : {QByteArray("Feeder_7|Temp_9"), answer, QByteArray("Feeder_7|1|")})
+            TQuenlow_NS::func_MoveFilesProgress(step);
+        QVERIFY(hasIcon(dialog->var_Model.item(row, 0)));
+        QCOMPARE(dialog->var_Model.item(row, 1)->text(), QString::fromUtf8(answer.split('|').last()));
+        // A clean finish would close the dialog by itself, without a close button.
+        QVERIFY(dialog->var_Failed);
+        QVERIFY(closable(*dialog));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(var_Boxes.isEmpty());
         delete dialog.data();
     }
 

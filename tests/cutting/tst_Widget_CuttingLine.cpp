@@ -223,6 +223,37 @@ private slots:
         QCOMPARE(panel.var_Selected_Qty->text(), QStringLiteral("SELECTED:     2"));
     }
 
+    // The count is the line folder's, whichever folder a notification names;
+    // an empty or unreachable line path shows an empty panel.
+    void folderCount_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("count");
+        QTest::newRow("line folder") << "base/line" << 2;
+        QTest::newRow("empty path") << "" << 0;
+        QTest::newRow("unreachable path") << "base/gone" << 0;
+    }
+    void folderCount()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, count);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char* folder : {"base/line/QZ1", "base/line/QZ2", "base/a", "base/b", "base/c"})
+            QVERIFY(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
+        TQuenlow_NS::var_LineFolderFilters.clear();
+        Widget_CuttingLine panel(QStringLiteral("1"), QStringLiteral("Saw 1"), line.isEmpty() ? QString() : dir.filePath(line));
+        panel.slot_SetRootPath();
+        QTRY_COMPARE_WITH_TIMEOUT(panel.var_FolderCount, count, 10000);
+        const QAbstractItemModel* model = panel.var_LView_Folder->model();
+        QCOMPARE(model ? model->rowCount(panel.var_LView_Folder->rootIndex()) : 0, count);
+        // A notification for a parent folder, as while the model builds the path.
+        panel.slot_FolderChanged(panel.var_FolderModel->index(dir.filePath(QStringLiteral("base"))), 0, 0);
+        QCOMPARE(panel.var_FolderCount, count);
+        panel.slot_FolderChanged(QModelIndex(), 0, 0);
+        QCOMPARE(panel.var_FolderCount, count);
+    }
+
     // Sub-folders only, filtered by the templates known when the model is built.
     void folders()
     {

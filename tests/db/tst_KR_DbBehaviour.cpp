@@ -288,6 +288,28 @@ private slots:
                  QStringLiteral("PLANNED"));
     }
 
+    // An order line too short for its colours (or its type) stores them as
+    // empty text, never NULL.
+    void orderColoursNeverNull_data()
+    {
+        QTest::addColumn<QVariant>("colours");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("missing") << QVariant(QMetaType::fromType<QString>()) << QString();
+        QTest::newRow("spaces around") << QVariant(QStringLiteral("  NERO BLACK ")) << QStringLiteral("NERO BLACK");
+    }
+    void orderColoursNeverNull()
+    {
+        QFETCH(QVariant, colours);
+        QFETCH(QString, stored);
+        const QDate day(2031, 4, 4);
+        QVERIFY(run("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)",
+                    {day, "700002", QVariant(QMetaType::fromType<QString>()), colours, "PLANNED"}));
+        QCOMPARE(rows("SELECT minix_colours IS NULL, minix_colours, type IS NULL, type FROM %1.orders "
+                      "WHERE manifest = ? AND `order` = '700002'",
+                      {day}),
+                 QStringList{QStringLiteral("0|%1|0|").arg(stored)});
+    }
+
     // Every rework file replaces all marks; refused lines change nothing.
     void reworkImport()
     {
@@ -468,6 +490,28 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM order_suspensions s JOIN orders o ON o.id = s.order_id WHERE o.`order` = '100240'")
                      .toInt(),
                  2);
+    }
+
+    // An order with many upstands: the strips report's lists come back whole,
+    // and the session keeps its own list length.
+    void upstandListsWhole()
+    {
+        const QDate today = QDate::currentDate();
+        QVERIFY(run("SET SESSION group_concat_max_len = 1024"));
+        QVERIFY(run("INSERT INTO %1.order_parts (order_id, part, type, sku, lenght, width, thick) "
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                    "SELECT o.id, CONCAT('LONG_UPSTAND_', LPAD(n.i, 3, '0')), 'UPSTAND', 'QZWHT20', 1000 + n.i, 100, 20 "
+                    "FROM n JOIN %1.orders o ON o.`order` = '100240'"));
+        QVERIFY(run("CALL %1.proc_UpstandStrips_FullList(:manifest,:order);", {today, "100240"}));
+        const QStringList lists = rows("SELECT hold_parts, hold_lenghts, hold_parts_qty FROM tmpTable_Summary "
+                                       "WHERE hold_parts LIKE '%LONG_UPSTAND_001%';");
+        QCOMPARE(lists.size(), 1);
+        const QStringList fields = lists.first().split(QLatin1Char('|'));
+        const QStringList names = fields.at(0).split(QLatin1Char(','));
+        QCOMPARE(names.size(), fields.at(2).toInt());
+        QCOMPARE(fields.at(1).split(QLatin1Char(',')).size(), names.size());
+        QVERIFY(names.contains(QStringLiteral("LONG_UPSTAND_150")));
+        QCOMPARE(value("SELECT @@session.group_concat_max_len").toInt(), 1024);
     }
 
     // A nesting save: parts on a new slab and on the not-nested slab, edge

@@ -243,16 +243,29 @@ private slots:
         QVERIFY(!drawing->var_Model_Objects->func_GetLoops(3).first()->var_PathItem);
     }
 
-    // The fill of a chain with an arc follows the arc, in either direction.
+    // The fill of a chain with an arc follows the arc, in either direction,
+    // also when the arc's end angle is below its start (270 to 0 runs
+    // counter-clockwise through 90 degrees).
+    void arcFill_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<double>("endAngle");
+        for (double end : {360.0, 0.0}) {
+            QTest::addRow("270 to %g", end) << false << end;
+            QTest::addRow("270 to %g, listed from the other end", end) << true << end;
+        }
+    }
     void arcFill()
     {
-        for (bool reversed : {false, true}) {
-            Pairs pairs = func_Line(0, 0, 900, 0, "OUTLINE") + func_Arc(900, 100, 100, 270, 360, "OUTLINE")
+        QFETCH(bool, reversed);
+        QFETCH(double, endAngle);
+        {
+            Pairs pairs = func_Line(0, 0, 900, 0, "OUTLINE") + func_Arc(900, 100, 100, 270, endAngle, "OUTLINE")
                           + func_Line(1000, 100, 1000, 600, "OUTLINE") + func_Line(1000, 600, 0, 600, "OUTLINE")
                           + func_Line(0, 600, 0, 0, "OUTLINE");
             if (reversed) // the same outline listed from the other end
                 pairs = func_Line(0, 600, 0, 0, "OUTLINE") + func_Line(1000, 600, 0, 600, "OUTLINE")
-                        + func_Line(1000, 100, 1000, 600, "OUTLINE") + func_Arc(900, 100, 100, 270, 360, "OUTLINE")
+                        + func_Line(1000, 100, 1000, 600, "OUTLINE") + func_Arc(900, 100, 100, 270, endAngle, "OUTLINE")
                         + func_Line(0, 0, 900, 0, "OUTLINE");
             auto drawing = readPart(func_Drawing({}, pairs));
             const QList<KR_DxfR12_Loop*> boxes = drawing->var_Model_Objects->func_GetLoops(0);

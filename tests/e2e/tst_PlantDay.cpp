@@ -658,6 +658,10 @@ private slots:
         QVERIFY(link.join(&module, var_Plant.var_Instance, QStringLiteral("tst_line"), var_Plant.var_Server->port));
         QVERIFY(module.func_InicializeModule(&window));
         QVERIFY(module.func_InicializeData());
+        // The demo plant sets up no PDF viewer: the screen says so once.
+        QCOMPARE(var_Boxes.filter(QStringLiteral("PDF Reader")),
+                 QStringList{QStringLiteral("PDF Reader application: PDF Reader app isn't setup.")});
+        var_Boxes.removeAll(QStringLiteral("PDF Reader application: PDF Reader app isn't setup."));
         Mode_Terminal_Line* page = module.var_Mode_Terminal;
         QVERIFY(page);
         const auto listed = [page]() {

@@ -100,9 +100,10 @@ private slots:
         // The office client's nesting page starts its session folder under these.
         const QString nesting = var_Server->settingsFolder() + QStringLiteral("/nesting");
         QDir().mkpath(nesting + QStringLiteral("/Sessions"));
+        // The line terminal needs a PDF viewer that exists, or it says so.
         var_Server->moduleIni = QStringLiteral("[GENERAL]\n\n[MODE_NESTING]\nFolder\\Local\\NestingData=%1\n"
-                                               "Folder\\Local\\Sessions=Sessions\n")
-                                    .arg(nesting);
+                                               "Folder\\Local\\Sessions=Sessions\n\n[APPLICATIONS]\npdf=%2\n")
+                                    .arg(nesting, QCoreApplication::applicationFilePath());
         var_Server->writeFiles();
         QVERIFY(var_Server->start());
         QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));

@@ -4,6 +4,10 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 class tst_KR_Static : public QObject
 {
@@ -123,6 +127,36 @@ private slots:
         QVERIFY(KR_Static::var_Settings.contains(QStringLiteral("Default")));
         QCOMPARE(KR_Static::var_SqlSettings.value(QStringLiteral("Server/X")).toInt(), 1);
         KR_Static::var_Settings.clear();
+        KR_Static::var_SqlSettings.clear();
+    }
+
+    // A worker reads its database-held setting while a module that loads
+    // later writes and drops keys of its own: the worker always finds it.
+    void sqlSettingsReadWhileAnotherModuleLoads()
+    {
+        const QString key = QStringLiteral("Worker/Key");
+        KR_Static::var_SqlSettings.insert(key, QStringLiteral("kept"));
+        std::atomic<bool> stop{false};
+        std::atomic<int> reads{0};
+        std::atomic<int> misses{0};
+        std::unique_ptr<QThread> worker(QThread::create([&]() {
+            while (!stop) {
+                if (KR_Static::var_SqlSettings.value(key).toString() != QLatin1String("kept"))
+                    ++misses;
+                ++reads;
+            }
+        }));
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(reads > 0, 30000);
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 40000; ++i)
+                KR_Static::var_SqlSettings.insert(QStringLiteral("Module/K%1").arg(i), i);
+            for (int i = 0; i < 40000; ++i)
+                KR_Static::var_SqlSettings.remove(QStringLiteral("Module/K%1").arg(i));
+        }
+        stop = true;
+        QVERIFY(worker->wait(30000));
+        QCOMPARE(misses.load(), 0);
         KR_Static::var_SqlSettings.clear();
     }
 };

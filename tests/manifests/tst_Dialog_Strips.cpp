@@ -18,6 +18,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QImage>
+#include <QFontMetrics>
+#include <QPageLayout>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -417,6 +421,68 @@ private slots:
         dialog->var_Button_PrintSummary->click();
         Dialog_Strips::func_SetDialogRunner({});
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // A colour block whose rows fit the page but whose spare row would not
+    // ends above the footer: on the printed page the footer's line is whole.
+    void summaryBlockAboveFooter()
+    {
+        auto dialog = open(kLong);
+        const QString pdf = var_Dir.filePath(QStringLiteral("footer.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        Dialog_Strips::func_SetUpSummaryPrinter(&printer);
+        printer.setResolution(600);
+        // The page's content area (below the column titles, above the footer)
+        // and a font whose spare row would reach well into the footer.
+        const QRect paint = printer.pageLayout().paintRectPixels(600);
+        const QPageSize size = printer.pageLayout().pageSize();
+        const int b = qRound(double(size.sizePixels(600).width()) / size.size(QPageSize::Millimeter).width());
+        const int m = qRound(0.7 * b);
+        const int footerTop = paint.height() - 1 - 5 * b + m;
+        const int avail = (footerTop - 2 * m) - (23 * b - 3 + m) + 1;
+        int rows = 0;
+        for (int points = 8; points <= 24 && rows == 0; ++points) {
+            const int rowH = QFontMetrics(QFont(dialog->var_ReportFont.family(), points), &printer).lineSpacing();
+            const int groupH = int(rowH + 1.6 * b);
+            const int fit = (avail - groupH) / rowH;
+            if (groupH + (fit + 1) * rowH - avail > 2 * m + b && fit <= 90) {
+                dialog->var_ReportFont.setPointSize(points);
+                rows = fit;
+            }
+        }
+        QVERIFY(rows > 0);
+        KR_ProxyModel_StripReport* std = &dialog->var_Model_StripReport.var_Proxy_STD;
+        const QModelIndex white = group(std, QStringLiteral("Arctic White"));
+        for (int row = 0; row < rows; ++row)
+            QVERIFY(std->setData(std->index(row, 0, white), Qt::Checked, Qt::CheckStateRole));
+        dialog->slot_PrintStrips_PaintRequested(&printer);
+        QVERIFY(pdfPageCount(pdf) >= 2);
+
+        const QString png = var_Dir.filePath(QStringLiteral("footer"));
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"),
+                                                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                  QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, png});
+        QVERIFY(raster.waitForFinished(30000) && raster.exitCode() == 0);
+        const QImage image(png + QStringLiteral(".png"));
+        QVERIFY(!image.isNull());
+        const double scale = 150.0 / 600.0;
+        const int margin = qRound(10 * 150 / 25.4);
+        const int lineY = margin + qRound(footerTop * scale);
+        const int left = margin + 2;
+        const int right = margin + qRound((paint.width() - 1) * scale) - 2;
+        int green = 0;
+        for (int x = left; x <= right; ++x) {
+            bool found = false;
+            for (int y = lineY - 2; y <= lineY + 2 && !found; ++y) {
+                const QRgb pixel = image.pixel(x, y);
+                found = qGreen(pixel) > qRed(pixel) + 60 && qGreen(pixel) > qBlue(pixel) + 30;
+            }
+            green += found ? 1 : 0;
+        }
+        QVERIFY2(green >= 0.95 * (right - left + 1), qPrintable(QStringLiteral("%1 of %2").arg(green).arg(right - left + 1)));
     }
 
     // A report font so large that a colour block never fits a page: the

@@ -90,15 +90,18 @@ private slots:
         const QSize natural = delegate.func_LayoutTexts(option(0), index, &texts);
         const int height = texts.at(0).var_BoxRect.height() + 2;
         const int gap = checkable ? height + 2 : 0;
-        QCOMPARE(natural, QSize(gap + w0 + w1 + w2 + 2 * 13 + 10 + 2, height));
+        QCOMPARE(natural, QSize(gap + w0 + w1 + w2 + 2 * 12 + 10 + 2, height));
         const QSize size = delegate.func_LayoutTexts(option(natural.width() + extra), index, &texts);
         QCOMPARE(size.width(), natural.width() + extra);
         QCOMPARE(texts.size(), 3);
         QCOMPARE(texts[0].var_BoxRect.topLeft(), QPoint(1 + gap, 1));
         QCOMPARE(texts[0].var_TextRect.topLeft(), QPoint(6 + gap, 1));
-        QCOMPARE(texts[1].var_TextRect.left(), 6 + gap + w0 + 13);
+        QCOMPARE(texts[1].var_TextRect.left(), 6 + gap + w0 + 12);
         QCOMPARE(texts[1].var_TextRect.width(), w1 + extra);
-        QCOMPARE(texts[2].var_TextRect.left(), 6 + gap + w0 + 13 + w1 + 13 + extra);
+        QCOMPARE(texts[2].var_TextRect.left(), 6 + gap + w0 + 12 + w1 + 12 + extra);
+        // Two pixels between neighbouring boxes.
+        QCOMPARE(texts[1].var_BoxRect.left() - texts[0].var_BoxRect.right() - 1, 2);
+        QCOMPARE(texts[2].var_BoxRect.left() - texts[1].var_BoxRect.right() - 1, 2);
         QCOMPARE(texts[2].var_BoxRect.right() + 2, size.width());
         QCOMPARE(texts[1].var_Text, QString("A100"));
         QCOMPARE(texts[2].var_Colour, QColor(0xFF, 0x00, 0xFF));

@@ -104,7 +104,7 @@ private slots:
         const KR_StockLookupPtr lookup = KR_StockLookup::func_FromSlabStock();
         TQuenlow_NS::func_ClearSqlModels();
         QCOMPARE(lookup->func_Slab("SKU-N30").var_Material, QString("Quartz"));
-        QCOMPARE(lookup->func_ColourCodes({"Nero", "Unknown", "Arctic White"}), (QStringList{"NE", "", "AW"}));
+        QCOMPARE(lookup->func_ColourCodes({"Nero", "Unknown", "Arctic White", "Arctic White"}), (QStringList{"", "AW", "NE"}));
         QCOMPARE(lookup->func_MaterialsByColours({"Arctic White", "Nero"}), (QStringList{"Quartz", "Stone"}));
         QCOMPARE(lookup->func_SKUsByColours({"Arctic White"}), (QStringList{"SKU-W20", "SKU-W30"}));
         QCOMPARE(lookup->func_Sorting(), (QHash<QString, int>{{"Arctic White", 5}, {"Nero", 2}}));

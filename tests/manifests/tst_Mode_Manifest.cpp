@@ -321,6 +321,19 @@ private slots:
         QCOMPARE(partRows(*page, QStringLiteral("100300")), 1);
         QCOMPARE(page->var_Model_Parts->rowCount(), 5);
 
+        // A date whose tree row went when its last order counted no parts
+        // (one of its part rows still listed) goes with that part row too.
+        ManifestSnapshot fifth = second;
+        fifth[var_Tomorrow].var_Orders[QStringLiteral("100300")] = order({{"2", ""}});
+        fifth[var_Tomorrow].var_Orders[QStringLiteral("100300")].var_PartsQty = 0;
+        page->slot_LoadData_FromThread(pack(second, fifth), nullptr);
+        QVERIFY(!page->var_Model_Manifests->func_FindManifest(var_Tomorrow));
+        QCOMPARE(partRows(*page, QStringLiteral("100300")), 1);
+        page->slot_LoadData_FromThread(pack(fifth, fourth), nullptr);
+        QCOMPARE(partRows(*page, QStringLiteral("100300")), 0);
+        page->slot_LoadData_FromThread(pack(fourth, second), nullptr);
+        QCOMPARE(partRows(*page, QStringLiteral("100300")), 1);
+
         // Activity: set, then cleared with the parts' activity.
         ActivitySnapshot activity;
         ActivityOrder held;

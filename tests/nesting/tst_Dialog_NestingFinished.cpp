@@ -5,6 +5,7 @@
 #include "KR_DemoNetwork.h"
 #include "KR_NestingFolderSettings.h"
 #include "Dialog_NestingFinished.h"
+#include "Mode_Nesting.h"
 #include "KR_MessageBox.h"
 #include "KR_Static.h"
 
@@ -245,6 +246,19 @@ private slots:
         QCOMPARE(texts(child<QListWidget>(&dialog, "var_Details")), QStringList());
         QCOMPARE(child<QLineEdit>(&dialog, "var_TotalQty_NParts")->text(), QStringLiteral("5 pcs."));
         QVERIFY(child<QPushButton>(&dialog, "var_Button_Move")->isEnabled());
+    }
+
+    // The page goes (unload, exit) while its "Local -> LAN" dialog is open:
+    // the dialog goes with it and its end does not reach the page.
+    void pageGoesWithDialogOpen()
+    {
+        auto* page = new Mode_Nesting(nullptr);
+        page->slot_TriggeredAction_Finished();
+        QPointer<Dialog_NestingFinished> dialog = page->findChild<Dialog_NestingFinished*>();
+        QVERIFY(dialog);
+        QVERIFY(!page->isEnabled());
+        delete page;
+        QVERIFY(dialog.isNull());
     }
 
     // Closing during a transfer asks; No keeps it going, Yes stops it at the

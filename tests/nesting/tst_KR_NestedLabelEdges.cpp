@@ -191,14 +191,14 @@ private slots:
                 return nesting.item(pRow, pColumn)->data(pRole);
             };
 
-            // Refusals leave every row as it was.
+            // Refusals leave every row as it was and do not open Save DBase.
             nesting.item(0, KR_Model_Nesting::COL_PATH)->setData(0, Qt::UserRole);
             page.slot_TriggeredAction_ZPL();
             nesting.item(0, KR_Model_Nesting::COL_PATH)->setData(4, Qt::UserRole);
             stock.item(s, KR_Model_StockProducts::COL_STATUS)->setData(3, Qt::UserRole + 7);
             page.slot_TriggeredAction_ZPL();
             QCOMPARE(boxes, (QStringList{"ZPL|You have non analized parts", "ZPL|You have parts without assigned slab"}));
-            QCOMPARE(done.count(), 2);
+            QCOMPARE(done.count(), 0);
             QCOMPARE(cell(0, KR_Model_Nesting::COL_STATUS, Qt::UserRole + 6).toInt(), 3);
             QVERIFY(page.isEnabled());
 
@@ -207,7 +207,7 @@ private slots:
             stock.item(s, KR_Model_StockProducts::COL_STATUS)->setData(slabs({"S2"}), Qt::UserRole + 9);
             page.slot_TriggeredAction_ZPL();
             QCOMPARE(boxes, QStringList());
-            QCOMPARE(done.count(), 3);
+            QCOMPARE(done.count(), 1);
 
             // part -> ZPL flag, route text, edge data
             const QList<QVariantList> expected{

@@ -105,7 +105,7 @@ private slots:
 
         // The parts the demo still has to nest: on its three manifest days,
         // not on a real slab, in orders that may be reserved for nesting, of
-        // the types the page lists.
+        // the types the page lists, with a drawing the page can load.
         // Upstands go to strip groups, one group per SKU and width, one strip
         // set per manifest and order.
         const QList<QVariantList> parts = func_Rows(QStringLiteral(
@@ -117,11 +117,20 @@ private slots:
             "AND NOT EXISTS (SELECT 1 FROM nested_parts n WHERE n.part_id = p.id AND n.slab_ref <> 'NOT NESTED') "
             "ORDER BY o.manifest, o.`order`, p.part"));
         QVERIFY(!parts.isEmpty());
+        const auto drawn = [&settings](const QDate& pDate, const QString& pOrder, const QString& pPart) {
+            const QString relative = QStringLiteral("%1/%2/%2.%3.dxf").arg(pDate.toString(QStringLiteral("dd-MM-yyyy")), pOrder, pPart);
+            for (const char* root : {"NETWORK/Folder/Orders", "NETWORK/Folder/OrdersBackup"})
+                if (QFileInfo::exists(settings.value(QLatin1String(root)).toString() + QLatin1Char('/') + relative))
+                    return true;
+            return false;
+        };
         for (const QVariantList& part : parts)
         {
             const QDate date = part.at(0).toDate();
             const QString sku = part.at(3).toString();
             var_SKUs << sku;
+            if (!drawn(date, part.at(1).toString(), part.at(2).toString()))
+                continue;
             if (part.at(6).toBool() && !part.at(7).toBool())
                 continue;
             if (!part.at(6).toBool())

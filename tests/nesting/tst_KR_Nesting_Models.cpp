@@ -8,6 +8,7 @@
 #include "KR_Model_Strips.h"
 #include "KR_Model_Upstands.h"
 #include "KR_NestingRoutes.h"
+#include "KR_NestingSave.h"
 #include "KR_NestingItem_MetaData.h"
 #include "KR_ProxyModel_Nesting.h"
 #include "KR_ProxyModel_Strips.h"
@@ -50,6 +51,17 @@ struct Part
     QString colour;
     double thick;
 };
+
+// A stock-production row of that group, part and SKU; its row number.
+int addStockRow(KR_Model_StockProducts& pModel, const QString& pGroup, const QString& pPart, const QString& pSku)
+{
+    pModel.appendRow(KR_Model_StockProducts::func_CreateRow());
+    const int row = pModel.rowCount() - 1;
+    pModel.item(row, KR_Model_StockProducts::COL_GROUP)->setData(pGroup, Qt::UserRole);
+    pModel.item(row, KR_Model_StockProducts::COL_PART)->setData(pPart, Qt::UserRole);
+    pModel.item(row, KR_Model_StockProducts::COL_SKU)->setData(pSku, Qt::UserRole);
+    return row;
+}
 
 const QDate var_D1(2026, 3, 1);
 const QDate var_D2(2026, 3, 2);
@@ -122,6 +134,7 @@ private slots:
     void nestingDelete();
     void stockDelete_data();
     void stockDelete();
+    void stockAfterSave();
     void clearSignals();
     void pathWriteResetsStatus_data();
     void pathWriteResetsStatus();
@@ -206,11 +219,7 @@ void tst_KR_Nesting_Models::stockDelete()
                                    {"G1", "P1", "S2", "Black", "20"}, {"G2", "P1", "S1", "White", "30"},
                                    {"G1", "P2", "S1", "White", "20"}};
     for (const QStringList& part : parts) {
-        model.appendRow(KR_Model_StockProducts::func_CreateRow());
-        const int row = model.rowCount() - 1;
-        model.item(row, KR_Model_StockProducts::COL_GROUP)->setData(part[0], Qt::UserRole);
-        model.item(row, KR_Model_StockProducts::COL_PART)->setData(part[1], Qt::UserRole);
-        model.item(row, KR_Model_StockProducts::COL_SKU)->setData(part[2], Qt::UserRole);
+        const int row = addStockRow(model, part[0], part[1], part[2]);
         model.item(row, KR_Model_StockProducts::COL_COLOUR)->setData(part[3], Qt::UserRole);
         model.item(row, KR_Model_StockProducts::COL_THICK)->setData(part[4].toDouble(), Qt::UserRole);
     }
@@ -234,6 +243,38 @@ void tst_KR_Nesting_Models::stockDelete()
                             model.index(row, 3).data(Qt::UserRole).toString()}
                     .join(QLatin1Char('/'));
     QCOMPARE(left, fetch<QStringList>("left"));
+}
+
+// Two SKU variants of one stock part, both nested: each row is settled by its
+// own slabs, whatever comes first in the list.
+void tst_KR_Nesting_Models::stockAfterSave()
+{
+    KR_Model_StockProducts model(nullptr);
+    // group, part, SKU, quantity, counted, nested on slab (empty: not nested)
+    const QList<QStringList> rows{{"G1", "P1", "S1", "2", "2", "A"}, {"G1", "P1", "S2", "3", "3", "B"},
+                                  {"G1", "P1", "S3", "3", "1", "C"}, {"G1", "P1", "S4", "2", "2", ""},
+                                  {"G2", "P1", "S2", "2", "2", ""}};
+    for (const QStringList& values : rows) {
+        const int row = addStockRow(model, values[0], values[1], values[2]);
+        model.item(row, KR_Model_StockProducts::COL_QTY)->setData(values[3].toInt(), Qt::UserRole);
+        model.item(row, KR_Model_StockProducts::COL_QTY)->setData(values[4].toInt(), Qt::UserRole + 5);
+        QStandardItem* status = model.item(row, KR_Model_StockProducts::COL_STATUS);
+        status->setData(values[5].isEmpty() ? 1 : 2, Qt::UserRole + 7);
+        if (!values[5].isEmpty())
+            status->setData(QVariantMap{{values[5], "1,1,0"}}, Qt::UserRole + 9);
+    }
+    KR_MAP_NESTEDSTOCK map;
+    KR_NestingSave::func_CollectNestedStock(&model, &map);
+    KR_NestingSave::func_UpdateStockAfterSave(&model, map);
+    QStringList left;
+    for (int row = 0; row < model.rowCount(); ++row)
+        left << QStringLiteral("%1/%2:%3:%4:%5")
+                    .arg(model.item(row, KR_Model_StockProducts::COL_GROUP)->data(Qt::UserRole).toString(),
+                         model.item(row, KR_Model_StockProducts::COL_SKU)->data(Qt::UserRole).toString())
+                    .arg(model.item(row, KR_Model_StockProducts::COL_QTY)->data(Qt::UserRole).toInt())
+                    .arg(model.item(row, KR_Model_StockProducts::COL_QTY)->data(Qt::UserRole + 5).toInt())
+                    .arg(model.item(row, KR_Model_StockProducts::COL_STATUS)->data(Qt::UserRole + 7).toInt());
+    QCOMPARE(left, (QStringList{"G1/S3:2:-1:3", "G1/S4:2:2:1", "G2/S2:2:2:1"}));
 }
 
 void tst_KR_Nesting_Models::clearSignals()

@@ -239,13 +239,13 @@ private slots:
         QCOMPARE(rowNames(page()->var_Model_Nesting->var_Proxies.value(0)),
                  (QStringList{"100240_A", "100240_B", "100241_A"}));
         QCOMPARE(rowNames(page()->var_Model_Nesting->var_Proxies.value(1)),
-                 (QStringList{"100240_U1", "100240_U2", "100241_U1"}));
+                 (QStringList{"100240_U1", "100240_U2", "100241_S1", "100241_U1"}));
         QCOMPARE(rowNames(page()->var_Model_Nesting->var_Proxies.value(2)), QStringList{"100240_U2"});
         const QString drawing = page()->var_Model_Nesting->index(0, KR_Model_Nesting::COL_METADATA).data(Qt::UserRole + 6).toString();
         QVERIFY2(drawing.endsWith(QStringLiteral("/100240/100240.A.dxf")) && QFileInfo::exists(drawing), qPrintable(drawing));
         QCOMPARE(page()->var_Model_Nesting->index(0, KR_Model_Nesting::COL_COLOUR).data(Qt::UserRole).toString(),
                  QStringLiteral("Arctic White"));
-        QCOMPARE(page()->var_Model_Upstands->rowCount(), 3);
+        QCOMPARE(page()->var_Model_Upstands->rowCount(), 4);
         QVERIFY(page()->var_TableView_Slabs->model()->rowCount() > 0);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE job = 'NESTING'")).toInt(), 7);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(DISTINCT user) FROM manifest_activity WHERE job = 'NESTING'")).toInt(), 1);
@@ -316,6 +316,41 @@ private slots:
         }
         if (!drawing.isEmpty())
             QFile::remove(var_Network + QStringLiteral("/orders/") + drawing);
+    }
+
+    // A part that one answer names twice stands in the list once.
+    void partNamedTwice()
+    {
+        page()->func_ClearNesting();
+        QByteArray data = (today() + "?100241,A,S1,A").toUtf8();
+        QVERIFY(page()->func_ReservationAnswer(data));
+        QStringList names = rowNames(page()->var_Model_Nesting);
+        names.sort();
+        QCOMPARE(names, (QStringList{"100241_A", "100241_S1"}));
+    }
+
+    // Every demo part type is in one of the page's lists; a loaded part
+    // that no list shows is named to the planner at load.
+    void partsInNoListNamed()
+    {
+        const QStringList listed = Mode_Nesting::func_GetTypes_Production() + Mode_Nesting::func_GetTypes_StdUpstands()
+                                   + Mode_Nesting::func_GetTypes_NonStdUpstands();
+        QSqlQuery types(QSqlDatabase::database(QStringLiteral("MySQL_Default")));
+        QVERIFY(types.exec(QStringLiteral("SELECT DISTINCT type FROM order_parts")));
+        while (types.next())
+            QVERIFY2(listed.contains(types.value(0).toString()), qPrintable(types.value(0).toString()));
+
+        page()->func_ClearNesting();
+        var_Boxes.clear();
+        page()->var_Model_Nesting->func_SetProxyTypes(1, {QStringLiteral("UPSTAND")});
+        QByteArray data = (today() + "?100241,A,S1,U1").toUtf8();
+        QVERIFY(page()->func_ReservationAnswer(data));
+        page()->var_Model_Nesting->func_SetProxyTypes(1, Mode_Nesting::func_GetTypes_StdUpstands());
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Boxes.first().title, QStringLiteral("Load Part Data from DB"));
+        const QString folder = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+        QVERIFY2(var_Boxes.first().text.endsWith(QStringLiteral(":\n[%1]  100241_S1").arg(folder)),
+                 qPrintable(var_Boxes.first().text));
     }
 
     // Through the module: the release of what could not be loaded reaches the
@@ -527,9 +562,10 @@ private slots:
             QCOMPARE(var_Boxes.first().text, question);
         }
         // The derived lists follow the nesting list.
+        const QStringList upstandTypes = Mode_Nesting::func_GetTypes_StdUpstands() + Mode_Nesting::func_GetTypes_NonStdUpstands();
         int upstands = 0;
         for (int row = 0; row < page()->var_Model_Nesting->rowCount(); ++row)
-            upstands += page()->var_Model_Nesting->index(row, KR_Model_Nesting::COL_TYPE).data(Qt::UserRole).toString().startsWith(QStringLiteral("UPSTAND"));
+            upstands += upstandTypes.contains(page()->var_Model_Nesting->index(row, KR_Model_Nesting::COL_TYPE).data(Qt::UserRole).toString());
         int grouped = 0;
         for (int row = 0; row < page()->var_Model_Strips->rowCount(); ++row)
             grouped += page()->var_Model_Strips->index(row, 3).data(Qt::UserRole).toStringList().size();

@@ -68,6 +68,11 @@ private slots:
             func_AddPart(nesting, date, "1", "A", QString(), "Q1", 1, drawing, QVariantList{"1", "A"}, false);
             func_AddPart(nesting, date, "1", "B", QString(), "Q1", 2, drawing, QVariantList{"1", "B"}, false);
             QCOMPARE(page.func_CountNotAnalizedParts(), 2);
+            // A refused EST does not open the next step.
+            page.slot_TriggeredAction_EST();
+            QCOMPARE(sorted.count(), 0);
+            QCOMPARE(boxes, QStringList{"WaterJet Projects|You have non analized parts"});
+            boxes.clear();
 
             page.slot_TriggeredAction_Analize();
             QCOMPARE(analysed.count(), 1);

@@ -290,9 +290,18 @@ private slots:
         emit page.signal_ActionActive_CSV(true);
         QCOMPARE(openSteps(), (QStringList{"Analize", "CSV", "EST"}));
 
-        // EST and SLAB run from their actions and open their successors.
+        // EST and SLAB run from their actions and open their successors; a
+        // refused EST (a part not analysed) opens nothing.
         QSignalSpy sorted(&page, &Mode_Nesting::signal_ActionActive_EST);
         page.func_GetAction("Manifest_Action_EST")->trigger();
+        QCOMPARE(sorted.count(), 0);
+        QCOMPARE(openSteps(), (QStringList{"Analize", "CSV", "EST"}));
+        for (const char* folder : {"Nested_Parts", "Nested_Parts_Backup", "Nested_Parts_WaterJet", "Nested_Parts_CNC"})
+            var_Ini->setValue(QStringLiteral("MODE_NESTING/Folder/Local/") + folder, folder);
+        page.var_Model_Nesting->item(0, KR_Model_Nesting::COL_PATH)->setData(2, Qt::UserRole);
+        page.func_GetAction("Manifest_Action_EST")->trigger();
+        for (const char* folder : {"Nested_Parts", "Nested_Parts_Backup", "Nested_Parts_WaterJet", "Nested_Parts_CNC"})
+            var_Ini->remove(QStringLiteral("MODE_NESTING/Folder/Local/") + folder);
         QCOMPARE(sorted.count(), 1);
         QCOMPARE(openSteps(), (QStringList{"Analize", "CSV", "EST", "Slab"}));
         QSignalSpy assigned(&page, &Mode_Nesting::signal_ActionActive_SLAB);

@@ -378,6 +378,11 @@ void tst_Nesting_Dialogs::drawingInfo()
     QVERIFY(dialog->var_Dxf);
     dialog->func_SetCurrentIndex(7);
     QCOMPARE(rows.count(), 3);
+
+    // Back on a row without a drawing, nothing of the last one is kept.
+    dialog->findChild<QPushButton*>("var_Button_First")->click();
+    QVERIFY(!dialog->var_Dxf);
+    QVERIFY(!view->scene());
     delete dialog;
 }
 

@@ -230,6 +230,7 @@ private slots:
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("part");
         QTest::newRow("no MINIX folder set") << "" << "T23M" << "";
+        QTest::newRow("MINIX folder missing (share not mounted)") << "absent" << "T23M" << "";
         QTest::newRow("an order named ..") << "minix" << ".." << "";
         QTest::newRow("an order with a separator") << "minix" << "T23M/x" << "";
         QTest::newRow("a part with a separator") << "minix" << "T23M" << "../P";
@@ -241,7 +242,8 @@ private slots:
         QFETCH(QString, root);
         QFETCH(QString, order);
         QFETCH(QString, part);
-        var_Settings->setValue(QStringLiteral("MINIX/Folder/Orders"), root.isEmpty() ? QString() : minixRoot());
+        var_Settings->setValue(QStringLiteral("MINIX/Folder/Orders"),
+                               root.isEmpty() ? QString() : root == QLatin1String("minix") ? minixRoot() : var_Dir.filePath(root));
         var_Data->var_OrderName = order;
         if (!part.isEmpty())
             addPart(*var_Model, {part, QStringLiteral("IFS"), 1000, 600, 20, QStringLiteral("White"),
@@ -251,6 +253,7 @@ private slots:
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().title, QStringLiteral("Save Order"));
         QCOMPARE(KR_TestFiles::listTree(minixRoot()), QStringList({"T23M/", "T23M/stale.txt"}));
+        QVERIFY(!QFileInfo::exists(var_Dir.filePath(QStringLiteral("absent"))));
     }
 };
 

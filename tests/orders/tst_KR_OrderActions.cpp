@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
@@ -266,18 +267,37 @@ private slots:
         QCOMPARE(var_Boxes.size(), 0);
     }
 
-    // A failed suspension is shown, and the order and manifests are reloaded all the same.
+    // A failed suspension is shown; after a failed statement the order and
+    // manifests are reloaded all the same, without a connection nothing else happens.
+    void suspendFailure_data()
+    {
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("statement fails") << true;
+        QTest::newRow("no connection") << false;
+    }
     void suspendFailure()
     {
+        QFETCH(bool, connects);
         var_Data->var_OrderName = QStringLiteral("T23NONE");
         var_Data->var_SuspendStatus = QStringLiteral("SENT_TO_FIX");
         KR_OrderActions actions(var_Model.get(), var_Data.get(), nullptr);
         QSignalSpy sent(&actions, &KR_OrderActions::signal_SendSocketData);
+        QSignalSpy reload(&actions, &KR_OrderActions::signal_ReloadOrder);
+        if (!QSqlDatabase::contains(KR_OrderSave::var_Connection))
+            QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_TovikQuenlow"), KR_OrderSave::var_Connection);
+        QSqlDatabase db = QSqlDatabase::database(KR_OrderSave::var_Connection, false);
+        db.close();
+        const QString schema = db.databaseName();
+        if (!connects)
+            db.setDatabaseName(QStringLiteral("kr_no_such_schema"));
         actions.func_Suspend(QStringLiteral("Ann"));
+        db.close();
+        db.setDatabaseName(schema);
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().title, QStringLiteral("Suspending Order"));
         QVERIFY(var_Boxes.first().text.startsWith(QStringLiteral("Suspending order failed. Detail: ")));
-        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.count(), connects ? 1 : 0);
+        QCOMPARE(reload.count(), connects ? 1 : 0);
     }
 
     void statistic()
@@ -400,6 +420,7 @@ private slots:
         QFETCH(QStringList, expectedSent);
         var_Settings->setValue(QStringLiteral("MINIX/Folder/Orders"),
                                minixRoot.isEmpty() ? QString() : var_Dir.filePath(minixRoot));
+        QVERIFY(minixRoot.isEmpty() || QDir().mkpath(var_Dir.filePath(minixRoot)));
         KR_Static::var_SqlSettings.insert(kPrefix + QStringLiteral("ORDER/MINIX/Save_Order"), true);
         KR_Static::var_SqlSettings.insert(kPrefix + QStringLiteral("ORDER/MINIX/Save_CSV"), true);
         var_Data->var_OrderColours = {QStringLiteral("White")};

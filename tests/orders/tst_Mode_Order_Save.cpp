@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace KR_DxfPartFixture;
@@ -47,6 +48,63 @@ class tst_Mode_Order_Save : public QObject
     QList<Box> var_Boxes;
     QMessageBox::StandardButton var_Answer = QMessageBox::Ok;
 
+    // A manifest day of its own: other tests read today's demo orders.
+    const QDate var_Day = QDate(2031, 2, 5);
+    QString iso() const { return var_Day.toString(QStringLiteral("yyyy-MM-dd")); }
+
+    // Order T23PAGE opened on a new page: its folder with one drawing and the
+    // order CSV; its database row with the MINIX colour and a part whose
+    // drawing is gone. Null when the fixture could not be made.
+    std::unique_ptr<Mode_Order> openOrder()
+    {
+        const QString folder = var_Dir.filePath(
+            QStringLiteral("orders/%1/T23PAGE").arg(var_Day.toString(QStringLiteral("dd-MM-yyyy"))));
+        QSqlQuery admin(QSqlDatabase::database(kAdmin));
+        const bool made
+            = KR_TestFiles::makeTree(folder, {"T23PAGE.prj"})
+              && KR_TestFiles::writeFile(folder + QStringLiteral("/T23PAGE.A.dxf"),
+                                         func_Drawing({}, func_Rect(0, 0, 2000, 600, {"OUTLINE"})))
+              && QDir().mkpath(folder + QStringLiteral("/Csv"))
+              && KR_TestFiles::writeFile(
+                  folder + QStringLiteral("/Csv/T23PAGE.csv"),
+                  "Order ID;Plan ID;SKU;IFS Barcode ID;Qty;Lenght;Width;Thickness;Colour;Instalation Date;Run Number;"
+                  "Corner A;Corner B;Corner C;Corner D;Worktop Type;Polished Left;Polished Top;Polished Right;Polished Bottom\r\n"
+                  "T23PAGE;A;QZWHT20;IFS-A;1;2000;600;20;White;;;;;;;Worktop;0;0;0;0\r\n")
+              && admin.exec(QStringLiteral("DELETE FROM orders WHERE `order` = 'T23PAGE'"))
+              && admin.exec(QStringLiteral("CALL proc_Order_AddPart('%1','T23PAGE','OLD','Worktop','QZWHT20',100,100,20,"
+                                           "0,0,0,0,'','','','','','','IFS-OLD','',NULL,NULL)").arg(iso()))
+              && admin.exec(QStringLiteral("UPDATE orders SET minix_colours = 'White' WHERE `order` = 'T23PAGE'"));
+        if (!made)
+            return nullptr;
+        auto page = std::make_unique<Mode_Order>(nullptr);
+        page->var_OrderData.var_Timer.setInterval(20);
+        QByteArray answer = QStringLiteral("%1|T23PAGE|0|tester").arg(iso()).toUtf8();
+        if (!page->func_ReservationAnswer(answer))
+            return nullptr;
+        return page;
+    }
+
+    // Saves the open order; pReview runs while the part errors dialog is up,
+    // which is then closed. False when the dialog never came.
+    bool saveReviewing(Mode_Order* pPage, const std::function<void()>& pReview)
+    {
+        auto* timer = new QTimer(pPage);
+        timer->setInterval(5);
+        bool reviewed = false;
+        connect(timer, &QTimer::timeout, this, [&reviewed, &pReview, timer]() {
+            if (auto* dialog = qobject_cast<Dialog_Errors_Parts*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                reviewed = true;
+                pReview();
+                dialog->close();
+            }
+        });
+        timer->start();
+        pPage->func_GetAction(QStringLiteral("save"))->trigger();
+        timer->deleteLater();
+        return reviewed;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -58,6 +116,7 @@ private slots:
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
         var_Settings->setValue(QStringLiteral("NETWORK/Folder/Orders"), var_Dir.filePath(QStringLiteral("orders")));
         var_Settings->setValue(QStringLiteral("MINIX/Folder/Orders"), var_Dir.filePath(QStringLiteral("minix")));
+        QVERIFY(QDir().mkpath(var_Dir.filePath(QStringLiteral("minix"))));
         var_Settings->setValue(QStringLiteral("APPLICATIONS/pdf"), QStringLiteral("true"));
         const QList<QPair<QString, QVariant>> settings {
             {"ORDER/PROJECT_FILE/Extentions", "prj"}, {"DXF/FileNameFilter", ".*.dxf"},
@@ -90,50 +149,16 @@ private slots:
 
     void saveReopensWithoutRelease()
     {
-        // A manifest day of its own: other tests read today's demo orders.
-        const QDate today(2031, 2, 5);
-        const QString iso = today.toString(QStringLiteral("yyyy-MM-dd"));
-        const QString folder = var_Dir.filePath(QStringLiteral("orders/%1/T23PAGE").arg(today.toString(QStringLiteral("dd-MM-yyyy"))));
-        QVERIFY(KR_TestFiles::makeTree(folder, {"T23PAGE.prj"}));
-        QVERIFY(KR_TestFiles::writeFile(folder + QStringLiteral("/T23PAGE.A.dxf"),
-                                        func_Drawing({}, func_Rect(0, 0, 2000, 600, {"OUTLINE"}))));
-        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Csv")));
-        QVERIFY(KR_TestFiles::writeFile(
-            folder + QStringLiteral("/Csv/T23PAGE.csv"),
-            "Order ID;Plan ID;SKU;IFS Barcode ID;Qty;Lenght;Width;Thickness;Colour;Instalation Date;Run Number;"
-            "Corner A;Corner B;Corner C;Corner D;Worktop Type;Polished Left;Polished Top;Polished Right;Polished Bottom\r\n"
-            "T23PAGE;A;QZWHT20;IFS-A;1;2000;600;20;White;;;;;;;Worktop;0;0;0;0\r\n"));
-        // The database holds the order with its MINIX colour and a part whose drawing is gone.
-        QSqlQuery admin(QSqlDatabase::database(kAdmin));
-        QVERIFY(admin.exec(QStringLiteral("DELETE FROM orders WHERE `order` = 'T23PAGE'")));
-        QVERIFY(admin.exec(QStringLiteral("CALL proc_Order_AddPart('%1','T23PAGE','OLD','Worktop','QZWHT20',100,100,20,"
-                                          "0,0,0,0,'','','','','','','IFS-OLD','',NULL,NULL)").arg(iso)));
-        QVERIFY(admin.exec(QStringLiteral("UPDATE orders SET minix_colours = 'White' WHERE `order` = 'T23PAGE'")));
-
-        auto page = std::make_unique<Mode_Order>(nullptr);
-        page->var_OrderData.var_Timer.setInterval(20);
+        auto page = openOrder();
+        QVERIFY(page);
         QSignalSpy spy(page.get(), &KR_ModeBase::signal_SendSocketData);
-        QByteArray answer = QStringLiteral("%1|T23PAGE|0|tester").arg(iso).toUtf8();
-        QVERIFY(page->func_ReservationAnswer(answer));
         QAction* save = page->func_GetAction(QStringLiteral("save"));
         QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 10000);
         spy.clear();
 
         // The part errors are reviewed during the save.
-        auto* timer = new QTimer(page.get());
-        timer->setInterval(5);
-        bool reviewed = false;
-        connect(timer, &QTimer::timeout, this, [&reviewed, timer]() {
-            if (auto* dialog = qobject_cast<Dialog_Errors_Parts*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                reviewed = true;
-                dialog->close();
-            }
-        });
-        timer->start();
-        save->trigger();
-        QVERIFY(reviewed);
-        QCOMPARE(sent(spy), QStringList({"1006:", QStringLiteral("1004:%1|T23PAGE|1").arg(iso)}));
+        QVERIFY(saveReviewing(page.get(), [] {}));
+        QCOMPARE(sent(spy), QStringList({"1006:", QStringLiteral("1004:%1|T23PAGE|1").arg(iso())}));
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().text, QStringLiteral("The Order has been saved successfully"));
         QVERIFY(!page->isEnabled());
@@ -145,11 +170,41 @@ private slots:
 
         // The answer for the same order reopens it: no release, the page enabled.
         spy.clear();
-        answer = QStringLiteral("%1|T23PAGE|1|tester").arg(iso).toUtf8();
+        QByteArray answer = QStringLiteral("%1|T23PAGE|1|tester").arg(iso()).toUtf8();
         QVERIFY(page->func_ReservationAnswer(answer));
         QCOMPARE(sent(spy), QStringList());
         QVERIFY(page->isEnabled());
         QVERIFY(!page->var_Actions->var_AnswerTimer.isActive());
+        QCOMPARE(page->var_Model.rowCount(), 1);
+        QCOMPARE(page->var_OrderData.var_OrderName, QStringLiteral("T23PAGE"));
+    }
+
+    // An answer that comes while the save's dialog holds the rows (the
+    // renewal after a reconnection) waits for the save's end: the rows stay,
+    // the save writes them, and the answer is applied afterwards.
+    void answerWaitsForTheSave()
+    {
+        auto page = openOrder();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("save"))->isEnabled(), 10000);
+        var_Boxes.clear();
+        QSignalSpy removed(&page->var_Model, &QAbstractItemModel::rowsRemoved);
+        int removedMeanwhile = -1;
+        QVERIFY(saveReviewing(page.get(), [&] {
+            const int before = removed.count();
+            QByteArray renewal = QStringLiteral("%1|T23PAGE|1|tester").arg(iso()).toUtf8();
+            QVERIFY(page->func_ReservationAnswer(renewal));
+            removedMeanwhile = removed.count() - before;
+        }));
+        QCOMPARE(removedMeanwhile, 0);
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Boxes.first().text, QStringLiteral("The Order has been saved successfully"));
+        QCOMPARE(rows(kAdmin, QStringLiteral("SELECT p.part, p.removed FROM order_parts p JOIN orders o ON "
+                                             "o.id = p.order_id WHERE o.`order` = 'T23PAGE' ORDER BY p.part")),
+                 QStringList({"A|0", "OLD|1"}));
+        // Then the answer reopens the order.
+        QTRY_VERIFY_WITH_TIMEOUT(removed.count() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->isEnabled(), 10000);
         QCOMPARE(page->var_Model.rowCount(), 1);
         QCOMPARE(page->var_OrderData.var_OrderName, QStringLiteral("T23PAGE"));
     }

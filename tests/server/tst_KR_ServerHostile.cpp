@@ -69,7 +69,7 @@ private slots:
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("DEFAULT/SocketTimeOut"), QString::number(var_DefaultTimeOut)));
         for (const char* type : {"CLIENT", "TERMINAL", "PLC"})
             QVERIFY(var_Schema.setServerSetting(QStringLiteral("%1/SocketTimeOut").arg(QLatin1String(type)), "0"));
-        for (const char* user : {"ca", "cb", "cu", "cf", "cz"})
+        for (const char* user : {"ca", "cb", "cu", "cf", "cz", "cr", "cs"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
         QVERIFY(var_Schema.addUser(QStringLiteral("ta"), QStringLiteral("TERMINAL"), var_Instance, QString(),
                                    QStringLiteral("pw"), true, QStringLiteral("%"), QStringLiteral("LINE")));
@@ -142,13 +142,15 @@ private slots:
     }
 
     // Past the cap a new connection is closed at once with a warning; the
-    // server goes on greeting once connections end.
+    // server goes on greeting once connections end. The flood comes from
+    // several addresses, each below its own cap.
     void floodPastTheCap()
     {
         const int logAt = var_Run.log().size();
         std::vector<std::unique_ptr<QTcpSocket>> flood;
         for (int i = 0; i < 120; ++i) {
             auto socket = std::make_unique<QTcpSocket>();
+            QVERIFY(socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i % 4))));
             socket->connectToHost(QHostAddress::LocalHost, var_Run.port);
             QVERIFY(socket->waitForConnected(5000));
             flood.push_back(std::move(socket));
@@ -163,6 +165,38 @@ private slots:
         QVERIFY(var_Run.isRunning());
         // Kept once accepted, so the waiting loop's checks log in only until then.
         QTRY_VERIFY_WITH_TIMEOUT(peer(QStringLiteral("cf")) != nullptr, 20000);
+    }
+
+    // Unidentified connections from one address stop well below the cap:
+    // a peer from another address logs in during the flood, and one from
+    // the flood's address once it has gone.
+    void floodFromOneAddress()
+    {
+        const int logAt = var_Run.log().size();
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        for (int i = 0; i < 80; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->connectToHost(QHostAddress::LocalHost, var_Run.port);
+            QVERIFY(socket->waitForConnected(5000));
+            flood.push_back(std::move(socket));
+        }
+        TestPeer newcomer;
+        QVERIFY(newcomer.socket().bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+        QVERIFY(newcomer.connectTo(var_Run.port));
+        QVERIFY2(newcomer.identify(var_Instance, QStringLiteral("cs")), "no greeting during the flood");
+        const auto answer = newcomer.next();
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 2);
+        LogLine line;
+        QVERIFY(var_Run.waitLogSince(
+            logAt, QRegularExpression(QStringLiteral("^Unidentified connections from 127\\.0\\.0\\.1 at their limit \\(32\\)")),
+            &line));
+        QCOMPARE(line.tag, QStringLiteral("WRN"));
+
+        // Once the flood has gone, that address logs in again.
+        flood.clear();
+        newcomer.socket().abort();
+        QTRY_VERIFY_WITH_TIMEOUT(peer(QStringLiteral("cs")) != nullptr, 20000);
     }
 
     // Relays carry module commands only.
@@ -235,41 +269,118 @@ private slots:
         QVERIFY(!var_Run.logText().contains(QStringLiteral("se|cret")));
     }
 
-    // Production commands only from the user types whose screens send them;
-    // the refusal is the command's own refusal form and is logged.
-    void commandsOfOtherUserTypesRefused_data()
+    // A module command is served only for the user types whose screens send
+    // it; a refusal is logged and takes the command's own refusal form where
+    // it has one. Served: the answer of the command (answer command).
+    void commandsByUserType_data()
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<int>("command");
         QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("served");
+        QTest::addColumn<int>("answerCommand"); // -1: no answer
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("terminal cancels slabs") << "ti" << 1011 << QByteArray("S1|S2")
+        const QByteArray none;
+        QTest::newRow("terminal cancels slabs") << "ti" << 1011 << QByteArray("S1|S2") << false << 1011
                                                 << QByteArray("Cannot cancel slabs. Not allowed for this user.");
-        QTest::newRow("terminal reserves the feeder") << "ta" << 1022 << QByteArray("1") << QByteArray("-2|System_Error");
-        QTest::newRow("terminal takes the download lock") << "ta" << 1007 << QByteArray("1")
+        QTest::newRow("terminal reserves the feeder") << "ta" << 1022 << QByteArray("1") << false << 1022
+                                                      << QByteArray("-2|System_Error");
+        QTest::newRow("terminal takes the download lock") << "ta" << 1007 << QByteArray("1") << false << 1007
                                                           << QByteArray("-2|System_Error");
-        QTest::newRow("office moves a program") << "ca" << 1032 << QByteArray("SAW|L1|P1")
+        QTest::newRow("office moves a program") << "ca" << 1032 << QByteArray("SAW|L1|P1") << false << 1032
                                                 << QByteArray("Not allowed for this user.");
-        QTest::newRow("info terminal moves a program") << "ti" << 1032 << QByteArray("SAW|L1|P1")
+        QTest::newRow("info terminal moves a program") << "ti" << 1032 << QByteArray("SAW|L1|P1") << false << 1032
                                                        << QByteArray("Not allowed for this user.");
+        QTest::newRow("line terminal reserves an order") << "ta" << 1004 << QByteArray("2026-01-05|T1|1") << false << -1
+                                                         << none;
+        QTest::newRow("info terminal reserves an order") << "ti" << 1004 << QByteArray("2026-01-05|T1|1") << false << -1
+                                                         << none;
+        QTest::newRow("info terminal reserves for nesting") << "ti" << 1005 << QByteArray("2026-01-05?T1,A|1") << false
+                                                            << -1 << none;
+        QTest::newRow("line terminal switches the manifests' update") << "ta" << 1033 << QByteArray("1") << false << -1
+                                                                      << none;
+        QTest::newRow("info terminal switches the reworks' update") << "ti" << 1035 << QByteArray("1") << false << -1
+                                                                    << none;
+        QTest::newRow("office reserves an order") << "ca" << 1004 << QByteArray("2026-01-05|T2|1") << true << 1004
+                                                  << QByteArray("2026-01-05|T2|0|Person ca");
+        QTest::newRow("office reserves for nesting") << "ca" << 1005 << QByteArray("2026-01-05?T3,A|1") << true << 1005
+                                                     << none;
+        QTest::newRow("office switches the manifests' update") << "ca" << 1033 << QByteArray("0") << true << 1034
+                                                               << QByteArray("0");
+        QTest::newRow("office switches the reworks' update") << "ca" << 1035 << QByteArray("0") << true << 1036
+                                                             << QByteArray("0");
+        QTest::newRow("no screen sends 1040") << "ca" << 1040 << none << false << -1 << none;
+        QTest::newRow("no screen sends an answer") << "ta" << 1012 << QByteArray("S1") << false << -1 << none;
     }
-    void commandsOfOtherUserTypesRefused()
+    void commandsByUserType()
     {
         QFETCH(QString, user);
         QFETCH(int, command);
         QFETCH(QByteArray, data);
+        QFETCH(bool, served);
+        QFETCH(int, answerCommand);
         QFETCH(QByteArray, answer);
         TestPeer* sender = peer(user);
         QVERIFY(sender);
         const int logAt = var_Run.log().size();
         QVERIFY(sender->send(command, data));
-        const auto frame = sender->nextOf(command);
-        QVERIFY(frame);
-        QCOMPARE(frame->data, answer);
+        if (answerCommand >= 0) {
+            const auto frame = sender->nextOf(answerCommand);
+            QVERIFY(frame);
+            QCOMPARE(frame->data, answer);
+        }
+        const QRegularExpression refusal(QStringLiteral("^Command %1 refused").arg(command));
         LogLine line;
-        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Command %1 refused").arg(command)), &line));
+        if (served) {
+            QVERIFY(!var_Run.waitLogSince(logAt, refusal, &line, 0));
+            return;
+        }
+        QVERIFY(var_Run.waitLogSince(logAt, refusal, &line));
         QCOMPARE(line.tag, QStringLiteral("WRN"));
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = 'T1'")).toInt(), 0);
         QVERIFY(QFileInfo::exists(var_Lines.filePath(QStringLiteral("L1/P1"))));
+    }
+
+    // A reservation does not outlive its holder when the database hangs as
+    // the holder leaves: the removal is tried again until it goes through.
+    void reservationRemovedAfterAHungDatabase()
+    {
+        const QByteArray order("2026-01-06|R1|");
+        auto holder = login(QStringLiteral("cr"));
+        QVERIFY(holder);
+        QVERIFY(holder->send(1004, order + "1"));
+        auto answer = holder->nextOf(1004);
+        QVERIFY(answer);
+        QCOMPARE(answer->data, order + "0|Person cr");
+
+        var_Proxy->freeze(true);
+        auto thaw = qScopeGuard([this] { var_Proxy->freeze(false); });
+        const int logAt = var_Run.log().size();
+        holder.reset();
+        // The removal fails (the driver's text is logged), then the database is back.
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("QMYSQL: Unable to")), nullptr, 30000));
+        var_Proxy->freeze(false);
+        thaw.dismiss();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Person cr'")).toInt(), 0,
+            30000);
+        // The late success is logged, and the failure once.
+        LogLine line;
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^The reservations of Person cr have been removed")),
+                                     &line));
+        QCOMPARE(line.tag, QStringLiteral("INF"));
+        QCOMPARE(var_Run.logTexts()
+                     .mid(logAt)
+                     .filter(QRegularExpression(QStringLiteral("^The reservations of Person cr could not be removed")))
+                     .size(),
+                 1);
+
+        TestPeer* other = peer(QStringLiteral("cb"));
+        QVERIFY(other);
+        QVERIFY(other->send(1004, order + "1"));
+        answer = other->nextOf(1004);
+        QVERIFY(answer);
+        QCOMPARE(answer->data, order + "0|Person cb");
     }
 
     // The backup folder is no program to move into itself.

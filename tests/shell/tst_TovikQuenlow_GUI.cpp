@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -34,12 +35,26 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace
 {
 QStringList var_Log;
 void func_LogHandler(QtMsgType, const QMessageLogContext&, const QString& pText) { var_Log << pText; }
+
+// Calls back when the watched widget's enabled state changes.
+struct EnabledWatch : QObject
+{
+    std::function<void()> var_Call;
+    bool var_Seen = false;
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::EnabledChange && var_Call)
+            var_Call();
+        return false;
+    }
+};
 
 // The office client's main window with the program's own menus.
 struct Client
@@ -266,6 +281,12 @@ private slots:
         QCOMPARE(sent.first().at(0).toInt(), 1004);
         QCOMPARE(sent.first().at(1).toByteArray(), QByteArray("2024-05-01|A123|1"));
         sent.clear();
+        // An answer the order page cannot use is released with the bytes that came.
+        QByteArray unusable("2024-05-01|Caf\xe9 7");
+        client.var_Module->func_ExecuteCommand(TQuenlow_NS::MANIFEST_JOB_PROJECT, unusable, 0);
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.first().at(1).toByteArray(), QByteArray("2024-05-01|Caf\xe9 7|0"));
+        sent.clear();
 
         // The stock dock shows the demo slabs, the folders dock the demo-like folder of its settings.
         Dock_SlabsStock* stock = client.var_Module->var_Dock_SlabsStock;
@@ -284,11 +305,16 @@ private slots:
         QCOMPARE(folderRequests.count(), 1);
         QVERIFY(!docks->var_Button_Folders->isChecked());
         QVERIFY(folders->isHidden());
-        // An unknown mode selects no other page.
-        client.var_Module->slot_SelectedMode(7);
-        QCOMPARE(client.var_Module->var_StackedWidget->currentIndex(), int(StatusBar_Modes::MODE_NESTING));
-        for (KR_ModeBase* page : pages)
-            QVERIFY(!page->func_GetToolBar()->isVisible());
+        // An unknown mode leaves no page current.
+        for (int unknown : {7, -1}) {
+            modes->slot_SelectMode(StatusBar_Modes::MODE_NESTING);
+            client.var_Module->slot_SelectedMode(unknown);
+            QVERIFY(!pages.contains(qobject_cast<KR_ModeBase*>(client.var_Module->var_StackedWidget->currentWidget())));
+            for (KR_ModeBase* page : pages) {
+                QVERIFY(!page->isVisible());
+                QVERIFY(!page->func_GetToolBar()->isVisible());
+            }
+        }
         modes->slot_SelectMode(StatusBar_Modes::MODE_CUTTING);
         for (KR_ModeBase* page : pages)
             QCOMPARE(page->func_GetToolBar()->isVisible(), page == module->var_Mode_Cutting.data());
@@ -308,6 +334,69 @@ private slots:
         client.var_Module->func_ExecuteCommand(TQuenlow_NS::RECONNECT_FOLDERS_VIEW, none, 0);
         QVERIFY(folders->var_Proxy[0]->sourceModel() != model);
         QCOMPARE(client.timers().size(), 0);
+    }
+
+    // The module is loaded once its manifest loader has read the manifests:
+    // a loader held at its reading keeps back the report and the status
+    // questions. The pages load before the docks, and unload only after the
+    // loader's thread has gone.
+    void loadedWithTheLoader()
+    {
+        QSqlDatabase holder = QSqlDatabase::cloneDatabase(QSqlDatabase::database(QStringLiteral("MySQL_Default"), false),
+                                                          QStringLiteral("tst_gui_holder"));
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY2(lock.exec(QStringLiteral("LOCK TABLES %1.manifest_activity WRITE").arg(KR_TestDb::schema())),
+                 qPrintable(lock.lastError().text()));
+        const auto loaderWaits = [&holder]() {
+            QSqlQuery query(holder);
+            return query.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
+                                             "CONNECTION_ID() AND INFO LIKE '%view_manifest_activity%'"))
+                   && query.next() && query.value(0).toInt() > 0;
+        };
+
+        Client client;
+        TovikQuenlow_GUI_Client* module = client.var_Module.get();
+        QVERIFY(module->func_InicializeModule(&client.var_Window));
+        EnabledWatch watch;
+        watch.var_Call = [&]() { watch.var_Seen = module->var_Dock_SlabsStock->var_TableView_Stock->model() != nullptr; };
+        module->var_Mode_Cutting->installEventFilter(&watch);
+        QSignalSpy loaded(module, &KR_ModuleBase::signal_ModuleLoaded);
+        QSignalSpy sent(module, &KR_ModuleBase::signal_SendSocketData);
+        QVERIFY(module->func_InicializeData());
+        QVERIFY(module->var_Mode_Cutting->isEnabled());
+        QVERIFY2(!watch.var_Seen, "the slab-stock dock was set up before the last page");
+
+        QTRY_VERIFY_WITH_TIMEOUT(loaderWaits(), 30000);
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(sent.count(), 0);
+        QVERIFY(lock.exec(QStringLiteral("UNLOCK TABLES")));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+        QCOMPARE(loaded.first().at(0).toBool(), true);
+        QList<int> commands;
+        for (const auto& arguments : sent)
+            commands << arguments.at(0).toInt();
+        QCOMPARE(commands, QList<int>({1034, 1036}));
+
+        const QStringList connections{QStringLiteral("MySQL_TovikQuenlow_Manifest"), QStringLiteral("MySQL_TovikQuenlow_Order"),
+                                      QStringLiteral("MySQL_TovikQuenlow_Nesting"),
+                                      QStringLiteral("MySQL_TovikQuenlow_Cutting")};
+        QStringList goneBeforeThreads;
+        connect(module, &TovikQuenlow_GUI_Client::signal_AllThreadsStopped, module, [&]() {
+            for (const QString& name : connections) {
+                if (!QSqlDatabase::contains(name))
+                    goneBeforeThreads << name;
+            }
+        });
+        QSignalSpy unloaded(module, &KR_ModuleBase::signal_ModuleUnloaded);
+        QVERIFY(!module->func_UtilizeModule());
+        QVERIFY(unloaded.wait(30000));
+        QCOMPARE(goneBeforeThreads, QStringList());
+        for (const QString& name : connections)
+            QVERIFY2(!QSqlDatabase::contains(name), qPrintable(name));
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_gui_holder"));
     }
 
     // Folder-reconnect timers: 1 ms without a mount script, 10 s with one; one per command.
@@ -456,7 +545,10 @@ private slots:
                 filled << key;
         }
         QCOMPARE(filled, keys);
-        QCOMPARE(var_Boxes, QStringList());
+        // No PDF viewer is set up here: the line screen says so.
+        QCOMPARE(var_Boxes, kind == QLatin1String("LINE")
+                                ? QStringList{QStringLiteral("PDF Reader application|PDF Reader app isn't setup.")}
+                                : QStringList());
         const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>();
         QStringList texts;
         for (QLabel* label : labels)

@@ -410,13 +410,22 @@ private slots:
         }
     }
 
-    // The layout button needs a viewer that exists.
+    // The layout button needs a viewer that exists; none set up is none.
+    void layoutButton_data()
+    {
+        QTest::addColumn<QString>("viewer");
+        QTest::newRow("missing file") << var_Dir.filePath(QStringLiteral("no-viewer"));
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blank") << QStringLiteral("  ");
+    }
     void layoutButton()
     {
-        var_Ini->setValue(QStringLiteral("APPLICATIONS/pdf"), var_Dir.filePath(QStringLiteral("no-viewer")));
+        QFETCH(QString, viewer);
+        var_Ini->setValue(QStringLiteral("APPLICATIONS/pdf"), viewer);
         {
             Dialog_SlabInfo dialog(nullptr, {});
             QVERIFY(!dialog.var_Button_PDF->isEnabled());
+            QVERIFY(!dialog.var_PdfViewer);
         }
         var_Ini->setValue(QStringLiteral("APPLICATIONS/pdf"), var_Viewer);
     }

@@ -271,6 +271,57 @@ private slots:
         QVERIFY(!QFile::exists(folder(QStringLiteral("prg/P2.prg"))));
     }
 
+    // The copying variants take the program from the configuration's network
+    // folder instead of asking the server; the rest runs as in a transfer.
+    void copiedProgram_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<bool>("present");
+        for (const char* brand : {"INTERMAC", "CMS"}) {
+            QTest::addRow("%s, program there", brand) << QString::fromLatin1(brand) << true;
+            QTest::addRow("%s, no program", brand) << QString::fromLatin1(brand) << false;
+        }
+    }
+    void copiedProgram()
+    {
+        QFETCH(QString, brand);
+        QFETCH(bool, present);
+        configure(brand);
+        QDir(folder(QStringLiteral("lan"))).removeRecursively();
+        QVERIFY(QDir().mkpath(folder(QStringLiteral("lan"))));
+        var_Ini->setValue(QStringLiteral("CNC1/Lan_Src"), folder(QStringLiteral("lan")));
+        var_Ini->setValue(QStringLiteral("CNC1/Prg_Extension"), QStringLiteral("prg"));
+        if (present)
+            write(folder(QStringLiteral("lan/12345_2.prg")), "N10 BATTUTE\r\n");
+        const bool intermac = brand == QLatin1String("INTERMAC");
+        auto page = screen();
+        QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+        QSignalSpy stops(page.get(), &KR_ModeBase::signal_ProgressBar_Stop);
+        BarCodeScanner::OrderData record;
+        bool success = true;
+        if (intermac)
+            page->slot_ExecuteMode_INTERMAC_Copy(QStringLiteral("12345_2"), record, success);
+        else
+            page->slot_ExecuteMode_CMS_Copy(QStringLiteral("12345_2"), record, success);
+        QVERIFY(success);
+        QCOMPARE(sent(requests), QStringList{"1028|2024-03-15|12345|2"});
+        receive(*page, QStringLiteral("12345.2.dxf"), drawing());
+        QCOMPARE(read(folder(QStringLiteral("dxf/12345.2.dxf"))), drawing());
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(stops.count(), 1);
+        if (present) {
+            QCOMPARE(read(folder(QStringLiteral("prg/12345_2.prg"))), QByteArray("N10 BATTUTE\r\n"));
+            QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))),
+                     intermac ? QByteArray("12345_2.prg,10,20.0,1,0,1\r\n") : QByteArray("<missing>"));
+            QVERIFY(!page->var_Error->isVisibleTo(page.get()));
+        } else {
+            QCOMPARE(page->var_Error->text(), QStringLiteral("No Program 12345_2"));
+            QCOMPARE(files(folder(QStringLiteral("prg"))), QStringList());
+            QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), QByteArray("<missing>"));
+        }
+        var_Ini->remove(QStringLiteral("CNC1/Lan_Src"));
+    }
+
     // The program decides the origin; "-1.#IND" is never stored, and only
     // INTERMAC says so (no job list).
     void programChecks_data()

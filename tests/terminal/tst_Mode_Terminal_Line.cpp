@@ -308,6 +308,25 @@ private slots:
         page->func_UtilizeMode();
     }
 
+    // Folder and colour switches leave the list one selection model.
+    void oneSelectionModel()
+    {
+        auto page = screen();
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        for (int round = 0; round < 3; ++round) {
+            page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
+            page->var_CBox_DirFilter->setCurrentText(QStringLiteral("MAIN FOLDER"));
+            page->var_CBox_ColourFilter->setCurrentIndex(1);
+            page->var_CBox_ColourFilter->setCurrentIndex(0);
+        }
+        const auto selectionModels = [&page]() {
+            return page->var_ListView_JobList->findChildren<QItemSelectionModel*>(QString(), Qt::FindDirectChildrenOnly).size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(selectionModels(), 1, 10000);
+        QCOMPARE(page->var_ListView_JobList->selectionModel()->model(), page->var_ListView_JobList->model());
+        page->func_UtilizeMode();
+    }
+
     // A colour shows its SKUs' programs; the scanner narrows to a scanned
     // slab, also when its colour is the one already selected.
     void colourAndScannerFilters()
@@ -526,6 +545,22 @@ private slots:
         QCOMPARE(read(stored), QByteArray("%PDF-1.4 layout"));
         QTRY_COMPARE_WITH_TIMEOUT(read(var_Viewer + QStringLiteral(".args")), stored.toUtf8() + '\n', 10000);
         QVERIFY(action(*page, QStringLiteral("PDF"))->isEnabled());
+        page->func_UtilizeMode();
+    }
+
+    // Without a viewer set up the screen says so and layouts are only saved.
+    void layoutWithoutViewer()
+    {
+        var_Ini->setValue(QStringLiteral("APPLICATIONS/pdf"), QString());
+        auto page = screen();
+        var_Ini->setValue(QStringLiteral("APPLICATIONS/pdf"), var_Viewer);
+        QCOMPARE(takeBoxes(), QStringLiteral("PDF Reader application: PDF Reader app isn't setup."));
+        QVERIFY(!page->var_PdfProcess);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        selectProgram(*page, QStringLiteral("QZWHT20_0001"));
+        action(*page, QStringLiteral("PDF"))->trigger();
+        receive(*page, QStringLiteral("QZWHT20_0001.pdf"), "%PDF-1.4 layout");
+        QCOMPARE(read(var_Dir.filePath(QStringLiteral("pdf/QZWHT20_0001.pdf"))), QByteArray("%PDF-1.4 layout"));
         page->func_UtilizeMode();
     }
 };

@@ -41,8 +41,9 @@ class tst_KR_FeederServer : public QObject
     }
 
     // Sends one move and collects its answers up to the end answer "<pid>|1|"
-    // or "<pid>|0|...". Every answer must carry the first answer's process id.
-    QList<QByteArray> move(int pCommand, const QByteArray& pLineAndPrograms, QString* pProblem)
+    // or "<pid>|0|...". Every answer must carry the first answer's process id
+    // (pKey, when given, gets it).
+    QList<QByteArray> move(int pCommand, const QByteArray& pLineAndPrograms, QString* pProblem, QByteArray* pKey = nullptr)
     {
         const QByteArray request = "R" + QByteArray::number(++var_Request);
         QList<QByteArray> answers;
@@ -58,8 +59,11 @@ class tst_KR_FeederServer : public QObject
                 return answers;
             }
             const QList<QByteArray> fields = frame->data.split('|');
-            if (processId.isEmpty())
+            if (processId.isEmpty()) {
                 processId = fields.first();
+                if (pKey)
+                    *pKey = processId;
+            }
             if (fields.first() != processId) {
                 *pProblem = QStringLiteral("another process id: ") + QString::fromUtf8(frame->data);
                 return answers;
@@ -101,6 +105,59 @@ class tst_KR_FeederServer : public QObject
         QFile file(pPath);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(pData), pData.size());
+    }
+
+    QString place(const QString& pProgram)
+    {
+        return var_Schema.value(QStringLiteral("SELECT CONCAT(location, '/', line_id) FROM cutting_programs WHERE reference = %1")
+                                    .arg(sqlText(pProgram)))
+            .toString();
+    }
+
+    // Programs back on the feeder of a line, without folders on the lines
+    // and with no job list written yet.
+    void resetToFeeder(const QStringList& pPrograms, int pLine)
+    {
+        for (const QString& program : pPrograms) {
+            QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 1, line_id = %1 WHERE reference = %2")
+                                        .arg(pLine)
+                                        .arg(sqlText(program))));
+            for (int line : {1, 2, 3})
+                QVERIFY(QDir(this->line(line) + QLatin1Char('/') + program).removeRecursively());
+        }
+        for (const QString& list : QDir(var_JobLists).entryList(QDir::Files))
+            QVERIFY(QFile::remove(var_JobLists + QLatin1Char('/') + list));
+    }
+
+    // A program moved to a line id whose folder is the one of line number
+    // pLine: on the line in its row and its folder.
+    void feedTo(const QString& pProgram, const QString& pLineId, int pLine)
+    {
+        QString problem;
+        const QList<QByteArray> answers = move(1025, pLineId.toUtf8() + "|" + pProgram.toUtf8(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(answers.contains("P|" + pProgram.toUtf8() + "|1|"));
+        QCOMPARE(answers.last(), QByteArray("P|1|"));
+        QCOMPARE(place(pProgram), QStringLiteral("2/") + pLineId);
+        QVERIFY(QFileInfo::exists(line(pLine) + QStringLiteral("/%1/%1.Pgm").arg(pProgram)));
+    }
+
+    // The same program taken back from that line: on the feeder, no folder left.
+    void takeBack(const QString& pProgram, const QString& pLineId, int pLine)
+    {
+        QString problem;
+        const QList<QByteArray> answers = move(1026, pLineId.toUtf8() + "|" + pProgram.toUtf8(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(answers.mid(1), (QList<QByteArray>{"P|" + pProgram.toUtf8() + "|1|", "P|1|"}));
+        QCOMPARE(place(pProgram), QStringLiteral("1/") + pLineId);
+        QVERIFY(!QFileInfo::exists(line(pLine) + QLatin1Char('/') + pProgram));
+        QCOMPARE(unfinished(pLine), QStringList());
+    }
+
+    // Entries of a line folder that a move left behind under a hidden name.
+    QStringList unfinished(int pLine) const
+    {
+        return QDir(line(pLine)).entryList({QStringLiteral(".feeder-*")}, QDir::AllEntries | QDir::Hidden);
     }
 
 private slots:
@@ -189,6 +246,16 @@ private slots:
         QVERIFY2(positions.startsWith("100240_A_0,1450.0,310.0,0,1440.0,3050.0\r\n"), positions.constData());
         QCOMPARE(positions.count("\r\n"), 3);
         QCOMPARE(positions.count("\n"), 3);
+        // Part labels are named by order and part, strip-set labels by order
+        // and width, each with its angle.
+        QStringList names;
+        for (const QByteArray& row : positions.split('\n')) {
+            if (!row.trimmed().isEmpty())
+                names << QString::fromUtf8(row.left(row.indexOf(',')));
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{"100240_100_Ups_0", "100240_60_Ups_90", "100240_A_0"}));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/100240_60_Ups_90.zpl")));
         const QByteArray label = readFile(folder + QStringLiteral("/100240_A_0.zpl"));
         QVERIFY2(label.startsWith("^XA\r\n") && label.contains("^FD100240 / A^FS") && label.contains("^A0N"), label.constData());
         QVERIFY2(!label.contains('{') && !label.contains("\r\r"), label.constData());
@@ -241,9 +308,13 @@ private slots:
         const QString locations = var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(reference, location ORDER BY reference) "
                                                                   "FROM cutting_programs")).toString();
         QString problem;
-        QList<QByteArray> got = move(1025, request, &problem);
+        QByteArray key;
+        QList<QByteArray> got = move(1025, request, &problem, &key);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         const QByteArray id = "R" + QByteArray::number(var_Request);
+        // A refusal before the start answer comes under the request's own id.
+        if (answers.size() == 1)
+            QCOMPARE(key, id);
         for (QByteArray& answer : answers) {
             if (answer == "P|R")
                 answer = "P|" + id;
@@ -284,7 +355,7 @@ private slots:
         QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 1 WHERE reference = 'QZGRY20_0001'")));
 
         QString problem;
-        const QList<QByteArray> answers = move(1025, "3|QZGRY20_0001", &problem);
+        const QList<QByteArray> answers = move(1025, "13|QZGRY20_0001", &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(answers.size(), 6);
         QVERIFY2(answers.at(2).startsWith("P|QZGRY20_0001|0|") && answers.at(2).size() > 17, answers.at(2).constData());
@@ -363,6 +434,92 @@ private slots:
                                QString::fromLatin1(QByteArray("N10 G90\nN20 M30\n").toHex().toUpper())));
     }
 
+    // A program whose row another connection holds: the worker's statement
+    // gives up before its connection would, the program stays on the feeder
+    // with no files on the line, also once the row is free again; the job
+    // list asks only for the program that moved.
+    void lockedRow()
+    {
+        const QString locked = QStringLiteral("QZGRY20_0001");
+        const QString free = QStringLiteral("QZWHT20_0002");
+        resetToFeeder({locked, free}, 1);
+        QString error;
+        QSqlDatabase holder = KR_TestDb::open(QStringLiteral("holder"), var_Schema.name(), &error);
+        QVERIFY2(holder.isOpen(), qPrintable(error));
+        auto release = qScopeGuard([&holder] {
+            if (holder.isOpen()) {
+                QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+                holder.close();
+            }
+        });
+        {
+            QSqlQuery query(holder);
+            QVERIFY(query.exec(QStringLiteral("START TRANSACTION")));
+            QVERIFY(query.exec(QStringLiteral("SELECT * FROM cutting_programs WHERE reference = %1 FOR UPDATE").arg(sqlText(locked))));
+        }
+
+        QString problem;
+        const QList<QByteArray> answers = move(1025, "1|" + locked.toUtf8() + "," + free.toUtf8(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        release.dismiss();
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("ROLLBACK")));
+        // Whatever the server still ran for the request has ended.
+        QTRY_COMPARE_WITH_TIMEOUT(var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                                  "WHERE DB = %1 AND INFO LIKE 'CALL%proc_Feeder_Change%'")
+                                                       .arg(sqlText(var_Schema.name())))
+                                      .toInt(),
+                                  0, 30000);
+        holder.close();
+
+        QCOMPARE(place(locked), QStringLiteral("1/1"));
+        QVERIFY(!QFileInfo::exists(line(1) + QLatin1Char('/') + locked));
+        QCOMPARE(place(free), QStringLiteral("2/1"));
+        QVERIFY(QFileInfo::exists(line(1) + QStringLiteral("/%1/%1.Pgm").arg(free)));
+        QCOMPARE(unfinished(1), QStringList());
+        const QStringList lists = QDir(var_JobLists).entryList({QStringLiteral("JobList_*.csv")}, QDir::Files);
+        QCOMPARE(lists.size(), 1);
+        const QByteArray list = readFile(var_JobLists + QLatin1Char('/') + lists.first());
+        QVERIFY2(list.startsWith("1;QZWHT20;") && list.count('\n') == 1, list.constData());
+        QCOMPARE(answers.size(), 8);
+        QVERIFY2(answers.at(4).startsWith("P|" + locked.toUtf8() + "|0|Lock wait timeout"), answers.at(4).constData());
+        QCOMPARE(answers.mid(5), (QList<QByteArray>{"P|FEEDER_TOLINE_STOCKFILE|1|", "P|FEEDER_TOLINE_SQL_SAVE|1|", "P|1|"}));
+    }
+
+    // A program of line 2's feeder sent to line 1: the row follows its
+    // files to line 1, and only line 1 can take it back.
+    void otherLine()
+    {
+        const QString program = QStringLiteral("QZGRY20_0001");
+        resetToFeeder({program}, 2);
+        feedTo(program, QStringLiteral("1"), 1);
+        if (QTest::currentTestFailed())
+            return;
+
+        QString problem;
+        const QList<QByteArray> answers = move(1026, "2|" + program.toUtf8(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(answers.mid(1), (QList<QByteArray>{"P|" + program.toUtf8() + "|0|The program is on line 1.", "P|1|"}));
+        QCOMPARE(place(program), QStringLiteral("2/1"));
+        QVERIFY(QFileInfo::exists(line(1) + QStringLiteral("/%1/%1.Pgm").arg(program)));
+
+        takeBack(program, QStringLiteral("1"), 1);
+    }
+
+    // Saw 3's line id is 13: its moves use the folder of line number 3,
+    // as the cutting screen does, and its own job-list name.
+    void lineIdOtherThanNumber()
+    {
+        const QString program = QStringLiteral("QZGRY20_0001");
+        resetToFeeder({program}, 13);
+        feedTo(program, QStringLiteral("13"), 3);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList lists = QDir(var_JobLists).entryList({QStringLiteral("JobList_*.csv")}, QDir::Files);
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(readFile(var_JobLists + QLatin1Char('/') + lists.first()), QByteArray("1;QZGRY20;3050;1440;20;1;SAW3;---;---\r\n"));
+        takeBack(program, QStringLiteral("13"), 3);
+    }
+
     // A server whose reverse label template cannot be read: the program with
     // a reverse label is refused, nothing of it is on the line and it stays
     // on the feeder; the other program of the request moves.
@@ -412,7 +569,68 @@ private slots:
         const QString moved = line(1) + QStringLiteral("/QZWHT20_0001");
         QVERIFY(readFile(moved + QStringLiteral("/QZWHT20_0001.Pgm")).startsWith("N10 G90\r\n"));
         QVERIFY(readFile(moved + QStringLiteral("/100231_A_0.zpl")).startsWith("^XA\r\n"));
+        // The slab's extra upstand label comes first, then the parts' labels.
+        QStringList names;
+        for (const QByteArray& row : readFile(moved + QStringLiteral("/QZWHT20_0001.csv")).split('\n')) {
+            if (!row.trimmed().isEmpty())
+                names << QString::fromUtf8(row.left(row.indexOf(',')));
+        }
+        QCOMPARE(names.value(0), QStringLiteral("Extra_Upstand_0"));
+        names.sort();
+        QCOMPARE(names, (QStringList{"100231_100_Ups_0", "100231_A_0", "100231_B_0", "Extra_Upstand_0"}));
+        QVERIFY(QFile::exists(moved + QStringLiteral("/Extra_Upstand_0.zpl")));
         QCOMPARE(location(QStringLiteral("QZWHT20_0001")), 2);
+    }
+
+    // A server killed in the middle of moves finds, at its next start, the
+    // hidden folders of the unfinished moves: each program ends where its
+    // row says, on the line or off it, and each repair is logged.
+    void unfinishedMovesAtStart()
+    {
+        struct Case
+        {
+            const char* name;
+            const char* prefix; // the hidden folder of the unfinished move
+            const char* row; // location and line, or none
+            bool onLine;
+            const char* log;
+        };
+        const Case cases[] = {
+            {"REPAIR_A", ".feeder-to-line.", "1, 1", false, "was not moved to line 1: its unfinished files are removed."},
+            {"REPAIR_B", ".feeder-to-line.", "2, 1", true, "was moved to line 1: its files are put in place."},
+            {"REPAIR_C", ".feeder-to-line.", "2, 2", false, "was not moved to line 1: its unfinished files are removed."},
+            {"REPAIR_D", ".feeder-to-feeder.", "2, 1", true, "was not moved from line 1 to the feeder: its files are put back."},
+            {"REPAIR_E", ".feeder-to-feeder.", "1, 1", false, "was moved from line 1 to the feeder: its files are removed from the line."},
+            {"REPAIR_F", ".feeder-to-feeder.", nullptr, true, "was not moved from line 1 to the feeder: its files are put back."},
+        };
+        var_Office.reset();
+        var_Run.signal(SIGKILL);
+        var_Run.waitFinished();
+        for (const Case& c : cases) {
+            if (c.row)
+                QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO cutting_programs (reference, location, line_id) VALUES ('%1', %2)")
+                                            .arg(QLatin1String(c.name), QLatin1String(c.row))));
+            writeFile(line(1) + QStringLiteral("/%1%2/%2.Pgm").arg(QLatin1String(c.prefix), QLatin1String(c.name)), "N10 G90\r\n");
+        }
+        // A program folder already on the line gets the new files and keeps its others.
+        writeFile(line(1) + QStringLiteral("/REPAIR_B/REPAIR_B.Pgm"), "old");
+        writeFile(line(1) + QStringLiteral("/REPAIR_B/label.zpl"), "^XA");
+        for (const QString& file : var_Run.logFiles())
+            QVERIFY(QFile::remove(var_Run.logFolder() + QLatin1Char('/') + file));
+
+        QVERIFY(var_Run.start());
+        QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
+        QVERIFY2(!var_Run.waitForLog(QRegularExpression(QStringLiteral("Thread 'Feeder' is running"))).isEmpty(),
+                 qPrintable(var_Run.logText()));
+        const QString log = var_Run.logText();
+        for (const Case& c : cases) {
+            const QString name = QLatin1String(c.name);
+            QVERIFY2(log.contains(QStringLiteral("FEEDER - The program %1 %2").arg(name, QLatin1String(c.log))), qPrintable(name + log));
+            QCOMPARE(readFile(line(1) + QStringLiteral("/%1/%1.Pgm").arg(name)),
+                     c.onLine ? QByteArray("N10 G90\r\n") : QByteArray("<missing>"));
+        }
+        QCOMPARE(readFile(line(1) + QStringLiteral("/REPAIR_B/label.zpl")), QByteArray("^XA"));
+        QCOMPARE(unfinished(1), QStringList());
     }
 };
 

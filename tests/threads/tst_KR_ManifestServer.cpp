@@ -6,8 +6,9 @@
 using namespace KR_ServerTestKit;
 
 // The manifest worker in a running server with the demo plant: CSV imports
-// from the watched folder, failed files, reservations from two clients, the
-// update modes, and a server killed while an import waits on a row lock.
+// from the watched folder, failed and refused files, a file written slowly,
+// reservations from two clients, the update modes, and a server killed while
+// an import waits on a row lock.
 class tst_KR_ManifestServer : public QObject
 {
     Q_OBJECT
@@ -129,6 +130,8 @@ class tst_KR_ManifestServer : public QObject
         return text;
     }
 
+    static QByteArray reworkTitle() { return "ID;ORDER;TYPE;PART;A;B;C;D;E;F;G;H;I;MANIFEST;J;REQUESTED;PROGRAMMED\r\n"; }
+
     // A rework line: order, part, manifest date (dd/MM/yyyy), program time.
     static QByteArray rework(const QString& pOrder, const QString& pPart, const QString& pDate, const QString& pProgrammed)
     {
@@ -173,8 +176,12 @@ private slots:
         QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
         var_Today = var_Schema.value(QStringLiteral("SELECT CURDATE()")).toDate();
         QVERIFY(var_Today.isValid());
-        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE module_settings SET `value` = '300' "
+        // The debounce leaves the test time to write a file slowly; files
+        // above 1 MB are refused.
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE module_settings SET `value` = '1000' "
                                                "WHERE `key` = 'TIMERS/MANIFEST_THREAD/ManifestCsv'")));
+        QVERIFY(var_Schema.exec(QStringLiteral("REPLACE INTO module_settings (`key`, `value`) "
+                                               "VALUES ('LIMITS/IMPORT_FILES/MaxSizeMB', '1')")));
 
         var_Instance = uniqueName(QStringLiteral("mf"));
         QVERIFY(var_Schema.addInstance(var_Instance));
@@ -239,7 +246,7 @@ private slots:
         }
         const QString today = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
         files.insert(QStringLiteral("ManifestQuartz Reworks.csv"),
-                     QByteArray("title\r\n") + rework(QStringLiteral("100240"), QStringLiteral("A"), today, QString())
+                     reworkTitle() + rework(QStringLiteral("100240"), QStringLiteral("A"), today, QString())
                          + rework(QStringLiteral("100240"), QStringLiteral("U1"), today, QStringLiteral("02/01/2026 11:00"))
                          + rework(QStringLiteral("999999"), QStringLiteral("A"), today, QString())
                          + rework(QStringLiteral("100241"), QStringLiteral("a"), today, QString()));
@@ -318,6 +325,127 @@ private slots:
         QVERIFY(var_Run.logText().contains(QStringLiteral("wasn't imported. It has been moved to")));
     }
 
+    // Files that are not what their names claim, or that may not be read,
+    // go to the failed folder with a log line each and change nothing; a
+    // link goes there as the link.
+    void refusedFiles()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(25);
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`) VALUES (%1, 'KEEP1')").arg(sqlDate(date))));
+        const QString state = QStringLiteral(
+            "SELECT CONCAT_WS('/', (SELECT GROUP_CONCAT(CONCAT(`order`, removed) ORDER BY `order`) FROM orders WHERE manifest = %1), "
+            "(SELECT COALESCE(csv_time, 'none') FROM manifests WHERE manifest = %1), "
+            "(SELECT GROUP_CONCAT(part_id ORDER BY part_id) FROM reworks), (SELECT COALESCE(MAX(csv_time), 'none') FROM reworks_sync WHERE id = 1))")
+                                  .arg(sqlDate(date));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO reworks (part_id) SELECT MIN(id) FROM order_parts")));
+        const QString before = var_Schema.value(state).toString();
+        QVERIFY2(before.startsWith(QStringLiteral("KEEP10/none/")) && before.count(QLatin1Char('/')) == 3, qPrintable(before));
+
+        // A manifest that would mark KEEP1 removed, and one that would clear every rework mark.
+        const QByteArray listing = manifest({{QStringLiteral("KITCHEN"), QStringLiteral("NEW1"), QStringLiteral("A"), QStringLiteral("PLANNED")}});
+        const QString dated = dmy(date) + QStringLiteral(" ManifestQuartz ");
+        const QString reworkColumns = QStringLiteral("its row 1 has 7 fields, fewer than 17.");
+        const QString unnamed = QStringLiteral("is named neither as a manifest of a date nor as the reworks.");
+        const QString linkedOut = QStringLiteral("isn't readable. Details: The file links out of its folder, to {");
+        const struct
+        {
+            QString name;
+            QByteArray content;
+            QString linkTo; // a symbolic link instead of content
+            QString reason;
+        } cases[] = {
+            {QStringLiteral("ManifestQuartz ") + dmy(date) + QStringLiteral(".csv"), listing, {}, reworkColumns},
+            {QStringLiteral("ManifestQuartz.CSV"), listing, {}, reworkColumns},
+            {QStringLiteral("32-13-2026 ManifestQuartz.csv"), listing, {}, unnamed},
+            {QStringLiteral("manifestquartz.csv"), reworkTitle(), {}, unnamed},
+            {QString(230, QLatin1Char('x')) + QStringLiteral(" ManifestQuartz.csv"), listing, {}, unnamed},
+            {dated + QStringLiteral("title.csv"), "hostname\n", {}, QStringLiteral("its row 1 has 1 fields, fewer than 4.")},
+            {dated + QStringLiteral("short.csv"), listing + "P1;7\r\n", {}, QStringLiteral("its row 3 has 2 fields, fewer than 4.")},
+            {dated + QStringLiteral("empty.csv"), QByteArray(), {}, QStringLiteral("has no title line.")},
+            {dated + QStringLiteral("big.csv"), listing + QByteArray(1024 * 1024, '\n'), {},
+             QStringLiteral("more than the limit of 1048576 bytes.")},
+            {dated + QStringLiteral("hostname.csv"), {}, QStringLiteral("/etc/hostname"), linkedOut},
+            {dated + QStringLiteral("zero.csv"), {}, QStringLiteral("/dev/zero"), linkedOut},
+        };
+        QMap<QString, QByteArray> files;
+        for (const auto& item : cases) {
+            QCOMPARE(item.name.size() <= 249, true);
+            if (item.linkTo.isEmpty())
+                files.insert(item.name, item.content);
+        }
+        drop(files);
+        for (const auto& item : cases) {
+            if (!item.linkTo.isEmpty())
+                QVERIFY(QFile::link(item.linkTo, var_Folder + QLatin1Char('/') + item.name));
+        }
+
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(), 60000);
+        const QList<int> seen = commands(until(*olivia, 1039));
+        QCOMPARE(seen.count(1002) + seen.count(1003), 0);
+        const QStringList log = var_Run.logTexts();
+        for (const auto& item : cases) {
+            const QString path = var_Folder + QLatin1Char('/') + item.name;
+            const QFileInfo failed(var_Folder + QStringLiteral("/failed/") + item.name);
+            if (item.linkTo.isEmpty())
+                QVERIFY2(failed.isFile() && !failed.isSymLink(), qPrintable(item.name));
+            else
+                QVERIFY2(failed.isSymLink() && failed.symLinkTarget() == item.linkTo, qPrintable(item.name));
+            const auto explained = std::find_if(log.cbegin(), log.cend(), [&](const QString& pLine) {
+                return pLine.contains(path) && pLine.contains(item.reason);
+            });
+            QVERIFY2(explained != log.cend(), qPrintable(item.name));
+            QVERIFY2(log.contains(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.")
+                                      .arg(path, failed.filePath())),
+                     qPrintable(item.name));
+        }
+        QCOMPARE(var_Schema.value(state).toString(), before);
+    }
+
+    // A manifest written slowly, a line at a time: nothing changes while it is
+    // written; it is imported once, whole, after the writer stopped. Its last
+    // line has four fields: no colours, stored as empty text.
+    void slowlyWrittenFile()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(26);
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`) VALUES (%1, 'SLOW3'), (%1, 'GONE')")
+                                    .arg(sqlDate(date))));
+        const QString orders = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed, '[', COALESCE(minix_colours, 'null'), ']') "
+                                              "ORDER BY `order`) FROM orders WHERE manifest = %1")
+                                   .arg(sqlDate(date));
+        const QString path = var_Folder + QLatin1Char('/') + dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        const QList<QByteArray> parts{"PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\nP1;7;KITCHEN;SLOW1;Someone;NERO;PLANNED\r\n",
+                                      "P1;7;KITCHEN;SLOW2;Someone;NERO;PLANNED\r\n", "P1;7;KITCHEN;SLOW3;Someone;NERO;RELEASED\r\n",
+                                      "P1;7;UTILITY;SLOW4\r\n"};
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        qint64 size = 0;
+        for (const QByteArray& part : parts) {
+            // Nothing is imported while the writer goes on.
+            QCOMPARE(var_Schema.value(orders).toString(), QStringLiteral("GONE0[null],SLOW30[null]"));
+            QCOMPARE(file.write(part), part.size());
+            QVERIFY(file.flush());
+            size += part.size();
+            // The server saw this much and waits for more.
+            const QString waits = QStringLiteral("The csv file {%1} is %2 bytes now: it is imported once it stops changing.")
+                                      .arg(path)
+                                      .arg(size);
+            QTRY_VERIFY_WITH_TIMEOUT(var_Run.logTexts().contains(waits), 30000);
+        }
+        file.close();
+        const auto imported = olivia->nextOf(1002, 30000);
+        QVERIFY(imported);
+        QVERIFY(imported->data.endsWith("|" + ymd(date)));
+        QVERIFY(quiet(*olivia, 1002));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(var_Schema.value(orders).toString(), QStringLiteral("GONE1[null],SLOW10[NERO],SLOW20[NERO],SLOW30[NERO],SLOW40[]"));
+    }
+
     // Order and nesting reservations from two clients.
     void reservations()
     {
@@ -394,6 +522,11 @@ private slots:
         QCOMPARE(dataOf(until(*olivia, 1040), 1040).size(), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Ben Baker'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Olivia Office'")), 1);
+        // A connection that held nothing makes the others reload as well.
+        ben = login(QStringLiteral("ben"));
+        QVERIFY(ben && sync(*ben));
+        ben.reset();
+        QCOMPARE(dataOf(until(*olivia, 1040), 1040).size(), 1);
     }
 
     // Mode commands and reloads.

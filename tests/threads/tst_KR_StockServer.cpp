@@ -6,10 +6,15 @@
 #include "TQuenlow_Registry.h"
 #include "TQuenlow_SlabStock.h"
 
+#include <QElapsedTimer>
 #include <QSaveFile>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace KR_ServerTestKit;
 
@@ -48,6 +53,21 @@ class tst_KR_StockServer : public QObject
         }
         QSaveFile out(pFile);
         return out.open(QIODevice::WriteOnly) && out.write(lines.join('\n')) >= 0 && out.commit();
+    }
+
+    // A server instance of the demo plant with its network folders in pNetwork.
+    void prepare(ServerRun& pRun, const QString& pNetwork)
+    {
+        pRun.instance = uniqueName(QStringLiteral("st"));
+        pRun.database = var_Schema.name();
+        QVERIFY(var_Schema.addInstance(pRun.instance));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users")
+                                    .arg(sqlText(pRun.instance))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
+                                               "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC'")
+                                    .arg(sqlText(pRun.instance), sqlText(var_Schema.name()))));
+        pRun.writeFiles();
+        QVERIFY(demoNetwork(pNetwork, pRun.settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini")));
     }
 
     int stock(const QString& pSku)
@@ -116,17 +136,10 @@ private slots:
     void clientReceivesReloadAfterAnImport()
     {
         ServerRun run;
-        run.instance = uniqueName(QStringLiteral("st"));
-        run.database = var_Schema.name();
-        QVERIFY(var_Schema.addInstance(run.instance));
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users")
-                                    .arg(sqlText(run.instance))));
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
-                                               "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC'")
-                                    .arg(sqlText(run.instance), sqlText(var_Schema.name()))));
-        run.writeFiles();
         const QString network = var_Folder.filePath(QStringLiteral("server/network"));
-        QVERIFY(demoNetwork(network, run.settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini")));
+        prepare(run, network);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(setQuantity(network + QStringLiteral("/storage/Storage2.csv"), "QZWHT30", 5));
         QVERIFY(run.start());
         QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
@@ -151,6 +164,64 @@ private slots:
                                                   QStringLiteral("All threads have been stopped.")},
                                  &missing),
                  qPrintable(missing + QLatin1Char('\n') + run.logText()));
+    }
+
+    // A FIFO as a storage file (as a hung network mount behaves) is refused
+    // at once: the server starts, and SIGTERM ends it in order.
+    void sigtermWithAFifoStorageFile()
+    {
+        ServerRun run;
+        const QString network = var_Folder.filePath(QStringLiteral("fifo/network"));
+        prepare(run, network);
+        if (QTest::currentTestFailed())
+            return;
+        const QString storage = network + QStringLiteral("/storage/Storage1.csv");
+        QVERIFY(QFile::remove(storage));
+        QVERIFY(::mkfifo(QFile::encodeName(storage).constData(), 0600) == 0);
+        QVERIFY(run.start());
+        QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
+        QVERIFY2(!run.logTexts().filter(QStringLiteral("UPDATE STOCK - FILE {%1}: The file is not a regular file: it is a FIFO")
+                                            .arg(storage)).isEmpty(),
+                 qPrintable(run.logText()));
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
+    // A worker that never stops (here: the stock import waiting on a table
+    // another connection keeps locked, with database time-outs of 10
+    // minutes) cannot hold the server: SIGTERM ends the process within the
+    // shutdown's bound of 30 s.
+    void sigtermEndsAServerWithAStuckWorker()
+    {
+        ServerRun run;
+        run.dbTimeOut = 600;
+        prepare(run, var_Folder.filePath(QStringLiteral("stuck/network")));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(run.start());
+        QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
+
+        QString error;
+        QSqlDatabase locker = KR_TestDb::open(QStringLiteral("tst_locker"), var_Schema.name(), &error);
+        QVERIFY2(locker.isOpen(), qPrintable(error));
+        QSqlQuery lock(locker);
+        QVERIFY2(lock.exec(QStringLiteral("LOCK TABLES slabs WRITE")), qPrintable(lock.lastError().text()));
+        const QString waiting = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = %1 "
+                                               "AND STATE LIKE '%%lock%%' AND INFO LIKE '%%slabs%%'")
+                                    .arg(sqlText(var_Schema.name()));
+        QTRY_VERIFY_WITH_TIMEOUT(var_Schema.value(waiting).toInt() > 0, 30000);
+
+        QElapsedTimer clock;
+        clock.start();
+        run.signal(SIGTERM);
+        const int exitCode = run.waitFinished(50000);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY(lock.exec(QStringLiteral("UNLOCK TABLES")));
+        locker.close();
+        QCOMPARE(exitCode, 3);
+        QVERIFY2(elapsed < 45000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(!run.logTexts().filter(QStringLiteral("The shutdown did not end within 30 s")).isEmpty(),
+                 qPrintable(run.logText()));
     }
 };
 

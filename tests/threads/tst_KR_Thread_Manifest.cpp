@@ -86,6 +86,17 @@ private slots:
         QFile(stamped).open(QIODevice::WriteOnly);
         QCOMPARE(KR_Thread_Manifest::func_FailedPath(file, now),
                  dir.filePath(QStringLiteral("failed/01-02-2026 ManifestQuartz_20260304-050607-089_2.csv")));
+
+        // A long name keeps its suffix and extension within 255 bytes; a link
+        // that points nowhere takes its name as well.
+        const QString longName = QString(115, QChar(0x00E9)) + QStringLiteral(" ManifestQuartz.csv");
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), dir.filePath(QStringLiteral("failed/")) + longName));
+        const QString shortened = KR_Thread_Manifest::func_FailedPath(dir.filePath(longName), now);
+        const QString name = QFileInfo(shortened).fileName();
+        QVERIFY2(name.startsWith(QString(115, QChar(0x00E9))) && name.endsWith(QStringLiteral("_20260304-050607-089.csv"))
+                     && QFile::encodeName(name).size() == 255,
+                 qPrintable(name));
+        QVERIFY(QFile(shortened).open(QIODevice::WriteOnly));
     }
 };
 

@@ -1,9 +1,12 @@
 #include "KR_Thread_MoveFiles.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <unistd.h>
 
 namespace
 {
@@ -17,12 +20,43 @@ public:
 protected:
     bool func_CopyChecked(const QString& pSource, const QString& pFolder, QString& pError) override
     {
-        if (QDir(pFolder) == QDir(var_SourceFolder)) {
+        if (QDir::cleanPath(pFolder + QLatin1Char('/')).startsWith(QDir::cleanPath(var_SourceFolder))) {
             pError = QStringLiteral("no way back");
             return false;
         }
         return KR_Thread_MoveFiles::func_CopyChecked(pSource, pFolder, pError);
     }
+};
+
+// A file that cannot be deleted while this lives: immutable for root, in a
+// read-only folder for anyone else.
+class Undeletable
+{
+public:
+    explicit Undeletable(const QString& pFile) : var_File(pFile), var_Folder(QFileInfo(pFile).path())
+    {
+        if (geteuid() == 0) {
+            var_Ok = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), var_File}) == 0;
+        } else {
+            var_Permissions = QFile::permissions(var_Folder);
+            var_Ok = QFile::setPermissions(var_Folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+    }
+    ~Undeletable()
+    {
+        if (!var_Ok)
+            return;
+        if (geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), var_File});
+        else
+            QFile::setPermissions(var_Folder, var_Permissions);
+    }
+    bool var_Ok = false;
+
+private:
+    QString var_File;
+    QString var_Folder;
+    QFileDevice::Permissions var_Permissions;
 };
 } // namespace
 
@@ -44,6 +78,31 @@ class tst_KR_Thread_MoveFiles : public QObject
     {
         QFile file(pPath);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // A mover; with pNoWayBack, one whose copies into that folder fail.
+    static KR_Thread_MoveFiles* newMover(QList<QString>& pFiles, const QString& pTarget, const QString& pNoWayBack)
+    {
+        if (pNoWayBack.isEmpty())
+            return new KR_Thread_MoveFiles(QStringLiteral("Mover"), pFiles, pTarget);
+        auto* mover = new MoverWithoutPutBack(QStringLiteral("Mover"), pFiles, pTarget);
+        mover->var_SourceFolder = pNoWayBack;
+        return mover;
+    }
+
+    // Runs the worker in its thread until the thread is gone.
+    static void runToEnd(KR_Thread_MoveFiles* pWorker)
+    {
+        QThread* thread = KR_ThreadBase::func_CreateStartThread(pWorker);
+        QSignalSpy threadGone(thread, &QObject::destroyed);
+        pWorker->moveToThread(thread);
+        thread->start();
+        QVERIFY(threadGone.wait(10000));
+    }
+
+    static QString keptFolder(const QString& pMessage)
+    {
+        return QRegularExpression(QStringLiteral("\\{(.*)\\}")).match(pMessage).captured(1);
     }
 
 private slots:
@@ -82,22 +141,11 @@ private slots:
         }
         const QString target = destination == QLatin1String("-") ? QString() : dir.filePath(destination);
 
-        KR_Thread_MoveFiles* worker = nullptr;
-        if (putBackFails) {
-            auto* mover = new MoverWithoutPutBack(QStringLiteral("Mover"), files, target);
-            mover->var_SourceFolder = source;
-            worker = mover;
-        } else {
-            worker = new KR_Thread_MoveFiles(QStringLiteral("Mover"), files, target);
-        }
+        KR_Thread_MoveFiles* worker = newMover(files, target, putBackFails ? source : QString());
         QSignalSpy started(worker, &KR_Thread_MoveFiles::signal_MovingStarted);
         QSignalSpy each(worker, &KR_Thread_MoveFiles::signal_MovedFile);
         QSignalSpy end(worker, &KR_Thread_MoveFiles::signal_MovingFinished);
-        QThread* thread = KR_ThreadBase::func_CreateStartThread(worker);
-        QSignalSpy threadGone(thread, &QObject::destroyed);
-        worker->moveToThread(thread);
-        thread->start();
-        QVERIFY(threadGone.wait(10000));
+        runToEnd(worker);
 
         QCOMPARE(started.count(), 1);
         QCOMPARE(end.count(), 1);
@@ -121,6 +169,47 @@ private slots:
             QCOMPARE(each.first().at(2).toString(), QStringLiteral("No where to copy. Empty target path."));
         QCOMPARE(end.first().at(1).toString(), QString());
         QCOMPARE(read(dir.filePath(QStringLiteral("file"))), QByteArray("a file, not a folder"));
+    }
+
+    // A folder whose delete stops part-way: the files it took come back
+    // from the copy and the new copy goes; when they cannot come back, the
+    // whole copy stays in the destination and is named.
+    void failedDelete_data()
+    {
+        QTest::addColumn<bool>("putBackFails");
+        QTest::newRow("put back") << false;
+        QTest::newRow("put-back fails") << true;
+    }
+    void failedDelete()
+    {
+        QFETCH(bool, putBackFails);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("source"));
+        const QString program = source + QStringLiteral("/prog");
+        const QStringList names{QStringLiteral("a.pgm"), QStringLiteral("b.csv"), QStringLiteral("keep/x.zpl")};
+        for (const QString& name : names)
+            write(program + QLatin1Char('/') + name, name.toUtf8());
+        Undeletable stays(program + QStringLiteral("/keep/x.zpl"));
+        if (!stays.var_Ok)
+            QSKIP("No file can be made undeletable here.");
+        QList<QString> files{program};
+        const QString target = dir.filePath(QStringLiteral("dest"));
+        KR_Thread_MoveFiles* worker = newMover(files, target, putBackFails ? source : QString());
+        QSignalSpy each(worker, &KR_Thread_MoveFiles::signal_MovedFile);
+        QSignalSpy end(worker, &KR_Thread_MoveFiles::signal_MovingFinished);
+        runToEnd(worker);
+
+        QCOMPARE(each.count(), 1);
+        QCOMPARE(each.first().at(1).toBool(), false);
+        QCOMPARE(end.count(), 1);
+        const QString kept = keptFolder(each.first().at(2).toString());
+        QCOMPARE(kept.isEmpty(), !putBackFails);
+        QCOMPARE(QFileInfo::exists(target + QStringLiteral("/prog")), putBackFails);
+        for (const QString& name : names) {
+            const QString folder = putBackFails ? kept : program;
+            QCOMPARE(read(folder + QLatin1Char('/') + name), name.toUtf8());
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "TQuenlow_SlabStock.h"
 
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -17,6 +18,8 @@
 
 #include <atomic>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace KR_ServerTestKit;
 
@@ -268,6 +271,112 @@ private slots:
         for (const QString& line : logged())
             found = found || line.startsWith(warning);
         QVERIFY2(found, qPrintable(logged().join('\n')));
+        worker.slot_Stop();
+    }
+
+    // Storage 1's file is read only when it is a regular stock file of the
+    // folder below the size cap; a line that is no stock line is skipped
+    // with a warning naming the file and the line, and a file without stock
+    // lines is refused whole: no figure changes and no refresh is announced.
+    void storageFilesThatAreNoStockFiles_data()
+    {
+        QTest::addColumn<QString>("kind"); // "text", "fifo", "zero" (a link to /dev/zero)
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<Figures>("expected"); // empty: refused
+
+        QByteArray randomBytes(4096, Qt::Uninitialized);
+        QRandomGenerator generator(38);
+        for (char& byte : randomBytes)
+            byte = char(generator.bounded(256));
+        const QString path = file(QStringLiteral("Storage1.csv"));
+        QTest::newRow("random bytes") << "text" << randomBytes << "no stock lines" << Figures();
+        QTest::newRow("empty") << "text" << QByteArray() << "no stock lines" << Figures();
+        QTest::newRow("other columns") << "text" << QByteArray("SKU;STOCK;QTY;X;L;W;T\nA;x;y;z;a;b;c\n")
+                                       << "2 of 2 lines are no stock lines" << Figures();
+        QTest::newRow("mostly no stock lines") << "text" << QByteArray("A;2;0;x;3000;1400;20\nB;1\nC;5\n")
+                                               << "2 of 3 lines are no stock lines" << Figures();
+        QTest::newRow("FIFO") << "fifo" << QByteArray() << "it is a FIFO" << Figures();
+        QTest::newRow("link to /dev/zero") << "zero" << QByteArray() << "links out of its folder" << Figures();
+        QTest::newRow("past the size cap") << "text" << QByteArray(1024 * 1024 + 1, 'A')
+                                           << "1048577 bytes, more than the limit of 1048576 bytes" << Figures();
+        QTest::newRow("a line cut short")
+            << "text" << QByteArray("A;2;0;x;3000;1400;20\r\nB;3;0;x;3000")
+            << QStringLiteral("UPDATE STOCK - FILE {%1}: line 2 skipped: 5 fields where a stock line has 7").arg(path)
+            << Figures{{"A", "2 0 2 0 3000 1400 20"}, {"B", "0 0 0 0 3050 1440 30"}, {"C", "0 0 0 0 3200 1600 12"}};
+        QTest::newRow("one bad line among good ones")
+            << "text" << QByteArray("A;2;0;x;3000;1400;20\n\nB;4;0;x;0;0;0\nC;4;0;x;3200;1600;12\n")
+            << QStringLiteral("UPDATE STOCK - FILE {%1}: line 3 skipped: the length, width and thickness are not all "
+                              "positive numbers").arg(path)
+            << Figures{{"A", "2 0 2 0 3000 1400 20"}, {"B", "0 0 0 0 3050 1440 30"}, {"C", "4 0 4 0 3200 1600 12"}};
+    }
+    void storageFilesThatAreNoStockFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, warning);
+        QFETCH(Figures, expected);
+        resetSlabs();
+        const QString path = file(QStringLiteral("Storage1.csv"));
+        QFile::remove(path);
+        if (kind == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else if (kind == QLatin1String("zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else
+            write(path, text);
+        auto settings = fileSettings();
+        settings.insert("SCHELLING_STOCK/Storage2/Active", "false");
+        settings.insert("LIMITS/IMPORT_FILES/MaxSizeMB", "1");
+        setSettings(settings);
+        const Figures before = figures();
+
+        KR_Thread_Stock worker;
+        QSignalSpy refreshed(&worker, &KR_Thread_Stock::signal_StockRefreshed);
+        worker.slot_Start();
+        QFile::remove(path);
+        const QStringList warnings = logged().filter(QStringLiteral("UPDATE STOCK - FILE {%1}").arg(path));
+        QVERIFY2(!warnings.filter(warning).isEmpty(), qPrintable(logged().join('\n')));
+        QCOMPARE(refreshed.count(), expected.isEmpty() ? 0 : 1);
+        QCOMPARE(figures(), expected.isEmpty() ? before : expected);
+        worker.slot_Stop();
+    }
+
+    // A storage file still being written (a line every 200 ms) is not read
+    // until it has stopped changing; then it is read whole.
+    void slowlyWrittenStorageFileIsReadWhenSettled()
+    {
+        resetSlabs();
+        const QString path = file(QStringLiteral("Storage1.csv"));
+        write(path, "A;2;0;x;3000;1400;20\r\n");
+        auto settings = fileSettings();
+        settings.insert("SCHELLING_STOCK/Storage2/Active", "false");
+        setSettings(settings);
+        const Figures before = figures();
+
+        std::atomic<bool> written{false};
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            for (const char* line : {"B;3;0;x;3000;1400;30\r\n", "C;4;0;x;3200;1600;12\r\n", "A;1;0;x;3000;1400;20\r\n",
+                                     "B;1;0;x;3000;1400;30\r\n", "C;1;0;x;3200;1600;12\r\n"}) {
+                QThread::msleep(200); // the writer's pace
+                QFile out(path);
+                if (out.open(QIODevice::Append))
+                    out.write(line);
+            }
+            written = true;
+        }));
+        writer->start();
+        KR_Thread_Stock worker;
+        QSignalSpy refreshed(&worker, &KR_Thread_Stock::signal_StockRefreshed);
+        worker.slot_Start();
+        QCOMPARE(refreshed.count(), 0);
+        QCOMPARE(figures(), before);
+        QVERIFY2(!logged().filter(QStringLiteral("still being written")).isEmpty(), qPrintable(logged().join('\n')));
+        QVERIFY(writer->wait(30000));
+        QVERIFY(written);
+        QVERIFY(worker.slot_UpdateStock_FromFiles());
+        QCOMPARE(figures(), (Figures{{"A", "3 0 3 0 3000 1400 20"}, {"B", "4 0 4 0 3000 1400 30"},
+                                     {"C", "5 0 5 0 3200 1600 12"}}));
         worker.slot_Stop();
     }
 

@@ -154,16 +154,75 @@ private slots:
             paths.append(path(QStringLiteral("%1_%2.csv").arg(QLatin1String(QTest::currentDataTag())).arg(i)));
             QVERIFY(writeFile(paths.last(), files.at(i)));
         }
+        // From the files, and from the same texts already in memory, one
+        // file at a time: the same rows.
         KR_Csv csv(KR_Csv::CSV_IMPORT);
-        csv.func_SetColumns(textColumns(positions), KR_Csv::CSV_IMPORT);
-        csv.func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
-        csv.func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
-        csv.func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
-        csv.func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
-        csv.func_SetImportRowsToRead(rowsToRead);
+        KR_Csv data(KR_Csv::CSV_IMPORT);
+        for (KR_Csv* reader : {&csv, &data}) {
+            reader->func_SetColumns(textColumns(positions), KR_Csv::CSV_IMPORT);
+            reader->func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
+            reader->func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
+            reader->func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
+            reader->func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
+            reader->func_SetImportRowsToRead(rowsToRead);
+        }
         csv.func_SetFiles(paths, KR_Csv::CSV_IMPORT);
         QVERIFY(csv.func_Work());
         QCOMPARE(render(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows), expected);
+
+        QSignalSpy spy(&data, &KR_Csv::signal_CsvModel);
+        for (const QByteArray& file : std::as_const(files))
+            QVERIFY(data.func_ImportData(file, QStringLiteral("memory")));
+        QCOMPARE(render(data.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows), expected);
+        QCOMPARE(spy.count(), files.size());
+    }
+
+    // A minimum of fields: every non-empty line, the title too, has them, or
+    // the import fails at the first shorter line, from a file or from memory.
+    void importMinimumFields_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("shortRow"); // 0: accepted
+        QTest::addColumn<int>("shortFields");
+        QTest::newRow("wide enough") << QByteArray("a;b;c\n\n1;2;3;4\n") << ";" << true << 3 << 0 << 0;
+        QTest::newRow("short title") << QByteArray("title\n1;2;3\n") << ";" << true << 3 << 1 << 1;
+        QTest::newRow("short line after blank lines") << QByteArray("\r\n1;2;3\r\n\r\n1;2\r\n1;2;3") << ";" << false
+                                                      << 3 << 2 << 2;
+        QTest::newRow("short last line without line end") << QByteArray("1;2;3\n1") << ";" << false << 3 << 2 << 1;
+        QTest::newRow("no separator counts characters") << QByteArray("ab\n") << "" << false << 5 << 1 << 4;
+        QTest::newRow("no minimum") << QByteArray("x\n") << ";" << true << 0 << 0 << 0;
+    }
+    void importMinimumFields()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, separator);
+        QFETCH(bool, titles);
+        QFETCH(int, minimum);
+        QFETCH(int, shortRow);
+        QFETCH(int, shortFields);
+        const QString file = path(QStringLiteral("minimum.csv"));
+        QVERIFY(writeFile(file, text));
+        for (const bool fromFile : {true, false}) {
+            KR_Csv csv(KR_Csv::CSV_IMPORT);
+            csv.func_SetColumns(textColumns({0}), KR_Csv::CSV_IMPORT);
+            csv.func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
+            csv.func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
+            csv.func_SetImportMinimumFields(minimum);
+            csv.func_SetFiles({file}, KR_Csv::CSV_IMPORT);
+            const bool ok = fromFile ? csv.func_Work() : csv.func_ImportData(text, file);
+            QCOMPARE(ok, shortRow == 0);
+            if (shortRow != 0) {
+                QCOMPARE(csv.func_GetLastError(),
+                         QStringLiteral("The file %1 isn't of the expected columns: its row %2 has %3 fields, fewer than %4.")
+                             .arg(file)
+                             .arg(shortRow)
+                             .arg(shortFields)
+                             .arg(minimum));
+            }
+        }
     }
 
     // A line longer than the reader's chunk, and many lines across chunks.

@@ -292,6 +292,20 @@ private slots:
         exec(QStringLiteral("DELETE FROM holiday_days WHERE payrole = '1003' AND `date` IN ('2026-03-09', '2026-03-10')"));
     }
 
+    // Two planners open at once: closing one leaves the other reading.
+    void twoPlanners()
+    {
+        asOffice();
+        Holidays::func_SetToday(QDate(2025, 12, 1));
+        std::unique_ptr<Dialog_Holidays> first(new Dialog_Holidays(nullptr));
+        std::unique_ptr<Dialog_Holidays> second(new Dialog_Holidays(nullptr));
+        first.reset();
+        second->var_Period_Start->setValue(2024);
+        QCOMPARE(var_Boxes, QStringList());
+        QVERIFY(second->var_Model->rowCount() >= 3);
+        QVERIFY(second->var_ListWidget_BankHolidays->count() > 0);
+    }
+
     // A connection that cannot be opened is reported instead of an empty year.
     void connectionFails()
     {

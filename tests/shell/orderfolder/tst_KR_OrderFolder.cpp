@@ -72,8 +72,10 @@ private slots:
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("first by name with case ignored")
-            << QStringList {"ORD1.PRJ", "ORD1.dwg"} << QVariant("prj,dwg") << "ORD1" << "ORD1.dwg";
+        QTest::newRow("first extension of the setting, case ignored")
+            << QStringList {"ORD1.PRJ", "ORD1.dwg"} << QVariant("prj,dwg") << "ORD1" << "ORD1.PRJ";
+        QTest::newRow("first extension of the setting, not the first file by name")
+            << QStringList {"ORD1.abc", "ORD1.prj"} << QVariant("prj,abc") << "ORD1" << "ORD1.prj";
         QTest::newRow("extension matched without regard to case")
             << QStringList {"ord1.PRJ"} << QVariant("prj") << "ORD1" << "ord1.PRJ";
         QTest::newRow("empty setting: base name and a point")

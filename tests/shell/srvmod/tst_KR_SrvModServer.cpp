@@ -219,10 +219,11 @@ private slots:
         QVERIFY(refusal);
         QCOMPARE(refusal->data, QByteArray("Temp_1|0|The feeder is reserved by Olivia Office."));
         QVERIFY(olivia->send(1025, "Temp_2|1|QZWHT20_0002"));
-        // Passed on to the server module: the feeder worker answers, not the lock.
+        // Passed on to the server module: the feeder worker answers, not the
+        // lock (here a line without a folder, under the request's own id).
         const auto moved = olivia->nextOf(1025);
         QVERIFY(moved);
-        QVERIFY2(moved->data.startsWith("Feeder_"), moved->data.constData());
+        QCOMPARE(moved->data, QByteArray("Temp_2|0|The line 1 has no folder."));
 
         QCOMPARE(lock(*olivia, 1022, "0"), QByteArray("0|Olivia Office"));
         QVERIFY(olivia->send(1026, "Temp_3|1|QZWHT20_0002"));
@@ -268,12 +269,14 @@ private slots:
             QCOMPARE(frame->command, 1008);
             QCOMPARE(frame->data, QByteArray());
         }
-        QVERIFY(line1->send(1027));
-        for (TestPeer* peer : {line1.get(), line2.get()}) {
+        QVERIFY(olivia->send(1027));
+        for (TestPeer* peer : {olivia.get(), ben.get()}) {
             const auto frame = peer->next();
             QVERIFY(frame);
             QCOMPARE(frame->command, 1027);
         }
+        // No terminal screen refreshes the feeder: not relayed.
+        QVERIFY(line1->send(1027));
         for (TestPeer* peer : {olivia.get(), ben.get(), line1.get(), line2.get()})
             QVERIFY(silent(*peer, 200));
     }

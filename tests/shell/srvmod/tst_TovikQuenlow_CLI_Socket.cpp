@@ -57,14 +57,14 @@ private slots:
         QTest::addColumn<Answers>("toServer");
         QTest::addColumn<Answers>("toClient");
         const QByteArray data("2024-03-15|100240");
-        for (int command : {1004, 1005, 1006, 1033, 1034, 1035, 1036, 1039, 1040})
+        for (int command : {1004, 1005, 1006, 1033, 1034, 1035, 1036, 1039})
             QTest::newRow(qPrintable(QStringLiteral("pass on %1").arg(command)))
                 << command << data << 3 << Answers{{command, data}} << Answers{};
         QTest::newRow("relay 1008 empty") << 1008 << QByteArray() << 3 << Answers{{5, "1008|"}} << Answers{};
         QTest::newRow("relay 1009") << 1009 << QByteArray() << 3 << Answers{{5, "1009|"}} << Answers{};
         QTest::newRow("relay 1010") << 1010 << QByteArray() << 3 << Answers{{5, "1010|"}} << Answers{};
         QTest::newRow("relay 1027 with data") << 1027 << QByteArray("x") << 3 << Answers{{5, "1027|x"}} << Answers{};
-        for (int command : {1000, 1001, 1003, 1012, 1013, 1015, 1021, 1023, 1037, 1038, 1041, 1999})
+        for (int command : {1000, 1001, 1003, 1012, 1013, 1015, 1021, 1023, 1037, 1038, 1040, 1041, 1999})
             QTest::newRow(qPrintable(QStringLiteral("nothing %1").arg(command)))
                 << command << data << 0 << Answers{} << Answers{};
     }
@@ -117,6 +117,8 @@ private slots:
                 << command
                 << QStringList{"Anna 1 -> 1|Anna", "Anna 0 -> 0|Anna", "Carl 1 -> 1|Carl", "Anna quits",
                                "Ben 1 -> -1|Carl", "Carl quits", "Ben 1 -> 1|Ben"};
+            QTest::newRow(qPrintable(lock + " holder's name in UTF-8"))
+                << command << QStringList{"Zoë 1 -> 1|Zoë", "Ben 1 -> -1|Zoë"};
             QTest::newRow(qPrintable(lock + " non-holder's disconnect"))
                 << command << QStringList{"Anna 1 -> 1|Anna", "Ben 0 -> -1|Anna", "Ben quits", "Carl 1 -> -1|Anna"};
         }
@@ -266,6 +268,7 @@ private slots:
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &settings);
 
         TovikQuenlow_CLI_Socket* module = user(QStringLiteral("Tom"));
+        module->func_SetUserType(KR_Static_NS::TERMINAL);
         const int descriptor = module->func_SocketDescriptor();
         QByteArray first("L1");
         QCOMPARE(module->func_ExecuteCommand(1030, first, -1), 4);

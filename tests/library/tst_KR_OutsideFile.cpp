@@ -1,0 +1,145 @@
+#include "KR_OutsideFile.h"
+#include "KR_TestFiles.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class tst_KR_OutsideFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The folder "in" holds the file read; "in/f.csv" holds its own name.
+    void read_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QString>("refusal"); // empty: read
+
+        const QStringList file{QStringLiteral("in/f.csv")};
+        QTest::newRow("regular file") << file << "f.csv" << qint64(100) << QString();
+        QTest::newRow("link to a file of the folder") << QStringList{file.first(), "in/l->f.csv"} << "l"
+                                                      << qint64(100) << QString();
+        QTest::newRow("FIFO") << file << "fifo" << qint64(100) << "it is a FIFO";
+        QTest::newRow("link to /dev/zero") << QStringList{"in/zero->/dev/zero"} << "zero" << qint64(100)
+                                           << "links out of its folder";
+        QTest::newRow("link to a FIFO") << QStringList{"in/l->fifo"} << "l" << qint64(100) << "which is a FIFO";
+        QTest::newRow("link out of the folder") << QStringList{"other/x.csv", "in/l->../other/x.csv"} << "l"
+                                                << qint64(100) << "links out of its folder";
+        QTest::newRow("name in a sub-folder") << QStringList{"in/sub/x.csv"} << "sub/x.csv" << qint64(100)
+                                              << "outside its folder";
+        QTest::newRow("name climbing out") << QStringList{"other/x.csv", "in/"} << "../other/x.csv" << qint64(100)
+                                           << "outside its folder";
+        QTest::newRow("folder") << QStringList{"in/d/"} << "d" << qint64(100) << "it is a folder";
+        QTest::newRow("dangling link") << QStringList{"in/l->gone.csv"} << "l" << qint64(100) << "links to nothing";
+        QTest::newRow("missing") << QStringList{"in/"} << "f.csv" << qint64(100) << "doesn't exist";
+        QTest::newRow("too big") << file << "f.csv" << qint64(7) << "8 bytes, more than the limit of 7 bytes";
+        QTest::newRow("at the limit") << file << "f.csv" << qint64(8) << QString();
+    }
+
+    void read()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, name);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QString, refusal);
+        QTemporaryDir root;
+        QVERIFY(KR_TestFiles::makeTree(root.path(), entries));
+        QVERIFY(::mkfifo(QFile::encodeName(root.filePath(QStringLiteral("in/fifo"))).constData(), 0600) == 0);
+
+        const KR_OutsideFile file(root.filePath(QStringLiteral("in")), name, maxBytes);
+        QString lookError;
+        KR_OutsideFile::Stamp stamp;
+        QCOMPARE(file.func_Look(&stamp, &lookError), refusal.isEmpty());
+
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray bytes("stale");
+        QString error;
+        KR_OutsideFile::Stamp readStamp;
+        const bool read = file.func_Read(&bytes, &error, &readStamp);
+        // Never waits on the file: well inside the helper's time-out.
+        QVERIFY(clock.elapsed() < KR_OutsideFile::var_DefaultTimeoutMs / 2);
+        if (refusal.isEmpty()) {
+            QVERIFY2(read, qPrintable(error));
+            QCOMPARE(bytes, QByteArray("in/f.csv"));
+            QVERIFY(readStamp.func_SameFile(stamp));
+        } else {
+            QVERIFY(!read);
+            QVERIFY(bytes.isEmpty());
+            QVERIFY2(error.contains(refusal), qPrintable(error));
+            QCOMPARE(lookError, error);
+        }
+    }
+
+    void settled_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<qint64>("debounceMs");
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("unchanged") << "none" << qint64(0) << true;
+        QTest::newRow("unchanged, debounce not over") << "none" << qint64(60000) << false;
+        QTest::newRow("grown") << "append" << qint64(0) << false;
+        QTest::newRow("same size, newer time") << "touch" << qint64(0) << false;
+        QTest::newRow("gone") << "remove" << qint64(0) << false;
+    }
+
+    void settled()
+    {
+        QFETCH(QString, change);
+        QFETCH(qint64, debounceMs);
+        QFETCH(bool, settled);
+        QTemporaryDir root;
+        QVERIFY(KR_TestFiles::makeTree(root.path(), {QStringLiteral("in/f.csv")}));
+        const QString path = root.filePath(QStringLiteral("in/f.csv"));
+        const KR_OutsideFile file(root.filePath(QStringLiteral("in")), QStringLiteral("f.csv"));
+        KR_OutsideFile::Stamp earlier;
+        QString error;
+        QVERIFY(file.func_Look(&earlier, &error));
+
+        QFile edit(path);
+        if (change == QLatin1String("append")) {
+            QVERIFY(edit.open(QIODevice::Append));
+            QCOMPARE(edit.write("x"), qint64(1));
+            edit.close();
+        } else if (change == QLatin1String("touch")) {
+            QVERIFY(edit.open(QIODevice::ReadWrite));
+            QVERIFY(edit.setFileTime(edit.fileTime(QFileDevice::FileModificationTime).addSecs(1),
+                                     QFileDevice::FileModificationTime));
+            edit.close();
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(edit.remove());
+        }
+        KR_OutsideFile::Stamp now;
+        file.func_Look(&now, &error);
+        QCOMPARE(KR_OutsideFile::func_HasSettled(earlier, now, debounceMs), settled);
+    }
+
+    void maxBytes_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<qint64>("bytes");
+        const qint64 fallback = KR_OutsideFile::var_DefaultMaxBytes;
+        QTest::newRow("missing") << QString() << fallback;
+        QTest::newRow("not a number") << "big" << fallback;
+        QTest::newRow("zero") << "0" << fallback;
+        QTest::newRow("negative") << "-3" << fallback;
+        QTest::newRow("megabytes") << " 5 " << qint64(5) * 1024 * 1024;
+    }
+
+    void maxBytes()
+    {
+        QFETCH(QString, setting);
+        QFETCH(qint64, bytes);
+        QCOMPARE(KR_OutsideFile::func_MaxBytes(setting), bytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_OutsideFile)
+#include "tst_KR_OutsideFile.moc"
