@@ -102,7 +102,7 @@ class tst_KR_Thread_MoveFiles : public QObject
 
     static QString keptFolder(const QString& pMessage)
     {
-        return QRegularExpression(QStringLiteral("\\{(.*)\\}")).match(pMessage).captured(1);
+        return QRegularExpression(QStringLiteral("It is kept in \\{(.*)\\}")).match(pMessage).captured(1);
     }
 
 private slots:
