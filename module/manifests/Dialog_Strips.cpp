@@ -3,6 +3,8 @@
 #include "Dialog_ZplPrintPreview.h"
 #include "KR_Item_Strip.h"
 #include "KR_LabelPrint.h"
+#include "KR_MessageBox.h"
+#include "KR_PdfDraft.h"
 #include "TQuenlow_Manifests.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_SlabStock.h"
@@ -331,6 +333,7 @@ void Dialog_Strips::slot_PrintStrips_PaintRequested(QPrinter* pPrinter)
     const QFont rowFont = var_ReportFont;
     const QDateTime printTime = QDateTime::currentDateTime();
 
+    KR_PdfDraft draft(pPrinter);
     QPainter painter;
     if (!painter.begin(pPrinter))
         return;
@@ -400,6 +403,9 @@ void Dialog_Strips::slot_PrintStrips_PaintRequested(QPrinter* pPrinter)
         func_PaintStripsTotal(painter, b, totalArea, rowFont, proxy);
     }
     painter.end();
+    QString error;
+    if (!draft.func_Finish(error))
+        KR_MessageBox::func_Warning(this, QStringLiteral("Print Summary"), error);
 }
 
 QRect Dialog_Strips::func_PaintPageHeader(QPainter& pPainter, QPrinter* pPrinter, int pB, int pPage,

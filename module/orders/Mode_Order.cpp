@@ -13,7 +13,7 @@
 #include "KR_FileRequests.h"
 #include "KR_Item_Part.h"
 #include "KR_Item_Part_Errors.h"
-#include "KR_LabelPrint.h"
+#include "KR_PdfDraft.h"
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
 #include "KR_ModuleSettings.h"
@@ -33,7 +33,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -1225,17 +1224,14 @@ void Mode_Order::on_var_Button_Image_clicked()
     const QString file = QStringLiteral("%1/%2.pdf").arg(var_CurrentFolder, name);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(func_PdfDraftPath(file));
+    printer.setOutputFileName(file);
+    KR_PdfDraft draft(&printer);
     QPainter painter;
     bool exported = painter.begin(&printer);
     if (exported) {
         var_GraphicsView->scene()->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
         QString error = QStringLiteral("The painter could not end the page.");
-        exported = painter.end();
-        if (!exported)
-            QFile::remove(printer.outputFileName());
-        else
-            exported = func_FinishPdf(error, printer.outputFileName());
+        exported = painter.end() && draft.func_Finish(error);
         if (!exported)
             qCWarning(logWarning).noquote() << QStringLiteral("Export PDF - %1").arg(error);
     }

@@ -1,12 +1,11 @@
 #include "Dialog_ZplPrintPreview.h"
 
 #include "KR_Code128.h"
-#include "KR_LabelPrint.h"
 #include "KR_MessageBox.h"
+#include "KR_PdfDraft.h"
 #include "QZXing.h"
 #include "TQuenlow_NS.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -139,6 +138,7 @@ void Dialog_ZplPrintPreview::slot_PaintRequested(QPrinter* pPrinter)
     if (!ok)
         var_DPMM = 0;
 
+    KR_PdfDraft draft(pPrinter);
     switch (var_LabelKind) {
     case LABEL_PART:
         func_PaintLabels_Part(pPrinter);
@@ -152,6 +152,9 @@ void Dialog_ZplPrintPreview::slot_PaintRequested(QPrinter* pPrinter)
     default:
         break;
     }
+    QString error;
+    if (!draft.func_Finish(error))
+        KR_MessageBox::func_Warning(nullptr, QStringLiteral("Label Printer"), error);
 }
 
 QRect Dialog_ZplPrintPreview::func_DrawingArea(QPaintDevice* pPrinter) const
@@ -190,12 +193,6 @@ void paintPages(QPaintDevice* pDevice, QPainter& pPainter, int pRows, Prepare pP
             break;
     }
     pPainter.end();
-    // A PDF file is in place only once it is whole (a preview writes none).
-    auto* pdf = dynamic_cast<QPrinter*>(pDevice);
-    QString error;
-    if (pdf && pdf->outputFormat() == QPrinter::PdfFormat && QFileInfo::exists(pdf->outputFileName())
-        && !func_FinishPdf(error, pdf->outputFileName()))
-        KR_MessageBox::func_Warning(nullptr, QStringLiteral("Label Printer"), error);
 }
 
 // One text of a label: the font at the pixel size (at least 1) and weight.

@@ -1,13 +1,11 @@
 #include "KR_LabelPrint.h"
 
-#include "KR_FileBase.h"
 #include "KR_MessageBox.h"
 #include "KR_Model_SlabStock.h"
 #include "KR_Static.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_SlabStock.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
@@ -110,39 +108,10 @@ QPrinter* func_PrinterFromChoice(const QPrinter& pChosen)
             return nullptr;
         auto* printer = new QPrinter(QPrinter::ScreenResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(func_PdfDraftPath(pChosen.outputFileName()));
+        printer->setOutputFileName(pChosen.outputFileName());
         return printer;
     }
     return printerNamed(pChosen.printerName());
-}
-
-namespace
-{
-const QString var_PdfDraftSuffix = QStringLiteral(".part");
-} // namespace
-
-QString func_PdfDraftPath(const QString& pTarget) { return pTarget + var_PdfDraftSuffix; }
-
-bool func_FinishPdf(QString& pError, const QString& pFile)
-{
-    if (!pFile.endsWith(var_PdfDraftSuffix))
-        return true;
-    const QString target = pFile.chopped(var_PdfDraftSuffix.size());
-    QFile draft(pFile);
-    // The PDF writer ends a document with its "%%EOF" mark; a disk that
-    // filled up cut it short, without telling the printer.
-    bool whole = draft.open(QIODevice::ReadOnly) && draft.size() > 0;
-    if (whole) {
-        draft.seek(qMax<qint64>(0, draft.size() - 32));
-        whole = draft.readAll().contains("%%EOF");
-    }
-    draft.close();
-    if (!whole) {
-        pError = QStringLiteral("The PDF file %1 could not be written whole.").arg(target);
-        QFile::remove(pFile);
-        return false;
-    }
-    return KR_FileBase::func_ReplaceWith(pError, pFile, target);
 }
 
 int func_FindPrinterName(const QStringList& pAvailable, const QString& pName)

@@ -73,15 +73,6 @@ TQUENLOW_EXPORT QPrinter* func_CreateLabelPrinter(int pLabelKind);
 // Null when the file has no name or the printer is not installed.
 TQUENLOW_EXPORT QPrinter* func_PrinterFromChoice(const QPrinter& pChosen);
 
-// A PDF is printed under a sibling draft name of the chosen file; the draft
-// takes the chosen name only once func_FinishPdf finds the document whole.
-TQUENLOW_EXPORT QString func_PdfDraftPath(const QString& pTarget);
-// Ends what a printer wrote to pFile: a draft that holds a whole document
-// (its end-of-file mark written and synced) replaces its target; otherwise the
-// draft is removed, the target stays as it was and pError says why. A file
-// that is no draft is left alone.
-TQUENLOW_EXPORT bool func_FinishPdf(QString& pError, const QString& pFile);
-
 // The index of the name that equals pName exactly; -1 when none does or
 // pName is empty.
 TQUENLOW_EXPORT int func_FindPrinterName(const QStringList& pAvailable, const QString& pName);

@@ -1,7 +1,5 @@
 #include "KR_Thread_MoveFiles.h"
 
-#include "KR_Logging.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -45,7 +43,6 @@ bool KR_Thread_MoveFiles::func_RestoreMissing(const QString& pCopy, const QStrin
 void KR_Thread_MoveFiles::func_Start()
 {
     QTemporaryDir temporary;
-    temporary.setAutoRemove(false);
     emit signal_MovingStarted();
     if (!temporary.isValid()) {
         emit signal_MovingFinished(false, QStringLiteral("Failed to create temporary folder"));
@@ -53,7 +50,6 @@ void KR_Thread_MoveFiles::func_Start()
         return;
     }
     const QString tempFolder = temporary.path();
-    QStringList lost;
 
     for (const QString& source : std::as_const(var_Files)) {
         const QFileInfo info(source);
@@ -67,47 +63,36 @@ void KR_Thread_MoveFiles::func_Start()
             emit signal_MovedFile(name, false, error);
             continue;
         }
-        QList<QString> paths{source};
-        if (!KR_FileBase::func_DeleteFiles(error, paths)) {
-            // A delete can fail part-way: what it took comes back from the copy.
-            QString putBack;
-            if (!func_RestoreMissing(tempCopy, sourceFolder, putBack)) {
-                lost.append(name);
-                error += QStringLiteral("\nPutting it back failed: %1\nIt is kept in {%2}.").arg(putBack, tempCopy);
-            }
-            emit signal_MovedFile(name, false, error);
-            continue;
-        }
+        // The source stays until its copy in the destination is whole; a
+        // failed copy takes away what it wrote where no file was before.
         const bool destinationExisted = !var_Target.isEmpty() && QFileInfo::exists(destination);
-        if (func_CopyChecked(tempCopy, var_Target, error)) {
-            emit signal_MovedFile(name, true, QString());
-            continue;
-        }
-        QString putBack;
-        const bool restored = func_CopyChecked(tempCopy, sourceFolder, putBack);
-        if (!restored) {
-            lost.append(name);
-            error += QStringLiteral("\nPutting it back failed: %1\nIt is kept in {%2}.").arg(putBack, tempCopy);
-        }
-        // A half-written copy goes; a destination file that was there before stays.
-        if (!var_Target.isEmpty() && !destinationExisted && QFileInfo::exists(destination)) {
+        const auto removeNewCopy = [&]() {
+            if (var_Target.isEmpty() || destinationExisted || !QFileInfo::exists(destination))
+                return;
             QList<QString> written{destination};
             QString ignored;
             KR_FileBase::func_DeleteFiles(ignored, written);
+        };
+        if (!func_CopyChecked(tempCopy, var_Target, error)) {
+            removeNewCopy();
+            emit signal_MovedFile(name, false, error);
+            continue;
         }
+        QList<QString> paths{source};
+        if (KR_FileBase::func_DeleteFiles(error, paths)) {
+            emit signal_MovedFile(name, true, QString());
+            continue;
+        }
+        // A deletion that failed half-way: the source is made whole again and
+        // the new copy goes; when that fails, the destination keeps the copy.
+        QString putBack;
+        if (func_RestoreMissing(tempCopy, sourceFolder, putBack))
+            removeNewCopy();
+        else
+            error += QStringLiteral("\nPutting it back failed: %1\nIt is kept in {%2}.").arg(putBack, destination);
         emit signal_MovedFile(name, false, error);
     }
 
-    if (lost.isEmpty()) {
-        emit signal_MovingFinished(true, QString());
-        QDir(tempFolder).removeRecursively();
-    } else {
-        // The temporary copies are the only ones left: the folder stays.
-        var_KeptFolder = tempFolder;
-        const QString message = QStringLiteral("Files that could not be put back are kept in {%1}: %2")
-                                    .arg(tempFolder, lost.join(QStringLiteral(", ")));
-        qCWarning(logWarning).noquote() << message;
-        emit signal_MovingFinished(false, message);
-    }
+    emit signal_MovingFinished(true, QString());
     slot_Stop();
 }

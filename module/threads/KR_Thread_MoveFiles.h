@@ -9,10 +9,11 @@
 #include <QString>
 
 // Moves a list of files into one folder without losing one on the way: each
-// file is copied into a private temporary folder, the source is deleted, and
-// the copy is placed in the destination; a failed step puts the source back.
-// Every copy is checked (present, same size) before anything is deleted. The
-// worker ends its own thread when the list is done.
+// file is copied into a private temporary folder, the copy is placed in the
+// destination, and only then the source is deleted; a deletion that fails
+// half-way puts the source back. Every copy is checked (present, same size)
+// before anything is deleted. The worker ends its own thread when the list
+// is done.
 class TQUENLOW_EXPORT KR_Thread_MoveFiles : public KR_FileBase
 {
     Q_OBJECT
@@ -20,10 +21,6 @@ class TQUENLOW_EXPORT KR_Thread_MoveFiles : public KR_FileBase
 public:
     KR_Thread_MoveFiles(QString pName, QList<QString>& pFiles, QString pTarget);
     ~KR_Thread_MoveFiles() override;
-
-    // The temporary folder kept because a file could not be put back; empty
-    // when none was kept.
-    QString func_KeptFolder() const { return var_KeptFolder; }
 
 signals:
     void signal_MovingStarted();
@@ -39,9 +36,6 @@ protected:
     // every file of the copy that is missing there; false with pError when
     // one cannot be put back.
     bool func_RestoreMissing(const QString& pCopy, const QString& pFolder, QString& pError);
-
-private:
-    QString var_KeptFolder;
 };
 
 #endif // KR_THREAD_MOVEFILES_H

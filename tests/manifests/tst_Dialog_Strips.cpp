@@ -5,9 +5,13 @@
 #include "KR_ManifestsTestKit.h"
 #include "KR_SqlQueryModel_SlabStock.h"
 #include "KR_Static.h"
+#include "KR_BoxRecorder.h"
 #include "KR_TestDb.h"
+#include "KR_TestFiles.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
+
+#include <QScopeGuard>
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -341,6 +345,33 @@ private slots:
         QVERIFY(last.contains(QStringLiteral("Total amount of strips: 0")));
         for (const char* title : {"COLOUR", "ORDER", "HEIGHT", "NESTED", "CANCELLED", "ON HOLD"})
             QVERIFY(pages.at(0).contains(QLatin1String(title)));
+    }
+
+    // The summary to a PDF file on a full disk: refused under "Print Summary",
+    // the file there before kept, no partial file left.
+    void summaryOnFullDisk()
+    {
+        KR_TestFiles::FullDisk disk;
+        KR_REQUIRE_FULL_DISK(disk);
+        const QString pdf = disk.filePath(QStringLiteral("summary.pdf"));
+        QVERIFY(KR_TestFiles::writeFile(pdf, "old"));
+        QVERIFY(disk.fill());
+        QList<KR_BoxRecorder::Box> boxes;
+        const QMessageBox::StandardButton answer = QMessageBox::Ok;
+        KR_BoxRecorder::recordBoxes(&boxes, &answer);
+        const auto restore = qScopeGuard([] { KR_MessageBox::func_SetHandler(nullptr); });
+        auto dialog = open(kLong);
+        dialog->var_Button_SelectAll_STD->click();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        Dialog_Strips::func_SetUpSummaryPrinter(&printer);
+        dialog->slot_PrintStrips_PaintRequested(&printer);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, QStringLiteral("Print Summary"));
+        QCOMPARE(printer.outputFileName(), pdf);
+        QCOMPARE(KR_TestFiles::listTree(disk.path()), (QStringList{QStringLiteral(".filler"), QStringLiteral("summary.pdf")}));
+        QCOMPARE(KR_TestFiles::readFile(pdf), QByteArray("old"));
     }
 
     // Rows as the trees show them; bands of the mini section without totals;

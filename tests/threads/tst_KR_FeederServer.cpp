@@ -365,6 +365,23 @@ private slots:
         QCOMPARE(location(QStringLiteral("QZGRY20_0001")), 1);
     }
 
+    // A full disk for the job lists: the list is refused, none is left there.
+    void fullJobListDisk()
+    {
+        KR_TestFiles::FullDisk disk(var_JobLists);
+        KR_REQUIRE_FULL_DISK(disk);
+        QVERIFY(disk.fill());
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 1 WHERE reference = 'QZGRY20_0001'")));
+        QVERIFY(QDir(line(3) + QStringLiteral("/QZGRY20_0001")).removeRecursively());
+
+        QString problem;
+        const QList<QByteArray> answers = move(1025, "3|QZGRY20_0001", &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY2(answers.size() > 3 && answers.at(3).startsWith("P|FEEDER_TOLINE_STOCKFILE|0|") && answers.at(3).size() > 29,
+                 answers.join(' ').constData());
+        QCOMPARE(tree(var_JobLists), QStringList{QStringLiteral("/.filler")});
+    }
+
     // Programs back from line 1: a backup program, a program file inserted
     // from its summary, a standing program and a failing insert.
     void lineToFeeder()

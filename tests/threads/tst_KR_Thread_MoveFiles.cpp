@@ -102,7 +102,7 @@ class tst_KR_Thread_MoveFiles : public QObject
 
     static QString keptFolder(const QString& pMessage)
     {
-        return QRegularExpression(QStringLiteral("\\{(.*)\\}")).match(pMessage).captured(1);
+        return QRegularExpression(QStringLiteral("It is kept in \\{(.*)\\}")).match(pMessage).captured(1);
     }
 
 private slots:
@@ -118,7 +118,9 @@ private slots:
         QTest::newRow("empty destination") << QStringList{"a.pgm"} << "-" << false << QList<bool>{false} << true;
         QTest::newRow("copy fails") << QStringList{"a.pgm", "b.pgm"} << "file/sub" << false << QList<bool>{false, false}
                                     << true;
-        QTest::newRow("put-back fails") << QStringList{"a.pgm"} << "file/sub" << true << QList<bool>{false} << false;
+        // The source is deleted only after the destination copy is whole:
+        // nothing needs putting back.
+        QTest::newRow("put-back fails") << QStringList{"a.pgm"} << "file/sub" << true << QList<bool>{false} << true;
     }
     void moves()
     {
@@ -158,29 +160,20 @@ private slots:
                 QCOMPARE(each.at(i).at(2).toString(), QString());
                 QCOMPARE(read(target + QLatin1Char('/') + name), content);
                 QVERIFY(!QFileInfo::exists(source + QLatin1Char('/') + name));
-            } else if (!putBackFails) {
+            } else {
                 QVERIFY(!each.at(i).at(2).toString().isEmpty());
                 QCOMPARE(read(source + QLatin1Char('/') + name), content);
             }
         }
         if (destination == QLatin1String("-"))
             QCOMPARE(each.first().at(2).toString(), QStringLiteral("No where to copy. Empty target path."));
-        if (putBackFails) {
-            // The only copy left is in the kept temporary folder, named in both reports.
-            const QString message = end.first().at(1).toString();
-            const QString kept = keptFolder(message);
-            QVERIFY2(!kept.isEmpty(), qPrintable(message));
-            QCOMPARE(read(kept + QStringLiteral("/a.pgm")), QByteArray("content of a.pgm"));
-            QVERIFY(each.first().at(2).toString().contains(kept));
-            QDir(kept).removeRecursively();
-        } else {
-            QCOMPARE(end.first().at(1).toString(), QString());
-        }
+        QCOMPARE(end.first().at(1).toString(), QString());
         QCOMPARE(read(dir.filePath(QStringLiteral("file"))), QByteArray("a file, not a folder"));
     }
 
     // A folder whose delete stops part-way: the files it took come back
-    // from the copy, or, when they cannot, the copy is kept and named.
+    // from the copy and the new copy goes; when they cannot come back, the
+    // whole copy stays in the destination and is named.
     void failedDelete_data()
     {
         QTest::addColumn<bool>("putBackFails");
@@ -210,16 +203,13 @@ private slots:
         QCOMPARE(each.count(), 1);
         QCOMPARE(each.first().at(1).toBool(), false);
         QCOMPARE(end.count(), 1);
-        QCOMPARE(end.first().at(0).toBool(), !putBackFails);
-        QVERIFY(!QFileInfo::exists(target + QStringLiteral("/prog")));
-        const QString kept = keptFolder(end.first().at(1).toString());
+        const QString kept = keptFolder(each.first().at(2).toString());
         QCOMPARE(kept.isEmpty(), !putBackFails);
+        QCOMPARE(QFileInfo::exists(target + QStringLiteral("/prog")), putBackFails);
         for (const QString& name : names) {
-            const QString folder = putBackFails ? kept + QStringLiteral("/prog") : program;
+            const QString folder = putBackFails ? kept : program;
             QCOMPARE(read(folder + QLatin1Char('/') + name), name.toUtf8());
         }
-        if (putBackFails)
-            QDir(kept).removeRecursively();
     }
 };
 

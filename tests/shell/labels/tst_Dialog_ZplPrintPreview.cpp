@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(bool(printer), made);
         if (printer) {
             QCOMPARE(printer->outputFormat(), QPrinter::PdfFormat);
-            QCOMPARE(printer->outputFileName(), func_PdfDraftPath(folder.filePath(file)));
+            QCOMPARE(printer->outputFileName(), folder.filePath(file));
         }
     }
 
