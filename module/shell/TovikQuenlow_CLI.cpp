@@ -256,8 +256,11 @@ void TovikQuenlow_CLI::slot_DisconnectedUser(QString& pPersonalName, QString& pS
 {
     Q_UNUSED(pServerUserName)
     Q_UNUSED(pUserType)
-    // An unidentified connection has no name and holds nothing.
-    if (!pPersonalName.isEmpty() && !var_Stopping && !var_PendingRemovals.contains(pPersonalName))
+    // An unidentified connection has no name and holds nothing: no clean-up,
+    // and no reload of the journal for everybody.
+    if (pPersonalName.isEmpty())
+        return;
+    if (!var_Stopping && !var_PendingRemovals.contains(pPersonalName))
         var_PendingRemovals.insert(pPersonalName, 0);
     emit signal_Manifest_ClosedUser(pPersonalName);
 }

@@ -657,7 +657,8 @@ private slots:
         Mode_Order* page = module.var_Mode_Order;
         QVERIFY(page);
         QCOMPARE(module.var_StackedWidget->indexOf(page), int(StatusBar_Modes::MODE_ORDER));
-        QCOMPARE(module.var_StackedWidget->count(), 4);
+        // The four pages, and the empty place an unknown mode shows.
+        QCOMPARE(module.var_StackedWidget->count(), 5);
         module.slot_SelectedMode(StatusBar_Modes::MODE_ORDER);
         QVERIFY(page->func_GetToolBar()->isVisibleTo(&window));
         module.slot_SelectedMode(StatusBar_Modes::MODE_MANIFEST);

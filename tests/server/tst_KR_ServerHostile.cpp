@@ -219,7 +219,8 @@ private slots:
         QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Relay of command .* dropped"))));
         const QByteArray marker = "after " + QByteArray(QTest::currentDataTag());
         QVERIFY(sender->send(5, "1010|" + marker));
-        const auto frame = receiver->next();
+        // Logins closed by earlier cases reload the journal (1040) meanwhile.
+        const auto frame = receiver->nextOf(1010);
         QVERIFY(frame);
         QCOMPARE(frame->command, 1010);
         QCOMPARE(frame->data, marker);

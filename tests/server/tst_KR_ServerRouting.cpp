@@ -179,7 +179,8 @@ private slots:
         QVERIFY(var_Run.isRunning());
         QVERIFY(witness->isConnected());
         QVERIFY(witness->send(5, "1010|alive"));
-        const auto frame = witness->next();
+        // Closed logins reload everybody's journal (1040) on the way.
+        const auto frame = witness->nextOf(1010);
         QVERIFY(frame);
         QCOMPARE(frame->data, QByteArray("alive"));
         auto fresh = login(QStringLiteral("ca"));

@@ -375,7 +375,7 @@ private slots:
         QVERIFY(QDir(line(3) + QStringLiteral("/QZGRY20_0001")).removeRecursively());
 
         QString problem;
-        const QList<QByteArray> answers = move(1025, "3|QZGRY20_0001", &problem);
+        const QList<QByteArray> answers = move(1025, "13|QZGRY20_0001", &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY2(answers.size() > 3 && answers.at(3).startsWith("P|FEEDER_TOLINE_STOCKFILE|0|") && answers.at(3).size() > 29,
                  answers.join(' ').constData());

@@ -114,6 +114,13 @@ private slots:
         module->slot_DisconnectedUser(person, user, 0);
         QCOMPARE(closed.count(), 1);
         QCOMPARE(closed.first().first().toString(), person);
+
+        // A connection that never identified holds nothing: no clean-up, so
+        // no journal reload for every client either.
+        QString nobody;
+        QString noUser;
+        module->slot_DisconnectedUser(nobody, noUser, -1);
+        QCOMPARE(closed.count(), 1);
     }
 
     // Loaded after func_LoadData has returned; the unload clones and removes
