@@ -250,7 +250,8 @@ private slots:
         QCOMPARE(line.tag, QStringLiteral("WRN"));
 
         QVERIFY(first.send(5, "1010|still here"));
-        const auto relayed = first.next();
+        // The refused login's close may reload the journal (1040) first.
+        const auto relayed = first.nextOf(1010);
         QVERIFY(relayed);
         QCOMPARE(relayed->command, 1010);
         QCOMPARE(relayed->data, QByteArray("still here"));

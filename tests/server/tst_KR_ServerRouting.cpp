@@ -83,7 +83,7 @@ private slots:
         }
         QVERIFY(clientA->send(5, "1010|to clients"));
         for (TestPeer* peer : {clientA.get(), clientB.get()}) {
-            const auto frame = peer->next();
+            const auto frame = peer->nextOf(1010);
             QVERIFY(frame);
             QCOMPARE(frame->command, 1010);
             QCOMPARE(frame->data, QByteArray("to clients"));

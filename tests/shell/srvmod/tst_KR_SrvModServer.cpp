@@ -113,9 +113,13 @@ class tst_KR_SrvModServer : public QObject
         return waitClosedLog(logAt, pUser);
     }
 
+    // No frame within pTimeout but the journal reloads (1040) that any
+    // closed login sends to every client.
     static bool silent(TestPeer& pPeer, int pTimeout = 300)
     {
-        const auto frame = pPeer.next(pTimeout);
+        auto frame = pPeer.next(pTimeout);
+        while (frame && frame->command == 1040)
+            frame = pPeer.next(pTimeout);
         if (frame)
             qWarning() << "unexpected frame" << frame->command << frame->data;
         return !frame;
@@ -264,14 +268,14 @@ private slots:
 
         QVERIFY(olivia->send(1008));
         for (TestPeer* peer : {olivia.get(), ben.get()}) {
-            const auto frame = peer->next();
+            const auto frame = peer->nextOf(1008);
             QVERIFY(frame);
             QCOMPARE(frame->command, 1008);
             QCOMPARE(frame->data, QByteArray());
         }
         QVERIFY(olivia->send(1027));
         for (TestPeer* peer : {olivia.get(), ben.get()}) {
-            const auto frame = peer->next();
+            const auto frame = peer->nextOf(1027);
             QVERIFY(frame);
             QCOMPARE(frame->command, 1027);
         }
