@@ -40,6 +40,14 @@ int pathKey(const QMap<int, QStringList>& pPaths, const QString& pText, int pCol
     }
     return 0;
 }
+
+// Drops every key that holds the model.
+void forget(const KR_SqlQueryModel* pModel)
+{
+    QMutexLocker locker(&var_Mutex_SqlModels);
+    for (auto it = var_SqlModels.begin(); it != var_SqlModels.end();)
+        it = it.value() == pModel ? var_SqlModels.erase(it) : std::next(it);
+}
 } // namespace
 
 KR_SqlQueryModel* func_GetSqlModel(int pKey)
@@ -54,6 +62,10 @@ void func_SetSqlModel(int pKey, KR_SqlQueryModel* pModel)
     KR_SqlQueryModel* previous = var_SqlModels.value(pKey, nullptr);
     if (previous && previous != pModel)
         previous->deleteLater();
+    // A model also goes with its parent (the module that loaded it), which
+    // may be destroyed before the registry is cleared.
+    if (pModel && std::find(var_SqlModels.cbegin(), var_SqlModels.cend(), pModel) == var_SqlModels.cend())
+        QObject::connect(pModel, &QObject::destroyed, [pModel]() { forget(pModel); });
     var_SqlModels.insert(pKey, pModel);
 }
 

@@ -27,7 +27,8 @@ enum SqlModelKey
 // The registry's model under the key; null when it holds none.
 TQUENLOW_EXPORT KR_SqlQueryModel* func_GetSqlModel(int pKey);
 // Puts a model under the key; the registry owns it. A different model held
-// under the key before is released (deleteLater).
+// under the key before is released (deleteLater). A model destroyed
+// elsewhere (with its parent) leaves the registry.
 TQUENLOW_EXPORT void func_SetSqlModel(int pKey, KR_SqlQueryModel* pModel);
 // Releases every model of the registry (deleteLater) and empties it.
 TQUENLOW_EXPORT void func_ClearSqlModels();

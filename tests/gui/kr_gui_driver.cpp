@@ -103,9 +103,11 @@ private:
                     return false;
                 values.append(value);
             }
+            // The type names outlive the call: the arguments point into them.
+            const QList<QByteArray> types = method.parameterTypes();
             QGenericArgument arguments[3];
             for (int i = 0; i < values.size(); ++i)
-                arguments[i] = QGenericArgument(method.parameterTypes().at(i).constData(), values.at(i).constData());
+                arguments[i] = QGenericArgument(types.at(i).constData(), values.at(i).constData());
             return method.invoke(object, Qt::DirectConnection, arguments[0], arguments[1], arguments[2]);
         }
         return false;

@@ -138,11 +138,11 @@ private slots:
         const ManifestSnapshot& added = manifests->var_Added;
         QCOMPARE(added.keys(), (QList<QDate>{QDate(), QDate(2026, 3, 1), QDate(2026, 3, 2)}));
         QCOMPARE(added[QDate(2026, 3, 2)].var_OrdersQty, 0);
-        const ManifestOrder& a = added[QDate(2026, 3, 1)].var_Orders["A100"];
+        const ManifestOrder a = added[QDate(2026, 3, 1)].var_Orders["A100"];
         QCOMPARE(a.var_Parts["1"].var_Lenght, 3000.0);
         QCOMPARE(a.var_Parts["1"].var_ColourCode, QString("AW"));
         QCOMPARE(a.var_NestingState, 1);
-        const ManifestOrder& b = added[QDate(2026, 3, 1)].var_Orders["B200"];
+        const ManifestOrder b = added[QDate(2026, 3, 1)].var_Orders["B200"];
         QCOMPARE(b.var_Status, OS_DISPACHED);
         QCOMPARE(b.var_Suspend, OSP_SUSPENDED);
         QCOMPARE(b.var_SuspendUser, QString("anna"));

@@ -124,6 +124,24 @@ private slots:
         QVERIFY(!QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false).isOpen());
     }
 
+    // A module destroyed before the registry is cleared takes its models
+    // along: the registry forgets them and the next load makes new ones.
+    void modelsGoWithTheirModule()
+    {
+        TQuenlow_NS::func_ClearSqlModels();
+        {
+            QObject module;
+            TQuenlow_NS::func_LoadOfficeClientModels(&module);
+            QCOMPARE(keys(), QList<int>({0, 1, 2, 3, 6, 7, 8}));
+        }
+        QCOMPARE(keys(), QList<int>());
+        TQuenlow_NS::func_LoadOfficeClientModels(&var_Module);
+        QCOMPARE(keys(), QList<int>({0, 1, 2, 3, 6, 7, 8}));
+        QCOMPARE(TQuenlow_NS::func_GetSqlModel(0)->parent(), &var_Module);
+        QVERIFY(TQuenlow_NS::func_GetSqlModel(0)->rowCount() > 0);
+        QCOMPARE(var_Boxes, QStringList());
+    }
+
     // The layer lists of the office client's and the CNC terminal's copies.
     void layerLists_data()
     {
