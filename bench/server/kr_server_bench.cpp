@@ -597,6 +597,8 @@ int main(int argc, char** argv)
     schema.setServerSetting(QStringLiteral("DEFAULT/SocketTimeOut"), QStringLiteral("30000"));
     schema.setServerSetting(QStringLiteral("CLIENT/SocketTimeOut"), QStringLiteral("10000"));
     schema.setServerSetting(QStringLiteral("CLIENT/PingTimeOut"), QStringLiteral("1000"));
+    // Every peer comes from this one host.
+    schema.setServerSetting(QStringLiteral("DEFAULT/MaxUnidentifiedPerAddress"), QString::number(mostPeers));
     QStringList users;
     for (int i = 0; i < mostPeers; ++i) {
         users << QStringLiteral("bench_%1").arg(i, 4, 10, QLatin1Char('0'));
