@@ -1,6 +1,7 @@
 #include "KR_Server.h"
 
 #include "KR_IdentifyWorker.h"
+#include "KR_ServerTcpSocket.h"
 #include "KR_SocketMailbox.h"
 #include "KR_TcpServer.h"
 
@@ -281,13 +282,11 @@ bool KR_Server::func_StartListening()
 
 // ------------------------------------------------------------ connections
 
-quint64 KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSocket)
+quint64 KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_ServerTcpSocket* pSocket)
 {
     const quint64 serial = ++var_NextSerial;
-    auto* mailbox = new KR_SocketMailbox(this);
-    connect(mailbox, &KR_SocketMailbox::signal_SendSocketData, pSocket,
-            qOverload<int, QByteArray, KR_Static_NS::DataReceivers>(&KR_TcpSocket::slot_SendSocketData));
-    connect(mailbox, &KR_SocketMailbox::signal_CloseTcpSocket, pSocket, &KR_TcpSocket::slot_CloseTcpSocket);
+    const auto mailbox = QSharedPointer<KR_SocketMailbox>::create(pSocket, pSocketDescriptor);
+    pSocket->func_SetMailbox(mailbox);
     var_Mailboxes.insert(serial, mailbox);
     var_ClientSockets.insert(pSocketDescriptor, SocketEntry{serial, KR_Static_NS::DR_UNIDENTIFIED});
     return serial;
@@ -295,8 +294,8 @@ quint64 KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSoc
 
 void KR_Server::func_DropMailbox(quint64 pSerial)
 {
-    if (KR_SocketMailbox* mailbox = var_Mailboxes.take(pSerial))
-        delete mailbox;
+    if (const QSharedPointer<KR_SocketMailbox> mailbox = var_Mailboxes.take(pSerial))
+        mailbox->func_Drop();
 }
 
 void KR_Server::func_ForgetSocket(quint64 pSerial)
@@ -313,10 +312,14 @@ void KR_Server::func_ForgetSocket(quint64 pSerial)
 void KR_Server::slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Static_NS::DataReceivers pReceivers)
 {
     // Each connection still applies its own receiver filter; this only spares
-    // every other connection's thread a frame it would drop.
+    // every other connection's thread a frame it would drop. The frame is
+    // built once for every connection that takes it straight; an acceptance
+    // is changed by the socket itself on its way out.
+    const QByteArray frame =
+        pCommand == CMDs::APP_IDENTITY_ACCEPTED ? QByteArray() : KR_FrameReader::func_BuildFrame(pCommand, pData);
     const auto post = [&](quint64 pSerial) {
-        if (KR_SocketMailbox* mailbox = var_Mailboxes.value(pSerial))
-            emit mailbox->signal_SendSocketData(pCommand, pData, pReceivers);
+        if (const QSharedPointer<KR_SocketMailbox> mailbox = var_Mailboxes.value(pSerial))
+            mailbox->func_Send(pCommand, pData, pReceivers, frame);
     };
     const quint32 receivers = static_cast<quint32>(pReceivers.toInt());
     if ((receivers & KR_Static_NS::DR_SOCKET) && (receivers & 0x0F) == 0) {
@@ -336,8 +339,8 @@ void KR_Server::slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Stati
 void KR_Server::func_CloseSocket(quint64 pSerial, int pDescriptor)
 {
     // Through the same line as the frames sent before, so they go out first.
-    if (KR_SocketMailbox* mailbox = var_Mailboxes.value(pSerial))
-        emit mailbox->signal_CloseTcpSocket(pDescriptor);
+    if (const QSharedPointer<KR_SocketMailbox> mailbox = var_Mailboxes.value(pSerial))
+        mailbox->func_Close(pDescriptor);
 }
 
 bool KR_Server::func_IsCurrentSocket(int pDescriptor) const

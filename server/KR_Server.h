@@ -21,6 +21,7 @@
 class KR_TcpServer;
 class QThread;
 class KR_TcpSocket;
+class KR_ServerTcpSocket;
 class KR_SocketMailbox;
 class KR_ServerModuleBase;
 class QSqlDatabase;
@@ -52,7 +53,7 @@ public:
     // Called by the listener for each new connection socket; returns the
     // socket's serial, which tells its events apart from those of an earlier
     // connection that had the same descriptor.
-    quint64 func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSocket);
+    quint64 func_RegisterSocket(int pSocketDescriptor, KR_ServerTcpSocket* pSocket);
     // Runs the handler of an event of the socket with that serial.
     template <class F>
     void func_FromSocket(quint64 pSerial, F&& pHandler)
@@ -130,7 +131,7 @@ private:
     };
     QMap<int, SocketEntry> var_ClientSockets;
     // The line to every socket that has not reported its end, by serial.
-    QHash<quint64, KR_SocketMailbox*> var_Mailboxes;
+    QHash<quint64, QSharedPointer<KR_SocketMailbox>> var_Mailboxes;
     quint64 var_NextSerial = 0;
     quint64 var_EventSerial = 0;
     bool var_ShuttingDown = false;
