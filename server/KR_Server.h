@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 
@@ -75,8 +76,6 @@ signals:
     void signal_EmptyClientsList();
     void signal_EmptyModulesList();
     void signal_UnloadModule(QString pModuleName);
-    // To the identification thread.
-    void signal_Identify(KR_IdentifyRequest pRequest);
 
 public slots:
     void slot_UtilizeServer_Begin();
@@ -112,7 +111,9 @@ private:
     void func_Relay(const QByteArray& pData, int pSender);
     // Whether another connection has the user's name (only accepted ones
     // when pAcceptedOnly).
-    bool func_IsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly) const;
+    bool func_IsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly);
+    // Gives the record of pSender the server user name.
+    void func_SetUserName(int pSender, const QString& pUserName);
     void func_RefuseDuplicate(int pSender, const QString& pUserName);
     void func_StartIdentifyThread();
     void func_StopIdentifyThread();
@@ -120,6 +121,9 @@ private:
     QString var_Database;
     QSharedPointer<KR_TcpServer> var_TcpServer;
     QMap<int, ClientRecord> var_Clients;
+    // The records given each server user name (some may have another name
+    // by now or be gone): the duplicate check looks at these only.
+    QHash<QString, QSet<int>> var_ClientsByUserName;
     QList<ModuleRecord> var_Modules;
 
     // The current socket of each descriptor, with the receiver mask it has
@@ -135,8 +139,10 @@ private:
     quint64 var_NextSerial = 0;
     quint64 var_EventSerial = 0;
     bool var_ShuttingDown = false;
-    QThread* var_IdentifyThread = nullptr;
-    KR_IdentifyWorker* var_IdentifyWorker = nullptr;
+    // The identification threads and their workers; a connection's requests
+    // all go to the same one, so that they are answered in their order.
+    QList<QThread*> var_IdentifyThreads;
+    QList<KR_IdentifyWorker*> var_IdentifyWorkers;
 };
 
 #endif // KR_SERVER_H
