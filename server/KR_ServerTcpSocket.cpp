@@ -62,6 +62,8 @@ void KR_ServerTcpSocket::func_Start()
     }
     if (!var_TcpSocket->setSocketDescriptor(var_SocketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
         // The connection is gone before it could be served: report it closed.
+        if (var_Mailbox)
+            var_Mailbox->func_End(false);
         ::close(static_cast<int>(var_SocketDescriptor));
         emit signal_SocketStateChanged(QAbstractSocket::UnconnectedState, func_Descriptor());
         slot_Stop();
