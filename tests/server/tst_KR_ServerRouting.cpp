@@ -103,9 +103,9 @@ private slots:
         QVERIFY(plc->isConnected());
     }
 
-    // Relays to many peers, some of them large enough to fill what a peer
-    // that is not reading can take, reach every peer exactly once, whole and
-    // in the order sent.
+    // Relays to many peers reach every peer exactly once, whole and in the
+    // order sent; so do relays to a peer that does not read meanwhile, more
+    // than its connection can hold.
     void relaysToManyPeers()
     {
         std::vector<std::unique_ptr<TestPeer>> peers;
@@ -127,6 +127,26 @@ private slots:
                 QVERIFY2(frame, qPrintable(QStringLiteral("peer %1, relay %2").arg(p).arg(i)));
                 QCOMPARE(frame->command, 1010);
                 QCOMPARE(frame->data, i < relays ? payload(i) : QByteArray("end"));
+            }
+        }
+        peers.clear();
+
+        auto sender = login(QStringLiteral("ta"));
+        auto reader = login(QStringLiteral("tb"));
+        QVERIFY(sender && reader);
+        const int large = 24;
+        const auto largePayload = [](int pSequence) {
+            return QByteArray::number(pSequence) + ':' + QByteArray(1024 * 1024, char('a' + pSequence % 26));
+        };
+        for (int i = 0; i < large; ++i)
+            QVERIFY(sender->send(5, "1027|" + largePayload(i)));
+        QVERIFY(sender->send(5, "1027|end"));
+        for (TestPeer* peer : {reader.get(), sender.get()}) {
+            for (int i = 0; i <= large; ++i) {
+                const auto frame = peer->next(30000);
+                QVERIFY2(frame, qPrintable(QStringLiteral("relay %1").arg(i)));
+                QCOMPARE(frame->command, 1027);
+                QVERIFY2(frame->data == (i < large ? largePayload(i) : QByteArray("end")), qPrintable(QString::number(i)));
             }
         }
     }
