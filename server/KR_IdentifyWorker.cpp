@@ -9,8 +9,6 @@
 
 namespace
 {
-const QString var_SettingsConnection = QStringLiteral("MySQL_Settings");
-
 // A value that would break the acceptance frame (its fields are joined by
 // "|" and the frame ends at ";").
 bool func_BreaksFrame(const QString& pValue)
@@ -19,8 +17,8 @@ bool func_BreaksFrame(const QString& pValue)
 }
 } // namespace
 
-KR_IdentifyWorker::KR_IdentifyWorker(QString pSource, QString pDatabase)
-    : var_Source(std::move(pSource)), var_Database(std::move(pDatabase))
+KR_IdentifyWorker::KR_IdentifyWorker(QString pSource, QString pDatabase, QString pConnection)
+    : var_Source(std::move(pSource)), var_Database(std::move(pDatabase)), var_Connection(std::move(pConnection))
 {
 }
 
@@ -34,20 +32,20 @@ qint64 KR_IdentifyWorker::func_Now()
 
 void KR_IdentifyWorker::slot_Open()
 {
-    if (!QSqlDatabase::contains(var_SettingsConnection))
-        QSqlDatabase::cloneDatabase(var_Source, var_SettingsConnection);
+    if (!QSqlDatabase::contains(var_Connection))
+        QSqlDatabase::cloneDatabase(var_Source, var_Connection);
 }
 
 void KR_IdentifyWorker::slot_Close()
 {
-    if (!QSqlDatabase::contains(var_SettingsConnection))
+    if (!QSqlDatabase::contains(var_Connection))
         return;
     {
-        QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
+        QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
         if (database.isOpen())
             database.close();
     }
-    QSqlDatabase::removeDatabase(var_SettingsConnection);
+    QSqlDatabase::removeDatabase(var_Connection);
 }
 
 bool KR_IdentifyWorker::func_Exec(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues,
@@ -57,7 +55,7 @@ bool KR_IdentifyWorker::func_Exec(QSqlQuery& pQuery, const QString& pStatement, 
     // compiles every procedure again); one that broke is opened anew and the
     // statement tried once more, so the server recovers when the database
     // is back.
-    QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
+    QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!database.isOpen() && !database.open()) {
             pError = database.lastError();
@@ -139,7 +137,7 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
     // The fields of the acceptance, then the account's profile and the user
     // type, which the connection socket keeps and takes off.
     QStringList connectionData(9);
-    connectionData[2] = QString::number(QSqlDatabase::database(var_SettingsConnection, false).port());
+    connectionData[2] = QString::number(QSqlDatabase::database(var_Connection, false).port());
     connectionData[5] = moduleItems.join(QLatin1Char('%'));
     int personRows = 0;
     {

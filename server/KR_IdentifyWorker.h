@@ -38,8 +38,8 @@ struct KR_IdentifyResult
 Q_DECLARE_METATYPE(KR_IdentifyRequest)
 Q_DECLARE_METATYPE(KR_IdentifyResult)
 
-// Runs the identification's statements in a thread of its own, on the
-// connection "MySQL_Settings" made there, so that a slow or hung database
+// Runs the identification's statements in a thread of its own, on a
+// connection of its own made there ("MySQL_Settings" for the first), so that a slow or hung database
 // delays only the peers being identified: the main thread keeps accepting,
 // greeting and relaying. Every statement has the connection's time-outs;
 // after a failure the requests that waited meanwhile are refused at once
@@ -49,8 +49,9 @@ class KR_IdentifyWorker : public QObject
     Q_OBJECT
 
 public:
-    // pSource: the connection whose settings the worker's connection copies.
-    KR_IdentifyWorker(QString pSource, QString pDatabase);
+    // pSource: the connection whose settings the worker's connection copies;
+    // pConnection: the name of the worker's own connection.
+    KR_IdentifyWorker(QString pSource, QString pDatabase, QString pConnection);
 
     static qint64 func_Now();
 
@@ -71,6 +72,7 @@ private:
 
     QString var_Source;
     QString var_Database;
+    QString var_Connection;
     // The end of the last failure to reach the database and its text.
     qint64 var_FailedAt = -1;
     QString var_FailedText;

@@ -1,6 +1,7 @@
 #include "KR_Server.h"
 
 #include "KR_IdentifyWorker.h"
+#include "KR_ServerTcpSocket.h"
 #include "KR_SocketMailbox.h"
 #include "KR_TcpServer.h"
 
@@ -28,6 +29,7 @@ const QString var_DefaultConnection = QStringLiteral("MySQL_Default");
 const QString var_SettingsConnection = QStringLiteral("MySQL_Settings");
 const QString var_DefaultDatabaseUser = QStringLiteral("krserver");
 const int var_ListenBacklog = 1024;
+const int var_IdentifyThreadCount = 4;
 
 KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
 {
@@ -281,13 +283,11 @@ bool KR_Server::func_StartListening()
 
 // ------------------------------------------------------------ connections
 
-quint64 KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSocket)
+quint64 KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_ServerTcpSocket* pSocket)
 {
     const quint64 serial = ++var_NextSerial;
-    auto* mailbox = new KR_SocketMailbox(this);
-    connect(mailbox, &KR_SocketMailbox::signal_SendSocketData, pSocket,
-            qOverload<int, QByteArray, KR_Static_NS::DataReceivers>(&KR_TcpSocket::slot_SendSocketData));
-    connect(mailbox, &KR_SocketMailbox::signal_CloseTcpSocket, pSocket, &KR_TcpSocket::slot_CloseTcpSocket);
+    const auto mailbox = QSharedPointer<KR_SocketMailbox>::create(pSocket, pSocketDescriptor);
+    pSocket->func_SetMailbox(mailbox);
     var_Mailboxes.insert(serial, mailbox);
     var_ClientSockets.insert(pSocketDescriptor, SocketEntry{serial, KR_Static_NS::DR_UNIDENTIFIED});
     return serial;
@@ -295,8 +295,8 @@ quint64 KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSoc
 
 void KR_Server::func_DropMailbox(quint64 pSerial)
 {
-    if (KR_SocketMailbox* mailbox = var_Mailboxes.take(pSerial))
-        delete mailbox;
+    if (const QSharedPointer<KR_SocketMailbox> mailbox = var_Mailboxes.take(pSerial))
+        mailbox->func_Drop();
 }
 
 void KR_Server::func_ForgetSocket(quint64 pSerial)
@@ -313,10 +313,14 @@ void KR_Server::func_ForgetSocket(quint64 pSerial)
 void KR_Server::slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Static_NS::DataReceivers pReceivers)
 {
     // Each connection still applies its own receiver filter; this only spares
-    // every other connection's thread a frame it would drop.
+    // every other connection's thread a frame it would drop. The frame is
+    // built once for every connection that takes it straight; an acceptance
+    // is changed by the socket itself on its way out.
+    const QByteArray frame =
+        pCommand == CMDs::APP_IDENTITY_ACCEPTED ? QByteArray() : KR_FrameReader::func_BuildFrame(pCommand, pData);
     const auto post = [&](quint64 pSerial) {
-        if (KR_SocketMailbox* mailbox = var_Mailboxes.value(pSerial))
-            emit mailbox->signal_SendSocketData(pCommand, pData, pReceivers);
+        if (const QSharedPointer<KR_SocketMailbox> mailbox = var_Mailboxes.value(pSerial))
+            mailbox->func_Send(pCommand, pData, pReceivers, frame);
     };
     const quint32 receivers = static_cast<quint32>(pReceivers.toInt());
     if ((receivers & KR_Static_NS::DR_SOCKET) && (receivers & 0x0F) == 0) {
@@ -336,8 +340,8 @@ void KR_Server::slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Stati
 void KR_Server::func_CloseSocket(quint64 pSerial, int pDescriptor)
 {
     // Through the same line as the frames sent before, so they go out first.
-    if (KR_SocketMailbox* mailbox = var_Mailboxes.value(pSerial))
-        emit mailbox->signal_CloseTcpSocket(pDescriptor);
+    if (const QSharedPointer<KR_SocketMailbox> mailbox = var_Mailboxes.value(pSerial))
+        mailbox->func_Close(pDescriptor);
 }
 
 bool KR_Server::func_IsCurrentSocket(int pDescriptor) const
@@ -490,7 +494,7 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
         func_RefuseDuplicate(pSender, serverUserName);
         return;
     }
-    var_Clients[pSender].var_ServerUserName = serverUserName;
+    func_SetUserName(pSender, serverUserName);
 
     // The database part runs in the identification thread; the answer comes
     // back to slot_Identified.
@@ -501,25 +505,59 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
     request.var_UserName = serverUserName;
     request.var_PeerAddress = var_Clients.value(pSender).var_PeerAddress.toString();
     request.var_Queued = KR_IdentifyWorker::func_Now();
-    emit signal_Identify(request);
+    if (var_IdentifyWorkers.isEmpty())
+        return;
+    KR_IdentifyWorker* worker = var_IdentifyWorkers.at(pSender % var_IdentifyWorkers.size());
+    QMetaObject::invokeMethod(worker, [worker, request] { worker->slot_Identify(request); }, Qt::QueuedConnection);
 }
 
-bool KR_Server::func_IsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly) const
+bool KR_Server::func_IsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly)
 {
-    for (auto it = var_Clients.cbegin(); it != var_Clients.cend(); ++it) {
-        if (it.key() == pSender && pAcceptedOnly)
-            continue;
-        if (pAcceptedOnly && !it.value().var_Accepted)
-            continue;
-        if (it.value().var_ServerUserName == pUserName)
-            return true;
+    const auto matches = [&](int pDescriptor, const ClientRecord& pRecord) {
+        if (pDescriptor == pSender && pAcceptedOnly)
+            return false;
+        if (pAcceptedOnly && !pRecord.var_Accepted)
+            return false;
+        return pRecord.var_ServerUserName == pUserName;
+    };
+    static const QString unidentifiedName = ClientRecord().var_ServerUserName;
+    if (pUserName == unidentifiedName) {
+        // Every record starts with that name: all of them are looked at.
+        for (auto it = var_Clients.cbegin(); it != var_Clients.cend(); ++it) {
+            if (matches(it.key(), it.value()))
+                return true;
+        }
+        return false;
     }
-    return false;
+    // The connections that were given the name; those that are gone or have
+    // another name by now are left out for good.
+    const auto entry = var_ClientsByUserName.find(pUserName);
+    if (entry == var_ClientsByUserName.end())
+        return false;
+    bool duplicate = false;
+    for (auto it = entry->begin(); it != entry->end();) {
+        const auto record = var_Clients.constFind(*it);
+        if (record == var_Clients.constEnd() || record->var_ServerUserName != pUserName) {
+            it = entry->erase(it);
+            continue;
+        }
+        duplicate = duplicate || matches(*it, *record);
+        ++it;
+    }
+    if (entry->isEmpty())
+        var_ClientsByUserName.erase(entry);
+    return duplicate;
+}
+
+void KR_Server::func_SetUserName(int pSender, const QString& pUserName)
+{
+    var_Clients[pSender].var_ServerUserName = pUserName;
+    var_ClientsByUserName[pUserName].insert(pSender);
 }
 
 void KR_Server::func_RefuseDuplicate(int pSender, const QString& pUserName)
 {
-    var_Clients[pSender].var_ServerUserName = pUserName;
+    func_SetUserName(pSender, pUserName);
     func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED,
                 QStringLiteral("Identification fail. (The user (%1) %2 already connected))")
                     .arg(func_Descriptor5(pSender), pUserName),
@@ -547,8 +585,8 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
     }
 
     const int userType = pResult.var_UserType;
+    func_SetUserName(sender, pResult.var_StoredUserName);
     ClientRecord& record = var_Clients[sender];
-    record.var_ServerUserName = pResult.var_StoredUserName;
     record.var_PersonalName = pResult.var_PersonalName;
     record.var_UserType = userType;
     record.var_Accepted = true;
@@ -580,9 +618,9 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
 
 void KR_Server::func_StartIdentifyThread()
 {
-    if (var_IdentifyThread)
+    if (!var_IdentifyThreads.isEmpty())
         return;
-    // The connection of the start-up is given up: the thread makes its own.
+    // The connection of the start-up is given up: the threads make their own.
     if (QSqlDatabase::contains(var_SettingsConnection)) {
         {
             QSqlDatabase database = QSqlDatabase::database(var_SettingsConnection, false);
@@ -591,29 +629,34 @@ void KR_Server::func_StartIdentifyThread()
         }
         QSqlDatabase::removeDatabase(var_SettingsConnection);
     }
-    var_IdentifyThread = new QThread(this);
-    var_IdentifyThread->setObjectName(QStringLiteral("Identification"));
-    var_IdentifyWorker = new KR_IdentifyWorker(var_DefaultConnection, var_Database);
-    var_IdentifyWorker->moveToThread(var_IdentifyThread);
-    connect(var_IdentifyThread, &QThread::finished, var_IdentifyWorker, &QObject::deleteLater);
-    connect(this, &KR_Server::signal_Identify, var_IdentifyWorker, &KR_IdentifyWorker::slot_Identify);
-    connect(var_IdentifyWorker, &KR_IdentifyWorker::signal_Identified, this, &KR_Server::slot_Identified);
-    var_IdentifyThread->start();
-    QMetaObject::invokeMethod(var_IdentifyWorker, &KR_IdentifyWorker::slot_Open, Qt::BlockingQueuedConnection);
+    // Peers that reconnect all at once wait for the database's round trips
+    // of several identifications at a time, not one after another.
+    for (int i = 0; i < var_IdentifyThreadCount; ++i) {
+        auto* thread = new QThread(this);
+        thread->setObjectName(QStringLiteral("Identification"));
+        const QString connection = i == 0 ? var_SettingsConnection : QStringLiteral("%1_%2").arg(var_SettingsConnection).arg(i);
+        auto* worker = new KR_IdentifyWorker(var_DefaultConnection, var_Database, connection);
+        worker->moveToThread(thread);
+        connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+        connect(worker, &KR_IdentifyWorker::signal_Identified, this, &KR_Server::slot_Identified);
+        thread->start();
+        QMetaObject::invokeMethod(worker, &KR_IdentifyWorker::slot_Open, Qt::BlockingQueuedConnection);
+        var_IdentifyThreads << thread;
+        var_IdentifyWorkers << worker;
+    }
 }
 
 void KR_Server::func_StopIdentifyThread()
 {
-    if (!var_IdentifyThread)
-        return;
-    disconnect(this, &KR_Server::signal_Identify, nullptr, nullptr);
-    if (var_IdentifyWorker)
-        QMetaObject::invokeMethod(var_IdentifyWorker, &KR_IdentifyWorker::slot_Close, Qt::BlockingQueuedConnection);
-    var_IdentifyThread->quit();
-    var_IdentifyThread->wait();
-    delete var_IdentifyThread;
-    var_IdentifyThread = nullptr;
-    var_IdentifyWorker = nullptr;
+    const QList<KR_IdentifyWorker*> workers = std::exchange(var_IdentifyWorkers, {});
+    for (KR_IdentifyWorker* worker : workers)
+        QMetaObject::invokeMethod(worker, &KR_IdentifyWorker::slot_Close, Qt::BlockingQueuedConnection);
+    const QList<QThread*> threads = std::exchange(var_IdentifyThreads, {});
+    for (QThread* thread : threads) {
+        thread->quit();
+        thread->wait();
+        delete thread;
+    }
 }
 
 // ------------------------------------------------------------ module hosting

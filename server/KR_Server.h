@@ -15,12 +15,14 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 
 class KR_TcpServer;
 class QThread;
 class KR_TcpSocket;
+class KR_ServerTcpSocket;
 class KR_SocketMailbox;
 class KR_ServerModuleBase;
 class QSqlDatabase;
@@ -52,7 +54,7 @@ public:
     // Called by the listener for each new connection socket; returns the
     // socket's serial, which tells its events apart from those of an earlier
     // connection that had the same descriptor.
-    quint64 func_RegisterSocket(int pSocketDescriptor, KR_TcpSocket* pSocket);
+    quint64 func_RegisterSocket(int pSocketDescriptor, KR_ServerTcpSocket* pSocket);
     // Runs the handler of an event of the socket with that serial.
     template <class F>
     void func_FromSocket(quint64 pSerial, F&& pHandler)
@@ -74,8 +76,6 @@ signals:
     void signal_EmptyClientsList();
     void signal_EmptyModulesList();
     void signal_UnloadModule(QString pModuleName);
-    // To the identification thread.
-    void signal_Identify(KR_IdentifyRequest pRequest);
 
 public slots:
     void slot_UtilizeServer_Begin();
@@ -111,7 +111,9 @@ private:
     void func_Relay(const QByteArray& pData, int pSender);
     // Whether another connection has the user's name (only accepted ones
     // when pAcceptedOnly).
-    bool func_IsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly) const;
+    bool func_IsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly);
+    // Gives the record of pSender the server user name.
+    void func_SetUserName(int pSender, const QString& pUserName);
     void func_RefuseDuplicate(int pSender, const QString& pUserName);
     void func_StartIdentifyThread();
     void func_StopIdentifyThread();
@@ -119,6 +121,9 @@ private:
     QString var_Database;
     QSharedPointer<KR_TcpServer> var_TcpServer;
     QMap<int, ClientRecord> var_Clients;
+    // The records given each server user name (some may have another name
+    // by now or be gone): the duplicate check looks at these only.
+    QHash<QString, QSet<int>> var_ClientsByUserName;
     QList<ModuleRecord> var_Modules;
 
     // The current socket of each descriptor, with the receiver mask it has
@@ -130,12 +135,14 @@ private:
     };
     QMap<int, SocketEntry> var_ClientSockets;
     // The line to every socket that has not reported its end, by serial.
-    QHash<quint64, KR_SocketMailbox*> var_Mailboxes;
+    QHash<quint64, QSharedPointer<KR_SocketMailbox>> var_Mailboxes;
     quint64 var_NextSerial = 0;
     quint64 var_EventSerial = 0;
     bool var_ShuttingDown = false;
-    QThread* var_IdentifyThread = nullptr;
-    KR_IdentifyWorker* var_IdentifyWorker = nullptr;
+    // The identification threads and their workers; a connection's requests
+    // all go to the same one, so that they are answered in their order.
+    QList<QThread*> var_IdentifyThreads;
+    QList<KR_IdentifyWorker*> var_IdentifyWorkers;
 };
 
 #endif // KR_SERVER_H

@@ -4,6 +4,7 @@
 #include "KR_Logging.h"
 #include "KR_ModuleBase.h"
 #include "KR_ModuleLoader.h"
+#include "KR_SocketMailbox.h"
 #include "KR_SocketModuleBase.h"
 #include "KR_Static.h"
 
@@ -37,6 +38,8 @@ KR_ServerTcpSocket::KR_ServerTcpSocket(QString pName, qintptr pSocketDescriptor)
 
 KR_ServerTcpSocket::~KR_ServerTcpSocket()
 {
+    if (var_Mailbox)
+        var_Mailbox->func_End(true);
     if (var_Timer) {
         var_Timer->stop();
         var_Timer->deleteLater();
@@ -59,6 +62,8 @@ void KR_ServerTcpSocket::func_Start()
     }
     if (!var_TcpSocket->setSocketDescriptor(var_SocketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
         // The connection is gone before it could be served: report it closed.
+        if (var_Mailbox)
+            var_Mailbox->func_End(false);
         ::close(static_cast<int>(var_SocketDescriptor));
         emit signal_SocketStateChanged(QAbstractSocket::UnconnectedState, func_Descriptor());
         slot_Stop();
@@ -67,8 +72,49 @@ void KR_ServerTcpSocket::func_Start()
     // Frames are small and answered at once: no waiting for the peer's
     // delayed acknowledgement of the frame before (Nagle).
     var_TcpSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (var_Mailbox) {
+        // The main thread writes straight only to an open connection: it
+        // stops before the descriptor closes (close() announces itself
+        // first; a close by the peer changes the state).
+        const QSharedPointer<KR_SocketMailbox> mailbox = var_Mailbox;
+        connect(var_TcpSocket.data(), &QIODevice::aboutToClose, this, [mailbox] { mailbox->func_End(false); });
+        connect(var_TcpSocket.data(), &QAbstractSocket::stateChanged, this, [mailbox](QAbstractSocket::SocketState pState) {
+            if (pState != QAbstractSocket::ConnectedState)
+                mailbox->func_End(false);
+        });
+        connect(var_TcpSocket.data(), &QIODevice::bytesWritten, this, &KR_ServerTcpSocket::func_AllowStraightWriting);
+    }
     emit signal_DefaultData(func_Descriptor(), var_TcpSocket->peerAddress(), var_TcpSocket->peerPort());
     slot_SendSocketData(CMDs::APP_IDENTITY, QByteArray(), func_SocketMask(func_Descriptor()));
+}
+
+void KR_ServerTcpSocket::slot_TakeMail()
+{
+    if (!var_Mailbox)
+        return;
+    const QList<KR_SocketMailbox::Item> items = var_Mailbox->func_Take();
+    for (const KR_SocketMailbox::Item& item : items) {
+        if (item.var_Close)
+            slot_CloseTcpSocket(item.var_Command);
+        else if (!item.var_Rest.isEmpty() && var_TcpSocket)
+            var_TcpSocket->write(item.var_Rest);
+        else if (item.var_Rest.isEmpty())
+            slot_SendSocketData(item.var_Command, item.var_Data, item.var_Receivers);
+    }
+    func_AllowStraightWriting();
+}
+
+void KR_ServerTcpSocket::func_ClaimWriting()
+{
+    if (var_Mailbox)
+        var_Mailbox->func_Claim();
+}
+
+void KR_ServerTcpSocket::func_AllowStraightWriting()
+{
+    if (var_Mailbox && var_Authorized && var_TcpSocket && var_TcpSocket->state() == QAbstractSocket::ConnectedState
+        && var_TcpSocket->bytesToWrite() == 0)
+        var_Mailbox->func_AllowStraight(var_Receivers);
 }
 
 void KR_ServerTcpSocket::func_Stop()
@@ -161,6 +207,7 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
             break; // only an accepted peer registers commands
         func_StopTimer();
         func_RegisterPlcCommands(pData);
+        func_ClaimWriting();
         if (var_TcpSocket)
             var_TcpSocket->write(QStringLiteral("#%1#;").arg(CMDs::APP_IDENTITY_ACCEPTED).toLatin1());
         func_RestartTimer();
@@ -169,6 +216,7 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         func_StopTimer();
         const QSharedPointer<QFile> file = KR_SocketModuleBase::func_GetFtpFile(func_Descriptor());
         if (file && file->isOpen() && var_TcpSocket) {
+            func_ClaimWriting();
             file->seek(0);
             var_TcpSocket->write(file->readAll());
         }
@@ -246,6 +294,9 @@ void KR_ServerTcpSocket::func_SendAnswersToServer(KR_SocketModuleBase* pModule)
 
 bool KR_ServerTcpSocket::func_BeforeSendData(int pCommand, QByteArray& pData)
 {
+    // Whatever this thread writes, the main thread writes nothing straight
+    // until it has gone out.
+    func_ClaimWriting();
     if (pCommand >= 1000)
         return var_Authorized;
     if (pCommand != CMDs::APP_IDENTITY_ACCEPTED)

@@ -4,21 +4,72 @@
 #include "KR_Static_NS.h"
 
 #include <QByteArray>
-#include <QObject>
+#include <QList>
+#include <QMutex>
 
-// The main thread's line to one connection socket: frames and close requests
-// sent through it arrive in their order, and reach nothing once the socket is
-// gone (Qt drops the queued connection with the socket).
-class KR_SocketMailbox : public QObject
+class KR_ServerTcpSocket;
+
+// The main thread's line to one connection socket. Frames and close requests
+// sent through it arrive in their order. While the socket's thread has
+// nothing of its own left to write and allows it, a frame is written straight
+// to the connection from the main thread, so that a relay to many connections
+// wakes none of their threads; otherwise it waits here and the socket's
+// thread is woken once for everything that waits. Once the socket is gone,
+// nothing reaches it.
+class KR_SocketMailbox
 {
-    Q_OBJECT
-
 public:
-    using QObject::QObject;
+    struct Item
+    {
+        int var_Command = 0;
+        QByteArray var_Data;
+        KR_Static_NS::DataReceivers var_Receivers;
+        // Bytes of a frame whose start has already been written straight.
+        QByteArray var_Rest;
+        bool var_Close = false;
+    };
 
-signals:
-    void signal_SendSocketData(int pCommand, QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
-    void signal_CloseTcpSocket(int pSocket);
+    // pDescriptor: the connection's descriptor, which the mailbox duplicates
+    // for its straight writes (the socket may close its own at any time).
+    KR_SocketMailbox(KR_ServerTcpSocket* pSocket, int pDescriptor);
+    ~KR_SocketMailbox();
+    KR_SocketMailbox(const KR_SocketMailbox&) = delete;
+    KR_SocketMailbox& operator=(const KR_SocketMailbox&) = delete;
+
+    // Main thread. pFrame is the frame as the socket would write it, or empty
+    // when the socket has to see the frame itself.
+    void func_Send(int pCommand, const QByteArray& pData, KR_Static_NS::DataReceivers pReceivers,
+                   const QByteArray& pFrame);
+    void func_Close(int pDescriptor);
+    // The main thread is done with the connection: nothing more is written
+    // straight; what waits still reaches the socket.
+    void func_Drop();
+
+    // Socket's thread. Everything waiting, in order; nothing is written
+    // straight until func_AllowStraight.
+    QList<Item> func_Take();
+    // The socket is about to write itself.
+    void func_Claim();
+    // The socket has written everything: frames for a connection with its
+    // receiver mask may go straight until the next func_Claim or func_Take.
+    void func_AllowStraight(int pReceivers);
+    // The connection is closing or the socket is being destroyed: never
+    // straight again, and never another wake-up.
+    void func_End(bool pDetach);
+
+private:
+    void func_Queue(Item pItem);
+    void func_CloseDuplicate();
+
+    QMutex var_Mutex;
+    KR_ServerTcpSocket* var_Socket;
+    const int var_SocketDescriptor;
+    int var_Duplicate = -1;
+    bool var_Straight = false;
+    bool var_Ended = false;
+    bool var_WakePending = false;
+    int var_StraightReceivers = 0;
+    QList<Item> var_Items;
 };
 
 #endif // KR_SOCKETMAILBOX_H

@@ -17,8 +17,9 @@ public:
     explicit KR_TcpServer(QObject* parent);
 
     // Connections served at once; a new one past it is closed at once. Set
-    // from the descriptor limit: each connection holds its socket, its
-    // thread's wake-up descriptor and, once accepted, a database connection.
+    // from the descriptor limit: each connection holds its socket, the main
+    // thread's copy of it for straight writes, its thread's wake-up
+    // descriptor and, once accepted, a database connection.
     int func_MaxConnections() const { return var_MaxConnections; }
     static int func_MaxConnectionsForLimit(quint64 pDescriptorLimit);
     // Unidentified connections one address may hold at once: the setting

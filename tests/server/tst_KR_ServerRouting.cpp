@@ -16,6 +16,9 @@ private:
 
     static const int var_DefaultTimeOut = 2500;
     static const int var_TerminalTimeOut = 2000;
+    static const int var_ManyPeers = 200;
+
+    static QString manyUser(int pIndex) { return QStringLiteral("m%1").arg(pIndex, 3, 10, QLatin1Char('0')); }
 
     std::unique_ptr<TestPeer> login(const QString& pUser, int pExpected = 2)
     {
@@ -43,6 +46,8 @@ private slots:
         for (const char* user : {"ta", "tb", "tc"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
         QVERIFY(var_Schema.addUser(QStringLiteral("pa"), QStringLiteral("PLC"), var_Instance));
+        for (int i = 0; i < var_ManyPeers; ++i)
+            QVERIFY(var_Schema.addUser(manyUser(i), QStringLiteral("CLIENT"), var_Instance));
 
         var_Run.instance = var_Instance;
         var_Run.database = var_Schema.name();
@@ -96,6 +101,54 @@ private slots:
         for (TestPeer* peer : {clientA.get(), clientB.get(), terminalA.get(), terminalB.get(), plc.get()})
             QVERIFY(!peer->next(200));
         QVERIFY(plc->isConnected());
+    }
+
+    // Relays to many peers reach every peer exactly once, whole and in the
+    // order sent; so do relays to a peer that does not read meanwhile, more
+    // than its connection can hold.
+    void relaysToManyPeers()
+    {
+        std::vector<std::unique_ptr<TestPeer>> peers;
+        for (int i = 0; i < var_ManyPeers; ++i) {
+            peers.push_back(login(manyUser(i)));
+            QVERIFY2(peers.back(), qPrintable(manyUser(i)));
+        }
+        const int relays = 30;
+        const auto payload = [](int pSequence) {
+            const QByteArray text = QByteArray::number(pSequence) + ':';
+            return pSequence % 10 == 9 ? text + QByteArray(200 * 1024, 'x') : text;
+        };
+        for (int i = 0; i < relays; ++i)
+            QVERIFY(peers.front()->send(5, "1010|" + payload(i)));
+        QVERIFY(peers.front()->send(5, "1010|end"));
+        for (int p = 0; p < var_ManyPeers; ++p) {
+            for (int i = 0; i <= relays; ++i) {
+                const auto frame = peers.at(p)->next(30000);
+                QVERIFY2(frame, qPrintable(QStringLiteral("peer %1, relay %2").arg(p).arg(i)));
+                QCOMPARE(frame->command, 1010);
+                QCOMPARE(frame->data, i < relays ? payload(i) : QByteArray("end"));
+            }
+        }
+        peers.clear();
+
+        auto sender = login(QStringLiteral("ta"));
+        auto reader = login(QStringLiteral("tb"));
+        QVERIFY(sender && reader);
+        const int large = 24;
+        const auto largePayload = [](int pSequence) {
+            return QByteArray::number(pSequence) + ':' + QByteArray(1024 * 1024, char('a' + pSequence % 26));
+        };
+        for (int i = 0; i < large; ++i)
+            QVERIFY(sender->send(5, "1027|" + largePayload(i)));
+        QVERIFY(sender->send(5, "1027|end"));
+        for (TestPeer* peer : {reader.get(), sender.get()}) {
+            for (int i = 0; i <= large; ++i) {
+                const auto frame = peer->next(30000);
+                QVERIFY2(frame, qPrintable(QStringLiteral("relay %1").arg(i)));
+                QCOMPARE(frame->command, 1027);
+                QVERIFY2(frame->data == (i < large ? largePayload(i) : QByteArray("end")), qPrintable(QString::number(i)));
+            }
+        }
     }
 
     // Silent peers are closed after their type's time-out; 0 means never.
