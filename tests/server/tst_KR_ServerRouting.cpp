@@ -123,7 +123,8 @@ private slots:
         QVERIFY(peers.front()->send(5, "1010|end"));
         for (int p = 0; p < var_ManyPeers; ++p) {
             for (int i = 0; i <= relays; ++i) {
-                const auto frame = peers.at(p)->next(30000);
+                // Journal reloads (1040) of closed logins may come between.
+                const auto frame = peers.at(p)->nextOf(1010, 30000);
                 QVERIFY2(frame, qPrintable(QStringLiteral("peer %1, relay %2").arg(p).arg(i)));
                 QCOMPARE(frame->command, 1010);
                 QCOMPARE(frame->data, i < relays ? payload(i) : QByteArray("end"));
