@@ -3,13 +3,16 @@
 // included), and ezdxf reading the same files, side by side: warm reads (a
 // process that has read before), and cold reads, each in a fresh process,
 // with the release of the drawing, the heap bytes per entity and the peak
-// resident size.
+// resident size. Then the drawing viewer opening the large drawing and
+// replacing it, beside the same read alone.
 
 #include "KR_DxfBenchData.h"
 
+#include "Dialog_DXFr12.h"
 #include "KR_DxfR12.h"
 #include "KR_DxfR12_Model_Entities.h"
 #include "KR_DxfR12_PairReader.h"
+#include "KR_DxfR12_Tovik.h"
 
 #include <QApplication>
 #include <QDir>
@@ -193,6 +196,73 @@ bool runCold(const QString& pProgram, const QStringList& pArguments, Cold& pCold
     }
     return true;
 }
+
+double median(QList<double> pTimes)
+{
+    std::sort(pTimes.begin(), pTimes.end());
+    return pTimes.isEmpty() ? -1.0 : pTimes.at(pTimes.size() / 2);
+}
+
+// Lets the dialog lay out and paint what it shows.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        deleteDeferred();
+    }
+}
+
+struct Viewer
+{
+    double var_Read = -1.0;
+    double var_Open = -1.0;
+    double var_Replace = -1.0;
+};
+
+// The medians of pRuns runs: the viewer's own read of the drawing alone;
+// a shown, maximised viewer opening it (until it has painted); the same
+// viewer opening it again in its place (the release of the replaced
+// drawing included).
+Viewer viewer(const QString& pPath, int pRuns)
+{
+    QList<double> reads;
+    QList<double> opens;
+    QList<double> replaces;
+    QElapsedTimer timer;
+    for (int run = 0; run < pRuns; ++run) {
+        timer.start();
+        auto* drawing = new KR_DxfR12_Tovik;
+        drawing->func_LoadDxfFile(pPath, 0);
+        reads << double(timer.nsecsElapsed()) / 1e6;
+        delete drawing;
+        deleteDeferred();
+
+        auto* dialog = new Dialog_DXFr12;
+        dialog->showMaximized();
+        settle();
+        timer.start();
+        dialog->func_LoadFile(pPath);
+        settle();
+        opens << double(timer.nsecsElapsed()) / 1e6;
+        timer.start();
+        dialog->func_LoadFile(pPath);
+        settle();
+        replaces << double(timer.nsecsElapsed()) / 1e6;
+        dialog->close();
+        deleteDeferred();
+    }
+    return {median(reads), median(opens), median(replaces)};
+}
+
+void printViewer(const QString& pPath, double pEzdxf)
+{
+    const Viewer times = viewer(pPath, 3);
+    std::printf("\ndrawing viewer, large drawing (median of 3)\n%12s %12s %7s %12s %7s %12s\n", "reader ms", "open ms",
+                "ratio", "replace ms", "ratio", "ezdxf ms");
+    std::printf("%12.1f %12.1f %6.2fx %12.1f %6.2fx %12.1f\n", times.var_Read, times.var_Open,
+                times.var_Open / times.var_Read, times.var_Replace, times.var_Replace / times.var_Read, pEzdxf);
+    std::fflush(stdout);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,8 +272,10 @@ int main(int argc, char** argv)
     if (argc == 3 && qstrcmp(argv[1], "--cold") == 0)
         return coldRead(QString::fromLocal8Bit(argv[2]));
 
-    // "--write <folder>" leaves the three drawings there (for a heap profiler).
+    // "--write <folder>" leaves the three drawings there (for a heap profiler);
+    // "--viewer" times the drawing viewer alone (for a profiler).
     const bool writeOnly = argc == 3 && qstrcmp(argv[1], "--write") == 0;
+    const bool viewerOnly = argc == 2 && qstrcmp(argv[1], "--viewer") == 0;
     QTemporaryDir temporary;
     const QDir folder(writeOnly ? QString::fromLocal8Bit(argv[2]) : temporary.path());
     var_TypicalPath = folder.filePath(QStringLiteral("typical_part.dxf"));
@@ -217,6 +289,10 @@ int main(int argc, char** argv)
     }
     if (writeOnly)
         return 0;
+    if (viewerOnly) {
+        printViewer(var_LargePath, -1.0);
+        return 0;
+    }
 
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
@@ -261,6 +337,8 @@ int main(int argc, char** argv)
                     megabytes / (ours / 1000.0), theirs, theirs > 0.0 ? megabytes / (theirs / 1000.0) : 0.0,
                     theirs > 0.0 ? theirs / ours : 0.0);
     }
+
+    printViewer(var_LargePath, ezdxf.value(var_LargePath, -1.0));
 
     // Cold: each read in a fresh process, which is timed whole from outside
     // (start, read, release of the drawing, exit); the best of three runs,

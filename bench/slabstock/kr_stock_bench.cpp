@@ -4,12 +4,15 @@
 //  - the import from the storage view over ODBC (needs socat, odbc-mariadb
 //    and rights to create the database "dbo" and a user);
 //  - the slab-stock model's first fill and in-place reload with the
-//    server's cells and with the GUI programs' cells.
+//    server's cells and with the GUI programs' cells;
+//  - the first fill with 1, 4 and 16 times the slabs, beside a plain loop
+//    that copies the rows of the same query into a vector.
 //
 //   kr_stock_bench [--slabs 5000] [--runs 5]
 //
 // Needs the test database (KR_TEST_DB_* as printed by scripts/db.sh env).
 
+#include "KR_Model_SlabStock.h"
 #include "KR_ServerTestKit.h"
 #include "KR_SqlQueryModel_SlabStock.h"
 #include "KR_Static.h"
@@ -21,11 +24,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace KR_ServerTestKit;
 
@@ -49,7 +55,7 @@ double median(int pRuns, const std::function<void()>& pPrepare, const std::funct
 
 void print(const char* pWhat, int pSlabs, double pMs)
 {
-    std::printf("%-46s %6d slabs: %9.1f ms\n", pWhat, pSlabs, pMs);
+    std::printf("%-52s %6d slabs: %9.1f ms\n", pWhat, pSlabs, pMs);
     std::fflush(stdout);
 }
 } // namespace
@@ -74,17 +80,23 @@ int main(int argc, char** argv)
     schema.exec(QStringLiteral("INSERT INTO materials (id, name, sku_template) VALUES (1, 'QUARTZ', 'Q*'), (2, 'CERAMIC', 'C*')"));
     schema.exec(QStringLiteral("INSERT INTO colours (id, code, minix, name, sorting) VALUES (1, 'WHT', 'W', 'White', 1), "
                                "(2, 'BLK', 'B', 'Black', 2), (3, 'GRY', 'G', 'Grey', 3)"));
-    QStringList values;
+    const auto sku = [](int pSlab) { return QStringLiteral("SKU%1").arg(pSlab, 6, 10, QLatin1Char('0')); };
+    // Slabs pFrom to pTo - 1 into table slabs.
+    const auto addSlabs = [&](int pFrom, int pTo) {
+        QStringList values;
+        for (int i = pFrom; i < pTo; ++i)
+            values << QStringLiteral("('%1', %2, %3, 3050, 1440, %4)").arg(sku(i)).arg(1 + i % 2).arg(1 + i % 3).arg(i % 2 ? 20 : 30);
+        if (!values.isEmpty())
+            schema.exec(QStringLiteral("INSERT INTO slabs (sku, material_id, colour_id, lenght, width, thickness) VALUES ")
+                        + values.join(','));
+    };
     QByteArray file1;
     QByteArray file2;
-    QByteArray view;
     for (int i = 0; i < slabs; ++i) {
-        const QString sku = QStringLiteral("SKU%1").arg(i, 6, 10, QLatin1Char('0'));
-        values << QStringLiteral("('%1', %2, %3, 3050, 1440, %4)").arg(sku).arg(1 + i % 2).arg(1 + i % 3).arg(i % 2 ? 20 : 30);
-        file1 += QStringLiteral("%1;%2;0;;3050.04;1440;20\r\n").arg(sku).arg(i % 7).toUtf8();
-        file2 += QStringLiteral("%1;%2;0;;3050;1440;20\r\n").arg(sku).arg(i % 5).toUtf8();
+        file1 += QStringLiteral("%1;%2;0;;3050.04;1440;20\r\n").arg(sku(i)).arg(i % 7).toUtf8();
+        file2 += QStringLiteral("%1;%2;0;;3050;1440;20\r\n").arg(sku(i)).arg(i % 5).toUtf8();
     }
-    schema.exec(QStringLiteral("INSERT INTO slabs (sku, material_id, colour_id, lenght, width, thickness) VALUES ") + values.join(','));
+    addSlabs(0, slabs);
 
     QTemporaryDir folder;
     const auto write = [&](const QString& pName, const QByteArray& pText) {
@@ -135,6 +147,40 @@ int main(int argc, char** argv)
               median(runs, [&] { schema.exec(QStringLiteral("UPDATE slabs SET stock_1 = stock_1 + %1").arg(run++ % 2 ? 1 : -1)); },
                      [&] { return model->func_SetQuery(db, QString()); }));
     }
+
+    // The first fill as the catalogue grows, beside its anchor: the same
+    // query's rows copied into a vector by a plain loop.
+    for (const int factor : {1, 4, 16}) {
+        addSlabs(slabs * (factor == 16 ? 4 : 1), slabs * factor);
+        const int count = slabs * factor;
+        const QString name = QStringLiteral("%1x").arg(factor);
+        print(qPrintable(name + QStringLiteral(" plain copy of the rows into a vector")), count,
+              median(runs, [] {}, [&] {
+                  QSqlQuery result(db);
+                  if (!result.exec(query))
+                      return false;
+                  const int fields = result.record().count();
+                  std::vector<QList<QVariant>> rows;
+                  while (result.next()) {
+                      QList<QVariant> cells;
+                      cells.reserve(fields);
+                      for (int field = 0; field < fields; ++field)
+                          cells << result.value(field);
+                      rows.push_back(std::move(cells));
+                  }
+                  return int(rows.size()) == count;
+              }));
+        for (const auto type : {KR_Static_NS::CONSOLE_SERVER, KR_Static_NS::GUI_CLIENT}) {
+            KR_Static::var_AppType = type;
+            std::unique_ptr<KR_SqlQueryModel_SlabStock> model;
+            print(qPrintable(name + (type == KR_Static_NS::GUI_CLIENT ? QStringLiteral(" model first fill (GUI cells)")
+                                                                      : QStringLiteral(" model first fill (server cells)"))),
+                  count, median(runs, [&] { model = std::make_unique<KR_SqlQueryModel_SlabStock>(); }, [&] {
+                      return model->func_SetQuery(db, query) && model->func_GetSlabModel()->rowCount() == count;
+                  }));
+        }
+    }
+    schema.exec(QStringLiteral("DELETE FROM slabs WHERE sku >= '%1'").arg(sku(slabs)));
 
     // The storage view over ODBC.
     const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so");

@@ -23,6 +23,26 @@ namespace
 {
 constexpr int ROLE_PACK = Qt::UserRole + 5;
 
+// Sizes the rows of a table to their contents. A long table is sized the
+// way Qt sizes its columns, from as many rows as the header's precision
+// says (those the column widths were taken from), every row getting the
+// tallest of them: sizing each row would make the cells of every row.
+void sizeRowsToContents(QTableView* pView)
+{
+    QHeaderView* header = pView->verticalHeader();
+    const int rows = pView->model()->rowCount();
+    const int precision = header->resizeContentsPrecision();
+    if (precision < 0 || rows <= precision) {
+        pView->resizeRowsToContents();
+        return;
+    }
+    const QAbstractItemView* view = pView;
+    int height = 0;
+    for (int row = 0; row < precision; ++row)
+        height = qMax(height, qMax(view->sizeHintForRow(row), header->sectionSizeHint(row)));
+    header->setDefaultSectionSize(height);
+}
+
 Dialog_DXFr12::FileChooser& fileChooser()
 {
     static Dialog_DXFr12::FileChooser chooser;
@@ -127,7 +147,7 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
     var_TableView_LAYERS->setSortingEnabled(true);
 
     var_TableView_ENTITIES->resizeColumnsToContents();
-    var_TableView_ENTITIES->resizeRowsToContents();
+    sizeRowsToContents(var_TableView_ENTITIES);
     var_TreeView_OBJECTS->resizeColumnToContents(0);
     var_TreeView_OBJECTS->expandAll();
     var_TableView_TESTS->resizeColumnsToContents();

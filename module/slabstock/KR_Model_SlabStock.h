@@ -29,6 +29,10 @@ public:
     };
 
     explicit KR_Model_SlabStock(QObject* pParent = nullptr);
+
+    // Appends the rows of cells (the model takes them) as one insertion at
+    // the end: views and proxies hear of them once, not once per row.
+    void func_AppendRows(const QList<QList<QStandardItem*>>& pRows);
 };
 
 #endif // KR_MODEL_SLABSTOCK_H

@@ -122,12 +122,12 @@ QList<int> KR_SqlQueryModel_SlabStock::func_FieldPositions() const
     return positions;
 }
 
-KR_SqlQueryModel_SlabStock::SlabRow KR_SqlQueryModel_SlabStock::func_ReadRow(const QSqlRecord& pRecord,
+KR_SqlQueryModel_SlabStock::SlabRow KR_SqlQueryModel_SlabStock::func_ReadRow(const QList<QVariant>& pCells,
                                                                             const QList<int>& pPositions)
 {
     const auto value = [&](int pField) {
         const int position = pPositions.at(pField);
-        return position < 0 ? QVariant() : pRecord.value(position);
+        return position < 0 || position >= pCells.size() ? QVariant() : pCells.at(position);
     };
     SlabRow row;
     row.var_Sku = value(F_SKU).toString();
@@ -169,14 +169,19 @@ void KR_SqlQueryModel_SlabStock::func_WriteRow(int pRow, const SlabRow& pValues)
     func_SetValues([&](int pColumn) { return model->item(pRow, pColumn); }, pValues);
 }
 
-void KR_SqlQueryModel_SlabStock::func_AppendRow(const SlabRow& pValues)
+void KR_SqlQueryModel_SlabStock::func_AppendRows(const QList<SlabRow>& pRows)
 {
-    const QList<QStandardItem*> cells = func_CreateSlabStockRow();
-    cells.at(KR_Model_SlabStock::COL_SKU)->setData(pValues.var_Sku, ROLE_VALUE);
-    // The new row is written before it is appended, so the proxies sort and
-    // filter it by its values.
-    func_SetValues([&](int pColumn) { return cells.at(pColumn); }, pValues);
-    var_ItemModel->appendRow(cells);
+    QList<QList<QStandardItem*>> rows;
+    rows.reserve(pRows.size());
+    for (const SlabRow& values : pRows) {
+        const QList<QStandardItem*> cells = func_CreateSlabStockRow();
+        cells.at(KR_Model_SlabStock::COL_SKU)->setData(values.var_Sku, ROLE_VALUE);
+        // The new rows are written before they are appended, so the proxies
+        // sort and filter them by their values.
+        func_SetValues([&](int pColumn) { return cells.at(pColumn); }, values);
+        rows << cells;
+    }
+    func_GetSlabModel()->func_AppendRows(rows);
 }
 
 QList<KR_SqlQueryModel_SlabStock::SlabRow> KR_SqlQueryModel_SlabStock::func_ReadRows()
@@ -190,14 +195,16 @@ QList<KR_SqlQueryModel_SlabStock::SlabRow> KR_SqlQueryModel_SlabStock::func_Read
     QSqlQuery result = query();
     if (!result.isActive() || !result.isSelect() || !result.first())
         return rows;
+    // Cells are read by position: a record per row would copy the names
+    // and types of the fields for every row too.
+    const int count = result.record().count();
     do {
-        const QSqlRecord values = result.record();
         QList<QVariant> cells;
-        cells.reserve(values.count());
-        for (int field = 0; field < values.count(); ++field)
-            cells << values.value(field);
+        cells.reserve(count);
+        for (int field = 0; field < count; ++field)
+            cells << result.value(field);
+        rows << func_ReadRow(cells, positions);
         var_Cells << cells;
-        rows << func_ReadRow(values, positions);
     } while (result.next());
     return rows;
 }
@@ -218,9 +225,7 @@ void KR_SqlQueryModel_SlabStock::clear()
 
 void KR_SqlQueryModel_SlabStock::func_CreateModelRows()
 {
-    const QList<SlabRow> rows = func_ReadRows();
-    for (const SlabRow& values : rows)
-        func_AppendRow(values);
+    func_AppendRows(func_ReadRows());
 }
 
 void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
@@ -256,8 +261,7 @@ void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
         if (model->item(row, KR_Model_SlabStock::COL_SKU)->data(ROLE_MARK).toInt() == 0)
             model->removeRow(row);
     }
-    for (const SlabRow& values : std::as_const(newRows))
-        func_AppendRow(values);
+    func_AppendRows(newRows);
 }
 
 int KR_SqlQueryModel_SlabStock::func_GetStaleSlabRow() const

@@ -9,7 +9,6 @@
 
 class KR_Model_SlabStock;
 class KR_ProxyModel_ComboBox;
-class QSqlRecord;
 class QStandardItem;
 
 // The twelve empty cells of one slab row, of the server's or the GUI
@@ -62,12 +61,13 @@ private:
     QList<int> func_FieldPositions() const;
     // Reads the result once, in order, keeping a copy of its cells.
     QList<SlabRow> func_ReadRows();
-    static SlabRow func_ReadRow(const QSqlRecord& pRecord, const QList<int>& pPositions);
+    static SlabRow func_ReadRow(const QList<QVariant>& pCells, const QList<int>& pPositions);
     // Sets columns 1 to 11 of a row's cells, pCell giving the cell of a column.
     static void func_SetValues(const std::function<QStandardItem*(int)>& pCell, const SlabRow& pValues);
     // Writes columns 1 to 11 of the row (the SKU cell is left alone).
     void func_WriteRow(int pRow, const SlabRow& pValues);
-    void func_AppendRow(const SlabRow& pValues);
+    // Appends new rows of these values, in one insertion.
+    void func_AppendRows(const QList<SlabRow>& pRows);
 
     QList<QList<QVariant>> var_Cells;
 };

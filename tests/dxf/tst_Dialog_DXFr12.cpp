@@ -12,7 +12,9 @@
 #include "KR_DxfR12_Scene.h"
 
 #include <QGraphicsLineItem>
+#include <QHeaderView>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +36,30 @@ QList<double> penWidths(const KR_DxfR12& pDrawing)
         widths.append(shape ? shape->pen().widthF() : (line ? line->pen().widthF() : -1.0));
     }
     return widths;
+}
+// Notes the last row whose cell size was asked for.
+class RowRecorder : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& pOption, const QModelIndex& pIndex) const override
+    {
+        var_LastRow = qMax(var_LastRow, pIndex.row());
+        return QStyledItemDelegate::sizeHint(pOption, pIndex);
+    }
+    mutable int var_LastRow = -1;
+};
+
+// Heights of the rows in view and widths of the columns of a table.
+QList<int> sizes(const QTableView* pTable)
+{
+    QList<int> result;
+    const int last = pTable->rowAt(pTable->viewport()->height() - 1);
+    for (int row = pTable->rowAt(0); row <= last; ++row)
+        result.append(pTable->rowHeight(row));
+    for (int column = 0; column < pTable->model()->columnCount(); ++column)
+        result.append(pTable->columnWidth(column));
+    return result;
 }
 } // namespace
 
@@ -163,6 +189,40 @@ private slots:
         // Resizing refits the view.
         dialog->resize(800, 500);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->var_GView->transform().m11() > 0.0, 10000);
+
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    }
+
+    // A long entity table is sized from as many rows as its columns are
+    // (the header's precision), not from every row, and shows the rows in
+    // view and the columns as sizing every row to its contents would.
+    void longEntityTable()
+    {
+        Pairs entities;
+        for (int i = 0; i < 300; ++i)
+            entities += func_Rect(i * 1000, 0, 900, 600, {"OUTLINE"});
+        const QString path = var_Folder.filePath(QStringLiteral("long.dxf"));
+        QVERIFY(KR_TestFiles::writeFile(path, func_Drawing({{"OUTLINE", 7}}, entities)));
+        QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
+        QTableView* table = dialog->var_TableView_ENTITIES;
+        auto* recorder = new RowRecorder(table);
+        table->setItemDelegate(recorder);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->func_LoadFile(path));
+        QCOMPARE(table->model()->rowCount(), 1200);
+        QCOMPARE(table->model()->columnCount(), 13);
+        const int precision = table->verticalHeader()->resizeContentsPrecision();
+        QVERIFY(precision > 0 && precision < 1200);
+        QCOMPARE(recorder->var_LastRow, precision - 1);
+        QCOMPARE(table->rowHeight(1199), table->rowHeight(0));
+
+        const QList<int> shown = sizes(table);
+        QVERIFY(shown.size() > 13);
+        table->resizeRowsToContents();
+        table->resizeColumnsToContents();
+        QCOMPARE(sizes(table), shown);
 
         dialog->close();
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);

@@ -208,6 +208,35 @@ private slots:
                  (QStringList{"QZWHT30", "CSWHT20", "QZBLK20", "CSIVO20", "CSIVO12", "CSIVO12B"}));
     }
 
+    // The first fill, and the rows a reload adds, reach the model as one
+    // insertion each; the sorted proxies order them as before.
+    void rowsArriveInOneInsertion()
+    {
+        QVERIFY(fill(var_Plant.mid(0, 4)));
+        KR_SqlQueryModel_SlabStock model;
+        KR_Model_SlabStock* slabs = model.func_GetSlabModel();
+        KR_ProxyModel* bySku = model.func_GetProxy(KR_SqlQueryModel_SlabStock::PROXY_BY_SKU);
+        QSignalSpy inserted(slabs, &QAbstractItemModel::rowsInserted);
+        QSignalSpy sorted(bySku, &QAbstractItemModel::rowsInserted);
+        QVERIFY(model.func_SetQuery(var_Db, query()));
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 3);
+        QCOMPARE(sorted.count(), 1);
+        QCOMPARE(column(slabs, 0), (QStringList{"QZWHT20", "QZWHT30", "QZBLK20", "CSWHT20"}));
+        QCOMPARE(column(bySku, 0), (QStringList{"CSWHT20", "QZBLK20", "QZWHT20", "QZWHT30"}));
+
+        inserted.clear();
+        QVERIFY(fill(var_Plant));
+        QVERIFY(model.func_SetQuery(var_Db, QString()));
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 4);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 6);
+        QCOMPARE(column(bySku, 0), (QStringList{"CSIVO12", "CSIVO12B", "CSIVO20", "CSWHT20", "QZBLK20", "QZWHT20", "QZWHT30"}));
+        QCOMPARE(column(model.func_GetProxy(KR_SqlQueryModel_SlabStock::PROXY_BY_SORTING), 0),
+                 (QStringList{"QZWHT20", "QZWHT30", "CSWHT20", "QZBLK20", "CSIVO20", "CSIVO12", "CSIVO12B"}));
+    }
+
     void lookups_data()
     {
         QTest::addColumn<QVariant>("result");
