@@ -160,6 +160,23 @@ class tst_KR_FeederServer : public QObject
         return QDir(line(pLine)).entryList({QStringLiteral(".feeder-*")}, QDir::AllEntries | QDir::Hidden);
     }
 
+    // A move of one program that cannot be written: the program is refused,
+    // the job list is empty, the move itself ends, nothing of the program
+    // stays on the line and it stays on the feeder.
+    void refusedMove(const QByteArray& pRequest, const QString& pProgram, int pLine, const QStringList& pLineTree)
+    {
+        QString problem;
+        const QList<QByteArray> answers = move(1025, pRequest, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(answers.size(), 6);
+        const QByteArray refused = "P|" + pProgram.toUtf8() + "|0|";
+        QVERIFY2(answers.at(2).startsWith(refused) && answers.at(2).size() > refused.size(), answers.at(2).constData());
+        QCOMPARE(answers.at(3), QByteArray("P|FEEDER_TOLINE_STOCKFILE|0|Program list is empty."));
+        QCOMPARE(answers.last(), QByteArray("P|1|"));
+        QCOMPARE(tree(line(pLine)), pLineTree);
+        QCOMPARE(location(pProgram), 1);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -326,26 +343,14 @@ private slots:
                  locations);
     }
 
-    // A program file the server may not write whole (the file size limit):
-    // nothing of the program stays and it does not move.
+    // A program file the server may not write whole (the file size limit).
     void failedSave()
     {
-        const QString folder = line(2) + QStringLiteral("/QZBLK30_0001");
-        QVERIFY(QDir(folder).removeRecursively());
-        QString problem;
-        const QList<QByteArray> answers = move(1025, "2|QZBLK30_0001", &problem);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(answers.size(), 6);
-        QVERIFY2(answers.at(2).startsWith("P|QZBLK30_0001|0|") && answers.at(2).size() > 17, answers.at(2).constData());
-        QCOMPARE(answers.at(3), QByteArray("P|FEEDER_TOLINE_STOCKFILE|0|Program list is empty."));
-        QCOMPARE(answers.last(), QByteArray("P|1|"));
-        QVERIFY2(!QFileInfo::exists(folder), qPrintable(tree(line(2)).join(QLatin1Char(' '))));
-        QCOMPARE(tree(line(2)), QStringList{QStringLiteral("/backup")});
-        QCOMPARE(location(QStringLiteral("QZBLK30_0001")), 1);
+        QVERIFY(QDir(line(2) + QStringLiteral("/QZBLK30_0001")).removeRecursively());
+        refusedMove("2|QZBLK30_0001", QStringLiteral("QZBLK30_0001"), 2, QStringList{QStringLiteral("/backup")});
     }
 
-    // A full line disk: the program is refused, no file of it stays on the
-    // line and it stays on the feeder.
+    // A full line disk.
     void fullLineDisk()
     {
         KR_TestFiles::FullDisk disk(line(3));
@@ -353,16 +358,8 @@ private slots:
         QVERIFY(QDir().mkpath(disk.filePath(QStringLiteral("backup"))));
         QVERIFY(disk.fill());
         QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 1 WHERE reference = 'QZGRY20_0001'")));
-
-        QString problem;
-        const QList<QByteArray> answers = move(1025, "13|QZGRY20_0001", &problem);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(answers.size(), 6);
-        QVERIFY2(answers.at(2).startsWith("P|QZGRY20_0001|0|") && answers.at(2).size() > 17, answers.at(2).constData());
-        QCOMPARE(answers.at(3), QByteArray("P|FEEDER_TOLINE_STOCKFILE|0|Program list is empty."));
-        QCOMPARE(answers.last(), QByteArray("P|1|"));
-        QCOMPARE(tree(line(3)), (QStringList{QStringLiteral("/.filler"), QStringLiteral("/backup")}));
-        QCOMPARE(location(QStringLiteral("QZGRY20_0001")), 1);
+        refusedMove("13|QZGRY20_0001", QStringLiteral("QZGRY20_0001"), 3,
+                    QStringList{QStringLiteral("/.filler"), QStringLiteral("/backup")});
     }
 
     // A full disk for the job lists: the list is refused, none is left there.
