@@ -130,23 +130,23 @@ private slots:
                 QCOMPARE(frame->data, i < relays ? payload(i) : QByteArray("end"));
             }
         }
+        // Two of them stay: clients, which no time-out closes while they
+        // are silent, however long the transfer takes on a busy machine.
+        const std::unique_ptr<TestPeer> sender = std::move(peers.at(0));
+        const std::unique_ptr<TestPeer> reader = std::move(peers.at(1));
         peers.clear();
-
-        auto sender = login(QStringLiteral("ta"));
-        auto reader = login(QStringLiteral("tb"));
-        QVERIFY(sender && reader);
         const int large = 24;
         const auto largePayload = [](int pSequence) {
             return QByteArray::number(pSequence) + ':' + QByteArray(1024 * 1024, char('a' + pSequence % 26));
         };
         for (int i = 0; i < large; ++i)
-            QVERIFY(sender->send(5, "1027|" + largePayload(i)));
-        QVERIFY(sender->send(5, "1027|end"));
+            QVERIFY(sender->send(5, "1010|" + largePayload(i)));
+        QVERIFY(sender->send(5, "1010|end"));
         for (TestPeer* peer : {reader.get(), sender.get()}) {
             for (int i = 0; i <= large; ++i) {
-                const auto frame = peer->next(30000);
+                // The closed peers' journal reloads (1040) come between.
+                const auto frame = peer->nextOf(1010, 30000);
                 QVERIFY2(frame, qPrintable(QStringLiteral("relay %1").arg(i)));
-                QCOMPARE(frame->command, 1027);
                 QVERIFY2(frame->data == (i < large ? largePayload(i) : QByteArray("end")), qPrintable(QString::number(i)));
             }
         }
