@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
@@ -342,8 +343,9 @@ private slots:
         worker.slot_Stop();
     }
 
-    // A storage file still being written (a line every 200 ms) is not read
-    // until it has stopped changing; then it is read whole.
+    // A storage file still being written is not read until it has stopped
+    // changing; then it is read whole. The writer goes on adding lines, and
+    // then touching the file, until the worker has refused it.
     void slowlyWrittenStorageFileIsReadWhenSettled()
     {
         resetSlabs();
@@ -354,16 +356,23 @@ private slots:
         setSettings(settings);
         const Figures before = figures();
 
-        std::atomic<bool> written{false};
+        QSemaphore refused;
         std::unique_ptr<QThread> writer(QThread::create([&] {
-            for (const char* line : {"B;3;0;x;3000;1400;30\r\n", "C;4;0;x;3200;1600;12\r\n", "A;1;0;x;3000;1400;20\r\n",
-                                     "B;1;0;x;3000;1400;30\r\n", "C;1;0;x;3200;1600;12\r\n"}) {
-                QThread::msleep(200); // the writer's pace
+            QList<QByteArray> lines{"B;3;0;x;3000;1400;30\r\n", "C;4;0;x;3200;1600;12\r\n", "A;1;0;x;3000;1400;20\r\n",
+                                    "B;1;0;x;3000;1400;30\r\n", "C;1;0;x;3200;1600;12\r\n"};
+            // Until the test says the worker has refused the file: a line
+            // now and then, and once all are written, a newer time.
+            while (!refused.tryAcquire(1, 100)) {
                 QFile out(path);
-                if (out.open(QIODevice::Append))
-                    out.write(line);
+                if (!lines.isEmpty() && out.open(QIODevice::Append))
+                    out.write(lines.takeFirst());
+                else if (out.open(QIODevice::ReadWrite))
+                    out.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
             }
-            written = true;
+            // Whatever the pace, the whole list is written.
+            QFile out(path);
+            if (!lines.isEmpty() && out.open(QIODevice::Append))
+                out.write(lines.join());
         }));
         writer->start();
         KR_Thread_Stock worker;
@@ -372,8 +381,8 @@ private slots:
         QCOMPARE(refreshed.count(), 0);
         QCOMPARE(figures(), before);
         QVERIFY2(!logged().filter(QStringLiteral("still being written")).isEmpty(), qPrintable(logged().join('\n')));
+        refused.release();
         QVERIFY(writer->wait(30000));
-        QVERIFY(written);
         QVERIFY(worker.slot_UpdateStock_FromFiles());
         QCOMPARE(figures(), (Figures{{"A", "3 0 3 0 3000 1400 20"}, {"B", "4 0 4 0 3000 1400 30"},
                                      {"C", "5 0 5 0 3200 1600 12"}}));
