@@ -356,10 +356,10 @@ bool KR_Thread_Stock::func_WaitSettled(const QStringList& pFileNames, QString* p
     return false;
 }
 
+// Reads a file the caller has waited for (func_WaitSettled); one that
+// changed since is refused.
 bool KR_Thread_Stock::func_ReadStockFile(KR_Csv* pCsv, QString pFileName, QString* pError)
 {
-    if (!func_WaitSettled({pFileName}, pError))
-        return false;
     const KR_OutsideFile file = func_StockFile(pFileName);
     QByteArray text;
     QString reason;
