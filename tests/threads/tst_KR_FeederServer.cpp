@@ -309,6 +309,11 @@ private slots:
         QTest::newRow("unknown program") << QByteArray("1|NOPE_0001") << refusedProgram("NOPE_0001", noPgm);
         QTest::newRow("no PGM") << QByteArray("1|QZCAL20_0001") << refusedProgram("QZCAL20_0001", noPgm);
         QTest::newRow("standing") << QByteArray("1|QZCAL30_0001") << refusedProgram("QZCAL30_0001", noPgm);
+        // Sent again before the feeder was reloaded: its line is named.
+        QTest::newRow("on this line") << QByteArray("1|QZWHT20_0001")
+                                      << refusedProgram("QZWHT20_0001", "The program is already on line 1.");
+        QTest::newRow("on another line") << QByteArray("2|QZWHT20_0001")
+                                         << refusedProgram("QZWHT20_0001", "The program is already on line 1.");
         QTest::newRow("dot dot") << QByteArray("1|..") << refusedProgram("..", badName);
         QTest::newRow("a/b") << QByteArray("1|a/b") << refusedProgram("a/b", badName);
         QTest::newRow("empty name") << QByteArray("1|") << refusedProgram("", badName);
