@@ -49,13 +49,15 @@ drawing 2000 620 "SINK_POLISH 700 60 500 400" "TAPHOLE 950 545 35" > "$network/o
 drawing 2500 1000 > "$network/orders/$today/100241/100241.A.dxf"
 drawing 2400 620 "HOB 400 65 560 490" "SINK_INSET 1500 60 500 400" > "$network/backup/$yesterday/100231/100231.A.dxf"
 for prg in 100240_A 100240_B 100241_A; do program "$prg" > "$network/cnc/$prg.nc"; done
-for slab in QZWHT20_0002 QZGRY20_0001; do
-    mkdir -p "$network/lines/line_1/$slab"
-    program "$slab" > "$network/lines/line_1/$slab/$slab.Pgm"
+# The lines' folders hold the programs the demo database has on a line: only
+# QZWHT20_0001 on line 1. The feeder's programs get their folders when they
+# are sent to a line. The cutting layouts: the line's program and line 1's
+# two feeder programs.
+for slab in QZWHT20_0001 QZWHT20_0002 QZGRY20_0001; do
     printf '%%PDF-1.4\n%% cutting layout %s\n%%%%EOF\n' "$slab" > "$network/layouts/$slab.pdf"
 done
-mkdir -p "$network/lines/line_2/QZBLK30_0001"
-program QZBLK30_0001 > "$network/lines/line_2/QZBLK30_0001/QZBLK30_0001.Pgm"
+mkdir -p "$network/lines/line_1/QZWHT20_0001"
+program QZWHT20_0001 > "$network/lines/line_1/QZWHT20_0001/QZWHT20_0001.Pgm"
 
 mkdir -p "$(dirname "$ini")"
 {

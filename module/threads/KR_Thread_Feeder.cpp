@@ -842,12 +842,19 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
         }
     }
     // A saw must never get an empty program: a name without stored text is
-    // refused like one with empty text.
+    // refused like one with empty text. A program that is on a line already
+    // (a second send before the feeder was reloaded) is neither written nor
+    // listed again, and the refusal says where it is.
     for (const QString& name : pJob.var_ProgramMap.keys()) {
-        if (!found.contains(name)) {
+        if (found.contains(name))
+            continue;
+        ProgramPlace place;
+        QString error;
+        if (func_ReadPlace(db, name, &place, &error) && place.var_Found && place.var_Location == 2)
+            func_SendProgram(pJob, name, false, QStringLiteral("The program is already on line %1.").arg(place.var_LineId));
+        else
             func_SendProgram(pJob, name, false, var_NoPgm);
-            pJob.var_ProgramMap.remove(name);
-        }
+        pJob.var_ProgramMap.remove(name);
     }
 
     for (const QString& name : pJob.var_ProgramMap.keys()) {

@@ -680,7 +680,7 @@ private slots:
             }
             return nullptr;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(listed(), (QStringList{"QZCAL20_0001", "QZGRY20_0001", "QZWHT20_0002"}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), (QStringList{"QZCAL20_0001", "QZWHT20_0001"}), 20000);
         const QAbstractItemModel* model = page->var_ListView_JobList->model();
         const QModelIndex root = page->var_ListView_JobList->rootIndex();
         for (int row = 0; row < model->rowCount(root); ++row) {
@@ -714,7 +714,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(var_Plant.network(QStringLiteral("lines/line_1/backup/QZCAL20_0001/QZCAL20_0001.Pgm"))),
                                  30000);
         QCOMPARE(read(var_Plant.network(QStringLiteral("terminals/line_1/prg/QZCAL20_0001.Pgm"))), program);
-        QTRY_COMPARE_WITH_TIMEOUT(listed(), (QStringList{"QZGRY20_0001", "QZWHT20_0002"}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{"QZWHT20_0001"}, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(plc->isEnabled(), 20000);
         link.var_Socket->slot_Stop();
         QVERIFY(module.func_UtilizeModule());

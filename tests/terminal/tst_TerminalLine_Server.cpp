@@ -123,43 +123,43 @@ private slots:
         QVERIFY(module.func_InicializeData());
         Mode_Terminal_Line* page = module.var_Mode_Terminal;
         QVERIFY(page);
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), (QStringList{"QZGRY20_0001", "QZWHT20_0002"}), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 2"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZWHT20_0001"}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 1"), 10000);
 
         // Layout of the selected program, stored and shown.
         const QString line = var_Plant.network(QStringLiteral("lines/line_1"));
         const QAbstractItemModel* model = page->var_ListView_JobList->model();
         const QModelIndex root = page->var_ListView_JobList->rootIndex();
         for (int row = 0; row < model->rowCount(root); ++row) {
-            if (model->index(row, 0, root).data().toString() == QLatin1String("QZWHT20_0002"))
+            if (model->index(row, 0, root).data().toString() == QLatin1String("QZWHT20_0001"))
                 page->var_ListView_JobList->setCurrentIndex(model->index(row, 0, root));
         }
-        QCOMPARE(page->var_Current_ProgramName->text(), QStringLiteral("QZWHT20_0002"));
+        QCOMPARE(page->var_Current_ProgramName->text(), QStringLiteral("QZWHT20_0001"));
         QVERIFY(page->var_Model_PrgInfo->rowCount() > 0);
         QAction* pdf = action(*page, QStringLiteral("PDF"));
         QAction* plc = action(*page, QStringLiteral("PLC"));
         pdf->trigger();
-        const QString layout = var_Plant.network(QStringLiteral("terminals/line_1/pdf/QZWHT20_0002.pdf"));
-        QTRY_COMPARE_WITH_TIMEOUT(read(layout), read(var_Plant.network(QStringLiteral("layouts/QZWHT20_0002.pdf"))), 20000);
+        const QString layout = var_Plant.network(QStringLiteral("terminals/line_1/pdf/QZWHT20_0001.pdf"));
+        QTRY_COMPARE_WITH_TIMEOUT(read(layout), read(var_Plant.network(QStringLiteral("layouts/QZWHT20_0001.pdf"))), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(read(var_Viewer + QStringLiteral(".args")), layout.toUtf8() + '\n', 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pdf->isEnabled(), 20000);
 
         // To PLC: the program in the machine's folder, the folder in backup.
-        const QByteArray program = read(line + QStringLiteral("/QZWHT20_0002/QZWHT20_0002.Pgm"));
+        const QByteArray program = read(line + QStringLiteral("/QZWHT20_0001/QZWHT20_0001.Pgm"));
         QVERIFY(!program.isEmpty());
         plc->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(plc->isEnabled(), 20000);
-        QCOMPARE(read(var_Plant.network(QStringLiteral("terminals/line_1/prg/QZWHT20_0002.Pgm"))), program);
-        QVERIFY2(QFile::exists(line + QStringLiteral("/backup/QZWHT20_0002/QZWHT20_0002.Pgm")),
+        QCOMPARE(read(var_Plant.network(QStringLiteral("terminals/line_1/prg/QZWHT20_0001.Pgm"))), program);
+        QVERIFY2(QFile::exists(line + QStringLiteral("/backup/QZWHT20_0001/QZWHT20_0001.Pgm")),
                  qPrintable(var_Boxes.join('\n') + '\n' + QDir(line).entryList().join(',') + " backup: "
                             + QDir(line + QStringLiteral("/backup")).entryList().join(',') + '\n'
                             + var_Plant.var_Server->logText().right(2000)));
-        QVERIFY(!QFile::exists(line + QStringLiteral("/QZWHT20_0002")));
-        QCOMPARE(module.var_Label_LastProgram->text(), QStringLiteral("QZWHT20_0002"));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZGRY20_0001"}, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 1"), 20000);
+        QVERIFY(!QFile::exists(line + QStringLiteral("/QZWHT20_0001")));
+        QCOMPARE(module.var_Label_LastProgram->text(), QStringLiteral("QZWHT20_0001"));
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 0"), 20000);
         page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZWHT20_0002"}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZWHT20_0001"}, 20000);
         QCOMPARE(var_Boxes, QStringList());
 
         socket.slot_Stop();

@@ -246,6 +246,34 @@ private slots:
         QVERIFY2(var_Run.logTexts().contains(QStringLiteral("\tThread 'Feeder' has been stopped.")), qPrintable(var_Run.logText()));
     }
 
+    // The demo's line folders and its rows agree before any move: a line's
+    // folder holds a program folder with its program for each program the
+    // database has on that line, and none for a program it has elsewhere.
+    void demoLinesMatchRows()
+    {
+        const QSettings ini(var_Run.settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"), QSettings::IniFormat);
+        QStringList folders;
+        for (int n = 1; n <= ini.value(QStringLiteral("MODE_CUTTING/Line_Qty")).toInt(); ++n) {
+            const QString id = ini.value(QStringLiteral("MODE_CUTTING/LineID/Line_%1").arg(n)).toString();
+            const QDir folder(ini.value(QStringLiteral("MODE_CUTTING/Path/Line_%1").arg(n)).toString());
+            QVERIFY2(folder.exists(), qPrintable(folder.path()));
+            for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (name == QLatin1String("backup"))
+                    continue;
+                const bool program = QFileInfo(folder.filePath(QStringLiteral("%1/%1.Pgm").arg(name))).isFile();
+                folders << id + QLatin1Char('/') + name + (program ? QString() : QStringLiteral(" (no program file)"));
+            }
+        }
+        folders.sort();
+        QStringList onLines = var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(line_id, '/', reference)) "
+                                                              "FROM cutting_programs WHERE location = 2"))
+                                  .toString()
+                                  .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        onLines.sort();
+        QVERIFY(!onLines.isEmpty());
+        QCOMPARE(folders.join(QLatin1Char(' ')), onLines.join(QLatin1Char(' ')));
+    }
+
     // Two programs to line 1: the answers in order under one process id,
     // the files of each, the storage job list, and location 2.
     void feedToLine()
@@ -309,6 +337,11 @@ private slots:
         QTest::newRow("unknown program") << QByteArray("1|NOPE_0001") << refusedProgram("NOPE_0001", noPgm);
         QTest::newRow("no PGM") << QByteArray("1|QZCAL20_0001") << refusedProgram("QZCAL20_0001", noPgm);
         QTest::newRow("standing") << QByteArray("1|QZCAL30_0001") << refusedProgram("QZCAL30_0001", noPgm);
+        // Sent again before the feeder was reloaded: its line is named.
+        QTest::newRow("on this line") << QByteArray("1|QZWHT20_0001")
+                                      << refusedProgram("QZWHT20_0001", "The program is already on line 1.");
+        QTest::newRow("on another line") << QByteArray("2|QZWHT20_0001")
+                                         << refusedProgram("QZWHT20_0001", "The program is already on line 1.");
         QTest::newRow("dot dot") << QByteArray("1|..") << refusedProgram("..", badName);
         QTest::newRow("a/b") << QByteArray("1|a/b") << refusedProgram("a/b", badName);
         QTest::newRow("empty name") << QByteArray("1|") << refusedProgram("", badName);
