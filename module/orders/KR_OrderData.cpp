@@ -97,9 +97,11 @@ void KR_OrderData::func_SetOrderFolder(QString pFolder)
     var_CurrentPart.clear();
     func_ResetErrors();
     func_LoadOrderColours();
-    if (!var_Timer.isActive())
-        emit signal_OrderFolderUpdate(true);
-    var_Timer.start();
+    // A newly opened order is looked at once; only the changes that follow
+    // wait for the folder to settle.
+    var_Timer.stop();
+    emit signal_OrderFolderUpdate(true);
+    slot_UpdateTimer_TimeOut();
     var_FolderWatcher->addPath(pFolder);
 }
 

@@ -15,9 +15,9 @@
 class QFileSystemWatcher;
 
 // The order open on the order screen: its folder and files, manifest date,
-// colours, suspend data and error flags. It watches the folder and, one
-// interval after the last change, reports which of the order's files are
-// there. Its database connection is named, never held: instances share the
+// colours, suspend data and error flags. It reports which of the order's
+// files are there as soon as an order is opened, and again one interval
+// after the last change of its watched folder. Its database connection is named, never held: instances share the
 // name, and one may remove it while another lives on.
 class TQUENLOW_EXPORT KR_OrderData : public QObject
 {
