@@ -130,6 +130,7 @@ void KR_OrderData::func_ClearOrderData()
     var_SuspendDetails = QString();
     var_SuspendTime = QDateTime();
     var_OrderColours.clear();
+    var_MinixColours.clear();
     func_ResetErrors();
     if (var_Timer.isActive())
         var_Timer.stop();
@@ -139,9 +140,11 @@ void KR_OrderData::func_LoadOrderColours()
 {
     // A failed load leaves no colours, never the previous order's.
     var_OrderColours.clear();
+    var_MinixColours.clear();
     cloneWhenMissing();
     QSqlDatabase database = QSqlDatabase::database(kConnection, false);
-    const QString statement = QStringLiteral("SELECT %1.func_GetOrderData_MinixColour(%2);")
+    const QString statement = QStringLiteral("SELECT t.colours, %1.func_minix_colours(t.colours) FROM "
+                                             "(SELECT %1.func_GetOrderData_MinixColour(%2) AS colours) AS t;")
                                   .arg(TQuenlow_NS::var_DatabaseName, QStringLiteral(":manifest,:order"));
     if (!database.open()) {
         reportFailure(QStringLiteral("Order Data Fail"), QStringLiteral("Order Data Fail. Detail: %1"),
@@ -149,7 +152,8 @@ void KR_OrderData::func_LoadOrderColours()
         database.close();
         return;
     }
-    QStringList colours;
+    QStringList minix;
+    QStringList names;
     bool loaded = false;
     {
         QSqlQuery query(database);
@@ -158,17 +162,22 @@ void KR_OrderData::func_LoadOrderColours()
         query.bindValue(QStringLiteral(":order"), var_OrderName);
         if (query.exec()) {
             loaded = true;
-            while (query.next())
-                colours = query.value(0).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-            colours.removeDuplicates();
+            while (query.next()) {
+                minix = query.value(0).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+                names = query.value(1).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+            }
+            minix.removeDuplicates();
+            names.removeDuplicates();
         } else {
             reportFailure(QStringLiteral("Save Order"), QStringLiteral("Set Order Data Fail. Detail: %1"),
                           query.lastError().text());
         }
     }
     database.close();
-    if (loaded)
-        var_OrderColours = colours;
+    if (loaded) {
+        var_MinixColours = minix;
+        var_OrderColours = names;
+    }
 }
 
 void KR_OrderData::func_ResetErrors()

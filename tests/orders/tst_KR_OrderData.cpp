@@ -236,14 +236,17 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("colours");
-        QTest::newRow("codes split at bars, duplicates once") << "24-05-2024/A123" << QStringList{"W1", "B2", ""};
-        QTest::newRow("no date binds a null date") << "Misc/B7" << QStringList{"NM"};
-        QTest::newRow("NULL result: one empty entry") << "24-05-2024/C5" << QStringList{""};
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("codes split at bars, duplicates once")
+            << "24-05-2024/A123" << QStringList{"W1", "B2", ""} << QStringList{"Arctic White", "B2", ""};
+        QTest::newRow("no date binds a null date") << "Misc/B7" << QStringList{"NM"} << QStringList{"NM"};
+        QTest::newRow("NULL result: one empty entry") << "24-05-2024/C5" << QStringList{""} << QStringList{""};
     }
     void coloursFromTheDatabase()
     {
         QFETCH(QString, path);
         QFETCH(QStringList, colours);
+        QFETCH(QStringList, names);
         KR_REQUIRE_DB();
         if (var_Schema.isEmpty()) {
             var_Schema = QStringLiteral("kr_tst_orderdata_%1").arg(QCoreApplication::applicationPid());
@@ -261,6 +264,10 @@ private slots:
                                         "p_order VARCHAR(64)) RETURNS TEXT READS SQL DATA RETURN (SELECT colours "
                                         "FROM %1.fixture WHERE manifest <=> p_manifest AND `order` = p_order)")
                              .arg(var_Schema)));
+            // The stock's names of the order system's colours: W1 is Arctic White.
+            QVERIFY(exec(QStringLiteral("CREATE FUNCTION %1.func_minix_colours(p_colours TEXT) RETURNS TEXT "
+                                        "DETERMINISTIC RETURN REPLACE(p_colours, 'W1', 'Arctic White')")
+                             .arg(var_Schema)));
         }
         TQuenlow_NS::var_DatabaseName = var_Schema;
         removeConnection(kOwn);
@@ -268,7 +275,8 @@ private slots:
         QVERIFY2(KR_TestDb::open(kMain, var_Schema, &error).isOpen(), qPrintable(error));
         KR_OrderData data;
         data.func_SetOrderFolder(folder(path));
-        QCOMPARE(data.var_OrderColours, colours);
+        QCOMPARE(data.var_MinixColours, colours);
+        QCOMPARE(data.var_OrderColours, names);
         QVERIFY(var_Boxes.isEmpty());
         QVERIFY(!QSqlDatabase::database(kOwn, false).isOpen());
     }
@@ -285,12 +293,13 @@ private slots:
         QVERIFY2(KR_TestDb::open(kMain, var_Schema, &error).isOpen(), qPrintable(error));
         KR_OrderData data;
         data.func_SetOrderFolder(folder(QStringLiteral("24-05-2024/A123")));
-        QCOMPARE(data.var_OrderColours, (QStringList{"W1", "B2", ""}));
+        QCOMPARE(data.var_MinixColours, (QStringList{"W1", "B2", ""}));
 
         removeConnection(kOwn);
         unreachableMain();
         data.func_SetOrderFolder(folder(QStringLiteral("Misc/B7")));
         QVERIFY(data.var_OrderColours.isEmpty());
+        QVERIFY(data.var_MinixColours.isEmpty());
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().title, QStringLiteral("Order Data Fail"));
         QVERIFY(!var_Boxes.first().text.isEmpty());
