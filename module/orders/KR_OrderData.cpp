@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -143,8 +144,7 @@ void KR_OrderData::func_LoadOrderColours()
     var_MinixColours.clear();
     cloneWhenMissing();
     QSqlDatabase database = QSqlDatabase::database(kConnection, false);
-    const QString statement = QStringLiteral("SELECT t.colours, %1.func_minix_colours(t.colours) FROM "
-                                             "(SELECT %1.func_GetOrderData_MinixColour(%2) AS colours) AS t;")
+    const QString statement = QStringLiteral("SELECT %1.func_GetOrderData_MinixColour(%2);")
                                   .arg(TQuenlow_NS::var_DatabaseName, QStringLiteral(":manifest,:order"));
     if (!database.open()) {
         reportFailure(QStringLiteral("Order Data Fail"), QStringLiteral("Order Data Fail. Detail: %1"),
@@ -153,31 +153,43 @@ void KR_OrderData::func_LoadOrderColours()
         return;
     }
     QStringList minix;
-    QStringList names;
-    bool loaded = false;
+    // The colours table gives each MINIX name (any case, first colour by id)
+    // the slab stock's name.
+    QHash<QString, QString> names;
+    QString error;
     {
         QSqlQuery query(database);
         query.prepare(statement);
         query.bindValue(QStringLiteral(":manifest"), var_ManifestDate);
         query.bindValue(QStringLiteral(":order"), var_OrderName);
         if (query.exec()) {
-            loaded = true;
-            while (query.next()) {
+            while (query.next())
                 minix = query.value(0).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-                names = query.value(1).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-            }
             minix.removeDuplicates();
-            names.removeDuplicates();
+            if (query.exec(QStringLiteral("SELECT minix, name FROM %1.colours ORDER BY id;").arg(TQuenlow_NS::var_DatabaseName))) {
+                while (query.next()) {
+                    const QString key = query.value(0).toString().trimmed().toUpper();
+                    if (!names.contains(key))
+                        names.insert(key, query.value(1).toString());
+                }
+            } else {
+                error = query.lastError().text();
+            }
         } else {
-            reportFailure(QStringLiteral("Save Order"), QStringLiteral("Set Order Data Fail. Detail: %1"),
-                          query.lastError().text());
+            error = query.lastError().text();
         }
     }
     database.close();
-    if (loaded) {
-        var_MinixColours = minix;
-        var_OrderColours = names;
+    if (!error.isEmpty()) {
+        reportFailure(QStringLiteral("Save Order"), QStringLiteral("Set Order Data Fail. Detail: %1"), error);
+        return;
     }
+    var_MinixColours = minix;
+    for (const QString& colour : std::as_const(minix)) {
+        const QString trimmed = colour.trimmed();
+        var_OrderColours.append(trimmed.isEmpty() ? colour : names.value(trimmed.toUpper(), colour));
+    }
+    var_OrderColours.removeDuplicates();
 }
 
 void KR_OrderData::func_ResetErrors()

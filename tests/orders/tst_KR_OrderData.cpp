@@ -264,9 +264,12 @@ private slots:
                                         "p_order VARCHAR(64)) RETURNS TEXT READS SQL DATA RETURN (SELECT colours "
                                         "FROM %1.fixture WHERE manifest <=> p_manifest AND `order` = p_order)")
                              .arg(var_Schema)));
-            // The stock's names of the order system's colours: W1 is Arctic White.
-            QVERIFY(exec(QStringLiteral("CREATE FUNCTION %1.func_minix_colours(p_colours TEXT) RETURNS TEXT "
-                                        "DETERMINISTIC RETURN REPLACE(p_colours, 'W1', 'Arctic White')")
+            // The stock's names of the order system's colours, the first by id.
+            QVERIFY(exec(QStringLiteral("CREATE TABLE %1.colours (id INT PRIMARY KEY, minix VARCHAR(50), "
+                                        "name VARCHAR(50))")
+                             .arg(var_Schema)));
+            QVERIFY(exec(QStringLiteral("INSERT INTO %1.colours VALUES (3, 'W1', 'Snow'), (1, 'w1', 'Arctic White'), "
+                                        "(2, 'NERO', 'Nero Black')")
                              .arg(var_Schema)));
         }
         TQuenlow_NS::var_DatabaseName = var_Schema;
