@@ -465,6 +465,14 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
             pEvent->ignore();
             return;
         }
+        // A module with work the user may still want keeps the window open.
+        const QList<ModuleRecord> records = var_ModulesList;
+        for (const ModuleRecord& record : records) {
+            if (record.module && !record.module->func_MayClose()) {
+                pEvent->ignore();
+                return;
+            }
+        }
         var_CloseState = 1;
     }
 

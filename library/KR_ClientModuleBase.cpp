@@ -19,3 +19,5 @@ KR_ClientModuleBase::KR_ClientModuleBase(QObject* pParent, const QString& pName,
 void KR_ClientModuleBase::slot_SetCurrentTab_ByRequest(QWidget* pPage) { Q_UNUSED(pPage) }
 
 void KR_ClientModuleBase::func_ReconnectingServer(bool pConnected) { Q_UNUSED(pConnected) }
+
+bool KR_ClientModuleBase::func_MayClose() { return true; }

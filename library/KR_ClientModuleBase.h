@@ -22,6 +22,9 @@ public slots:
 public:
     // False when the server connection is lost, true when it is back.
     virtual void func_ReconnectingServer(bool pConnected);
+    // Asked before the user's close of the program goes on; false keeps the
+    // program open (the module has said why). The default agrees.
+    virtual bool func_MayClose();
 
 signals:
     void signal_ProgressBar_Start(QString pModuleName, int pMaxValue);

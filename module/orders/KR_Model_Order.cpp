@@ -121,6 +121,20 @@ bool KR_Model_Order::func_SetType(const QModelIndex& pIndex, const QVariant& pVa
     return QStandardItemModel::setData(pIndex, pValue, ROLE_NEW);
 }
 
+QMap<QString, QVariantList> KR_Model_Order::func_Corrections() const
+{
+    QMap<QString, QVariantList> corrections;
+    for (int row = 0; row < rowCount(); ++row) {
+        QVariantList values;
+        for (int column = COL_DXF; column < COL_ERRORS; ++column)
+            values.append(index(row, column).data(ROLE_NEW));
+        if (const KR_Item_Part_Errors* errors = func_GetErrorsItem(row, COL_ERRORS))
+            values << QVariant(errors->func_GetErrorIds(0, true)) << QVariant(errors->func_GetErrorIds(1, true));
+        corrections.insert(index(row, COL_PART).data(ROLE_VALUE).toString(), values);
+    }
+    return corrections;
+}
+
 KR_Item_Part_Errors* KR_Model_Order::func_GetErrorsItem(const QModelIndex& pIndex) const
 {
     if (!pIndex.isValid() || pIndex.model() != this)

@@ -4,7 +4,10 @@
 #include "TovikQuenlow_global.h"
 
 #include <QList>
+#include <QMap>
 #include <QStandardItemModel>
+#include <QString>
+#include <QVariantList>
 
 namespace Order
 {
@@ -43,6 +46,11 @@ public:
 
     // Takes source indexes of this model.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // What the user has changed in the rows: per part, each column's
+    // correction (ROLE_NEW) and the ids of the part's set error flags. Two
+    // results are equal when the rows hold the same changes.
+    QMap<QString, QVariantList> func_Corrections() const;
 
     // The errors item of the cell; null for any other cell.
     KR_Item_Part_Errors* func_GetErrorsItem(const QModelIndex& pIndex) const;

@@ -85,18 +85,18 @@ QMap<QString, Order::KR_Item_Part_Errors*> KR_OrderActions::func_PartErrorsMap()
     return parts;
 }
 
-void KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>& pDrawings,
+bool KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>& pDrawings,
                                 QItemSelectionModel* pSelection)
 {
     if (var_Model->rowCount() == 0)
-        return;
+        return false;
     // The checks, the part errors dialog and the writers all work on the
     // rows as the user sees them: nothing may replace them meanwhile.
     const Hold hold(this);
     KR_OrderSave save(var_Model, var_OrderData, var_Parent);
     save.var_Drawings = pDrawings;
     if (!save.func_CheckProject(pSelection))
-        return;
+        return false;
     emit signal_SetEnabled(false);
     // The page is disabled from here on, and so would be a dialog or box
     // that is its child: they belong to its window instead.
@@ -111,7 +111,7 @@ void KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>&
     if (!save.func_SaveOrderToDatabase()) {
         errors->deleteLater();
         emit signal_SetEnabled(true);
-        return;
+        return false;
     }
     bool saved = true;
     if (switches.saveOrder) {
@@ -127,6 +127,7 @@ void KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>&
     var_AnswerTimer.start();
     emit signal_RequestOrder(var_OrderData->var_OrderFolder);
     errors->deleteLater();
+    return true;
 }
 
 bool KR_OrderActions::func_SaveSuspension(const QString& pStatus, const QVariant& pUser, const QVariant& pDetails,

@@ -43,7 +43,8 @@ public:
 
     // The save action. pDrawings: each loaded drawing's texts by part name;
     // pSelection: the parts table's selection, for the rows a check refuses.
-    void func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>& pDrawings, QItemSelectionModel* pSelection);
+    // True when the parts were written into the database.
+    bool func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>& pDrawings, QItemSelectionModel* pSelection);
     // Suspends the order after asking (or lifts its suspension without asking).
     void func_Suspend(const QString& pUserName);
     // The order error flags; saved when the editable dialog is accepted.

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -97,9 +98,11 @@ void KR_OrderData::func_SetOrderFolder(QString pFolder)
     var_CurrentPart.clear();
     func_ResetErrors();
     func_LoadOrderColours();
-    if (!var_Timer.isActive())
-        emit signal_OrderFolderUpdate(true);
-    var_Timer.start();
+    // A newly opened order is looked at once; only the changes that follow
+    // wait for the folder to settle.
+    var_Timer.stop();
+    emit signal_OrderFolderUpdate(true);
+    slot_UpdateTimer_TimeOut();
     var_FolderWatcher->addPath(pFolder);
 }
 
@@ -128,6 +131,7 @@ void KR_OrderData::func_ClearOrderData()
     var_SuspendDetails = QString();
     var_SuspendTime = QDateTime();
     var_OrderColours.clear();
+    var_MinixColours.clear();
     func_ResetErrors();
     if (var_Timer.isActive())
         var_Timer.stop();
@@ -137,6 +141,7 @@ void KR_OrderData::func_LoadOrderColours()
 {
     // A failed load leaves no colours, never the previous order's.
     var_OrderColours.clear();
+    var_MinixColours.clear();
     cloneWhenMissing();
     QSqlDatabase database = QSqlDatabase::database(kConnection, false);
     const QString statement = QStringLiteral("SELECT %1.func_GetOrderData_MinixColour(%2);")
@@ -147,26 +152,44 @@ void KR_OrderData::func_LoadOrderColours()
         database.close();
         return;
     }
-    QStringList colours;
-    bool loaded = false;
+    QStringList minix;
+    // The colours table gives each MINIX name (any case, first colour by id)
+    // the slab stock's name.
+    QHash<QString, QString> names;
+    QString error;
     {
         QSqlQuery query(database);
         query.prepare(statement);
         query.bindValue(QStringLiteral(":manifest"), var_ManifestDate);
         query.bindValue(QStringLiteral(":order"), var_OrderName);
         if (query.exec()) {
-            loaded = true;
             while (query.next())
-                colours = query.value(0).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-            colours.removeDuplicates();
+                minix = query.value(0).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+            minix.removeDuplicates();
+            if (query.exec(QStringLiteral("SELECT minix, name FROM %1.colours ORDER BY id;").arg(TQuenlow_NS::var_DatabaseName))) {
+                while (query.next()) {
+                    const QString key = query.value(0).toString().trimmed().toUpper();
+                    if (!names.contains(key))
+                        names.insert(key, query.value(1).toString());
+                }
+            } else {
+                error = query.lastError().text();
+            }
         } else {
-            reportFailure(QStringLiteral("Save Order"), QStringLiteral("Set Order Data Fail. Detail: %1"),
-                          query.lastError().text());
+            error = query.lastError().text();
         }
     }
     database.close();
-    if (loaded)
-        var_OrderColours = colours;
+    if (!error.isEmpty()) {
+        reportFailure(QStringLiteral("Save Order"), QStringLiteral("Set Order Data Fail. Detail: %1"), error);
+        return;
+    }
+    var_MinixColours = minix;
+    for (const QString& colour : std::as_const(minix)) {
+        const QString trimmed = colour.trimmed();
+        var_OrderColours.append(trimmed.isEmpty() ? colour : names.value(trimmed.toUpper(), colour));
+    }
+    var_OrderColours.removeDuplicates();
 }
 
 void KR_OrderData::func_ResetErrors()

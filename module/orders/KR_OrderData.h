@@ -15,9 +15,9 @@
 class QFileSystemWatcher;
 
 // The order open on the order screen: its folder and files, manifest date,
-// colours, suspend data and error flags. It watches the folder and, one
-// interval after the last change, reports which of the order's files are
-// there. Its database connection is named, never held: instances share the
+// colours, suspend data and error flags. It reports which of the order's
+// files are there as soon as an order is opened, and again one interval
+// after the last change of its watched folder. Its database connection is named, never held: instances share the
 // name, and one may remove it while another lives on.
 class TQUENLOW_EXPORT KR_OrderData : public QObject
 {
@@ -34,7 +34,8 @@ public:
 
     // Every member empty, the flags cleared, no check pending.
     void func_ClearOrderData();
-    // The order's colours from the database; the list is emptied first.
+    // The order's colours from the database, as the order system names them
+    // and as the slab stock does; the lists are emptied first.
     void func_LoadOrderColours();
 
     // Error flags per kind (0 sent to fix, 1 fixed by us) for the ids of
@@ -57,7 +58,11 @@ public:
     QString var_ImagesFolder;
     QString var_CsvFolder;
     QString var_CurrentPart;
+    // The order's colours by the slab stock's names (the colours table maps
+    // each MINIX name to one; a name it does not map stays as it is).
     QStringList var_OrderColours;
+    // The order's colours as the order system (MINIX) names them.
+    QStringList var_MinixColours;
     QString var_SuspendStatus;
     QString var_SuspendUser;
     QString var_SuspendDetails;

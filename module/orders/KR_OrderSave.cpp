@@ -152,7 +152,8 @@ bool KR_OrderSave::func_CheckProject(QItemSelectionModel* pSelection)
         return false;
     }
 
-    // The order's colours against its MINIX colours.
+    // The parts' colours against the order's MINIX colours, both by the
+    // slab stock's colour names.
     orderColours.removeDuplicates();
     QStringList minixColours = var_OrderData ? var_OrderData->var_OrderColours : QStringList();
     minixColours.removeDuplicates();

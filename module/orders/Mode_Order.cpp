@@ -17,6 +17,7 @@
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
 #include "KR_ModuleSettings.h"
+#include "KR_Model_SlabStock.h"
 #include "KR_OrderFolder.h"
 #include "KR_OrderActions.h"
 #include "KR_OrderIcons.h"
@@ -141,7 +142,7 @@ Mode_Order::Mode_Order(QObject* pModule)
     var_Actions = new KR_OrderActions(&var_Model, &var_OrderData, this);
     connect(var_Actions, &KR_OrderActions::signal_SendSocketData, this, &KR_ModeBase::signal_SendSocketData);
     connect(var_Actions, &KR_OrderActions::signal_SetEnabled, this, [this](bool pEnabled) { func_SetEnabled(pEnabled); });
-    connect(var_Actions, &KR_OrderActions::signal_RequestOrder, this, &Mode_Order::slot_OrderSelected_InSide);
+    connect(var_Actions, &KR_OrderActions::signal_RequestOrder, this, &Mode_Order::func_RequestOrderFolder);
     connect(var_Actions, &KR_OrderActions::signal_ReloadOrder, this, &Mode_Order::slot_TriggeredAction_ResetDXF);
     connect(var_Actions, &KR_OrderActions::signal_HoldEnded, this, &Mode_Order::func_ApplyHeldAnswers,
             Qt::QueuedConnection);
@@ -198,6 +199,27 @@ QAction* Mode_Order::func_GetAction(const QString& pName) const
 bool Mode_Order::func_IsEditable() const
 {
     return var_OpenMode == OPEN_MODE_APPROVED_EDIT || var_OpenMode == OPEN_MODE_RESERVED;
+}
+
+bool Mode_Order::func_HasUnsavedChanges() const
+{
+    return func_IsEditable() && var_Model.func_Corrections() != var_LoadedCorrections;
+}
+
+bool Mode_Order::func_MayLeaveOrder()
+{
+    if (!func_HasUnsavedChanges())
+        return true;
+    const QMessageBox::StandardButton answer = KR_MessageBox::func_Question(
+        this, QStringLiteral("Order"),
+        QStringLiteral("The order %1 has changes that are not saved.\nDo you want to save them?")
+            .arg(var_OrderData.var_OrderName),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    return var_Actions->func_Save(func_DrawingTexts(var_Drawings), var_TableView->selectionModel());
 }
 
 void Mode_Order::func_BuildToolBar()
@@ -382,6 +404,13 @@ void Mode_Order::func_SendReservation(const QDate& pDate, const QString& pOrder,
 
 void Mode_Order::slot_OrderSelected_InSide(QString pOrderPath)
 {
+    if (!QFileInfo(pOrderPath).isDir() || !func_MayLeaveOrder())
+        return;
+    func_RequestOrderFolder(pOrderPath);
+}
+
+void Mode_Order::func_RequestOrderFolder(const QString& pOrderPath)
+{
     const QFileInfo info(pOrderPath);
     if (!info.isDir())
         return;
@@ -391,7 +420,11 @@ void Mode_Order::slot_OrderSelected_InSide(QString pOrderPath)
     func_SendReservation(date, order, true);
 }
 
-void Mode_Order::slot_OrderSelected_OutSide(QDate pDate, QString pOrder) { func_SendReservation(pDate, pOrder, true); }
+void Mode_Order::slot_OrderSelected_OutSide(QDate pDate, QString pOrder)
+{
+    if (func_MayLeaveOrder())
+        func_SendReservation(pDate, pOrder, true);
+}
 
 void Mode_Order::func_ReconnectingServer()
 {
@@ -578,6 +611,7 @@ void Mode_Order::func_ClearOrder(bool pRelease)
     var_OpenMode = OPEN_MODE_UNDEFINED;
     var_Label_OpenMode->clear();
     var_Label_OpenMode->setStyleSheet(QString());
+    var_LoadedCorrections.clear();
 
     if (pRelease && openDate.isValid() && !openOrder.isEmpty())
         func_SendReservation(openDate, openOrder, false);
@@ -675,12 +709,34 @@ void Mode_Order::func_LoadOrderFolder(const QString& pFolder)
     var_OrderData.func_SetOrderFolder(pFolder);
     var_LineEdit_Manifest->setText(func_DateText(var_OrderData.var_ManifestDate));
     var_LineEdit_Order->setText(var_OrderData.var_OrderName);
-    var_LineEdit_MinixColours->setText(var_OrderData.var_OrderColours.join(QStringLiteral(", ")));
-    if (!var_OrderData.var_OrderColours.isEmpty())
-        var_ComboBox_Colour->setCurrentText(var_OrderData.var_OrderColours.first());
+    var_LineEdit_MinixColours->setText(var_OrderData.var_MinixColours.join(QStringLiteral(", ")));
     func_StartProcesses();
     func_ReloadOrder(files, true);
+    func_SelectOrderStock();
+    var_LoadedCorrections = var_Model.func_Corrections();
     func_SetEnabled(true);
+}
+
+void Mode_Order::func_SelectOrderStock()
+{
+    // The material of the parts' slabs; without one, the material that alone
+    // has the order's colours.
+    QString material;
+    for (int row = 0; row < var_Model.rowCount() && material.isEmpty(); ++row) {
+        const QString sku = var_Model.index(row, KR_Model_Order::COL_SKU).data(ROLE_VALUE).toString();
+        if (!sku.isEmpty())
+            material = TQuenlow_NS::func_GetSlabValue_BySKU(sku, KR_Model_SlabStock::COL_MATERIAL).toString();
+    }
+    if (material.isEmpty()) {
+        const QStringList materials = TQuenlow_NS::func_GetMaterials_ByColours(var_OrderData.var_OrderColours);
+        if (materials.size() == 1)
+            material = materials.first();
+    }
+    const int index = var_ComboBox_Material->findText(material, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!material.isEmpty() && index >= 0)
+        var_ComboBox_Material->setCurrentIndex(index);
+    if (!var_OrderData.var_OrderColours.isEmpty())
+        var_ComboBox_Colour->setCurrentText(var_OrderData.var_OrderColours.first());
 }
 
 void Mode_Order::slot_TriggeredAction_ResetDXF()

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class KR_Csv;
 class KR_CsvModel;
@@ -66,6 +67,12 @@ public:
 
     // Whether the open mode allows editing (approved edit or reserved).
     bool func_IsEditable() const;
+    // The open order holds changes of the user that are not saved.
+    bool func_HasUnsavedChanges() const;
+    // Before the open order is left (another order asked for, the client
+    // closed): unsaved changes are saved or discarded as the user answers.
+    // False when the user cancels or the save does not go through.
+    bool func_MayLeaveOrder();
     // The action of the page's toolbar with that object name; null when none.
     QAction* func_GetAction(const QString& pName) const;
 
@@ -160,10 +167,16 @@ private:
     // Steps shared by opening and Reset DXF, from the rows to the suspend data.
     void func_ReloadOrder(const QStringList& pDxfFiles, bool pFull);
     void func_SendReservation(const QDate& pDate, const QString& pOrder, bool pReserve);
+    // Asks the server for the order of the folder, without a question.
+    void func_RequestOrderFolder(const QString& pOrderPath);
+    // The order's own material and colour in the material and colour lists.
+    void func_SelectOrderStock();
     void func_DetachDrawing(KR_DxfR12_Order* pDrawing);
 
     // The drawing file of each drawn part (upper-cased), as the folder names it.
     QMap<QString, QString> var_DxfFilePaths;
+    // The rows' corrections as the order was opened.
+    QMap<QString, QVariantList> var_LoadedCorrections;
     // Reservation answers waiting for the rows to be free.
     QList<QByteArray> var_HeldAnswers;
     bool var_ApplyingHeld = false;

@@ -423,6 +423,8 @@ void TovikQuenlow_GUI_Client::func_Started()
     func_SendCommand(TQuenlow_NS::REWORKS_STATUS_AUTOUPDATE);
 }
 
+bool TovikQuenlow_GUI_Client::func_MayClose() { return !var_Mode_Order || var_Mode_Order->func_MayLeaveOrder(); }
+
 void TovikQuenlow_GUI_Client::func_ReconnectingServer(bool pConnected)
 {
     if (!pConnected)

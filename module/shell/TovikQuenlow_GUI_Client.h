@@ -61,6 +61,8 @@ public:
     bool func_InicializeData() override;
     bool func_UtilizeModule() override;
     void func_ReconnectingServer(bool pConnected) override;
+    // The order page's unsaved changes are saved or discarded first.
+    bool func_MayClose() override;
 
     QMap<QString, QMenu*> var_Menus;
     QPointer<QStackedWidget> var_StackedWidget;

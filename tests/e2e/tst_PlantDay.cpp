@@ -440,10 +440,10 @@ private slots:
         order()->slot_TriggeredAction_Clear();
         QTRY_COMPARE_WITH_TIMEOUT(value(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '100270'")).toInt(), 0,
                                   20000);
-        // The order's colours are the slabs' names, the manifest's are the
-        // order system's: the save asks, and is told to go on.
-        QCOMPARE(var_Boxes, (QStringList{QStringLiteral("Project Saving (Check): Minix and order colours not match."),
-                                         QStringLiteral("Save Order: The Order has been saved successfully")}));
+        // The parts' colours are the slabs' names, the manifest's are the
+        // order system's; the colours table maps one to the other, so the
+        // save asks nothing.
+        QCOMPARE(var_Boxes, QStringList{QStringLiteral("Save Order: The Order has been saved successfully")});
         var_Boxes.clear();
     }
 

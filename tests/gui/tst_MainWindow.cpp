@@ -441,6 +441,33 @@ private slots:
             QVERIFY(var_Log.contains(QStringLiteral("Critical: ") + var_Boxes.first().section(QLatin1Char('|'), 2)));
     }
 
+    // Exit, Yes, and a module keeps the window open: nothing closes or unloads;
+    // once it agrees, the next Exit closes.
+    void moduleKeepsWindowOpen()
+    {
+        KR_REQUIRE_DB();
+        qApp->setProperty("kr_fake_KR_FakeB", QStringLiteral("keep"));
+        MainWindow& window = *var_Window;
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        window.slot_SocketData(2, connectionData(QStringLiteral("KR_FakeA,a%KR_FakeB,b")), 4);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isEnabled(), 30000);
+        QSignalSpy closed(&window, &MainWindow::signal_ClientIsClosed);
+        qApp->setProperty("kr_fake_events", QStringList());
+        var_AnswerYes = true;
+        window.var_Action_Exit->trigger();
+        QCOMPARE(var_Boxes, QStringList({QStringLiteral("question|inst [--user--] Pat Person (v1.2.3)|Do you want to exit?")}));
+        QCOMPARE(events(), QStringList({QStringLiteral("KR_FakeB:kept open")}));
+        QCOMPARE(window.var_CloseState, 0);
+        QVERIFY(window.isEnabled());
+        QVERIFY(window.isVisible());
+        QVERIFY(!var_Log.contains(QStringLiteral("    Info: Closing connection:")));
+
+        qApp->setProperty("kr_fake_KR_FakeB", QVariant());
+        window.var_Action_Exit->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 30000);
+        QCOMPARE(window.var_CloseState, 2);
+    }
+
     // Exit, Yes: the last module unloads first, each after the one behind it.
     void shutdownUnloadsLastFirst()
     {

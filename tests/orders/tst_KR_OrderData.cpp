@@ -127,35 +127,48 @@ private slots:
         QCOMPARE(data.var_ImagesFolder, folder(path) + QStringLiteral("/Images"));
         QCOMPARE(data.var_CsvFolder, folder(path) + QStringLiteral("/Csv"));
         QVERIFY(data.var_CurrentPart.isEmpty());
-        QVERIFY(data.var_Timer.isActive());
+        QVERIFY(!data.var_Timer.isActive());
     }
 
-    // Ten changes within one interval: one begin, one check, one end.
+    // The opened folder is checked at once, whatever the interval; then ten
+    // changes within one interval: one begin, one check, one end.
     void tenChangesGiveOneCheck()
     {
         KR_OrderData data;
+        data.var_Timer.setInterval(60000);
         QSignalSpy begin(&data, &KR_OrderData::signal_OrderFolderUpdate);
         QSignalSpy project(&data, &KR_OrderData::signal_ProjectFile);
         QSignalSpy pdf(&data, &KR_OrderData::signal_DrawingsPdfFile);
         QSignalSpy drawings(&data, &KR_OrderData::signal_DxfFiles);
         data.func_SetOrderFolder(folder(QStringLiteral("24-05-2024/A123")));
         QCOMPARE(data.var_FolderWatcher->directories(), QStringList{folder(QStringLiteral("24-05-2024/A123"))});
+        QCOMPARE(begin.count(), 2);
+        QCOMPARE(begin.at(0).at(0).toBool(), true);
+        QCOMPARE(begin.at(1).at(0).toBool(), false);
+        QCOMPARE(project.count(), 1);
+        QCOMPARE(pdf.count(), 1);
+        QCOMPARE(drawings.count(), 1);
+        QVERIFY(!data.var_Timer.isActive());
+
+        data.var_Timer.setInterval(500);
         QVERIFY(data.var_Timer.isSingleShot());
         for (int i = 0; i < 10; ++i) {
             QFile file(folder(QStringLiteral("24-05-2024/A123/change%1.txt").arg(i)));
             QVERIFY(file.open(QIODevice::WriteOnly));
             data.slot_OrderFolderWacher(folder(QStringLiteral("24-05-2024/A123")));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(begin.count(), 2, 10000);
-        QCOMPARE(begin.at(0).at(0).toBool(), true);
-        QCOMPARE(begin.at(1).at(0).toBool(), false);
-        QVERIFY(!data.var_Timer.isActive());
+        QCOMPARE(begin.count(), 3);
         QCOMPARE(project.count(), 1);
-        QCOMPARE(project.at(0).at(0).toBool(), true);
-        QCOMPARE(pdf.count(), 1);
-        QCOMPARE(pdf.at(0).at(0).toBool(), false);
-        QCOMPARE(drawings.count(), 1);
-        QCOMPARE(drawings.at(0).at(0).toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(begin.count(), 4, 10000);
+        QCOMPARE(begin.at(2).at(0).toBool(), true);
+        QCOMPARE(begin.at(3).at(0).toBool(), false);
+        QVERIFY(!data.var_Timer.isActive());
+        QCOMPARE(project.count(), 2);
+        QCOMPARE(project.at(1).at(0).toBool(), true);
+        QCOMPARE(pdf.count(), 2);
+        QCOMPARE(pdf.at(1).at(0).toBool(), false);
+        QCOMPARE(drawings.count(), 2);
+        QCOMPARE(drawings.at(1).at(0).toBool(), true);
     }
 
     // A real change of the folder is seen by the watcher.
@@ -166,7 +179,7 @@ private slots:
         QSignalSpy update(&data, &KR_OrderData::signal_OrderFolderUpdate);
         QSignalSpy pdf(&data, &KR_OrderData::signal_DrawingsPdfFile);
         data.func_SetOrderFolder(folder(QStringLiteral("24-05-2024/C5")));
-        QTRY_COMPARE_WITH_TIMEOUT(update.count(), 2, 10000);
+        QCOMPARE(update.count(), 2);
         QFile file(folder(QStringLiteral("24-05-2024/C5/C5_print.pdf")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
@@ -223,14 +236,17 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("colours");
-        QTest::newRow("codes split at bars, duplicates once") << "24-05-2024/A123" << QStringList{"W1", "B2", ""};
-        QTest::newRow("no date binds a null date") << "Misc/B7" << QStringList{"NM"};
-        QTest::newRow("NULL result: one empty entry") << "24-05-2024/C5" << QStringList{""};
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("codes split at bars, duplicates once")
+            << "24-05-2024/A123" << QStringList{"W1", "B2", ""} << QStringList{"Arctic White", "B2", ""};
+        QTest::newRow("no date binds a null date") << "Misc/B7" << QStringList{"NM"} << QStringList{"NM"};
+        QTest::newRow("NULL result: one empty entry") << "24-05-2024/C5" << QStringList{""} << QStringList{""};
     }
     void coloursFromTheDatabase()
     {
         QFETCH(QString, path);
         QFETCH(QStringList, colours);
+        QFETCH(QStringList, names);
         KR_REQUIRE_DB();
         if (var_Schema.isEmpty()) {
             var_Schema = QStringLiteral("kr_tst_orderdata_%1").arg(QCoreApplication::applicationPid());
@@ -248,6 +264,13 @@ private slots:
                                         "p_order VARCHAR(64)) RETURNS TEXT READS SQL DATA RETURN (SELECT colours "
                                         "FROM %1.fixture WHERE manifest <=> p_manifest AND `order` = p_order)")
                              .arg(var_Schema)));
+            // The stock's names of the order system's colours, the first by id.
+            QVERIFY(exec(QStringLiteral("CREATE TABLE %1.colours (id INT PRIMARY KEY, minix VARCHAR(50), "
+                                        "name VARCHAR(50))")
+                             .arg(var_Schema)));
+            QVERIFY(exec(QStringLiteral("INSERT INTO %1.colours VALUES (3, 'W1', 'Snow'), (1, 'w1', 'Arctic White'), "
+                                        "(2, 'NERO', 'Nero Black')")
+                             .arg(var_Schema)));
         }
         TQuenlow_NS::var_DatabaseName = var_Schema;
         removeConnection(kOwn);
@@ -255,7 +278,8 @@ private slots:
         QVERIFY2(KR_TestDb::open(kMain, var_Schema, &error).isOpen(), qPrintable(error));
         KR_OrderData data;
         data.func_SetOrderFolder(folder(path));
-        QCOMPARE(data.var_OrderColours, colours);
+        QCOMPARE(data.var_MinixColours, colours);
+        QCOMPARE(data.var_OrderColours, names);
         QVERIFY(var_Boxes.isEmpty());
         QVERIFY(!QSqlDatabase::database(kOwn, false).isOpen());
     }
@@ -272,12 +296,13 @@ private slots:
         QVERIFY2(KR_TestDb::open(kMain, var_Schema, &error).isOpen(), qPrintable(error));
         KR_OrderData data;
         data.func_SetOrderFolder(folder(QStringLiteral("24-05-2024/A123")));
-        QCOMPARE(data.var_OrderColours, (QStringList{"W1", "B2", ""}));
+        QCOMPARE(data.var_MinixColours, (QStringList{"W1", "B2", ""}));
 
         removeConnection(kOwn);
         unreachableMain();
         data.func_SetOrderFolder(folder(QStringLiteral("Misc/B7")));
         QVERIFY(data.var_OrderColours.isEmpty());
+        QVERIFY(data.var_MinixColours.isEmpty());
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().title, QStringLiteral("Order Data Fail"));
         QVERIFY(!var_Boxes.first().text.isEmpty());

@@ -91,6 +91,8 @@ class tst_Mode_Order : public QObject
     QTemporaryDir var_Dir;
     std::unique_ptr<QSettings> var_Settings;
     QStringList var_Boxes;
+    // The answer to a question box.
+    QMessageBox::StandardButton var_Answer = QMessageBox::Ok;
     QDate var_Today = QDate::currentDate();
     bool var_HasDb = false;
 
@@ -150,10 +152,10 @@ private slots:
         KR_Static::var_SqlSettings.insert(kPrefix + QStringLiteral("ORDER/CSV/Import_FirstRowTitles"), true);
         KR_Static::var_SqlSettings.insert(kPrefix + QStringLiteral("ORDER/CSV/Import_ValueIsFramed"), false);
         KR_Static::var_SqlSettings.insert(kPrefix + QStringLiteral("ORDER/CSV/Import_ValueFrame"), "\"");
-        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind pKind, const QString& pTitle, const QString& pText,
                                               QMessageBox::StandardButtons) {
             var_Boxes << pTitle + QLatin1Char('|') + pText;
-            return QMessageBox::Ok;
+            return pKind == KR_MessageBox::QUESTION ? var_Answer : QMessageBox::Ok;
         });
         func_SetLayerLists();
         KR_OrderFixtures::fillRoutes();
@@ -188,7 +190,11 @@ private slots:
         KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
     }
 
-    void init() { var_Boxes.clear(); }
+    void init()
+    {
+        var_Boxes.clear();
+        var_Answer = QMessageBox::Ok;
+    }
 
     void construction()
     {
@@ -574,6 +580,97 @@ private slots:
         QVERIFY2(output.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(output));
     }
 
+    // An order opens at once, however long the folder's later changes wait to
+    // settle; a later change still waits.
+    void opensAtOnce()
+    {
+        const QString key = kPrefix + QStringLiteral("TIMERS/ORDER_MODE/OrderFolderTracer");
+        KR_Static::var_SqlSettings.insert(key, 60000);
+        const QString folder = makeOrder(orders(), var_Today, QStringLiteral("700170"), {{QStringLiteral("A"), box(1000, 600)}});
+        auto page = std::make_unique<Mode_Order>(nullptr);
+        page->func_LoadData();
+        KR_Static::var_SqlSettings.remove(key);
+        QCOMPARE(page->var_OrderData.var_Timer.interval(), 60000);
+        QByteArray data = answer(var_Today, QStringLiteral("700170"), QStringLiteral("0"));
+        QVERIFY(page->func_ReservationAnswer(data));
+        QTRY_VERIFY_WITH_TIMEOUT(page->var_EditBlock->isEnabled(), 30000);
+        QVERIFY(page->func_GetAction(QStringLiteral("save"))->isEnabled());
+        QVERIFY(page->func_GetAction(QStringLiteral("Clear"))->isEnabled());
+        QVERIFY(!page->func_GetAction(QStringLiteral("Drawings"))->isEnabled());
+        write(folder + QStringLiteral("/700170_print.pdf"), "%PDF-1.4\n");
+        QTRY_VERIFY_WITH_TIMEOUT(page->var_OrderData.var_Timer.isActive(), 30000);
+        QVERIFY(!page->func_GetAction(QStringLiteral("Drawings"))->isEnabled());
+    }
+
+    // Unsaved corrections of the open order are not lost without a question
+    // when another order is asked for or the client closes.
+    void leavingUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<bool>("leaves");
+        QTest::addColumn<QString>("extraBox");
+        QTest::newRow("no change: Find asks nothing") << false << "find" << int(QMessageBox::Cancel) << true << "";
+        QTest::newRow("Find, Cancel") << true << "find" << int(QMessageBox::Cancel) << false << "";
+        QTest::newRow("Find, Discard") << true << "find" << int(QMessageBox::Discard) << true << "";
+        QTest::newRow("Find, Save refused by the checks")
+            << true << "find" << int(QMessageBox::Save) << false << "Project Saving (Check)|Some fields are empty.";
+        QTest::newRow("picked in the manifest, Cancel") << true << "manifest" << int(QMessageBox::Cancel) << false << "";
+        QTest::newRow("picked in the manifest, Discard") << true << "manifest" << int(QMessageBox::Discard) << true << "";
+        QTest::newRow("close, Cancel") << true << "close" << int(QMessageBox::Cancel) << false << "";
+        QTest::newRow("close, Discard") << true << "close" << int(QMessageBox::Discard) << true << "";
+        QTest::newRow("no change: close asks nothing") << false << "close" << int(QMessageBox::Cancel) << true << "";
+    }
+    void leavingUnsavedChanges()
+    {
+        QFETCH(bool, change);
+        QFETCH(QString, route);
+        QFETCH(int, reply);
+        QFETCH(bool, leaves);
+        QFETCH(QString, extraBox);
+        makeOrder(orders(), var_Today, QStringLiteral("700180"),
+                  {{QStringLiteral("A"), box(1000, 600)}, {QStringLiteral("B"), box(800, 600)}});
+        const QString other = makeOrder(orders(), var_Today, QStringLiteral("700181"), {{QStringLiteral("A"), box(1000, 600)}});
+        auto page = newPage();
+        page->func_LoadData();
+        QByteArray data = answer(var_Today, QStringLiteral("700180"), QStringLiteral("0"));
+        QVERIFY(page->func_ReservationAnswer(data));
+        QTRY_VERIFY_WITH_TIMEOUT(page->var_EditBlock->isEnabled(), 30000);
+        QVERIFY(!page->func_HasUnsavedChanges());
+        if (change) {
+            page->var_TableView->selectRow(0);
+            page->var_ComboBox_Type->setCurrentText(QStringLiteral("Plinth"));
+            page->var_Button_Change_Type->click();
+            QVERIFY(page->func_HasUnsavedChanges());
+        }
+        QSignalSpy sent(page.get(), &KR_ModeBase::signal_SendSocketData);
+        var_Boxes.clear();
+        var_Answer = QMessageBox::StandardButton(reply);
+        bool left = false;
+        if (route == QLatin1String("find")) {
+            page->slot_OrderSelected_InSide(other);
+            left = sentData(sent) == QStringList{isoText(var_Today) + QStringLiteral("|700181|1")};
+        } else if (route == QLatin1String("manifest")) {
+            page->slot_OrderSelected_OutSide(var_Today, QStringLiteral("700181"));
+            left = sentData(sent) == QStringList{isoText(var_Today) + QStringLiteral("|700181|1")};
+        } else {
+            left = page->func_MayLeaveOrder();
+        }
+        QCOMPARE(left, leaves);
+        QStringList boxes;
+        if (change)
+            boxes << QStringLiteral("Order|The order 700180 has changes that are not saved.\nDo you want to save them?");
+        if (!extraBox.isEmpty())
+            boxes << extraBox;
+        QCOMPARE(var_Boxes, boxes);
+        if (!leaves)
+            QCOMPARE(sent.count(), 0);
+        // The page keeps the order and its corrections until an answer replaces them.
+        QCOMPARE(cell(*page, 0, KR_Model_Order::COL_TYPE, Order::ROLE_VALUE).toString(),
+                 change ? QStringLiteral("Plinth") : QString());
+    }
+
     // Material, colour and thickness choices survive a reload of the stock.
     void stockReload()
     {
@@ -689,6 +786,15 @@ private slots:
         sent.clear();
         module.func_ReconnectingServer(true);
         QVERIFY(sentData(sent).contains(today + QStringLiteral("|700160|1")));
+        // The client closes only after the page's unsaved changes are saved or discarded.
+        QVERIFY(module.func_MayClose());
+        page->var_Model.setData(page->var_Model.index(0, KR_Model_Order::COL_TYPE), QStringLiteral("Plinth"), Order::ROLE_NEW);
+        var_Boxes.clear();
+        var_Answer = QMessageBox::Cancel;
+        QVERIFY(!module.func_MayClose());
+        var_Answer = QMessageBox::Discard;
+        QVERIFY(module.func_MayClose());
+        QCOMPARE(var_Boxes.size(), 2);
     }
 };
 

@@ -13,7 +13,9 @@
 #include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
 
+#include <QComboBox>
 #include <QIcon>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlQuery>
@@ -134,6 +136,28 @@ private slots:
         }
         found.sort();
         QCOMPARE(found, cutouts);
+    }
+
+    // Today's quartz order with two colours: the page offers quartz and its
+    // colours with the order's first colour chosen, and the save's checks
+    // find the parts' colours to be the order's.
+    void orderMaterialAndColours()
+    {
+        var_Boxes.clear();
+        Mode_Order page(nullptr);
+        page.func_LoadData();
+        QByteArray data = QStringLiteral("%1|100240|0|tester").arg(var_Today.toString(Qt::ISODate)).toUtf8();
+        QVERIFY(page.func_ReservationAnswer(data));
+        QCOMPARE(page.var_LineEdit_MinixColours->text(), QStringLiteral("ARCTIC WHITE, CONCRETE GREY"));
+        const bool checked = page.func_CheckProject();
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.join(QLatin1Char('\n'))));
+        QVERIFY(checked);
+        QCOMPARE(page.var_ComboBox_Material->currentText(), QStringLiteral("QUARTZ"));
+        QStringList colours;
+        for (int row = 0; row < page.var_ComboBox_Colour->count(); ++row)
+            colours << page.var_ComboBox_Colour->itemText(row);
+        QCOMPARE(colours, (QStringList{"Arctic White", "Calacatta Gold", "Concrete Grey", "Nero Black"}));
+        QCOMPARE(page.var_ComboBox_Colour->currentText(), QStringLiteral("Arctic White"));
     }
 };
 

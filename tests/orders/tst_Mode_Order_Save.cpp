@@ -84,9 +84,11 @@ class tst_Mode_Order_Save : public QObject
         return page;
     }
 
-    // Saves the open order; pReview runs while the part errors dialog is up,
-    // which is then closed. False when the dialog never came.
-    bool saveReviewing(Mode_Order* pPage, const std::function<void()>& pReview)
+    // Saves the open order (through pStart, else the save action); pReview
+    // runs while the part errors dialog is up, which is then closed. False
+    // when the dialog never came.
+    bool saveReviewing(Mode_Order* pPage, const std::function<void()>& pReview,
+                       const std::function<void()>& pStart = {})
     {
         auto* timer = new QTimer(pPage);
         timer->setInterval(5);
@@ -100,7 +102,10 @@ class tst_Mode_Order_Save : public QObject
             }
         });
         timer->start();
-        pPage->func_GetAction(QStringLiteral("save"))->trigger();
+        if (pStart)
+            pStart();
+        else
+            pPage->func_GetAction(QStringLiteral("save"))->trigger();
         timer->deleteLater();
         return reviewed;
     }
@@ -177,6 +182,34 @@ private slots:
         QVERIFY(!page->var_Actions->var_AnswerTimer.isActive());
         QCOMPARE(page->var_Model.rowCount(), 1);
         QCOMPARE(page->var_OrderData.var_OrderName, QStringLiteral("T23PAGE"));
+    }
+
+    // Another order asked for with the type of a part changed, and Save
+    // answered: the order is saved first, then both are asked for.
+    void savedBeforeAnotherOrder()
+    {
+        auto page = openOrder();
+        QVERIFY(page);
+        const QString other = var_Dir.filePath(
+            QStringLiteral("orders/%1/T23OTHER").arg(var_Day.toString(QStringLiteral("dd-MM-yyyy"))));
+        QVERIFY(KR_TestFiles::makeTree(other, {"T23OTHER.prj"}));
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("save"))->isEnabled(), 30000);
+        QVERIFY(page->var_Model.setData(page->var_Model.index(0, Order::KR_Model_Order::COL_TYPE),
+                                        QStringLiteral("Plinth"), Order::ROLE_NEW));
+        QSignalSpy spy(page.get(), &KR_ModeBase::signal_SendSocketData);
+        var_Boxes.clear();
+        var_Answer = QMessageBox::Save;
+        QVERIFY(saveReviewing(page.get(), [] {}, [&] { page->slot_OrderSelected_InSide(other); }));
+        var_Answer = QMessageBox::Ok;
+        QCOMPARE(var_Boxes.size(), 2);
+        QCOMPARE(var_Boxes.first().text, QStringLiteral("The order T23PAGE has changes that are not saved.\n"
+                                                        "Do you want to save them?"));
+        QCOMPARE(var_Boxes.last().text, QStringLiteral("The Order has been saved successfully"));
+        QCOMPARE(sent(spy), QStringList({"1006:", QStringLiteral("1004:%1|T23PAGE|1").arg(iso()),
+                                         QStringLiteral("1004:%1|T23OTHER|1").arg(iso())}));
+        QCOMPARE(rows(kAdmin, QStringLiteral("SELECT p.part, p.type FROM order_parts p JOIN orders o ON "
+                                             "o.id = p.order_id WHERE o.`order` = 'T23PAGE' AND p.removed = 0")),
+                 QStringList({"A|Plinth"}));
     }
 
     // An answer that comes while the save's dialog holds the rows (the

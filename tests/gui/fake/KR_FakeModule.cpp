@@ -3,7 +3,8 @@
 // property "kr_fake_events" ("<name>:<event>") and behaves as the property
 // "kr_fake_<name>" says: "now" (loaded at once, the default), "later"
 // (loaded and unloaded 100 ms later), "fail" (reports a failed load),
-// "init" (func_LoadModule fails), "data" (func_LoadData fails).
+// "init" (func_LoadModule fails), "data" (func_LoadData fails), "keep"
+// (refuses the user's close).
 
 #include "KR_ClientModuleBase.h"
 
@@ -28,6 +29,13 @@ public:
         return UNDEFINED;
     }
     void func_ReloadData() override { record(QStringLiteral("reload")); }
+    bool func_MayClose() override
+    {
+        if (mode() != QLatin1String("keep"))
+            return true;
+        record(QStringLiteral("kept open"));
+        return false;
+    }
     void func_ReconnectingServer(bool pConnected) override { record(QStringLiteral("reconnecting %1").arg(pConnected ? "true" : "false")); }
     bool func_ReadInitFile() override { return true; }
     bool func_ReadSqlSettings() override { return true; }
