@@ -278,13 +278,23 @@ void Mode_Nesting::func_CreateToolBar()
     const auto step = [&](const char* pName, const QString& pPattern) {
         var_ToolBarCtrl->func_AddAction(actions.value(QLatin1String(pName)), pPattern);
     };
+    // The steps after the analysis work on what the lists hold: a page left
+    // empty (a save took every part) offers none of them.
+    const auto listedStep = [&](const char* pName, int pDoneBit) {
+        for (int listBit : {BIT_NESTING, BIT_STOCK, BIT_EXTRA}) {
+            QString pattern(BIT_COUNT, QLatin1Char('*'));
+            pattern[listBit] = QLatin1Char('1');
+            pattern[pDoneBit] = QLatin1Char('1');
+            step(pName, pattern);
+        }
+    };
     step("Manifest_Action_Analize", nesting);
     step("Manifest_Action_Analize", either);
-    step("Manifest_Action_CSV", QStringLiteral("***1*****"));
+    listedStep("Manifest_Action_CSV", BIT_ANALIZE);
     step("Manifest_Action_CSV", QStringLiteral("001******"));
-    step("Manifest_Action_EST", QStringLiteral("****1****"));
-    step("Manifest_Action_Slab", QStringLiteral("*****1***"));
-    step("Manifest_Action_ZPL", QStringLiteral("******1**"));
+    listedStep("Manifest_Action_EST", BIT_CSV);
+    listedStep("Manifest_Action_Slab", BIT_EST);
+    listedStep("Manifest_Action_ZPL", BIT_SLAB);
     step("Manifest_Action_Save", QStringLiteral("*******1*"));
 
     var_ToolBarCtrl->slot_SetRegister(false);
