@@ -703,6 +703,33 @@ void Mode_Nesting::slot_TryReserveOrders(Nesting::KR_MAP_MANIFESTS pMap, bool pT
                                QStringLiteral("%2|%1").arg(pToLoad ? 1 : 0).arg(QString::fromUtf8(text)).toLocal8Bit());
 }
 
+namespace
+{
+// The reason the server gives no part that already stands on a nested slab:
+// "[dd-MM-yyyy]  order_part" -> "nested on <slab>" for each such part of pParts.
+QMap<QString, QString> standingSlabReasons(const QSqlDatabase& pDb, const Nesting::KR_MAP_MANIFESTS& pParts)
+{
+    QMap<QString, QString> reasons;
+    QSqlQuery query(pDb);
+    const QString text = QStringLiteral("SELECT %1.func_PartStandingSlab(%1.func_PartId(%1.func_OrderId(:date,:order),:part));")
+                             .arg(TQuenlow_NS::var_DatabaseName);
+    for (auto date = pParts.cbegin(); date != pParts.cend(); ++date) {
+        for (auto order = date->cbegin(); order != date->cend(); ++order) {
+            for (const QString& part : order.value()) {
+                query.prepare(text);
+                query.bindValue(QStringLiteral(":date"), date.key());
+                query.bindValue(QStringLiteral(":order"), order.key());
+                query.bindValue(QStringLiteral(":part"), part);
+                if (query.exec() && query.next() && !query.value(0).isNull())
+                    reasons.insert(Dialog_NestingReservation::func_PartText(date.key(), order.key(), part),
+                                   QStringLiteral("already nested on %1").arg(query.value(0).toString()));
+            }
+        }
+    }
+    return reasons;
+}
+} // namespace
+
 bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
 {
     func_SetEnabled(false);
@@ -727,6 +754,8 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     Nesting::KR_MAP_MANIFESTS map;
     TQuenlow_NS::func_ParseManifestMap(pData, &map, false);
     emit signal_Reservation_Accepted(map);
+    if (var_Dialog_Reservation && !var_Dialog_Reservation->var_RefusedParts.isEmpty())
+        var_Dialog_Reservation->func_SetRefusalReasons(standingSlabReasons(db, var_Dialog_Reservation->var_RefusedParts));
 
     QSqlQuery call(db);
     QSqlQuery select(db);
