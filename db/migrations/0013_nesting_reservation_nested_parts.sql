@@ -5,15 +5,17 @@
 
 DELIMITER //
 
--- The standing slab a part is nested on (the latest), or NULL.
+-- The standing slab a part of a manifest order is nested on (the latest), or
+-- NULL.
 DROP FUNCTION IF EXISTS func_PartStandingSlab //
-CREATE FUNCTION func_PartStandingSlab(p_part_id INT UNSIGNED) RETURNS VARCHAR(64)
+CREATE FUNCTION func_PartStandingSlab(p_manifest DATE, p_order VARCHAR(64), p_part VARCHAR(64)) RETURNS VARCHAR(64)
     READS SQL DATA
 BEGIN
     RETURN (SELECT np.slab_ref
               FROM nested_parts np
               LEFT JOIN nested_slabs ns ON ns.reference = np.slab_ref
-             WHERE np.part_id = p_part_id AND np.slab_ref <> 'NOT NESTED' AND ns.cancelled_at IS NULL
+             WHERE np.part_id = func_PartId(func_OrderId(p_manifest, p_order), p_part)
+               AND np.slab_ref <> 'NOT NESTED' AND ns.cancelled_at IS NULL
              ORDER BY np.created_at DESC, np.id DESC
              LIMIT 1);
 END //
@@ -71,7 +73,7 @@ BEGIN
                     WHERE job = 'NESTING' AND manifest_key = v_key AND `order` = v_order AND part = v_part) THEN
             SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'MyError_0';
         END IF;
-        IF func_PartStandingSlab(v_part_id) IS NOT NULL THEN
+        IF func_PartStandingSlab(p_manifest, v_order, v_part) IS NOT NULL THEN
             SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'MyError_8';
         END IF;
         INSERT INTO manifest_activity (job, manifest, `order`, part, user)

@@ -711,7 +711,7 @@ QMap<QString, QString> standingSlabReasons(const QSqlDatabase& pDb, const Nestin
 {
     QMap<QString, QString> reasons;
     QSqlQuery query(pDb);
-    const QString text = QStringLiteral("SELECT %1.func_PartStandingSlab(%1.func_PartId(%1.func_OrderId(:date,:order),:part));")
+    const QString text = QStringLiteral("SELECT %1.func_PartStandingSlab(:date,:order,:part);")
                              .arg(TQuenlow_NS::var_DatabaseName);
     for (auto date = pParts.cbegin(); date != pParts.cend(); ++date) {
         for (auto order = date->cbegin(); order != date->cend(); ++order) {
