@@ -705,8 +705,8 @@ void Mode_Nesting::slot_TryReserveOrders(Nesting::KR_MAP_MANIFESTS pMap, bool pT
 
 namespace
 {
-// The reason the server gives no part that already stands on a nested slab:
-// "[dd-MM-yyyy]  order_part" -> "nested on <slab>" for each such part of pParts.
+// Why the server refused the parts of pParts that stand on a nested slab:
+// "[dd-MM-yyyy]  order_part" -> "already nested on <slab>" for each of them.
 QMap<QString, QString> standingSlabReasons(const QSqlDatabase& pDb, const Nesting::KR_MAP_MANIFESTS& pParts)
 {
     QMap<QString, QString> reasons;
