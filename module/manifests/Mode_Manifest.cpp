@@ -451,8 +451,14 @@ void Mode_Manifest::func_FillManifests(ManifestPack* pPack)
             for (auto part = order->var_Parts.cbegin(); part != order->var_Parts.cend(); ++part) {
                 const QList<QStandardItem*> partCells
                     = var_Model_Parts->func_GetPartRow(date.key(), order.key(), part.key());
-                if (!partCells.isEmpty())
-                    writePartCells(partCells, *part);
+                if (partCells.isEmpty())
+                    continue;
+                writePartCells(partCells, *part);
+                // A part saved on a slab is nested: its tick goes, and with it
+                // the order's and the date's share.
+                const bool standing = !part->var_Slab.isEmpty() && part->var_Slab != QLatin1String("NOT NESTED");
+                if (standing && partCells[0]->checkState() != Qt::Unchecked)
+                    var_Model_Parts->setData(partCells[0]->index(), int(Qt::Unchecked), Qt::CheckStateRole);
             }
         }
     }

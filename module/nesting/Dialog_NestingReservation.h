@@ -4,6 +4,7 @@
 #include "TQuenlow_Manifests.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QStringList>
 
 #include "ui_Dialog_NestingReservation.h"
@@ -20,8 +21,16 @@ public:
 
     // "[dd-MM-yyyy]  order_part" of every part of pMap, dates and orders ascending.
     static QStringList func_PartTexts(const Nesting::KR_MAP_MANIFESTS& pMap);
+    static QString func_PartText(const QDate& pDate, const QString& pOrder, const QString& pPart);
+
+    // Shows beside each part refused by the server the reason given for it in
+    // pReasons (keyed by the part's text); parts without a reason stay as they are.
+    void func_SetRefusalReasons(const QMap<QString, QString>& pReasons);
 
     QStringList var_RequestedParts;
+    Nesting::KR_MAP_MANIFESTS var_RequestedMap;
+    // The requested parts that the server's answer left out.
+    Nesting::KR_MAP_MANIFESTS var_RefusedParts;
 
 public slots:
     void slot_SetAccepted(Nesting::KR_MAP_MANIFESTS pMap);

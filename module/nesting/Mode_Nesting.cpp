@@ -278,13 +278,23 @@ void Mode_Nesting::func_CreateToolBar()
     const auto step = [&](const char* pName, const QString& pPattern) {
         var_ToolBarCtrl->func_AddAction(actions.value(QLatin1String(pName)), pPattern);
     };
+    // The steps after the analysis work on what the lists hold: a page left
+    // empty (a save took every part) offers none of them.
+    const auto listedStep = [&](const char* pName, int pDoneBit) {
+        for (int listBit : {BIT_NESTING, BIT_STOCK, BIT_EXTRA}) {
+            QString pattern(BIT_COUNT, QLatin1Char('*'));
+            pattern[listBit] = QLatin1Char('1');
+            pattern[pDoneBit] = QLatin1Char('1');
+            step(pName, pattern);
+        }
+    };
     step("Manifest_Action_Analize", nesting);
     step("Manifest_Action_Analize", either);
-    step("Manifest_Action_CSV", QStringLiteral("***1*****"));
+    listedStep("Manifest_Action_CSV", BIT_ANALIZE);
     step("Manifest_Action_CSV", QStringLiteral("001******"));
-    step("Manifest_Action_EST", QStringLiteral("****1****"));
-    step("Manifest_Action_Slab", QStringLiteral("*****1***"));
-    step("Manifest_Action_ZPL", QStringLiteral("******1**"));
+    listedStep("Manifest_Action_EST", BIT_CSV);
+    listedStep("Manifest_Action_Slab", BIT_EST);
+    listedStep("Manifest_Action_ZPL", BIT_SLAB);
     step("Manifest_Action_Save", QStringLiteral("*******1*"));
 
     var_ToolBarCtrl->slot_SetRegister(false);
@@ -693,6 +703,33 @@ void Mode_Nesting::slot_TryReserveOrders(Nesting::KR_MAP_MANIFESTS pMap, bool pT
                                QStringLiteral("%2|%1").arg(pToLoad ? 1 : 0).arg(QString::fromUtf8(text)).toLocal8Bit());
 }
 
+namespace
+{
+// Why the server refused the parts of pParts that stand on a nested slab:
+// "[dd-MM-yyyy]  order_part" -> "already nested on <slab>" for each of them.
+QMap<QString, QString> standingSlabReasons(const QSqlDatabase& pDb, const Nesting::KR_MAP_MANIFESTS& pParts)
+{
+    QMap<QString, QString> reasons;
+    QSqlQuery query(pDb);
+    const QString text = QStringLiteral("SELECT %1.func_PartStandingSlab(:date,:order,:part);")
+                             .arg(TQuenlow_NS::var_DatabaseName);
+    for (auto date = pParts.cbegin(); date != pParts.cend(); ++date) {
+        for (auto order = date->cbegin(); order != date->cend(); ++order) {
+            for (const QString& part : order.value()) {
+                query.prepare(text);
+                query.bindValue(QStringLiteral(":date"), date.key());
+                query.bindValue(QStringLiteral(":order"), order.key());
+                query.bindValue(QStringLiteral(":part"), part);
+                if (query.exec() && query.next() && !query.value(0).isNull())
+                    reasons.insert(Dialog_NestingReservation::func_PartText(date.key(), order.key(), part),
+                                   QStringLiteral("already nested on %1").arg(query.value(0).toString()));
+            }
+        }
+    }
+    return reasons;
+}
+} // namespace
+
 bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
 {
     func_SetEnabled(false);
@@ -717,6 +754,8 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     Nesting::KR_MAP_MANIFESTS map;
     TQuenlow_NS::func_ParseManifestMap(pData, &map, false);
     emit signal_Reservation_Accepted(map);
+    if (var_Dialog_Reservation && !var_Dialog_Reservation->var_RefusedParts.isEmpty())
+        var_Dialog_Reservation->func_SetRefusalReasons(standingSlabReasons(db, var_Dialog_Reservation->var_RefusedParts));
 
     QSqlQuery call(db);
     QSqlQuery select(db);

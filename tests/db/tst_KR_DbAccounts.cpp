@@ -82,6 +82,8 @@ private slots:
             {QStringLiteral("CALL %1.proc_OrderInfo(CURDATE(), '100240', NULL)").arg(s),
              QStringLiteral("SELECT * FROM tmpTable_Orders")}, true);
         row("office: slab check", "kr_office", {QStringLiteral("SELECT %1.func_CheckSlabID('X_1')").arg(s)}, true);
+        row("office: standing slab of a part", "kr_office",
+            {QStringLiteral("SELECT %1.func_PartStandingSlab(CURDATE(), '100240', 'A')").arg(s)}, true);
         // The nesting save writes a slab's program as an upsert, which reads the
         // row it updates (left uncommitted: the connection closes after it).
         row("office: slab program upsert", "kr_office",

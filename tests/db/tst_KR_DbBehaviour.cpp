@@ -243,8 +243,9 @@ private slots:
                     {day, "700001", "KITCHEN", "ARCTIC WHITE", "PLANNED"}));
         QVERIFY(run("CALL %1.proc_Nesting_CancelSlab(:slab_id);", {"QZCAL30_0001"}));
         QVERIFY(run("CALL %1.proc_ManifestAutoUpdate(:manifests,:reworks);", {true, true}));
+        // 100241/A stood on the slab just cancelled: free for nesting again.
         QVERIFY(run("CALL %1.proc_ManifestActivity_Add_Nesting(:manifest,:order,:part,:user,:status);",
-                    {QDate::currentDate(), "100240", "A", "Olivia Office", true}));
+                    {QDate::currentDate(), "100241", "A", "Olivia Office", true}));
         // A value too long for its column: not a refusal, the caller rolls back.
         QVERIFY(fails("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)",
                      {day, QString(100, QLatin1Char('9')), "KITCHEN", "", "PLANNED"}));
@@ -362,16 +363,17 @@ private slots:
         const QString project = QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(:manifest,:order,:user,:status);");
         const QString nesting =
             QStringLiteral("CALL %1.proc_ManifestActivity_Add_Nesting(:manifest,:order,:part,:user,:status);");
+        const QDate tomorrow = today.addDays(1);
         QVERIFY(run(project, {today, "100240", "Anna", true}));
         QVERIFY(fails(project, {today, "100240", "Tom", true}));
-        QVERIFY(run(nesting, {today, "100241", "s1", "Tom", true}));
-        QVERIFY(run(nesting, {today, "100241", "U1", "Tom", true}));
+        QVERIFY(run(nesting, {tomorrow, "100251", "s1", "Tom", true}));
+        QVERIFY(run(nesting, {tomorrow, "100251", "A", "Tom", true}));
         QVERIFY(fails(nesting, {today, "100240", "A", "Tom", true}));
         QCOMPARE(rows("SELECT `order`, part, user, job FROM %1.view_manifest_activity;"),
-                 (QStringList{"100240||Anna|PROJECT", "100241|S1|Tom|NESTING", "100241|U1|Tom|NESTING"}));
-        QVERIFY(run(nesting, {today, "100241", "U1", "Tom", false}));
+                 (QStringList{"100240||Anna|PROJECT", "100251|S1|Tom|NESTING", "100251|A|Tom|NESTING"}));
+        QVERIFY(run(nesting, {tomorrow, "100251", "A", "Tom", false}));
         QVERIFY(run(project, {today, "100240", "Anna", false}));
-        QCOMPARE(rows("SELECT `order`, part, user FROM %1.view_manifest_activity;"), QStringList{"100241|S1|Tom"});
+        QCOMPARE(rows("SELECT `order`, part, user FROM %1.view_manifest_activity;"), QStringList{"100251|S1|Tom"});
         QVERIFY(run("CALL %1.proc_ManifestActivity_RemoveUser(:user);", {"Tom"}));
         QCOMPARE(value("SELECT COUNT(*) FROM manifest_activity").toInt(), 0);
         // An order the database does not know yet can be reserved (a new order).

@@ -98,6 +98,8 @@ private slots:
         row("nesting part removed",
             {"UPDATE order_parts p JOIN orders o ON o.id = p.order_id SET p.removed = 1 WHERE o.`order` = '100250' AND p.part = 'A'"},
             nesting, {tomorrow, "100250", "A", me, true}, "MyError_8");
+        row("nesting part on a standing slab", {}, nesting, {today, "100240", "A", me, true}, "MyError_8");
+        row("nesting upstand on a standing slab", {}, nesting, {today, "100241", "U1", me, true}, "MyError_8");
 
         // slab cancelling and the feeder
         row("cancel unknown slab", {}, cancel, {"QZWHT20_9999"}, "MyError_1");

@@ -575,6 +575,37 @@ private slots:
         QCOMPARE(selected.size(), 1);
     }
 
+    // A part saved on a slab loses its tick, and its order the part's share;
+    // a part left on the "NOT NESTED" slab keeps it.
+    void savedPartsLoseTicks_data()
+    {
+        QTest::addColumn<QString>("slab");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("standing slab") << QStringLiteral("QZWHT20_0009") << false;
+        QTest::newRow("not nested") << QStringLiteral("NOT NESTED") << true;
+    }
+
+    void savedPartsLoseTicks()
+    {
+        QFETCH(QString, slab);
+        QFETCH(bool, ticked);
+        auto page = newPage();
+        const QString a = QStringLiteral("A1");
+        const ManifestSnapshot before = snapshot({{var_Today, {{a, order({{"1", ""}, {"2", ""}})}}}});
+        page->slot_LoadData_FromThread(pack({}, before), nullptr);
+        page->var_GBox_Nesting->setChecked(true);
+        QVERIFY(page->var_TView_Manifests->model()->setData(orderIndex(*page, var_Today, a), Qt::Checked,
+                                                            Qt::CheckStateRole));
+
+        page->slot_LoadData_FromThread(pack(before, snapshot({{var_Today, {{a, order({{"1", slab}, {"2", ""}})}}}})),
+                                       nullptr);
+        QCOMPARE(page->var_Model_Parts->func_FindPart(var_Today, a, QStringLiteral("1"))->checkState(),
+                 ticked ? Qt::Checked : Qt::Unchecked);
+        QCOMPARE(page->var_Model_Parts->func_FindPart(var_Today, a, QStringLiteral("2"))->checkState(), Qt::Checked);
+        QCOMPARE(orderIndex(*page, var_Today, a).data(Qt::CheckStateRole).toInt(),
+                 int(ticked ? Qt::Checked : Qt::PartiallyChecked));
+    }
+
     void contextMenu()
     {
         auto page = newPage();

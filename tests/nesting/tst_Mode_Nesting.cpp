@@ -32,6 +32,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -139,6 +140,10 @@ private slots:
         QString error;
         QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("nest_")), &error), qPrintable(error));
         QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
+        // Today's demo orders stand nested already; these tests nest them again.
+        QVERIFY(var_Schema.exec(QStringLiteral(
+            "DELETE n FROM nested_parts n JOIN order_parts p ON p.id = n.part_id JOIN orders o ON o.id = p.order_id "
+            "WHERE o.`order` IN ('100240', '100241')")));
         var_Instance = uniqueName(QStringLiteral("nest"));
         QVERIFY(var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort()));
         QVERIFY(var_Schema.addUser(QStringLiteral("office_a"), QStringLiteral("CLIENT"), var_Instance));
@@ -267,6 +272,42 @@ private slots:
         QVERIFY(other.send(TQuenlow_NS::MANIFEST_JOB_NESTING, (today() + "?100242,A|0").toUtf8()));
         QTRY_COMPARE_WITH_TIMEOUT(
             scalar(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '100242'")).toInt(), 0, 10000);
+    }
+
+    // A part that stands on a nested slab is refused by the server, and the
+    // reservation window names the slab; a part left "NOT NESTED" is loaded.
+    void standingPartsRefused_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("standing slab") << -1 << QStringLiteral("100231") << QStringLiteral("100231_A  (already nested on QZWHT20_0001)");
+        QTest::newRow("not nested") << 0 << QStringLiteral("100242") << QString();
+    }
+
+    void standingPartsRefused()
+    {
+        QFETCH(int, day);
+        QFETCH(QString, order);
+        QFETCH(QString, refused);
+        page()->func_ClearNesting();
+        const QDate date = QDate::currentDate().addDays(day);
+        Nesting::KR_MAP_MANIFESTS map;
+        map[date][order] = QStringList{"A"};
+        page()->slot_TryReserveOrders(map, true);
+        QVERIFY(deliver(TQuenlow_NS::MANIFEST_JOB_NESTING));
+        QListWidget* cancelled = page()->var_Dialog_Reservation->findChild<QListWidget*>(
+            QStringLiteral("var_ListWidget_CancelledByServer"));
+        QVERIFY(cancelled);
+        QStringList texts;
+        for (int row = 0; row < cancelled->count(); ++row)
+            texts << cancelled->item(row)->text();
+        const QString prefix = QStringLiteral("[%1]  ").arg(date.toString(QStringLiteral("dd-MM-yyyy")));
+        QCOMPARE(texts, refused.isEmpty() ? QStringList() : QStringList{prefix + refused});
+        QCOMPARE(page()->var_Model_Nesting->rowCount(), refused.isEmpty() ? 1 : 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '%1'").arg(order)).toInt(),
+                 refused.isEmpty() ? 1 : 0);
+        page()->func_ClearNesting();
     }
 
     // Parts the page cannot load go back to the server as a release.

@@ -314,6 +314,57 @@ private slots:
         page.func_GetAction("Manifest_Action_Clear")->trigger();
         QCOMPARE(openSteps(), QStringList());
     }
+
+    // A page that a save left empty offers no step after the analysis; parts
+    // listed again find the steps as far as they had come.
+    void emptyPageSteps_data()
+    {
+        QTest::addColumn<bool>("extra");
+        QTest::addColumn<QStringList>("refilled");
+        QTest::newRow("parts again") << false << QStringList{"Analize", "CSV", "EST", "Slab", "ZPL", "Save"};
+        QTest::newRow("extra upstands") << true << QStringList{"CSV", "EST", "Slab", "ZPL", "Save"};
+    }
+
+    void emptyPageSteps()
+    {
+        QFETCH(bool, extra);
+        QFETCH(QStringList, refilled);
+        Mode_Nesting page(nullptr);
+        const auto openSteps = [&page]() {
+            QStringList names;
+            for (const char* name : {"Manifest_Action_Analize", "Manifest_Action_CSV", "Manifest_Action_EST",
+                                     "Manifest_Action_Slab", "Manifest_Action_ZPL", "Manifest_Action_Save"}) {
+                if (page.func_GetAction(QLatin1String(name))->isEnabled())
+                    names << QLatin1String(name).mid(16);
+            }
+            return names;
+        };
+        const auto listPart = [&page]() {
+            page.var_Model_Nesting->func_BeginUpdate();
+            func_AddPart(*page.var_Model_Nesting, kDate, "100", "A", QString(), "QZWHT20", 1, QString(), {}, false);
+            page.var_Model_Nesting->func_EndUpdate();
+        };
+        listPart();
+        for (auto done : {&Mode_Nesting::signal_ActionActive_ANALIZE, &Mode_Nesting::signal_ActionActive_CSV,
+                          &Mode_Nesting::signal_ActionActive_EST, &Mode_Nesting::signal_ActionActive_SLAB,
+                          &Mode_Nesting::signal_ActionActive_ZPL})
+            emit(page.*done)(true);
+        QCOMPARE(openSteps(), (QStringList{"Analize", "CSV", "EST", "Slab", "ZPL", "Save"}));
+
+        page.var_Model_Nesting->func_BeginUpdate();
+        page.var_Model_Nesting->removeRows(0, page.var_Model_Nesting->rowCount());
+        page.var_Model_Nesting->func_EndUpdate();
+        QCOMPARE(openSteps(), QStringList{"Save"});
+
+        if (extra) {
+            page.var_Model_ExtraUpstands->func_BeginUpdate();
+            func_AddExtra(*page.var_Model_ExtraUpstands, "QZWHT20", 3000, 100, 20, true);
+            page.var_Model_ExtraUpstands->func_EndUpdate();
+        } else {
+            listPart();
+        }
+        QCOMPARE(openSteps(), refilled);
+    }
 };
 
 QTEST_MAIN(tst_Mode_Nesting_Slab)

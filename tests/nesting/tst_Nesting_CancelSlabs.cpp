@@ -134,14 +134,18 @@ private slots:
 
         // Three more standing slabs beside the demo's QZCAL30_0001; two of
         // them carry 100240/B, one has a name outside ASCII, and 0104 will
-        // leave the standing programs while the list is open.
+        // leave the standing programs while the list is open. The parts that
+        // are renested later leave their demo slabs: a part stands on one slab.
         const auto place = [](const QString& pSlab, const QString& pOrder, const QString& pParts) {
             return QStringLiteral("INSERT INTO nested_parts (part_id, slab_ref) SELECT p.id, '%1' FROM order_parts p "
                                   "JOIN orders o ON o.id = p.order_id WHERE o.`order` = '%2' AND p.part IN (%3)")
                 .arg(pSlab, pOrder, pParts);
         };
         for (const QString& sql :
-             {QStringLiteral("INSERT INTO nested_slabs (reference, lenght, width, thick) VALUES ('QZWHT20_0101', 3050, 1440, 20), "
+             {QStringLiteral("DELETE n FROM nested_parts n JOIN order_parts p ON p.id = n.part_id "
+                             "JOIN orders o ON o.id = p.order_id WHERE (o.`order` = '100240' AND p.part IN ('A', 'B')) "
+                             "OR (o.`order` = '100241' AND p.part = 'S1') OR (o.`order` = '100231' AND p.part = 'A')"),
+              QStringLiteral("INSERT INTO nested_slabs (reference, lenght, width, thick) VALUES ('QZWHT20_0101', 3050, 1440, 20), "
                              "('QZWHT20_0102', 3050, 1440, 20), ('%1', 3050, 1440, 20), ('QZWHT20_0104', 3050, 1440, 20)")
                   .arg(kUtf8Slab),
               place("QZWHT20_0101", "100240", "'A', 'B'"), place("QZWHT20_0102", "100240", "'B'"),

@@ -453,6 +453,12 @@ private slots:
         auto ben = login(QStringLiteral("ben"));
         QVERIFY(olivia && ben && sync(*olivia) && sync(*ben));
         const QByteArray today = ymd(var_Today);
+        // The demo's 100240 stands nested already: off its slabs for these
+        // reservations, back on them afterwards.
+        QVERIFY(var_Schema.exec(QStringLiteral(
+            "CREATE TABLE test_standing AS SELECT n.* FROM nested_parts n JOIN order_parts p ON p.id = n.part_id "
+            "JOIN orders o ON o.id = p.order_id WHERE o.`order` = '100240'")));
+        QVERIFY(var_Schema.exec(QStringLiteral("DELETE n FROM nested_parts n JOIN test_standing t ON t.id = n.id")));
         QVERIFY(var_Schema.exec(QStringLiteral(
             "CREATE TRIGGER test_refusals BEFORE INSERT ON manifest_activity FOR EACH ROW BEGIN "
             "IF NEW.job = 'PROJECT' AND NEW.`order` = '100242' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nope'; END IF; "
@@ -515,6 +521,8 @@ private slots:
         QVERIFY(dataOf(frames, 1005).isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE job = 'NESTING'")), 0);
         QVERIFY(var_Schema.exec(QStringLiteral("DROP TRIGGER test_refusals")));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO nested_parts SELECT * FROM test_standing")));
+        QVERIFY(var_Schema.exec(QStringLiteral("DROP TABLE test_standing")));
 
         // Ben leaves: his entries go and the others reload the journal.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Ben Baker'")), 1);
