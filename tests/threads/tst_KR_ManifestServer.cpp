@@ -611,6 +611,53 @@ private slots:
                  QStringLiteral("100240/A"));
     }
 
+    // A reservation sent while a file's import waits on a row lock is
+    // answered at once; the import's 1002 follows when the row is free.
+    void reservationDuringImport()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(35);
+        QString error;
+        QSqlDatabase locker = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
+        QVERIFY2(locker.isOpen(), qPrintable(error));
+        auto release = qScopeGuard([&locker] {
+            if (locker.isOpen()) {
+                QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
+                locker.close();
+            }
+        });
+        {
+            QSqlQuery query(locker);
+            QVERIFY(query.exec(QStringLiteral("START TRANSACTION")));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
+        }
+        const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
+        QTRY_VERIFY_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                      "WHERE DB = %1 AND INFO LIKE 'INSERT INTO manifests%'")
+                                           .arg(sqlText(var_Schema.name()))) > 0,
+                                 30000);
+
+        QVERIFY(olivia->send(1004, ymd(var_Today) + "|100241|1"));
+        const auto answer = olivia->nextOf(1004, 30000);
+        QVERIFY(answer);
+        QCOMPARE(answer->data, ymd(var_Today) + "|100241|0|Olivia Office");
+        // Answered while the import still waits: the file has not given up.
+        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+
+        release.dismiss();
+        {
+            QSqlQuery query(locker);
+            QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        }
+        locker.close();
+        const auto imported = olivia->nextOf(1002, 30000);
+        QVERIFY(imported);
+        QVERIFY(imported->data.endsWith("|" + ymd(date)));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'R1'").arg(sqlDate(date))), 1);
+    }
+
     // Killed while an import waits on a row lock: after the restart the file
     // is imported once and the journal is empty.
     void killedDuringImport()
