@@ -6,6 +6,7 @@
 #include "KR_FrameText.h"
 #include "KR_Logging.h"
 #include "KR_ModuleSettings.h"
+#include "KR_StagedRows.h"
 #include "KR_Static.h"
 #include "TQuenlow_Manifests.h"
 #include "TQuenlow_NS.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QScopeGuard>
-#include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -730,46 +730,32 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& 
         if (!func_ResetAutoUpdate(database, true, false, func_DateValue(pDate), pFileTime))
             return false;
 
-        QStringList stored;
-        QSqlQuery select(database);
-        select.setForwardOnly(true);
-        select.prepare(func_Sql(QStringLiteral("SELECT `order` FROM %1.view_orders WHERE `manifest`=:date")));
-        select.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
-        if (!select.exec())
-            return func_Failed(saveFailed, select);
-        while (select.next())
-            stored.append(select.value(0).toString());
-        select.finish();
-
-        QSet<QString> listed;
-        QSqlQuery add(database);
-        add.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)")));
+        // The file's lines staged, then written by a few set-based statements.
+        QSqlQuery query(database);
+        if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportBegin()"))))
+            return func_Failed(saveFailed, query);
+        query.finish();
+        QList<QVariantList> lines;
+        lines.reserve(pModel->var_Rows.size());
         for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
             const QString order = row.value(0).toString();
             if (order.isEmpty())
                 continue;
-            add.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
-            add.bindValue(QStringLiteral(":order"), order);
-            add.bindValue(QStringLiteral(":type"), row.value(1).toString());
-            add.bindValue(QStringLiteral(":colours"), row.value(2).toString());
-            add.bindValue(QStringLiteral(":status"), row.value(3).toString());
-            if (!add.exec())
-                return func_Failed(saveFailed, add);
-            add.finish();
-            listed.insert(order);
+            lines.append(QVariantList{int(lines.size()), order, row.value(1).toString(), row.value(2).toString(),
+                                      row.value(3).toString()});
         }
-
-        QSqlQuery remove(database);
-        remove.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_RemoveOrder(:date,:order)")));
-        for (const QString& order : std::as_const(stored)) {
-            if (listed.contains(order))
-                continue;
-            remove.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
-            remove.bindValue(QStringLiteral(":order"), order);
-            if (!remove.exec())
-                return func_Failed(saveFailed, remove);
-            remove.finish();
+        QString error;
+        if (!KR_StagedRows::func_Insert(database, func_Sql(QStringLiteral("%1.tmp_Manifest_Import")),
+                                        {QStringLiteral("line"), QStringLiteral("`order`"), QStringLiteral("type"),
+                                         QStringLiteral("colours"), QStringLiteral("status")},
+                                        lines, &error)) {
+            qCWarning(logWarning).noquote() << saveFailed.arg(error);
+            return false;
         }
+        query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportApply(:date)")));
+        query.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
+        if (!query.exec())
+            return func_Failed(saveFailed, query);
         return true;
     });
 }
