@@ -33,7 +33,6 @@ BEGIN
     IF EXISTS (SELECT 1 FROM tmp_Manifest_Import WHERE `order` IS NULL OR TRIM(`order`) = '') THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'MyError_1';
     END IF;
-    UPDATE tmp_Manifest_Import SET status = UPPER(REPLACE(TRIM(COALESCE(status, '')), ' ', '_'));
 
     DROP TEMPORARY TABLE IF EXISTS tmp_Manifest_Gone;
     CREATE TEMPORARY TABLE tmp_Manifest_Gone (id INT UNSIGNED NOT NULL, PRIMARY KEY (id)) ENGINE=InnoDB;
@@ -49,7 +48,9 @@ BEGIN
     INSERT INTO orders (manifest, `order`, type, minix_colours, status, removed)
         SELECT p_date, TRIM(s.`order`), TRIM(COALESCE(s.type, '')), TRIM(COALESCE(s.colours, '')),
                IF(s.status = '', 'PLANNED', s.status), 0
-          FROM tmp_Manifest_Import s
+          FROM (SELECT line, `order`, type, colours,
+                       UPPER(REPLACE(TRIM(COALESCE(status, '')), ' ', '_')) AS status
+                  FROM tmp_Manifest_Import) s
          ORDER BY s.line
         ON DUPLICATE KEY UPDATE
             type = VALUES(type),

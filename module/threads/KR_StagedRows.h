@@ -21,7 +21,7 @@ public:
                             const QList<QVariantList>& pRows, QString* pError);
 
     // Values bound in one statement at most.
-    static constexpr int var_MaxValues = 12000;
+    static constexpr int var_MaxValues = 4000;
 };
 
 #endif // KR_STAGEDROWS_H
