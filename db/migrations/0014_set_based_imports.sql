@@ -30,6 +30,13 @@ DROP PROCEDURE IF EXISTS proc_Manifest_ImportApply //
 CREATE PROCEDURE proc_Manifest_ImportApply(IN p_date DATE)
     MODIFIES SQL DATA
 BEGIN
+    DECLARE v_own_tx BOOLEAN DEFAULT (@@in_transaction = 0);
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        IF v_own_tx THEN ROLLBACK; END IF;
+        RESIGNAL;
+    END;
+    IF v_own_tx THEN START TRANSACTION; END IF;
     IF EXISTS (SELECT 1 FROM tmp_Manifest_Import WHERE `order` IS NULL OR TRIM(`order`) = '') THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'MyError_1';
     END IF;
@@ -63,6 +70,7 @@ BEGIN
        SET o.removed = 1, o.updated_at = UTC_TIMESTAMP();
     DROP TEMPORARY TABLE IF EXISTS tmp_Manifest_Gone;
     DROP TEMPORARY TABLE IF EXISTS tmp_Manifest_Import;
+    IF v_own_tx THEN COMMIT; END IF;
 END //
 
 DROP PROCEDURE IF EXISTS proc_SlabsStock_ImportBegin //
