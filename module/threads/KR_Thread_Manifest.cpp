@@ -146,7 +146,11 @@ KR_Thread_Manifest::KR_Thread_Manifest(KR_Thread_Manifest* pOwner)
         var_SettingsFile = settings->fileName();
 }
 
-KR_Thread_Manifest::~KR_Thread_Manifest() = default;
+KR_Thread_Manifest::~KR_Thread_Manifest()
+{
+    // Stopped in order, the folder worker is gone by now.
+    func_StopImports();
+}
 
 // ------------------------------------------------------------------ settings
 
