@@ -1,6 +1,7 @@
 // Timings of the slab stock with N slabs (5000 by default):
 //  - the import of both storages' stock files (read, write of table slabs
-//    in one transaction, reload of the server's model);
+//    in one transaction, reload of the server's model), beside its anchor:
+//    MariaDB's LOAD DATA of both files into tables like slabs;
 //  - the import from the storage view over ODBC (needs socat, odbc-mariadb
 //    and rights to create the database "dbo" and a user);
 //  - the slab-stock model's first fill and in-place reload with the
@@ -12,6 +13,7 @@
 //
 // Needs the test database (KR_TEST_DB_* as printed by scripts/db.sh env).
 
+#include "KR_LoadDataAnchor.h"
 #include "KR_Model_SlabStock.h"
 #include "KR_ServerTestKit.h"
 #include "KR_SqlQueryModel_SlabStock.h"
@@ -127,10 +129,37 @@ int main(int argc, char** argv)
         storage2(QStringLiteral("Storage2b.csv"));
         worker.slot_UpdateStock_FromFiles();
         int run = 0;
-        print("import from files (both storages, model too)", slabs,
-              median(runs, [&] { storage2(run++ % 2 ? QStringLiteral("Storage2.csv") : QStringLiteral("Storage2b.csv")); },
-                     [&] { return worker.slot_UpdateStock_FromFiles(); }));
+        const double import =
+            median(runs, [&] { storage2(run++ % 2 ? QStringLiteral("Storage2.csv") : QStringLiteral("Storage2b.csv")); },
+                   [&] { return worker.slot_UpdateStock_FromFiles(); });
+        print("import from files (both storages, model too)", slabs, import);
         worker.slot_Stop();
+
+        // Its anchor: both files bulk-loaded into tables like slabs.
+        const auto load = [&](const QString& pName, const QString& pTable, const char* pStock) {
+            return KR_LoadDataAnchor::Load{folder.filePath(pName), pTable,
+                                           QStringLiteral("FIELDS TERMINATED BY ';' LINES TERMINATED BY '\\r\\n' "
+                                                          "(sku, %1, @quantity, @dash, lenght, width, thickness) "
+                                                          "SET material_id = 1, colour_id = 1")
+                                               .arg(QLatin1String(pStock))};
+        };
+        QString mode;
+        QString anchorError;
+        const double anchor = KR_LoadDataAnchor::median(
+            schema.name(),
+            {QStringLiteral("DROP TABLE IF EXISTS bench_anchor_slabs_1, bench_anchor_slabs_2"),
+             QStringLiteral("CREATE TABLE bench_anchor_slabs_1 LIKE slabs"), QStringLiteral("CREATE TABLE bench_anchor_slabs_2 LIKE slabs")},
+            {load(QStringLiteral("Storage1.csv"), QStringLiteral("bench_anchor_slabs_1"), "stock_1"),
+             load(QStringLiteral("Storage2.csv"), QStringLiteral("bench_anchor_slabs_2"), "stock_2")},
+            runs, &mode, &anchorError);
+        schema.exec(QStringLiteral("DROP TABLE IF EXISTS bench_anchor_slabs_1, bench_anchor_slabs_2"));
+        if (anchor < 0) {
+            std::printf("anchor: LOAD DATA failed: %s\n", qPrintable(anchorError));
+        } else {
+            print(qPrintable(QStringLiteral("anchor: %1 of both files").arg(mode)), slabs, anchor);
+            std::printf("%-52s %6d slabs: %9.1f x\n", "import / anchor", slabs, import / anchor);
+        }
+        std::fflush(stdout);
     }
 
     const QString query = QStringLiteral("SELECT * FROM %1.view_slabs_stock").arg(schema.name());

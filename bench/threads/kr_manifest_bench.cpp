@@ -1,13 +1,15 @@
 // Manifest worker benchmark, debounce 0: the time from a manifest file
 // appearing in the watched folder to 1002 at a client, for a 300-order file
-// and a 10,000-line file, and the 1004 round trip, idle and while the large
-// file is imported.
+// and files of 10,000 and 40,000 lines, each large one beside its anchor
+// (MariaDB's LOAD DATA of the same file into a table like orders), and the
+// 1004 round trip, idle and while each large file is imported.
 //
 //   KR_SOURCE_DIR=<source> KR_BIN_DIR=<build>/bin kr_manifest_bench [--rounds 200]
 //
 // Needs the test database (KR_TEST_DB_* as printed by scripts/db.sh env).
 // Creates a schema of its own with the demo plant and starts the server on it.
 
+#include "KR_LoadDataAnchor.h"
 #include "KR_ServerTestKit.h"
 
 #include <QCommandLineParser>
@@ -153,19 +155,58 @@ int main(int argc, char** argv)
         func_Print(QStringLiteral("300-order manifest, file to 1002: %1 ms").arg(ms, 0, 'f', 1));
     }
 
-    QList<double> during;
-    const double large = import(name(today.addDays(200)), func_Manifest(10000, 100000), [&]() {
-        // Reservations sent while the import runs wait for its end.
-        for (int i = 0; i < 5; ++i)
-            during.append(roundTrip());
-    });
-    func_Print(QStringLiteral("10,000-line manifest, file to 1002: %1 ms (%2 ms per line)")
-                   .arg(large, 0, 'f', 0)
-                   .arg(large / 10000.0, 0, 'f', 3));
-    func_Print(QStringLiteral("1004 round trip during the large import (%1): p50 %2 ms, max %3 ms")
-                   .arg(during.size())
-                   .arg(func_Percentile(during, 0.5), 0, 'f', 1)
-                   .arg(func_Percentile(during, 1.0), 0, 'f', 1));
+    // The large files, each beside its anchor (the same bytes bulk-loaded
+    // into a table of the orders' shape), with reservations sent one after
+    // another for as long as the import runs.
+    for (const int lines : {10000, 40000}) {
+        const QDate date = today.addDays(lines == 10000 ? 200 : 201);
+        const QByteArray content = func_Manifest(lines, 100000);
+        const QString anchorFile = staging + QStringLiteral("/anchor.csv");
+        {
+            QFile file(anchorFile);
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            file.write(content);
+        }
+        QString mode;
+        QString anchorError;
+        const double anchor = KR_LoadDataAnchor::median(
+            schema.name(),
+            {QStringLiteral("DROP TABLE IF EXISTS bench_anchor_orders"), QStringLiteral("CREATE TABLE bench_anchor_orders LIKE orders")},
+            {{anchorFile, QStringLiteral("bench_anchor_orders"),
+              QStringLiteral("FIELDS TERMINATED BY ';' LINES TERMINATED BY '\\r\\n' IGNORE 1 LINES "
+                             "(@plan, @run, type, `order`, @customer, minix_colours, status) SET manifest = '%1'")
+                  .arg(date.toString(QStringLiteral("yyyy-MM-dd")))}},
+            3, &mode, &anchorError);
+        schema.exec(QStringLiteral("DROP TABLE IF EXISTS bench_anchor_orders"));
+        QFile::remove(anchorFile);
+
+        QList<double> during;
+        const double ms = import(name(date), content, [&]() {
+            const qint64 start = clock.nsecsElapsed();
+            // Round trips until the import's 1002 has come (at most 10 minutes).
+            while (last1002 < start && clock.nsecsElapsed() - start < 600000000000LL) {
+                const double trip = roundTrip();
+                if (trip < 0)
+                    break;
+                during.append(trip);
+            }
+        });
+        func_Print(QStringLiteral("%1-line manifest, file to 1002: %2 ms (%3 ms per line)")
+                       .arg(lines)
+                       .arg(ms, 0, 'f', 0)
+                       .arg(ms / lines, 0, 'f', 3));
+        if (anchor < 0)
+            func_Print(QStringLiteral("  anchor: LOAD DATA failed: ") + anchorError);
+        else
+            func_Print(QStringLiteral("  anchor: %1 of the same file into a table like orders: %2 ms; import / anchor: %3x")
+                           .arg(mode)
+                           .arg(anchor, 0, 'f', 1)
+                           .arg(ms / anchor, 0, 'f', 1));
+        func_Print(QStringLiteral("  1004 round trip during that import (%1): p50 %2 ms, max %3 ms")
+                       .arg(during.size())
+                       .arg(func_Percentile(during, 0.5), 0, 'f', 1)
+                       .arg(func_Percentile(during, 1.0), 0, 'f', 1));
+    }
 
     run.signal(SIGTERM);
     run.waitFinished();

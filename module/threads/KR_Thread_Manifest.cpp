@@ -6,6 +6,7 @@
 #include "KR_FrameText.h"
 #include "KR_Logging.h"
 #include "KR_ModuleSettings.h"
+#include "KR_StagedRows.h"
 #include "KR_Static.h"
 #include "TQuenlow_Manifests.h"
 #include "TQuenlow_NS.h"
@@ -14,11 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSet>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -30,9 +32,11 @@ namespace
 {
 const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server");
 // Summary resets, the activity journal and the reservations.
-const QString var_JournalConnection = QStringLiteral("MySQL_TovikQuenlow_ThreadManifest_Server");
+const QString var_JournalName = QStringLiteral("MySQL_TovikQuenlow_ThreadManifest_Server");
 // The automatic update and the CSV imports.
-const QString var_UpdateConnection = QStringLiteral("MySQL_TovikQuenlow_ThreadManifest_Server_ManifestsUpdate");
+const QString var_UpdateName = QStringLiteral("MySQL_TovikQuenlow_ThreadManifest_Server_ManifestsUpdate");
+// The folder worker's connections are these names with this suffix.
+const QString var_ImportsSuffix = QStringLiteral("_Imports");
 
 const QString var_TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString var_DateFormat = QStringLiteral("yyyy-MM-dd");
@@ -83,16 +87,17 @@ bool func_Failed(const QString& pMessage, const QSqlQuery& pQuery)
     return false;
 }
 
-// Runs pWrite in one transaction on the update connection and commits what it
+// Runs pWrite in one transaction on the connection pName and commits what it
 // wrote; when pWrite fails (it logs why) the transaction is rolled back.
 // pFailed is the message, with %1 for the detail, of a failure to open,
 // begin or commit.
-bool func_SaveInTransaction(const QString& pFailed, const std::function<bool(QSqlDatabase&)>& pWrite)
+bool func_SaveInTransaction(const QString& pName, const QString& pFailed,
+                            const std::function<bool(QSqlDatabase&)>& pWrite)
 {
     bool committed = false;
     {
         QString error;
-        QSqlDatabase database = func_Open(var_UpdateConnection, &error);
+        QSqlDatabase database = func_Open(pName, &error);
         if (!database.isValid()) {
             qCWarning(logWarning).noquote() << pFailed.arg(error);
             return false;
@@ -112,17 +117,22 @@ bool func_SaveInTransaction(const QString& pFailed, const std::function<bool(QSq
             database.rollback();
         }
     }
-    func_Close(var_UpdateConnection);
+    func_Close(pName);
     return committed;
 }
 } // namespace
 
-KR_Thread_Manifest::KR_Thread_Manifest()
+KR_Thread_Manifest::KR_Thread_Manifest() : KR_Thread_Manifest(nullptr) {}
+
+KR_Thread_Manifest::KR_Thread_Manifest(KR_Thread_Manifest* pOwner)
     : KR_ThreadBase(nullptr, QStringLiteral("Manifest")),
       var_FolderWatcher(new QFileSystemWatcher(this)),
       var_Timer_ManifestCsv(new QTimer(this)),
       var_Timer_Autoupdate(new QTimer(this)),
-      var_Timer_Rescan(new QTimer(this))
+      var_Timer_Rescan(new QTimer(this)),
+      var_Owner(pOwner),
+      var_JournalConnection(pOwner ? var_JournalName + var_ImportsSuffix : var_JournalName),
+      var_UpdateConnection(pOwner ? var_UpdateName + var_ImportsSuffix : var_UpdateName)
 {
     // The debounce delay is kept to the millisecond; the periods need no more
     // than seconds.
@@ -136,7 +146,11 @@ KR_Thread_Manifest::KR_Thread_Manifest()
         var_SettingsFile = settings->fileName();
 }
 
-KR_Thread_Manifest::~KR_Thread_Manifest() = default;
+KR_Thread_Manifest::~KR_Thread_Manifest()
+{
+    // Stopped in order, the folder worker is gone by now.
+    func_StopImports();
+}
 
 // ------------------------------------------------------------------ settings
 
@@ -276,17 +290,58 @@ void KR_Thread_Manifest::func_Start()
             QSqlDatabase::removeDatabase(name);
         QSqlDatabase::cloneDatabase(var_ServerConnection, name);
     }
+    if (var_Owner) {
+        // The folder worker: the folder and its files only.
+        func_SetFolderWatcher();
+        if (var_Watching)
+            slot_ChangedFolder_ManifestCSV(QString(), false);
+        return;
+    }
     func_ResetActivity();
-    func_SetFolderWatcher();
     func_InicializeAutoUpdates();
-    if (var_Watching)
-        slot_ChangedFolder_ManifestCSV(QString(), false);
+    func_StartImports();
     qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Manifest' is running.");
+}
+
+void KR_Thread_Manifest::func_StartImports()
+{
+    var_Imports = new KR_Thread_Manifest(this);
+    var_ImportsThread = new QThread();
+    var_ImportsThread->setObjectName(QStringLiteral("Manifest imports"));
+    // What the folder worker announces goes out as this worker's own.
+    const auto direct = Qt::DirectConnection;
+    connect(var_Imports, &KR_Thread_Manifest::signal_ManifestCsvUpdated, this,
+            &KR_Thread_Manifest::signal_ManifestCsvUpdated, direct);
+    connect(var_Imports, &KR_Thread_Manifest::signal_ReworksCsvUpdated, this,
+            &KR_Thread_Manifest::signal_ReworksCsvUpdated, direct);
+    connect(var_Imports, &KR_Thread_Manifest::signal_Reload_Manifests, this,
+            &KR_Thread_Manifest::signal_Reload_Manifests, direct);
+    connect(var_ImportsThread, &QThread::started, var_Imports, &KR_ThreadBase::slot_Start);
+    connect(var_Imports, &KR_ThreadBase::signal_FinishedThread, var_ImportsThread, &QThread::quit, direct);
+    // Deleted in its own thread as that thread ends.
+    connect(var_ImportsThread, &QThread::finished, var_Imports, &QObject::deleteLater, direct);
+    var_Imports->moveToThread(var_ImportsThread);
+    var_ImportsThread->start();
+}
+
+void KR_Thread_Manifest::func_StopImports()
+{
+    if (!var_ImportsThread)
+        return;
+    // The file being imported, if any, is finished first.
+    QMetaObject::invokeMethod(var_Imports, &KR_ThreadBase::slot_Stop, Qt::QueuedConnection);
+    var_ImportsThread->wait();
+    delete var_ImportsThread;
+    var_ImportsThread = nullptr;
+    var_Imports = nullptr;
 }
 
 void KR_Thread_Manifest::func_Stop()
 {
-    func_ResetActivity();
+    if (!var_Owner) {
+        func_StopImports();
+        func_ResetActivity();
+    }
     var_Timer_ManifestCsv->stop();
     var_Timer_Autoupdate->stop();
     var_Timer_Rescan->stop();
@@ -296,7 +351,8 @@ void KR_Thread_Manifest::func_Stop()
         func_Close(name);
         QSqlDatabase::removeDatabase(name);
     }
-    qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Manifest' has been stopped.");
+    if (!var_Owner)
+        qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Manifest' has been stopped.");
 }
 
 void KR_Thread_Manifest::func_ResetActivity()
@@ -486,7 +542,7 @@ void KR_Thread_Manifest::func_EndScan()
 {
     var_FileStamps.clear();
     func_ListenFolder(true);
-    if (var_AutoUpdate_Manifests == 0 || var_AutoUpdate_Reworks == 0) {
+    if (func_Owner()->var_AutoUpdate_Manifests == 0 || func_Owner()->var_AutoUpdate_Reworks == 0) {
         func_ResetManifestSummary();
         emit signal_Reload_Manifests();
     }
@@ -606,23 +662,20 @@ bool KR_Thread_Manifest::func_ReadManifestCsv(const QDate& pDate, const QString&
                                               const QDateTime& pFileTime)
 {
     KR_Csv csv(KR_Csv::CSV_IMPORT);
-    var_Timer_Autoupdate->stop();
-    bool saved = false;
-    if (func_SetCsvSettings_Manifest(pPath, pBytes, &csv))
-        saved = func_SaveManifestCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pDate, pFileTime);
-    func_RestartAutoUpdateTimer();
-    return saved;
+    if (!func_SetCsvSettings_Manifest(pPath, pBytes, &csv))
+        return false;
+    // The automatic update waits for the import, or skips its turn.
+    QMutexLocker locker(&func_Owner()->var_UpdateLock);
+    return func_SaveManifestCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pDate, pFileTime);
 }
 
 bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath, const QByteArray& pBytes, const QDateTime& pFileTime)
 {
     KR_Csv csv(KR_Csv::CSV_IMPORT);
-    var_Timer_Autoupdate->stop();
-    bool saved = false;
-    if (func_SetCsvSettings_Reworks(pPath, pBytes, &csv))
-        saved = func_SaveReworksCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pFileTime);
-    func_RestartAutoUpdateTimer();
-    return saved;
+    if (!func_SetCsvSettings_Reworks(pPath, pBytes, &csv))
+        return false;
+    QMutexLocker locker(&func_Owner()->var_UpdateLock);
+    return func_SaveReworksCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pFileTime);
 }
 
 bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv)
@@ -677,50 +730,36 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& 
     if (!pModel)
         return false;
     const QString saveFailed = QStringLiteral("Manifest data save failed. Detail: %1");
-    return func_SaveInTransaction(saveFailed, [&](QSqlDatabase& database) {
+    return func_SaveInTransaction(var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
         if (!func_ResetAutoUpdate(database, true, false, func_DateValue(pDate), pFileTime))
             return false;
 
-        QStringList stored;
-        QSqlQuery select(database);
-        select.setForwardOnly(true);
-        select.prepare(func_Sql(QStringLiteral("SELECT `order` FROM %1.view_orders WHERE `manifest`=:date")));
-        select.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
-        if (!select.exec())
-            return func_Failed(saveFailed, select);
-        while (select.next())
-            stored.append(select.value(0).toString());
-        select.finish();
-
-        QSet<QString> listed;
-        QSqlQuery add(database);
-        add.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_AddOrder(:date,:order,:type,:colours,:status)")));
+        // The file's lines staged, then written by a few set-based statements.
+        QSqlQuery query(database);
+        if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportBegin()"))))
+            return func_Failed(saveFailed, query);
+        query.finish();
+        QList<QVariantList> lines;
+        lines.reserve(pModel->var_Rows.size());
         for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
             const QString order = row.value(0).toString();
             if (order.isEmpty())
                 continue;
-            add.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
-            add.bindValue(QStringLiteral(":order"), order);
-            add.bindValue(QStringLiteral(":type"), row.value(1).toString());
-            add.bindValue(QStringLiteral(":colours"), row.value(2).toString());
-            add.bindValue(QStringLiteral(":status"), row.value(3).toString());
-            if (!add.exec())
-                return func_Failed(saveFailed, add);
-            add.finish();
-            listed.insert(order);
+            lines.append(QVariantList{int(lines.size()), order, row.value(1).toString(), row.value(2).toString(),
+                                      row.value(3).toString()});
         }
-
-        QSqlQuery remove(database);
-        remove.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_RemoveOrder(:date,:order)")));
-        for (const QString& order : std::as_const(stored)) {
-            if (listed.contains(order))
-                continue;
-            remove.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
-            remove.bindValue(QStringLiteral(":order"), order);
-            if (!remove.exec())
-                return func_Failed(saveFailed, remove);
-            remove.finish();
+        QString error;
+        if (!KR_StagedRows::func_Insert(database, func_Sql(QStringLiteral("%1.tmp_Manifest_Import")),
+                                        {QStringLiteral("line"), QStringLiteral("`order`"), QStringLiteral("type"),
+                                         QStringLiteral("colours"), QStringLiteral("status")},
+                                        lines, &error)) {
+            qCWarning(logWarning).noquote() << saveFailed.arg(error);
+            return false;
         }
+        query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportApply(:date)")));
+        query.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
+        if (!query.exec())
+            return func_Failed(saveFailed, query);
         return true;
     });
 }
@@ -731,7 +770,7 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
         return false;
     const QString saveFailed = QStringLiteral("Reworks data save failed. Detail: %1");
     const QString dateFormat = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/MinixDateFormat"));
-    return func_SaveInTransaction(saveFailed, [&](QSqlDatabase& database) {
+    return func_SaveInTransaction(var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
         if (!func_ResetAutoUpdate(database, false, true, QVariant(QMetaType::fromType<QDate>()), pFileTime))
             return false;
 
@@ -780,16 +819,21 @@ bool KR_Thread_Manifest::func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pMan
 
 // ------------------------------------------------------------------ automatic update
 
-void KR_Thread_Manifest::func_RestartAutoUpdateTimer()
+void KR_Thread_Manifest::slot_AutoUpdates_TimerTimeOut()
 {
-    if (var_AutoUpdate_Manifests != 0 || var_AutoUpdate_Reworks != 0)
-        var_Timer_Autoupdate->start();
+    // A file being imported now: the next period brings the update.
+    func_AutoUpdate(false);
 }
 
-void KR_Thread_Manifest::slot_AutoUpdates_TimerTimeOut()
+void KR_Thread_Manifest::func_AutoUpdate(bool pWait)
 {
     if (var_AutoUpdate_Manifests == 0 && var_AutoUpdate_Reworks == 0)
         return;
+    if (pWait)
+        var_UpdateLock.lock();
+    else if (!var_UpdateLock.tryLock())
+        return;
+    const auto unlock = qScopeGuard([this] { var_UpdateLock.unlock(); });
     bool updated = false;
     {
         QSqlDatabase database = func_Open(var_UpdateConnection);
@@ -822,7 +866,7 @@ void KR_Thread_Manifest::func_SetAutoUpdate(bool pManifests, const QByteArray& p
     var_Timer_Autoupdate->stop();
     (pManifests ? var_AutoUpdate_Manifests : var_AutoUpdate_Reworks) = mode;
     if (var_AutoUpdate_Manifests != 0 || var_AutoUpdate_Reworks != 0) {
-        slot_AutoUpdates_TimerTimeOut();
+        func_AutoUpdate(true);
         var_Timer_Autoupdate->start();
     }
     const KR_Static_NS::DataReceivers everyClient = TovikQuenlow_CLI::func_ReceiverMask(-1);
@@ -849,13 +893,13 @@ void KR_Thread_Manifest::slot_Reworks_SetAutoUpdate(QString pPersonalName, int p
 void KR_Thread_Manifest::slot_Manifest_StatusAutoUpdate(QString pPersonalName, int pSender)
 {
     Q_UNUSED(pPersonalName)
-    emit signal_Manifest_AutoUpdateStatus(QByteArray::number(var_AutoUpdate_Manifests), func_Sender(pSender));
+    emit signal_Manifest_AutoUpdateStatus(QByteArray::number(var_AutoUpdate_Manifests.load()), func_Sender(pSender));
 }
 
 void KR_Thread_Manifest::slot_Reworks_StatusAutoUpdate(QString pPersonalName, int pSender)
 {
     Q_UNUSED(pPersonalName)
-    emit signal_Reworks_AutoUpdateStatus(QByteArray::number(var_AutoUpdate_Reworks), func_Sender(pSender));
+    emit signal_Reworks_AutoUpdateStatus(QByteArray::number(var_AutoUpdate_Reworks.load()), func_Sender(pSender));
 }
 
 // ------------------------------------------------------------------ reloads

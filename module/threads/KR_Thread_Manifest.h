@@ -13,10 +13,12 @@
 #include <QDir>
 #include <QHash>
 #include <QMetaObject>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 
 class KR_Csv;
@@ -25,13 +27,17 @@ class QFileSystemWatcher;
 class QSettings;
 class QSqlDatabase;
 class QSqlError;
+class QThread;
 class QTimer;
 
 // The server's manifest worker: imports the manifest and rework CSV files
 // dropped into the watched folder (one file per turn of its event loop, one
 // transaction per file), runs the automatic update from the order system,
 // answers the update-mode commands and records order and nesting
-// reservations in the activity journal.
+// reservations in the activity journal. The folder and its imports are
+// handled by a second worker of this class in a thread and on connections
+// of its own, which the first one starts and stops: a reservation never
+// waits for a file.
 class TQUENLOW_EXPORT KR_Thread_Manifest : public KR_ThreadBase
 {
     Q_OBJECT
@@ -123,6 +129,9 @@ protected:
     void func_Stop() override;
 
 private:
+    // The folder worker of pOwner.
+    explicit KR_Thread_Manifest(KR_Thread_Manifest* pOwner);
+
     void func_ResetActivity();
     void func_ResetManifestSummary();
     void func_SetFolderWatcher();
@@ -170,7 +179,14 @@ private:
                                      const QVariant& pManifestDate, const QDateTime& pFileTime);
 
     void func_SetAutoUpdate(bool pManifests, const QByteArray& pData);
-    void func_RestartAutoUpdateTimer();
+    // The automatic update; pWait false skips it while a file is imported.
+    void func_AutoUpdate(bool pWait);
+    // The folder worker: started in its own thread, and stopped (its thread
+    // waited for) before this worker stops.
+    void func_StartImports();
+    void func_StopImports();
+    // The worker whose automatic update the imports take turns with.
+    KR_Thread_Manifest* func_Owner() { return var_Owner ? var_Owner : this; }
 
     // The module ini text of a key, read through this worker's own settings.
     QString func_IniText(const QString& pKey) const;
@@ -189,8 +205,16 @@ private:
     QTimer* var_Timer_ManifestCsv;
     QTimer* var_Timer_Autoupdate;
     QTimer* var_Timer_Rescan;
-    int var_AutoUpdate_Manifests = -1;
-    int var_AutoUpdate_Reworks = -1;
+    std::atomic<int> var_AutoUpdate_Manifests{-1};
+    std::atomic<int> var_AutoUpdate_Reworks{-1};
+    // Held by a file's import and by the automatic update.
+    QMutex var_UpdateLock;
+    // The folder worker of this one, or this one's owner when it is that.
+    KR_Thread_Manifest* var_Imports = nullptr;
+    QThread* var_ImportsThread = nullptr;
+    KR_Thread_Manifest* var_Owner = nullptr;
+    QString var_JournalConnection;
+    QString var_UpdateConnection;
 
     QString var_SettingsFile;
     std::unique_ptr<QSettings> var_Settings;

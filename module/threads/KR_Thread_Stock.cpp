@@ -6,6 +6,7 @@
 #include "KR_Logging.h"
 #include "KR_ModuleSettings.h"
 #include "KR_SqlQueryModel_SlabStock.h"
+#include "KR_StagedRows.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
@@ -596,29 +597,33 @@ bool KR_Thread_Stock::func_UpdateStockTable(KR_CsvModel* pRows, int pStorage, St
 
 bool KR_Thread_Stock::func_SubmitStockTable(QSqlDatabase& pDb, StockTable* pModel, QString* pError)
 {
-    QSqlQuery query(pDb);
-    if (!query.prepare(QStringLiteral("UPDATE %1.slabs SET lenght = ?, width = ?, thickness = ?, stock_1 = ?, "
-                                      "stock_2 = ?, stock = ?, reserved = ? WHERE id = ?")
-                           .arg(TQuenlow_NS::var_DatabaseName))) {
-        *pError = QStringLiteral("UPDATE STOCK - SQL UPDATE: %1").arg(query.lastError().text());
+    const auto failed = [&](const QString& pText) {
+        *pError = QStringLiteral("UPDATE STOCK - SQL UPDATE: %1").arg(pText);
         return false;
-    }
+    };
+    // The changed rows staged, then written by one statement.
+    QList<QVariantList> changed;
     for (int index = 0; index < pModel->var_Rows.size(); ++index) {
         const StockTable::Row& row = pModel->var_Rows.at(index);
         if (row == pModel->var_Selected.at(index))
             continue;
-        query.addBindValue(row.var_Lenght);
-        query.addBindValue(row.var_Width);
-        query.addBindValue(row.var_Thickness);
-        query.addBindValue(row.var_Stock1);
-        query.addBindValue(row.var_Stock2);
-        query.addBindValue(row.var_Stock);
-        query.addBindValue(row.var_Reserved);
-        query.addBindValue(row.var_Id);
-        if (!query.exec()) {
-            *pError = QStringLiteral("UPDATE STOCK - SQL UPDATE: %1").arg(query.lastError().text());
-            return false;
-        }
+        changed.append(QVariantList{row.var_Id, row.var_Lenght, row.var_Width, row.var_Thickness, row.var_Stock1,
+                                    row.var_Stock2, row.var_Stock, row.var_Reserved});
+    }
+    if (!changed.isEmpty()) {
+        QSqlQuery query(pDb);
+        if (!query.exec(QStringLiteral("CALL %1.proc_SlabsStock_ImportBegin()").arg(TQuenlow_NS::var_DatabaseName)))
+            return failed(query.lastError().text());
+        query.finish();
+        QString error;
+        if (!KR_StagedRows::func_Insert(pDb, QStringLiteral("%1.tmp_SlabsStock_Import").arg(TQuenlow_NS::var_DatabaseName),
+                                        {QStringLiteral("id"), QStringLiteral("lenght"), QStringLiteral("width"),
+                                         QStringLiteral("thickness"), QStringLiteral("stock_1"), QStringLiteral("stock_2"),
+                                         QStringLiteral("stock"), QStringLiteral("reserved")},
+                                        changed, &error))
+            return failed(error);
+        if (!query.exec(QStringLiteral("CALL %1.proc_SlabsStock_ImportApply()").arg(TQuenlow_NS::var_DatabaseName)))
+            return failed(query.lastError().text());
     }
     pModel->var_Selected = pModel->var_Rows;
     return true;

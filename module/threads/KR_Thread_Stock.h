@@ -86,7 +86,8 @@ public:
     bool func_SetStockTableModel(QSqlDatabase& pDb, StockTable* pModel, QString* pError);
     // Adds one storage's rows (pStorage 1 or 2) to the selected table (in memory).
     bool func_UpdateStockTable(KR_CsvModel* pRows, int pStorage, StockTable* pModel, QString* pError);
-    // Writes the changed rows with bound statements; the caller holds the transaction.
+    // Writes the changed rows (staged with bound values, then one UPDATE); the
+    // caller holds the transaction.
     bool func_SubmitStockTable(QSqlDatabase& pDb, StockTable* pModel, QString* pError);
 
     int func_Interval() const;

@@ -1,6 +1,5 @@
 #include "KR_ServerTestKit.h"
 
-#include <QScopeGuard>
 #include <QSettings>
 
 using namespace KR_ServerTestKit;
@@ -145,6 +144,45 @@ class tst_KR_ManifestServer : public QObject
     }
 
     int count(const QString& pSql) { return var_Schema.value(pSql).toInt(); }
+
+    // The manifests row of a date held in an open transaction of a connection
+    // of the test's own: a file's import of that date waits on it from its
+    // first statement. Rolled back at the end of the scope too, so that a
+    // check failing while the row is held does not leave the lock to the
+    // schema's drop at exit, which would wait on it for good.
+    struct RowHold
+    {
+        QSqlDatabase var_Database;
+        ~RowHold()
+        {
+            if (var_Database.isOpen()) {
+                QSqlQuery(var_Database).exec(QStringLiteral("ROLLBACK"));
+                var_Database.close();
+            }
+        }
+        // Ends the transaction; false when the rollback fails.
+        bool release()
+        {
+            const bool rolledBack = QSqlQuery(var_Database).exec(QStringLiteral("ROLLBACK"));
+            var_Database.close();
+            return rolledBack;
+        }
+    };
+    bool holdManifest(const QDate& pDate, RowHold* pHold, QString* pError)
+    {
+        pHold->var_Database = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), pError);
+        QSqlQuery query(pHold->var_Database);
+        return pHold->var_Database.isOpen() && query.exec(QStringLiteral("START TRANSACTION"))
+               && query.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(pDate)));
+    }
+    // An import's statement waits on the row held.
+    bool importWaits()
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                    "WHERE DB = %1 AND INFO LIKE 'INSERT INTO manifests%'")
+                         .arg(sqlText(var_Schema.name())))
+               > 0;
+    }
 
     // The ports of every start of the server so far, from all its log files
     // (a restart within the same second writes into the same file).
@@ -619,6 +657,34 @@ private slots:
                  QStringLiteral("100240/A"));
     }
 
+    // A reservation sent while a file's import waits on a row lock is
+    // answered at once; the import's 1002 follows when the row is free.
+    void reservationDuringImport()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(35);
+        QString error;
+        RowHold hold;
+        QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
+        const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
+        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
+
+        QVERIFY(olivia->send(1004, ymd(var_Today) + "|100241|1"));
+        const auto answer = olivia->nextOf(1004, 30000);
+        QVERIFY(answer);
+        QCOMPARE(answer->data, ymd(var_Today) + "|100241|0|Olivia Office");
+        // Answered while the import still waits: the file has not given up.
+        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+
+        QVERIFY(hold.release());
+        const auto imported = olivia->nextOf(1002, 30000);
+        QVERIFY(imported);
+        QVERIFY(imported->data.endsWith("|" + ymd(date)));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'R1'").arg(sqlDate(date))), 1);
+    }
+
     // Killed while an import waits on a row lock: after the restart the file
     // is imported once and the journal is empty.
     void killedDuringImport()
@@ -633,37 +699,17 @@ private slots:
 
         const QDate date = var_Today.addDays(40);
         QString error;
-        QSqlDatabase locker = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
-        QVERIFY2(locker.isOpen(), qPrintable(error));
-        // A check failing while the row is held must not leave the lock to
-        // the schema's drop at exit, which would wait on it for good.
-        auto release = qScopeGuard([&locker] {
-            if (locker.isOpen()) {
-                QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
-                locker.close();
-            }
-        });
-        {
-            QSqlQuery query(locker);
-            QVERIFY(query.exec(QStringLiteral("START TRANSACTION")));
-            QVERIFY(query.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
-        }
+        RowHold hold;
+        QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
         const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
         drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("K1"), QStringLiteral("A"), QStringLiteral("PLANNED")},
                                {QStringLiteral("KITCHEN"), QStringLiteral("K2"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
         // The import's first statement waits on the row that the test holds.
-        QTRY_VERIFY_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                                      "WHERE DB = %1 AND INFO LIKE 'INSERT INTO manifests%'")
-                                           .arg(sqlText(var_Schema.name()))) > 0,
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
         olivia.reset();
         var_Run.signal(SIGKILL);
         QCOMPARE(var_Run.waitFinished(), -1);
-        {
-            QSqlQuery query(locker);
-            QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
-        }
-        locker.close();
+        QVERIFY(hold.release());
         QVERIFY(QFileInfo::exists(var_Folder + QLatin1Char('/') + name));
 
         // The restarted server reads a negative debounce delay: it counts as 0.
