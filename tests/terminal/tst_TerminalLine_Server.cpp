@@ -70,6 +70,21 @@ class tst_TerminalLine_Server : public QObject
         return nullptr;
     }
 
+    // The program's relays: requests out, files, file errors and module commands in.
+    static void relay(KR_ClientTcpSocket& pSocket, KR_ClientModuleBase& pModule)
+    {
+        connect(&pModule, &KR_ModuleBase::signal_SendSocketData, &pSocket,
+                [&pSocket](int pCommand, QByteArray pData) { pSocket.slot_SendSocketData(pCommand, pData); });
+        connect(&pSocket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &pModule,
+                [&pModule](QString pName, QByteArray pData) { emit pModule.signal_FTP_ReceivedFile(pName, pData); });
+        connect(&pSocket, &KR_TcpSocket::signal_SocketData, &pModule, [&pModule](int pCommand, QByteArray pData, int) {
+            if (pCommand == 8)
+                emit pModule.signal_FTP_Error(pData);
+            else if (pCommand >= 1000)
+                pModule.func_ExecuteCommand(pCommand, pData, -1);
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -111,18 +126,7 @@ private slots:
         socket.var_ServerAddress = QHostAddress::LocalHost;
         socket.var_ServerPort = var_Plant.var_Server->port;
         QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
-        // The program's relays: requests out, files, file errors and 1032 in.
-        connect(&module, &KR_ModuleBase::signal_SendSocketData, &socket,
-                [&socket](int pCommand, QByteArray pData) { socket.slot_SendSocketData(pCommand, pData); });
-        connect(&socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &module, [&module](QString pName, QByteArray pData) {
-            emit module.signal_FTP_ReceivedFile(pName, pData);
-        });
-        connect(&socket, &KR_TcpSocket::signal_SocketData, &module, [&module](int pCommand, QByteArray pData, int) {
-            if (pCommand == 8)
-                emit module.signal_FTP_Error(pData);
-            else if (pCommand >= 1000)
-                module.func_ExecuteCommand(pCommand, pData, -1);
-        });
+        relay(socket, module);
         socket.slot_Start();
         QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
         QCOMPARE(frames.first().first().toInt(), 2);
@@ -187,22 +191,13 @@ private slots:
         socket.var_ServerAddress = QHostAddress::LocalHost;
         socket.var_ServerPort = var_Plant.var_Server->port;
         QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
-        // The program's relays, and the status bar's connection widget wired
-        // as the main window wires it.
+        // The status bar's connection widget wired as the main window wires it.
         KR_TcpSocketStatus status;
         connect(&socket, &KR_TcpSocket::signal_SocketStateChanged, &status, &KR_TcpSocketStatus::slot_SocketStateChanged);
         connect(&socket, &KR_TcpSocket::signal_SocketData, &status, &KR_TcpSocketStatus::slot_ServerAnswered);
         connect(&socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &status, &KR_TcpSocketStatus::slot_ServerAnswered);
         connect(&module, &KR_ClientModuleBase::signal_ServerNotAnswering, &status, &KR_TcpSocketStatus::slot_ServerNotAnswering);
-        connect(&module, &KR_ModuleBase::signal_SendSocketData, &socket,
-                [&socket](int pCommand, QByteArray pData) { socket.slot_SendSocketData(pCommand, pData); });
-        connect(&socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &module, [&module](QString pName, QByteArray pData) {
-            emit module.signal_FTP_ReceivedFile(pName, pData);
-        });
-        connect(&socket, &KR_TcpSocket::signal_SocketData, &module, [&module](int pCommand, QByteArray pData, int) {
-            if (pCommand == 8)
-                emit module.signal_FTP_Error(pData);
-        });
+        relay(socket, module);
         socket.slot_Start();
         QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
         QCOMPARE(frames.first().first().toInt(), 2);
