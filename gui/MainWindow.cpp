@@ -166,6 +166,10 @@ bool MainWindow::func_ConnectToServer()
     connect(socket, &KR_TcpSocket::signal_SocketStateChanged, var_TcpSocketStatus,
             &KR_TcpSocketStatus::slot_SocketStateChanged);
     connect(socket, &KR_TcpSocket::signal_SocketStateChanged, this, &MainWindow::slot_SocketStateChanged);
+    // Whatever arrives shows the server answers again.
+    connect(socket, &KR_TcpSocket::signal_SocketData, var_TcpSocketStatus, &KR_TcpSocketStatus::slot_ServerAnswered);
+    connect(socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, var_TcpSocketStatus,
+            &KR_TcpSocketStatus::slot_ServerAnswered);
     connect(socket, &KR_TcpSocket::signal_SocketData, this, &MainWindow::slot_SocketData);
     connect(socket, &KR_TcpSocket::signal_SocketError, this, &MainWindow::slot_SocketError);
     connect(socket, &KR_ThreadBase::signal_FinishedThread, this, &MainWindow::signal_EmptyConnectionsList);
@@ -363,6 +367,8 @@ KR_ClientModuleBase* MainWindow::func_LoadLibModule(QString pName, QString& pLas
     connect(this, &MainWindow::signal_BarCodeScannerData, module, &KR_ClientModuleBase::signal_BarCodeScannerData);
     connect(this, &MainWindow::signal_FTP_ReceivedFile, module, &KR_ClientModuleBase::signal_FTP_ReceivedFile);
     connect(this, &MainWindow::signal_FTP_Error, module, &KR_ClientModuleBase::signal_FTP_Error);
+    connect(module, &KR_ClientModuleBase::signal_ServerNotAnswering, var_TcpSocketStatus,
+            &KR_TcpSocketStatus::slot_ServerNotAnswering);
     return module;
 }
 

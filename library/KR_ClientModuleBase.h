@@ -34,6 +34,8 @@ signals:
     void signal_BarCodeScannerData(QByteArray& pData);
     void signal_FTP_ReceivedFile(QString& pFileName, QByteArray& pData);
     void signal_FTP_Error(QByteArray& pMsg);
+    // A screen's request got no answer in time.
+    void signal_ServerNotAnswering();
 };
 
 #endif // KR_CLIENTMODULEBASE_H

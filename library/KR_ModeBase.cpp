@@ -25,6 +25,7 @@ KR_ModeBase::KR_ModeBase(QObject* pModule)
             SIGNAL(signal_ProgressBar_SetValue(QString,int)));
     connect(this, SIGNAL(signal_ProgressBar_AddValue(QString,int)), pModule,
             SIGNAL(signal_ProgressBar_AddValue(QString,int)));
+    connect(this, SIGNAL(signal_ServerNotAnswering()), pModule, SIGNAL(signal_ServerNotAnswering()));
 }
 
 KR_ModeBase::~KR_ModeBase()

@@ -49,6 +49,8 @@ signals:
     void signal_ProgressBar_SetValue(QString pModuleName, int pValue);
     void signal_ProgressBar_AddValue(QString pModuleName, int pValue);
     void signal_ProgressBar_Stop(QString pModuleName);
+    // A request of this screen got no answer in time.
+    void signal_ServerNotAnswering();
     void signal_FTP_Error(QByteArray& pMsg);
     void signal_FTP_ReceivedFile(QString& pFileName, QByteArray& pData);
 };

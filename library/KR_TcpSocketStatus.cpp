@@ -51,13 +51,32 @@ void KR_TcpSocketStatus::func_Set_MySQLData(QString pHost, QString pPort)
 void KR_TcpSocketStatus::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketState, int pSender)
 {
     Q_UNUSED(pSender)
-    if (pSocketState == QAbstractSocket::ConnectedState) {
-        var_Ui->var_Image->setPixmap(var_Pixmap_Connected);
-        var_Ui->var_Message->setText(tr("Connected"));
-    } else {
-        var_Ui->var_Image->setPixmap(var_Pixmap_Disconnected);
-        var_Ui->var_Message->setText(tr("Disconnected"));
-    }
+    var_Connected = pSocketState == QAbstractSocket::ConnectedState;
+    var_NotAnswering = false;
+    func_ShowState();
+}
+
+void KR_TcpSocketStatus::slot_ServerNotAnswering()
+{
+    if (!var_Connected || var_NotAnswering)
+        return;
+    var_NotAnswering = true;
+    func_ShowState();
+}
+
+void KR_TcpSocketStatus::slot_ServerAnswered()
+{
+    if (!var_NotAnswering)
+        return;
+    var_NotAnswering = false;
+    func_ShowState();
+}
+
+void KR_TcpSocketStatus::func_ShowState()
+{
+    const bool answering = var_Connected && !var_NotAnswering;
+    var_Ui->var_Image->setPixmap(answering ? var_Pixmap_Connected : var_Pixmap_Disconnected);
+    var_Ui->var_Message->setText(!var_Connected ? tr("Disconnected") : var_NotAnswering ? tr("Not answering") : tr("Connected"));
 }
 
 void KR_TcpSocketStatus::func_UpdateToolTip()

@@ -29,9 +29,14 @@ public:
 
 public slots:
     void slot_SocketStateChanged(QAbstractSocket::SocketState pSocketState, int pSender);
+    // A request got no answer in time: a connected server shows as not
+    // answering until the next frame or file arrives from it.
+    void slot_ServerNotAnswering();
+    void slot_ServerAnswered();
 
 private:
     void func_UpdateToolTip();
+    void func_ShowState();
 
     Ui::KR_TcpSocketStatus* var_Ui = nullptr;
     QPixmap var_Pixmap_Disconnected;
@@ -40,6 +45,8 @@ private:
     QString var_ServerPort;
     QString var_MySQLAddress;
     QString var_MySQLPort;
+    bool var_Connected = false;
+    bool var_NotAnswering = false;
 };
 
 #endif // KR_TCPSOCKETSTATUS_H

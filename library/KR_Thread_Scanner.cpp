@@ -80,7 +80,8 @@ void KR_Thread_Scanner::slot_Open(QString pSerialPortName)
         return;
 
     if (!func_AvailablePortNames().contains(pSerialPortName, Qt::CaseSensitive) && !func_IsDevicePath(pSerialPortName)) {
-        emit signal_SerialPortStatusChanged(SERIALPORT_CLOSED, var_SerialPort->errorString());
+        emit signal_SerialPortStatusChanged(SERIALPORT_CLOSED,
+                                            func_OpenErrorText(pSerialPortName, QSerialPort::DeviceNotFoundError, QString()));
         return;
     }
 
@@ -91,13 +92,26 @@ void KR_Thread_Scanner::slot_Open(QString pSerialPortName)
     var_SerialPort->setParity(static_cast<QSerialPort::Parity>(var_Parity));
     var_SerialPort->setFlowControl(static_cast<QSerialPort::FlowControl>(var_FlowControl));
     if (!var_SerialPort->open(QIODevice::ReadOnly)) {
-        emit signal_SerialPortStatusChanged(SERIALPORT_CLOSED, var_SerialPort->errorString());
+        emit signal_SerialPortStatusChanged(
+            SERIALPORT_CLOSED,
+            func_OpenErrorText(pSerialPortName, int(var_SerialPort->error()), var_SerialPort->errorString()));
         return;
     }
     var_SerialPort->clear(QSerialPort::AllDirections);
     connect(var_SerialPort, &QSerialPort::readyRead, this, &KR_Thread_Scanner::slot_ReadyReadData,
             Qt::UniqueConnection);
     emit signal_SerialPortStatusChanged(SERIALPORT_OPEN, var_SerialPort->errorString());
+}
+
+QString KR_Thread_Scanner::func_OpenErrorText(const QString& pPortName, int pError, const QString& pDetail)
+{
+    switch (pError) {
+    case QSerialPort::PermissionError:
+        // Another program holds the port (its lock), or the port is not ours to open.
+        return tr("Scanner port %1: in use by another program or no permission").arg(pPortName);
+    case QSerialPort::DeviceNotFoundError: return tr("Scanner port %1 not found").arg(pPortName);
+    default: return tr("Scanner port %1 cannot be opened (%2)").arg(pPortName, pDetail);
+    }
 }
 
 void KR_Thread_Scanner::slot_Close()

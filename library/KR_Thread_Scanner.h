@@ -46,6 +46,9 @@ protected:
     // Whether the name is the full path of a terminal device (Unix), which
     // is opened although the system does not list it.
     static bool func_IsDevicePath(const QString& pName);
+    // The text shown when the port does not open: what went wrong, with the
+    // port's name (pError: Qt's serial-port error; pDetail: its own text).
+    static QString func_OpenErrorText(const QString& pPortName, int pError, const QString& pDetail);
 
     QSerialPort* var_SerialPort = nullptr;
     QByteArray var_DataBuffer;

@@ -26,6 +26,7 @@ Dialog_FeederToLine::Dialog_FeederToLine(const QString& pLine, const QStringList
 
 void Dialog_FeederToLine::func_UpdateStep(int pCode, const QString& pMessage, const QString& pName)
 {
+    func_Answered();
     QStandardItem* step = nullptr;
     if (pName == QLatin1String("FEEDER_TOLINE_SQL_READ"))
         step = var_Item_SqlRead;

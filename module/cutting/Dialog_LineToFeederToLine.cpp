@@ -1,6 +1,8 @@
 #include "Dialog_LineToFeederToLine.h"
 
+#include "KR_AnswerWait.h"
 #include "KR_MessageBox.h"
+#include "KR_ModeBase.h"
 #include "TQuenlow_FeederDialogs.h"
 
 #include <QHeaderView>
@@ -49,6 +51,8 @@ Dialog_LineToFeederToLine::Dialog_LineToFeederToLine(const QString& pLine, const
     }
     var_Table->setModel(&var_Model);
     func_SizeTable();
+    var_AnswerWait = new KR_AnswerWait(this);
+    connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, &Dialog_LineToFeederToLine::func_NoAnswer);
 }
 
 Dialog_LineToFeederToLine::~Dialog_LineToFeederToLine()
@@ -69,8 +73,12 @@ void Dialog_LineToFeederToLine::func_SizeTable()
 void Dialog_LineToFeederToLine::showEvent(QShowEvent* pEvent)
 {
     QDialog::showEvent(pEvent);
-    if (!pEvent->spontaneous())
+    if (!pEvent->spontaneous()) {
+        // The request goes out when the dialog is first shown.
+        if (!var_Answered && !var_AnswerWait->func_IsWaiting() && !var_Silent)
+            var_AnswerWait->func_Start();
         emit signal_DialogIsShown();
+    }
 }
 
 QIcon Dialog_LineToFeederToLine::func_StepIcon(int pCode)
@@ -82,6 +90,7 @@ QIcon Dialog_LineToFeederToLine::func_StepIcon(int pCode)
 void Dialog_LineToFeederToLine::func_ProcessStarted(const QString& pProcessId)
 {
     TQuenlow_NS::func_RegisterFeederDialog(this, pProcessId);
+    func_Answered();
     var_ProgressBar->setValue(0);
     var_ProgressBar->setRange(0, var_Model.rowCount());
 }
@@ -89,6 +98,7 @@ void Dialog_LineToFeederToLine::func_ProcessStarted(const QString& pProcessId)
 void Dialog_LineToFeederToLine::func_UpdateStep(int pCode, const QString& pMessage, const QString& pName)
 {
     setFocus();
+    func_Answered();
     // A failed row keeps the dialog open, whatever the finish says.
     if (pCode == 0)
         var_Failed = true;
@@ -109,8 +119,32 @@ void Dialog_LineToFeederToLine::func_EnableClose()
     setWindowFlag(Qt::WindowCloseButtonHint, true);
 }
 
+void Dialog_LineToFeederToLine::func_Answered()
+{
+    var_Answered = true;
+    if (var_Silent) {
+        var_Silent = false;
+        var_ProgressBar->resetFormat();
+    }
+    var_AnswerWait->func_Start();
+}
+
+void Dialog_LineToFeederToLine::func_NoAnswer()
+{
+    var_Silent = true;
+    var_ProgressBar->setFormat(var_AnswerWait->func_Text() + QStringLiteral(": the move may still end on the server."));
+    var_ProgressBar->setTextVisible(true);
+    func_EnableClose();
+    show();
+    // The connection status shows that the server does not answer.
+    if (auto* mode = qobject_cast<KR_ModeBase*>(parent()))
+        emit mode->signal_ServerNotAnswering();
+}
+
 void Dialog_LineToFeederToLine::func_ProcessFinished(int pCode, const QString& pMessage)
 {
+    func_Answered();
+    var_AnswerWait->func_Stop();
     if (var_ProgressBar->maximum() == 0)
         var_ProgressBar->setRange(0, 1);
     var_ProgressBar->setValue(var_ProgressBar->maximum());
@@ -131,6 +165,7 @@ void Dialog_LineToFeederToLine::func_ProcessFinished(int pCode, const QString& p
 
 void Dialog_LineToFeederToLine::func_AnswersLost()
 {
+    var_AnswerWait->func_Stop();
     var_Failed = true;
     if (var_ProgressBar->maximum() == 0)
         var_ProgressBar->setRange(0, 1);

@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+class KR_AnswerWait;
+
 // The form of the move progress dialogs: the program table and a progress bar.
 class TQUENLOW_EXPORT Ui_Dialog_LineToFeederToLine
 {
@@ -39,6 +41,8 @@ public:
     QStandardItemModel var_Model;
     bool var_Failed = false;
     QString var_Kind;
+    // The wait for each answer of the server; running from the request on.
+    KR_AnswerWait* var_AnswerWait = nullptr;
 
 public slots:
     virtual void func_ProcessStarted(const QString& pProcessId);
@@ -55,7 +59,16 @@ protected:
     void showEvent(QShowEvent* pEvent) override;
     void func_SizeTable();
     void func_EnableClose();
+    // An answer came: the wait for the next one starts again.
+    void func_Answered();
+    // No answer in time: the dialog says so and can be closed; later answers
+    // still show.
+    void func_NoAnswer();
     static QIcon func_StepIcon(int pCode);
+
+private:
+    bool var_Answered = false;
+    bool var_Silent = false;
 };
 
 #endif // DIALOG_LINETOFEEDERTOLINE_H

@@ -10,7 +10,7 @@
 namespace BarCodeScanner
 {
 // The part record a scan fills on the CNC terminal: ten values, null in a
-// fresh record (shown as empty texts).
+// fresh record (shown as empty texts), and the order's suspension.
 struct TQUENLOW_EXPORT OrderData
 {
     QVariant manifest;
@@ -23,6 +23,9 @@ struct TQUENLOW_EXPORT OrderData
     QVariant thick;
     QVariant objects;
     QVariant full_path;
+    // The order's suspension as the terminal tells it ("SUSPENDED" or
+    // "SENT_TO_FIX", with who set it and why); empty when it is not held.
+    QString suspension;
 
     // The ten values as the screen shows them, in the order above.
     QStringList func_Texts() const;

@@ -18,13 +18,17 @@ bool func_SaveFile(const QString& pFolder, const QString& pFileName, const QByte
     return done;
 }
 
-void func_EmptyFolder(const QString& pFolder)
+bool func_ReplaceFolderFiles(const QString& pFolder, const QString& pFileName, const QByteArray& pData,
+                             const QStringList& pKeep, QString* pError)
 {
-    if (!func_IsFolder(pFolder))
-        return;
+    if (!func_IsFolder(pFolder) || !func_SaveFile(pFolder, pFileName, pData, pError))
+        return false;
     const QDir dir(pFolder);
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : files)
-        QFile::remove(dir.filePath(name));
+    for (const QString& name : files) {
+        if (name != pFileName && !pKeep.contains(name))
+            QFile::remove(dir.filePath(name));
+    }
+    return true;
 }
 } // namespace KR_TerminalFiles

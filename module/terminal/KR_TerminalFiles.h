@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The terminals' writes into a machine's local folders: a file is replaced
 // whole or not at all, and only inside a configured, existing folder.
@@ -16,9 +17,12 @@ TQUENLOW_EXPORT bool func_IsFolder(const QString& pFolder);
 // the target on commit; false with the error text on failure.
 TQUENLOW_EXPORT bool func_SaveFile(const QString& pFolder, const QString& pFileName, const QByteArray& pData,
                                    QString* pError = nullptr);
-// Removes every file of the folder (names with or without a dot, hidden
-// ones too); subfolders stay. Nothing for an empty or missing folder.
-TQUENLOW_EXPORT void func_EmptyFolder(const QString& pFolder);
+// Writes pData as pFolder/pFileName (as func_SaveFile) and, only once it is
+// there, removes every other file of the folder (names with or without a
+// dot, hidden ones too) but those named in pKeep; subfolders stay. A failed
+// write removes nothing. False with the error text on failure.
+TQUENLOW_EXPORT bool func_ReplaceFolderFiles(const QString& pFolder, const QString& pFileName, const QByteArray& pData,
+                                             const QStringList& pKeep = QStringList(), QString* pError = nullptr);
 } // namespace KR_TerminalFiles
 
 #endif // KR_TERMINALFILES_H

@@ -1,6 +1,7 @@
 #include "Mode_Terminal_CNC.h"
 
 #include "CMDs.h"
+#include "KR_AnswerWait.h"
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Tovik.h"
 #include "KR_FileRequests.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsView>
@@ -162,6 +164,8 @@ Mode_Terminal_CNC::Mode_Terminal_CNC(QObject* parent) : KR_ModeBase(parent)
     setupUi(this);
     func_CreateToolBar();
     var_Error->hide();
+    var_AnswerWait = new KR_AnswerWait(this);
+    connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, &Mode_Terminal_CNC::func_AnswerTimedOut);
 
     connect(var_GBox_Mode, &QGroupBox::toggled, this, [this](bool pChecked) {
         var_Mode = pChecked ? 0 : 1;
@@ -257,6 +261,7 @@ void Mode_Terminal_CNC::func_ClearDrawing()
 
 bool Mode_Terminal_CNC::func_EndPendingTransfer()
 {
+    var_AnswerWait->func_Stop();
     const bool pending = disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
     const bool dxf = disconnect(this, &Mode_Terminal_CNC::signal_FTP_DxfFinished, this, nullptr);
     const bool prg = disconnect(this, &Mode_Terminal_CNC::signal_FTP_PrgFinished, this, nullptr);
@@ -297,6 +302,8 @@ bool Mode_Terminal_CNC::func_LookupScannedPart(const QString& pCode, BarCodeScan
 {
     QString order;
     QString part;
+    bool found = false;
+    QString failure;
     BarCodeScanner::OrderData::func_SplitCode(pCode, order, part);
     QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
     if (!database.open()) {
@@ -315,8 +322,13 @@ bool Mode_Terminal_CNC::func_LookupScannedPart(const QString& pCode, BarCodeScan
         }
         // The rows are read before the connection closes: closing it
         // invalidates the query and its fields.
-        if (done && query.exec(QStringLiteral("SELECT * FROM tmpTable_OrderInfoData;"))) {
+        if (done)
+            done = query.exec(QStringLiteral("SELECT * FROM tmpTable_OrderInfoData;"));
+        if (!done)
+            failure = query.lastError().text();
+        if (done) {
             while (query.next()) {
+                found = true;
                 pData.manifest = query.value(QStringLiteral("manifest")).toDate().toString(QStringLiteral("dd-MM-yyyy"));
                 pData.order = query.value(QStringLiteral("order")).toString();
                 pData.part = query.value(QStringLiteral("part"));
@@ -327,11 +339,35 @@ bool Mode_Terminal_CNC::func_LookupScannedPart(const QString& pCode, BarCodeScan
                 pData.thick = BarCodeScanner::OrderData::func_Length(query.value(QStringLiteral("thick")));
                 pData.objects = query.value(QStringLiteral("objects"));
                 pData.full_path = query.value(QStringLiteral("full_path"));
+                pData.suspension = func_SuspensionText(pData.order.toString(),
+                                                       query.value(QStringLiteral("suspend_status")).toString(),
+                                                       query.value(QStringLiteral("suspend_user")).toString(),
+                                                       query.value(QStringLiteral("suspend_details")).toString());
             }
         }
     }
     database.close();
-    return true;
+    if (!found) {
+        var_Error->setText(failure.isEmpty()
+                               ? QStringLiteral("No part found for the code %1").arg(pCode)
+                               : QStringLiteral("The code %1 could not be looked up: %2").arg(pCode, failure));
+        var_Error->show();
+    }
+    return found;
+}
+
+QString Mode_Terminal_CNC::func_SuspensionText(const QString& pOrder, const QString& pStatus, const QString& pUser,
+                                               const QString& pDetails)
+{
+    const QString status = pStatus.trimmed().toUpper();
+    if (status.isEmpty() || status == QLatin1String("NONE"))
+        return QString();
+    QStringList parts{QStringLiteral("Order %1 is %2").arg(pOrder, QString(status).replace(QLatin1Char('_'), QLatin1Char(' ')))};
+    for (const QString& text : {pUser.trimmed(), pDetails.trimmed()}) {
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QStringLiteral(" - "));
 }
 
 void Mode_Terminal_CNC::func_ShowDxfData(QByteArray& pData)
@@ -439,16 +475,22 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
         return;
 
     emit signal_ProgressBar_Start(var_Module, intermac ? 5 : 4);
-    func_LookupScannedPart(pPrgName, pData);
-    emit signal_ProgressBar_SetValue(var_Module, 1);
-    // An empty setting names no folder: nothing is emptied (it would be the
-    // program's working folder).
-    if (intermac) {
-        KR_TerminalFiles::func_EmptyFolder(jobFolder);
-    } else {
-        KR_TerminalFiles::func_EmptyFolder(prgFolder);
-        KR_TerminalFiles::func_EmptyFolder(dxfFolder);
+    // A code that matches no part changes nothing in the machine's folders.
+    if (!func_LookupScannedPart(pPrgName, pData)) {
+        emit signal_ProgressBar_Stop(var_Module);
+        return;
     }
+    // The parts of a suspended order are still delivered; the operator is told.
+    if (!pData.suspension.isEmpty()) {
+        var_Error->setText(pData.suspension);
+        var_Error->show();
+    }
+    emit signal_ProgressBar_SetValue(var_Module, 1);
+    // The folders keep the previous part's files until the new ones are
+    // there to replace them (see the file receivers and the job list).
+    var_TransferBrand = pBrand;
+    var_TransferCode = pPrgName;
+    var_TransferFiles.clear();
     emit signal_ProgressBar_SetValue(var_Module, 2);
 
     const QDate manifest = QDate::fromString(pData.manifest.toString(), QStringLiteral("dd-MM-yyyy"));
@@ -462,6 +504,7 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
         disconnect(this, &Mode_Terminal_CNC::signal_FTP_DxfFinished, this, nullptr);
         emit signal_ProgressBar_SetValue(var_Module, 3);
         const QByteArray request = QStringLiteral("%1|%2").arg(var_Config, code).toLocal8Bit();
+        var_AnswerWait->func_Start();
         if (pCopy)
             func_CopyProgram(request);
         else
@@ -482,7 +525,42 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
     }
     disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
     connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_CNC::slot_FTP_ReceivedFile_DXF);
+    var_AnswerWait->func_Start();
     emit signal_SendSocketData(TQuenlow_NS::FTP_DOWNLOAD_ORDERPART_DXF, request);
+}
+
+bool Mode_Terminal_CNC::func_StoreFile(const QString& pFolder, const QString& pFileName, const QByteArray& pData,
+                                       bool pReplace, QString* pError)
+{
+    // An empty setting names no folder (it would be the program's working folder).
+    if (!KR_TerminalFiles::func_IsFolder(pFolder)) {
+        if (pError && !pFolder.isEmpty())
+            *pError = QStringLiteral("The folder %1 does not exist").arg(pFolder);
+        return false;
+    }
+    // The files this transfer stored stay, should two settings name one folder.
+    QStringList keep;
+    const QDir folder(pFolder);
+    for (const QString& path : std::as_const(var_TransferFiles)) {
+        const QFileInfo file(path);
+        if (QDir(file.path()) == folder)
+            keep << file.fileName();
+    }
+    const bool done = pReplace ? KR_TerminalFiles::func_ReplaceFolderFiles(pFolder, pFileName, pData, keep, pError)
+                               : KR_TerminalFiles::func_SaveFile(pFolder, pFileName, pData, pError);
+    if (done)
+        var_TransferFiles << folder.filePath(pFileName);
+    return done;
+}
+
+void Mode_Terminal_CNC::func_AnswerTimedOut()
+{
+    if (!func_EndPendingTransfer())
+        return;
+    var_Error->setText(QStringLiteral("%1: the code %2 was not transferred").arg(var_AnswerWait->func_Text(), var_TransferCode));
+    var_Error->show();
+    emit signal_ProgressBar_Stop(var_Module);
+    emit signal_ServerNotAnswering();
 }
 
 bool Mode_Terminal_CNC::func_AcceptFileName(const QString& pFileName)
@@ -503,8 +581,7 @@ void Mode_Terminal_CNC::slot_FTP_ReceivedFile_DXF(QString& pFileName, QByteArray
     const QString folder = func_Setting(QStringLiteral("%1/Dxf_Dest").arg(var_Config));
     func_ClearDrawing();
     func_ShowDxfData(pData);
-    if (KR_TerminalFiles::func_IsFolder(folder))
-        KR_TerminalFiles::func_SaveFile(folder, pFileName, pData);
+    func_StoreFile(folder, pFileName, pData, var_TransferBrand == CMS);
     emit signal_FTP_DxfFinished();
 }
 
@@ -517,12 +594,13 @@ QVariantList Mode_Terminal_CNC::func_CheckProgram(const QString& pFileName, cons
 void Mode_Terminal_CNC::slot_FTP_ReceivedFile_PRG(QString& pFileName, QByteArray& pData)
 {
     disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
+    var_AnswerWait->func_Stop();
     if (!func_AcceptFileName(pFileName))
         return;
     const QString folder = func_Setting(QStringLiteral("%1/Prg_Dest").arg(var_Config));
     const QVariantList check = func_CheckProgram(pFileName, pData);
-    if (KR_TerminalFiles::func_IsFolder(folder) && !check.at(2).toBool())
-        KR_TerminalFiles::func_SaveFile(folder, pFileName, pData);
+    if (!check.at(2).toBool())
+        func_StoreFile(folder, pFileName, pData, var_TransferBrand == CMS);
     emit signal_FTP_PrgFinished(check);
 }
 
@@ -553,7 +631,7 @@ void Mode_Terminal_CNC::func_CreateJobList(const QVariantList& pCheck, const QSt
             if (!KR_FileRequests::func_IsPlainName(pFileName))
                 error = QStringLiteral("Wrong job list file name %1").arg(pFileName);
             else
-                KR_TerminalFiles::func_SaveFile(pFolder, pFileName, func_JobListLine(pCheck, pData), &error);
+                func_StoreFile(pFolder, pFileName, func_JobListLine(pCheck, pData), true, &error);
             if (!error.isEmpty())
                 func_Warning(QStringLiteral("Create JobList file"), error);
         }

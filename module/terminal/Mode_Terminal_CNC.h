@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class QFrame;
@@ -19,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class KR_AnswerWait;
 class KR_DxfR12_Tovik;
 
 QT_BEGIN_NAMESPACE
@@ -77,8 +79,12 @@ public:
     void func_UtilizeMode() override;
     void func_InicializeMode() override;
 
-    // Looks the scanned part up; false only when the connection does not open.
+    // Looks the scanned part up; false when the connection does not open
+    // (a warning box) or no part matches the code (said in the error label).
     bool func_LookupScannedPart(const QString& pCode, BarCodeScanner::OrderData& pData);
+    // What the terminal says of an order's suspension; empty for NONE or none.
+    static QString func_SuspensionText(const QString& pOrder, const QString& pStatus, const QString& pUser,
+                                       const QString& pDetails);
     // Shows a drawing held in memory; nothing for empty or unreadable bytes.
     void func_ShowDxfData(QByteArray& pData);
     // The job-list end of an INTERMAC transfer.
@@ -94,6 +100,8 @@ public:
     Brand var_Brand = INTERMAC;
     QString var_Config;
     QPointer<KR_DxfR12_Tovik> var_DxfDrawing;
+    // The transfer's wait for each answer of the server.
+    KR_AnswerWait* var_AnswerWait = nullptr;
 
 signals:
     void signal_ExecuteMode(QString pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess);
@@ -131,10 +139,21 @@ private:
     void func_CopyProgram(const QByteArray& pRequest);
     // Whether a received name may become a path; otherwise shown as a file error.
     bool func_AcceptFileName(const QString& pFileName);
+    // Stores a received file in a configured, existing folder; with pReplace
+    // the folder's other files go once the file is there, except those this
+    // transfer stored.
+    bool func_StoreFile(const QString& pFolder, const QString& pFileName, const QByteArray& pData, bool pReplace,
+                        QString* pError = nullptr);
+    // No answer came in time: the transfer ends, and the status is told.
+    void func_AnswerTimedOut();
     QString func_Setting(const QString& pKey) const;
     void func_Warning(const QString& pTitle, const QString& pText);
 
     const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_CNC");
+    // The brand, the code and the files stored of the running transfer.
+    Brand var_TransferBrand = INTERMAC;
+    QString var_TransferCode;
+    QStringList var_TransferFiles;
 };
 
 #endif // MODE_TERMINAL_CNC_H

@@ -1,5 +1,6 @@
 #include "Mode_Terminal_Line.h"
 
+#include "KR_AnswerWait.h"
 #include "KR_FileRequests.h"
 #include "KR_MessageBox.h"
 #include "KR_Model_SlabStock.h"
@@ -191,6 +192,19 @@ Mode_Terminal_Line::Mode_Terminal_Line(QObject* parent) : KR_ModeBase(parent)
     });
     connect(this, &Mode_Terminal_Line::signal_FTP_InProgress, this, [this](bool pActive) {
         var_Action_PLC->setEnabled(!pActive);
+    });
+    var_AnswerWait = new KR_AnswerWait(this);
+    connect(this, &Mode_Terminal_Line::signal_FTP_InProgress, var_AnswerWait, [this](bool pActive) {
+        if (pActive)
+            var_AnswerWait->func_Start();
+        else
+            var_AnswerWait->func_Stop();
+    });
+    // No answer in time ends the download or move as a file error does.
+    connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, [this]() {
+        QByteArray message = var_AnswerWait->func_Text().toUtf8();
+        slot_FTP_Error(message);
+        emit signal_ServerNotAnswering();
     });
 }
 
@@ -652,6 +666,7 @@ void Mode_Terminal_Line::slot_FTP_ReceivedFile_PGM(QString& pFileName, QByteArra
             const int dot = pFileName.lastIndexOf(QLatin1Char('.'));
             QString program = dot < 0 ? pFileName : pFileName.left(dot);
             emit signal_LastProgramToPLC(program);
+            var_AnswerWait->func_Start();
             emit signal_SendSocketData(TQuenlow_NS::DONATONI_MOVE_PROGRAM_TOBACKUP,
                                        QStringList{var_Department, var_LineID, program}.join(QLatin1Char('|')).toLocal8Bit());
             return;

@@ -26,6 +26,7 @@ class QPushButton;
 class QScrollArea;
 class QStandardItemModel;
 class QTableView;
+class KR_AnswerWait;
 class KR_PrgInfoRework_ItemDelegate;
 
 QT_BEGIN_NAMESPACE
@@ -93,6 +94,8 @@ public:
     QString var_ScannedSKU;
     QMap<QString, TerminalFolder> var_Folders;
     QPointer<QProcess> var_PdfProcess;
+    // The wait for the server's answers while a download or a move runs.
+    KR_AnswerWait* var_AnswerWait = nullptr;
     QString var_SlabSKU;
     double var_SlabLenght = 0.0;
     double var_SlabWidth = 0.0;

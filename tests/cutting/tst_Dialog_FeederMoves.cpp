@@ -3,7 +3,9 @@
 
 #include "Dialog_FeederToLine.h"
 #include "Dialog_LineToFeeder.h"
+#include "KR_AnswerWait.h"
 #include "KR_MessageBox.h"
+#include "KR_ModeBase.h"
 #include "TQuenlow_FeederDialogs.h"
 
 #include <QPointer>
@@ -154,6 +156,43 @@ private slots:
         dialog.func_AnswersLost();
         QVERIFY(closable(dialog));
         QVERIFY(dialog.var_ProgressBar->format().contains(QStringLiteral("lost")));
+        QVERIFY(var_Boxes.isEmpty());
+    }
+
+    // No answer in time: the dialog says so, can be closed and tells the
+    // screen; answers that come later still show and a success closes it.
+    void noAnswer_data()
+    {
+        QTest::addColumn<int>("answersBefore"); // answers before the silence
+        QTest::newRow("silent from the start") << 0;
+        QTest::newRow("silent after the start") << 1;
+        QTest::newRow("silent after a step") << 2;
+    }
+    void noAnswer()
+    {
+        QFETCH(int, answersBefore);
+        KR_ModeBase screen(nullptr);
+        QSignalSpy silent(&screen, &KR_ModeBase::signal_ServerNotAnswering);
+        QPointer<Dialog_FeederToLine> dialog =
+            new Dialog_FeederToLine(QStringLiteral("1"), {QStringLiteral("P1")}, &screen);
+        dialog->var_AnswerWait->var_TimeOut = 200;
+        TQuenlow_NS::func_RegisterFeederDialog(dialog, QStringLiteral("Temp_5"));
+        dialog->show();
+        if (answersBefore > 0)
+            TQuenlow_NS::func_MoveFilesProgress("Feeder_5|Temp_5");
+        if (answersBefore > 1)
+            TQuenlow_NS::func_MoveFilesProgress("Feeder_5|FEEDER_TOLINE_SQL_READ|1|done");
+        QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
+        QVERIFY(closable(*dialog));
+        QCOMPARE(dialog->var_ProgressBar->format(),
+                 QStringLiteral("The server did not answer within 0.2 s: the move may still end on the server."));
+        if (answersBefore == 0)
+            TQuenlow_NS::func_MoveFilesProgress("Feeder_5|Temp_5");
+        TQuenlow_NS::func_MoveFilesProgress("Feeder_5|P1|1|written");
+        QCOMPARE(dialog->var_ProgressBar->format(), QStringLiteral("%p%"));
+        TQuenlow_NS::func_MoveFilesProgress("Feeder_5|1|");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+        QCOMPARE(silent.count(), 1);
         QVERIFY(var_Boxes.isEmpty());
     }
 

@@ -1,3 +1,4 @@
+#include "KR_AnswerWait.h"
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Tovik.h"
 #include "KR_MessageBox.h"
@@ -145,7 +146,8 @@ private slots:
         QVERIFY(exec(QStringLiteral(
             "CREATE TABLE %1.part_rows (id INT AUTO_INCREMENT PRIMARY KEY, manifest DATE NULL, `order` VARCHAR(64), "
             "part VARCHAR(64), type VARCHAR(32), sku VARCHAR(32), lenght DOUBLE, width DOUBLE, thick DOUBLE, "
-            "objects TEXT, full_path TEXT)")));
+            "objects TEXT, full_path TEXT, suspend_status VARCHAR(16) NOT NULL DEFAULT 'NONE', suspend_user VARCHAR(64), "
+            "suspend_details TEXT)")));
         QVERIFY(exec(QStringLiteral("CREATE TABLE %1.lookups (`order` VARCHAR(64), part VARCHAR(64), user VARCHAR(64))")));
         QVERIFY(exec(QStringLiteral(
             "CREATE PROCEDURE %1.proc_Scanner_OrderInfo(IN p_order VARCHAR(64), IN p_part VARCHAR(64), "
@@ -153,12 +155,20 @@ private slots:
             "INSERT INTO lookups VALUES (p_order, p_part, p_user); "
             "DROP TEMPORARY TABLE IF EXISTS tmpTable_OrderInfoData; "
             "CREATE TEMPORARY TABLE tmpTable_OrderInfoData AS SELECT manifest, `order`, part, type, sku, lenght, width, "
-            "thick, objects, full_path FROM part_rows WHERE `order` = p_order AND part = p_part ORDER BY id; END")));
+            "thick, objects, full_path, suspend_status, suspend_user, suspend_details FROM part_rows "
+            "WHERE `order` = p_order AND part = p_part ORDER BY id; END")));
         QVERIFY(exec(QStringLiteral(
             "INSERT INTO %1.part_rows (manifest, `order`, part, type, sku, lenght, width, thick, objects, full_path) "
             "VALUES ('2024-03-15', '12345', '2', 'WORKTOP', 'QZWHT20', 2400, 620, 20, 'HOB', 'CNC,JET'),"
             "('2024-03-15', '777', 'A', 'WORKTOP', 'QZWHT20', 1000, 500, 20, 'OLD', 'CNC'),"
             "('2024-03-16', '777', 'A', 'UPSTAND', 'QZBLK30', 600, 100, 30, 'NEW', 'JET')")));
+        QVERIFY(exec(QStringLiteral(
+            "INSERT INTO %1.part_rows (manifest, `order`, part, type, sku, lenght, width, thick, objects, full_path, "
+            "suspend_status, suspend_user, suspend_details) VALUES "
+            "('2024-03-15', '555', 'S', 'WORKTOP', 'QZWHT20', 900, 600, 20, '', 'CNC', 'SUSPENDED', 'Sam Planner', "
+            "'customer on hold'),"
+            "('2024-03-15', '556', 'F', 'WORKTOP', 'QZWHT20', 900, 600, 20, '', 'CNC', 'SENT_TO_FIX', ' ', ''),"
+            "('2024-03-15', '557', 'N', 'WORKTOP', 'QZWHT20', 900, 600, 20, '', 'CNC', 'NONE', 'Sam Planner', 'old')")));
         // The screen's connection clones the module's, on the fixture schema.
         QSqlDatabase module = QSqlDatabase::cloneDatabase(var_Db, QStringLiteral("MySQL_TovikQuenlow"));
         module.setDatabaseName(var_Schema);
@@ -226,10 +236,11 @@ private slots:
         QCOMPARE(query.value(0).toString(), QStringLiteral("777|A|Casey CNC"));
         QVERIFY(!QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow_CNC"), false).isOpen());
 
-        // Not found: true, the record stays empty.
+        // Not found: false, the record stays empty and the label names the code.
         BarCodeScanner::OrderData none;
-        QVERIFY(page->func_LookupScannedPart(QStringLiteral("999"), none));
+        QVERIFY(!page->func_LookupScannedPart(QStringLiteral("999"), none));
         QCOMPARE(none.func_Texts(), QStringList(10, QString()));
+        QCOMPARE(page->var_Error->text(), QStringLiteral("No part found for the code 999"));
     }
 
     // An INTERMAC transfer: the drawing request, the drawing shown and stored,
@@ -251,7 +262,7 @@ private slots:
         QCOMPARE(fields(*page), (QStringList{"15-03-2024", "12345", "2", "WORKTOP", "QZWHT20", "2400.0", "620.0", "20.0",
                                              "HOB", "CNC,JET"}));
         QCOMPARE(sent(requests), QStringList{"1028|2024-03-15|12345|2"});
-        QCOMPARE(files(folder(QStringLiteral("job"))), QStringList{"keep"});
+        QCOMPARE(files(folder(QStringLiteral("job"))), (QStringList{"JobList", "keep", "old.txt"}));
         QCOMPARE(files(folder(QStringLiteral("prg"))), QStringList{"old.prg"});
 
         receive(*page, QStringLiteral("12345.2.dxf"), drawing());
@@ -263,6 +274,8 @@ private slots:
         receive(*page, QStringLiteral("P1.prg"), "N10 BATTUTE\r\nN20 M30\r\n");
         QCOMPARE(read(folder(QStringLiteral("prg/P1.prg"))), QByteArray("N10 BATTUTE\r\nN20 M30\r\n"));
         QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), QByteArray("P1.prg,10,20.0,1,0,1\r\n"));
+        QCOMPARE(files(folder(QStringLiteral("job"))), (QStringList{"JobList.txt", "keep"}));
+        QCOMPARE(files(folder(QStringLiteral("prg"))), (QStringList{"P1.prg", "old.prg"}));
         QCOMPARE(stops.count(), 1);
         QCOMPARE(requests.count(), 2);
 
@@ -360,35 +373,108 @@ private slots:
         QCOMPARE(stops.count(), 1);
     }
 
-    // CMS empties the program and drawing folders (every file, with or
-    // without a dot; subfolders stay) before its request, even when the
-    // server then answers with a file error.
-    void cmsEmptying()
+    // The folders a transfer fills keep the previous part's files until the
+    // new ones are there: a transfer that ends early (a code that matches no
+    // part, a file error, no answer in time) leaves every file in place; a
+    // finished one leaves only the new files (CMS: program and drawing
+    // folders; INTERMAC: the job-list folder). Subfolders always stay.
+    void foldersReplacedOnlyByNewFiles_data()
     {
-        configure(QStringLiteral("CMS"));
-        write(folder(QStringLiteral("prg/old.prg")), "old");
-        write(folder(QStringLiteral("prg/NODOT")), "old");
-        write(folder(QStringLiteral("prg/.hidden")), "old");
-        write(folder(QStringLiteral("dxf/old.dxf")), "old");
-        write(folder(QStringLiteral("job/kept.txt")), "kept");
-        QVERIFY(QDir().mkpath(folder(QStringLiteral("prg/sub"))));
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("error");
+        for (const char* brand : {"INTERMAC", "CMS"}) {
+            const QString name = QString::fromLatin1(brand);
+            QTest::addRow("%s, no such part", brand) << name << "999_9" << "" << "No part found for the code 999_9";
+            QTest::addRow("%s, no drawing", brand) << name << "12345_2" << "drawing error" << "No File 12345.2.dxf";
+            QTest::addRow("%s, no program", brand) << name << "12345_2" << "program error" << "No File 12345_2.prg";
+            QTest::addRow("%s, no answer", brand)
+                << name << "12345_2" << "silence"
+                << "The server did not answer within 0.2 s: the code 12345_2 was not transferred";
+            QTest::addRow("%s, finished", brand) << name << "12345_2" << "program" << "";
+        }
+    }
+    void foldersReplacedOnlyByNewFiles()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QString, code);
+        QFETCH(QString, end);
+        QFETCH(QString, error);
+        configure(brand);
+        const bool cms = brand == QLatin1String("CMS");
+        const QStringList old{".hidden", "NODOT", "old.file", "sub"};
+        for (const QString& name : {QStringLiteral("prg"), QStringLiteral("dxf"), QStringLiteral("job")}) {
+            for (const QString& file : {QStringLiteral("old.file"), QStringLiteral("NODOT"), QStringLiteral(".hidden")})
+                write(folder(name + QLatin1Char('/') + file), "old");
+            QVERIFY(QDir().mkpath(folder(name + QStringLiteral("/sub"))));
+        }
         auto page = screen();
+        page->var_AnswerWait->var_TimeOut = 200;
         QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
-        scan(*page, "12345_2");
-        QCOMPARE(files(folder(QStringLiteral("prg"))), QStringList{"sub"});
-        QCOMPARE(files(folder(QStringLiteral("dxf"))), QStringList());
-        QCOMPARE(files(folder(QStringLiteral("job"))), QStringList{"kept.txt"});
-        QCOMPARE(requests.count(), 1);
+        QSignalSpy stops(page.get(), &KR_ModeBase::signal_ProgressBar_Stop);
+        QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
+        scan(*page, code.toUtf8());
+        QCOMPARE(page->var_ScannedData->text(), code);
+        if (end == QLatin1String("drawing error")) {
+            QByteArray message = error.toUtf8();
+            emit page->signal_FTP_Error(message);
+        } else if (!end.isEmpty()) {
+            receive(*page, QStringLiteral("12345.2.dxf"), drawing());
+        }
+        if (end == QLatin1String("program error")) {
+            QByteArray message = error.toUtf8();
+            emit page->signal_FTP_Error(message);
+        } else if (end == QLatin1String("program")) {
+            receive(*page, QStringLiteral("P1.prg"), "N10");
+        } else if (end == QLatin1String("silence")) {
+            QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
+            // A late answer is no longer taken.
+            receive(*page, QStringLiteral("P1.prg"), "late");
+        }
+        QCOMPARE(stops.count(), 1);
+        QCOMPARE(page->var_Error->isVisibleTo(page.get()), !error.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(page->var_Error->text(), error);
+        QCOMPARE(requests.isEmpty(), code == QLatin1String("999_9"));
+        QCOMPARE(silent.count(), end == QLatin1String("silence") ? 1 : 0);
 
-        QByteArray error("No File 12345.2.dxf");
-        emit page->signal_FTP_Error(error);
-        QVERIFY(page->var_Error->isVisibleTo(page.get()));
-        QCOMPARE(page->var_Error->text(), QStringLiteral("No File 12345.2.dxf"));
-        QCOMPARE(fields(*page), QStringList(10, QString()));
-        QVERIFY(page->var_ScannedData->text().isEmpty());
+        const bool finished = end == QLatin1String("program");
+        const bool drawingStored = !end.isEmpty() && end != QLatin1String("drawing error");
+        QStringList dxf = cms && drawingStored ? QStringList{"12345.2.dxf", "sub"} : old;
+        if (!cms && drawingStored)
+            dxf = QStringList{".hidden", "12345.2.dxf", "NODOT", "old.file", "sub"};
+        QCOMPARE(files(folder(QStringLiteral("dxf"))), dxf);
+        QStringList prg = cms && finished ? QStringList{"P1.prg", "sub"} : old;
+        if (!cms && finished)
+            prg = QStringList{".hidden", "NODOT", "P1.prg", "old.file", "sub"};
+        QCOMPARE(files(folder(QStringLiteral("prg"))), prg);
+        const QStringList job = !cms && finished ? QStringList{"JobList.txt", "sub"} : old;
+        QCOMPARE(files(folder(QStringLiteral("job"))), job);
+    }
+
+    // Settings that name one folder for several files keep every file the
+    // transfer stored there.
+    void sharedFolderKeepsTheTransfersFiles_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("intermac") << "INTERMAC" << QStringList{"12345.2.dxf", "JobList.txt", "P1.prg"};
+        QTest::newRow("cms") << "CMS" << QStringList{"12345.2.dxf", "P1.prg"};
+    }
+    void sharedFolderKeepsTheTransfersFiles()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QStringList, kept);
+        configure(brand);
+        for (const char* key : {"CNC1/Prg_Dest", "CNC1/Dxf_Dest", "CNC1/Joblist_Dest"})
+            var_Ini->setValue(QString::fromLatin1(key), folder(QStringLiteral("prg")));
+        write(folder(QStringLiteral("prg/old.txt")), "old");
+        auto page = screen();
+        scan(*page, "12345_2");
         receive(*page, QStringLiteral("12345.2.dxf"), drawing());
-        QCOMPARE(requests.count(), 1);
-        QVERIFY(!QFile::exists(folder(QStringLiteral("dxf/12345.2.dxf"))));
+        receive(*page, QStringLiteral("P1.prg"), "N10");
+        QCOMPARE(files(folder(QStringLiteral("prg"))), kept);
     }
 
     // A scan while a transfer waits ends that transfer first: the next
@@ -493,6 +579,30 @@ private slots:
         QVERIFY(page->var_ScannedData->text().isEmpty());
         QCOMPARE(fields(*page), QStringList(10, QString()));
         QVERIFY(QFile::exists(folder(QStringLiteral("job/old.txt"))));
+    }
+
+    // The part of a held order is still delivered; the label says the order
+    // is held, by whom and why.
+    void suspendedOrderShown_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("suspended") << QByteArray("555_S") << "Order 555 is SUSPENDED - Sam Planner - customer on hold";
+        QTest::newRow("sent to fix, no user") << QByteArray("556_F") << "Order 556 is SENT TO FIX";
+        QTest::newRow("not held") << QByteArray("557_N") << "";
+    }
+    void suspendedOrderShown()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(QString, shown);
+        auto page = screen();
+        QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+        scan(*page, code);
+        QCOMPARE(page->var_Error->isVisibleTo(page.get()), !shown.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(page->var_Error->text(), shown);
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(page->var_LEdit_Order->text(), QString::fromLatin1(code.left(3)));
     }
 
     // Blank scans change nothing; with "CNC Mode" off a scan shows only the

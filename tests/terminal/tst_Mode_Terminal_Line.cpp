@@ -1,4 +1,5 @@
 #include "Dialog_ZplPrintPreview.h"
+#include "KR_AnswerWait.h"
 #include "KR_Item_PrgInfo_Root.h"
 #include "KR_LabelPrint.h"
 #include "KR_MessageBox.h"
@@ -528,6 +529,39 @@ private slots:
         emit page->signal_FTP_Error(error);
         QCOMPARE(takeBoxes(), QStringLiteral("FTP Error: No File X.pdf"));
         QVERIFY(trigger->isEnabled());
+        page->func_UtilizeMode();
+    }
+
+    // A wait for the server ends after its time-out: the box says so, the
+    // actions come back, the status is told, and a late file is not taken.
+    void answerTimeOut_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("programArrives"); // only the move to backup stays unanswered
+        QTest::newRow("layout") << "PDF" << false;
+        QTest::newRow("program") << "PLC" << false;
+        QTest::newRow("move to backup") << "PLC" << true;
+    }
+    void answerTimeOut()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, programArrives);
+        auto page = screen();
+        page->var_AnswerWait->var_TimeOut = 200;
+        QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        selectProgram(*page, QStringLiteral("QZWHT20_0002"));
+        QAction* trigger = this->action(*page, action);
+        trigger->trigger();
+        if (programArrives)
+            receive(*page, QStringLiteral("QZWHT20_0002.Pgm"), "N10");
+        QVERIFY(!trigger->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
+        QCOMPARE(takeBoxes(), QStringLiteral("FTP Error: The server did not answer within 0.2 s"));
+        QVERIFY(trigger->isEnabled());
+        receive(*page, QStringLiteral("late.pdf"), "late");
+        QVERIFY(!QFile::exists(var_Dir.filePath(QStringLiteral("pdf/late.pdf"))));
+        QVERIFY(!QFile::exists(var_Dir.filePath(QStringLiteral("prg/late.pdf"))));
         page->func_UtilizeMode();
     }
 

@@ -1,16 +1,24 @@
-// The line terminal's module on the server program and the demo plant: the
-// module object and its screen in this process, joined to the server by the
-// client socket as the terminal program joins them. "To PLC" stores the saw
-// program in the machine's folder and the server moves the program folder
-// into the line's backup; "Layout" stores the cutting layout for the viewer.
+// The terminal modules on the server program and the demo plant: the module
+// object and its screen in this process, joined to the server by the client
+// socket as the terminal program joins them. Line terminal: "To PLC" stores
+// the saw program in the machine's folder and the server moves the program
+// folder into the line's backup; "Layout" stores the cutting layout for the
+// viewer. CNC terminal: a scan while the server is stopped ends after its
+// time-out and the status shows the server is not answering.
 
+#include "KR_AnswerWait.h"
 #include "KR_ClientTcpSocket.h"
 #include "KR_MessageBox.h"
 #include "KR_Static.h"
+#include "KR_TcpSocketStatus.h"
 #include "KR_TerminalPlant.h"
+#include "Mode_Terminal_CNC.h"
 #include "Mode_Terminal_Line.h"
 #include "TQuenlow_NS.h"
+#include "TovikQuenlow_GUI_CNC.h"
 #include "TovikQuenlow_GUI_Line.h"
+
+#include <csignal>
 
 #include <QAction>
 #include <QComboBox>
@@ -62,6 +70,21 @@ class tst_TerminalLine_Server : public QObject
         return nullptr;
     }
 
+    // The program's relays: requests out, files, file errors and module commands in.
+    static void relay(KR_ClientTcpSocket& pSocket, KR_ClientModuleBase& pModule)
+    {
+        connect(&pModule, &KR_ModuleBase::signal_SendSocketData, &pSocket,
+                [&pSocket](int pCommand, QByteArray pData) { pSocket.slot_SendSocketData(pCommand, pData); });
+        connect(&pSocket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &pModule,
+                [&pModule](QString pName, QByteArray pData) { emit pModule.signal_FTP_ReceivedFile(pName, pData); });
+        connect(&pSocket, &KR_TcpSocket::signal_SocketData, &pModule, [&pModule](int pCommand, QByteArray pData, int) {
+            if (pCommand == 8)
+                emit pModule.signal_FTP_Error(pData);
+            else if (pCommand >= 1000)
+                pModule.func_ExecuteCommand(pCommand, pData, -1);
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -103,18 +126,7 @@ private slots:
         socket.var_ServerAddress = QHostAddress::LocalHost;
         socket.var_ServerPort = var_Plant.var_Server->port;
         QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
-        // The program's relays: requests out, files, file errors and 1032 in.
-        connect(&module, &KR_ModuleBase::signal_SendSocketData, &socket,
-                [&socket](int pCommand, QByteArray pData) { socket.slot_SendSocketData(pCommand, pData); });
-        connect(&socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &module, [&module](QString pName, QByteArray pData) {
-            emit module.signal_FTP_ReceivedFile(pName, pData);
-        });
-        connect(&socket, &KR_TcpSocket::signal_SocketData, &module, [&module](int pCommand, QByteArray pData, int) {
-            if (pCommand == 8)
-                emit module.signal_FTP_Error(pData);
-            else if (pCommand >= 1000)
-                module.func_ExecuteCommand(pCommand, pData, -1);
-        });
+        relay(socket, module);
         socket.slot_Start();
         QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
         QCOMPARE(frames.first().first().toInt(), 2);
@@ -160,6 +172,76 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 0"), 20000);
         page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
         QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZWHT20_0001"}, 20000);
+        QCOMPARE(var_Boxes, QStringList());
+
+        socket.slot_Stop();
+        QVERIFY(module.func_UtilizeModule());
+    }
+
+    // The server stops (SIGSTOP) while a CNC scan waits for its files: the
+    // scan ends after its time-out with a message and every folder as it
+    // was, and the status shows "Not answering" until the server answers
+    // again; then a scan goes through.
+    void cncScanWhileServerStopped()
+    {
+        QMainWindow window;
+        TovikQuenlow_GUI_CNC module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
+                                    TQuenlow_NS::var_DatabaseName);
+        KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_cnc"));
+        socket.var_ServerAddress = QHostAddress::LocalHost;
+        socket.var_ServerPort = var_Plant.var_Server->port;
+        QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
+        // The status bar's connection widget wired as the main window wires it.
+        KR_TcpSocketStatus status;
+        connect(&socket, &KR_TcpSocket::signal_SocketStateChanged, &status, &KR_TcpSocketStatus::slot_SocketStateChanged);
+        connect(&socket, &KR_TcpSocket::signal_SocketData, &status, &KR_TcpSocketStatus::slot_ServerAnswered);
+        connect(&socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &status, &KR_TcpSocketStatus::slot_ServerAnswered);
+        connect(&module, &KR_ClientModuleBase::signal_ServerNotAnswering, &status, &KR_TcpSocketStatus::slot_ServerNotAnswering);
+        relay(socket, module);
+        socket.slot_Start();
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
+        QCOMPARE(frames.first().first().toInt(), 2);
+        const auto* message = status.findChild<QLabel*>(QStringLiteral("var_Message"));
+        QVERIFY(message);
+        QCOMPARE(message->text(), QStringLiteral("Connected"));
+
+        QVERIFY(module.func_InicializeModule(&window));
+        QVERIFY(module.func_InicializeData());
+        Mode_Terminal_CNC* page = module.var_Mode_Terminal;
+        QVERIFY(page);
+        page->var_AnswerWait->var_TimeOut = 3000;
+        const QString jobList = var_Plant.network(QStringLiteral("terminals/cnc_1/joblist/JobList.txt"));
+        {
+            QFile earlier(jobList);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier.nc,1,20.0,1,0,1\r\n");
+        }
+        const QString drawing = var_Plant.network(QStringLiteral("terminals/cnc_1/dxf/100240.A.dxf"));
+        QFile::remove(drawing);
+
+        struct Thaw
+        {
+            ServerRun* var_Server;
+            ~Thaw() { var_Server->signal(SIGCONT); }
+        } thaw{var_Plant.var_Server.get()};
+        var_Plant.var_Server->signal(SIGSTOP);
+        QByteArray code("100240_A");
+        page->slot_BarCodeScannerData(code);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Error->text(),
+                                  QStringLiteral("The server did not answer within 3 s: the code 100240_A was not transferred"),
+                                  30000);
+        QVERIFY(page->var_Error->isVisibleTo(page));
+        QCOMPARE(message->text(), QStringLiteral("Not answering"));
+        QCOMPARE(read(jobList), QByteArray("earlier.nc,1,20.0,1,0,1\r\n"));
+
+        // Thawed, the server answers the old request: the status is back and
+        // a new scan goes through.
+        var_Plant.var_Server->signal(SIGCONT);
+        QTRY_COMPARE_WITH_TIMEOUT(message->text(), QStringLiteral("Connected"), 30000);
+        page->slot_BarCodeScannerData(code);
+        QTRY_COMPARE_WITH_TIMEOUT(read(jobList), QByteArray("100240_A.nc,1,20.0,1,0,1\r\n"), 30000);
+        QVERIFY(QFile::exists(drawing));
+        QVERIFY(!page->var_Error->isVisibleTo(page));
         QCOMPARE(var_Boxes, QStringList());
 
         socket.slot_Stop();

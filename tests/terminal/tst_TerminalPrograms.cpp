@@ -63,14 +63,19 @@ private slots:
         QVERIFY(QFile::exists(local(QStringLiteral("prg/100240_B.nc"))));
     }
 
-    // A part the server has no drawing for ends without a job list; the
-    // terminal keeps running and the next scan works.
-    void missingDrawingEndsTransfer()
+    // A code that matches no part changes no folder: the job list of the
+    // part before stays; the terminal keeps running and the next scan works.
+    void unknownCodeChangesNothing()
     {
         const QString jobList = local(QStringLiteral("joblist/JobList.txt"));
+        const QByteArray before = read(jobList);
+        QVERIFY(!before.isEmpty());
         QVERIFY(var_Plant.scan("999999_Z"));
-        // The job-list folder is emptied at the start of the transfer.
-        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(jobList), 30000);
+        // The lookup logs the scan.
+        QTRY_COMPARE_WITH_TIMEOUT(var_Plant.var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM scan_log WHERE `order` = '999999'"))
+                                      .toInt(),
+                                  1, 30000);
+        QCOMPARE(read(jobList), before);
         QVERIFY(var_Plant.scan("100241_A"));
         QTRY_COMPARE_WITH_TIMEOUT(read(jobList), QByteArray("100241_A.nc,1,30.0,1,0,1\r\n"), 30000);
         QVERIFY(var_Plant.var_Terminal.isRunning());

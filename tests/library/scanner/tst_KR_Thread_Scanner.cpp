@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QSerialPort>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,20 +211,33 @@ private slots:
         QVERIFY(var_PortPath.endsWith(name));
     }
 
+    // A port that does not open says why, with its name.
     void refusedNames_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("other letter case") << QStringLiteral("SCANNER");
-        QTest::newRow("not offered") << QStringLiteral("ttyNOWHERE");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("other letter case") << QStringLiteral("SCANNER") << QStringLiteral("Scanner port %1 not found");
+        QTest::newRow("not offered") << QStringLiteral("ttyNOWHERE") << QStringLiteral("Scanner port %1 not found");
+        QTest::newRow("held by another opener")
+            << QStringLiteral("scanner") << QStringLiteral("Scanner port %1: in use by another program or no permission");
     }
 
     void refusedNames()
     {
         QFETCH(QString, name);
-        const QString path = name == QLatin1String("SCANNER") ? var_Dir->filePath(name) : name;
-        open(path);
-        QTRY_COMPARE(var_States.size(), 1);
-        QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
+        QFETCH(QString, error);
+        const QString path = name == QLatin1String("ttyNOWHERE") ? name : var_Dir->filePath(name);
+        {
+            QSerialPort holder(path);
+            const bool held = path == var_PortPath;
+            if (held)
+                QVERIFY2(holder.open(QIODevice::ReadOnly), qPrintable(holder.errorString()));
+            open(path);
+            QTRY_COMPARE(var_States.size(), 1);
+            QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
+            QCOMPARE(var_States.first().error, error.arg(path));
+        }
+        var_States.clear();
         // The worker still runs and opens a good name afterwards.
         openPort();
     }
