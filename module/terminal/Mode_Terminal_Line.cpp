@@ -686,10 +686,8 @@ void Mode_Terminal_Line::slot_FTP_ReceivedFile_PDF(QString& pFileName, QByteArra
                 var_PdfProcess->close();
                 var_PdfProcess->waitForFinished(30000);
             }
-            var_PdfProcess->setArguments({QDir(folder).filePath(pFileName)});
-            var_PdfProcess->start(QIODevice::ReadWrite);
-            if (!var_PdfProcess->waitForStarted())
-                KR_MessageBox::func_Warning(this, QStringLiteral("Opening Cutting Layout"), var_PdfProcess->errorString());
+            TQuenlow_NS::func_StartViewer(this, var_PdfProcess, QDir(folder).filePath(pFileName),
+                                          QStringLiteral("Opening Cutting Layout"));
         }
     }
     emit signal_FTP_InProgress(false);
