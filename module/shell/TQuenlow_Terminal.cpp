@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QStackedWidget>
 
@@ -30,7 +31,13 @@ QStackedWidget* func_BuildTerminalWindow(QMainWindow* pWindow)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(stack);
     central->setLayout(layout);
-    pWindow->setCentralWidget(central);
+    // A page larger than the window scrolls inside it, so that the window
+    // fits a small screen beside its docks.
+    auto* scroll = new QScrollArea();
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(central);
+    pWindow->setCentralWidget(scroll);
     return stack;
 }
 

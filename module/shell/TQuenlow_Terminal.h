@@ -14,7 +14,8 @@ namespace TQuenlow_NS
 TQUENLOW_EXPORT QMainWindow* func_TerminalWindow(QObject* pParent);
 // Defines the module's connection "MySQL_TovikQuenlow" (not opened).
 TQUENLOW_EXPORT void func_CloneModuleConnection();
-// The central widget with its layout and the (empty) page stack.
+// The central widget with its layout and the (empty) page stack, inside a
+// scroll area.
 TQUENLOW_EXPORT QStackedWidget* func_BuildTerminalWindow(QMainWindow* pWindow);
 // Closes and removes the module's connection and empties the registry.
 TQUENLOW_EXPORT void func_ReleaseModuleData();
