@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -660,6 +662,31 @@ private slots:
         const QSize minimum = window.minimumSizeHint();
         QVERIFY2(minimum.width() <= screen.width() && minimum.height() <= screen.height(),
                  qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+        QVERIFY(module->func_UtilizeModule());
+    }
+
+    // A small terminal window grows until its page shows unscrolled, as far
+    // as the screen's free area allows.
+    void terminalWindowGrowsToItsPage()
+    {
+        std::unique_ptr<KR_ClientModuleBase> module(new TovikQuenlow_GUI_Line(
+            nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL, TQuenlow_NS::var_DatabaseName));
+        QMainWindow window;
+        programStatusBar(window);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(module->func_InicializeModule(&window));
+        auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+        QVERIFY(scroll && scroll->widget());
+        const QSize room = window.screen()->availableGeometry().size();
+        const auto grown = [&]() {
+            const QSize page = scroll->widget()->minimumSizeHint();
+            const QSize frame = window.frameGeometry().size();
+            return page.height() > 300 && (scroll->viewport()->width() >= page.width() || frame.width() >= room.width())
+                   && (scroll->viewport()->height() >= page.height() || frame.height() >= room.height());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(grown(), 30000);
+        QVERIFY(window.frameGeometry().width() <= room.width() && window.frameGeometry().height() <= room.height());
         QVERIFY(module->func_UtilizeModule());
     }
 
