@@ -78,6 +78,20 @@ void programStatusBar(QMainWindow& pWindow)
     bar->setContentsMargins(10, 0, 10, 2);
 }
 
+// The terminal module of the kind ("LINE", "CNC", "INFO"; any other: the empty one).
+KR_ClientModuleBase* terminalModule(const QString& pKind)
+{
+    const QString name = QStringLiteral("TovikQuenlow");
+    const QString db = TQuenlow_NS::var_DatabaseName;
+    if (pKind == QLatin1String("LINE"))
+        return new TovikQuenlow_GUI_Line(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+    if (pKind == QLatin1String("CNC"))
+        return new TovikQuenlow_GUI_CNC(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+    if (pKind == QLatin1String("INFO"))
+        return new TovikQuenlow_GUI_Info(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+    return new TovikQuenlow_GUI_Empty(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+}
+
 // The office client's main window with the program's own menus.
 struct Client
 {
@@ -536,19 +550,8 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QList<int>, keys);
-        const QString name = QStringLiteral("TovikQuenlow");
-        const QString db = TQuenlow_NS::var_DatabaseName;
-        const auto create = [&]() -> KR_ClientModuleBase* {
-            if (kind == QLatin1String("LINE"))
-                return new TovikQuenlow_GUI_Line(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
-            if (kind == QLatin1String("CNC"))
-                return new TovikQuenlow_GUI_CNC(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
-            if (kind == QLatin1String("INFO"))
-                return new TovikQuenlow_GUI_Info(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
-            return new TovikQuenlow_GUI_Empty(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
-        };
         TQuenlow_NS::func_ClearSqlModels();
-        std::unique_ptr<KR_ClientModuleBase> module(create());
+        std::unique_ptr<KR_ClientModuleBase> module(terminalModule(kind));
         QWidget plain;
         QVERIFY(!module->func_InicializeModule(&plain));
         QVERIFY(!module->func_InicializeModule(nullptr));
@@ -645,15 +648,7 @@ private slots:
             }
             return;
         }
-        const QString name = QStringLiteral("TovikQuenlow");
-        const QString db = TQuenlow_NS::var_DatabaseName;
-        std::unique_ptr<KR_ClientModuleBase> module;
-        if (kind == QLatin1String("LINE"))
-            module.reset(new TovikQuenlow_GUI_Line(nullptr, name, KR_Static_NS::GUI_TERMINAL, db));
-        else if (kind == QLatin1String("CNC"))
-            module.reset(new TovikQuenlow_GUI_CNC(nullptr, name, KR_Static_NS::GUI_TERMINAL, db));
-        else
-            module.reset(new TovikQuenlow_GUI_Info(nullptr, name, KR_Static_NS::GUI_TERMINAL, db));
+        std::unique_ptr<KR_ClientModuleBase> module(terminalModule(kind));
         QMainWindow window;
         window.menuBar()->addMenu(QStringLiteral("Program"));
         programStatusBar(window);
@@ -669,8 +664,7 @@ private slots:
     // as the screen's free area allows.
     void terminalWindowGrowsToItsPage()
     {
-        std::unique_ptr<KR_ClientModuleBase> module(new TovikQuenlow_GUI_Line(
-            nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL, TQuenlow_NS::var_DatabaseName));
+        std::unique_ptr<KR_ClientModuleBase> module(terminalModule(QStringLiteral("LINE")));
         QMainWindow window;
         programStatusBar(window);
         window.resize(400, 300);
