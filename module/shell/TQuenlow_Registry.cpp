@@ -7,6 +7,7 @@
 #include "TQuenlow_NS.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QProcess>
@@ -118,6 +119,10 @@ void func_OpenInExplorer(QWidget* pParent, const QString& pFolder)
     };
     if (pFolder.trimmed().isEmpty()) {
         KR_MessageBox::func_Warning(pParent, QStringLiteral("Open Folder"), QStringLiteral("No folder is set."));
+        return;
+    }
+    if (!QFileInfo::exists(pFolder)) {
+        failed(QStringLiteral("The folder does not exist."));
         return;
     }
     KR_Platform::func_OpenWith(KR_Platform::func_OpenerProgram(setting), pFolder, failed);

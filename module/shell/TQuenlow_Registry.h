@@ -51,7 +51,8 @@ TQUENLOW_EXPORT void func_SortAscending(QList<double>& pList);
 TQUENLOW_EXPORT bool func_MountNetworkDisk();
 // Opens the folder in the explorer program of the module's ini file
 // ("APPLICATIONS/Explorer"; the system's opener when it names none). When
-// nothing opens it, a warning names the folder and the reason.
+// nothing opens it (no such folder included), a warning names the folder and
+// the reason.
 TQUENLOW_EXPORT void func_OpenInExplorer(QWidget* pParent, const QString& pFolder);
 // Starts the viewer (its program set) on pFile. When it cannot start, or ends
 // saying it could not open the file, a warning titled pTitle says so; false

@@ -403,9 +403,7 @@ void Mode_Terminal_Line::slot_TriggeredAction_Folder()
 
 void Mode_Terminal_Line::slot_TriggeredAction_Backup()
 {
-    const QString path = var_Folders.value(BACKUP_FOLDER).var_RootPath;
-    if (QFileInfo::exists(path))
-        TQuenlow_NS::func_OpenInExplorer(this, path);
+    TQuenlow_NS::func_OpenInExplorer(this, var_Folders.value(BACKUP_FOLDER).var_RootPath);
 }
 
 void Mode_Terminal_Line::slot_Filter_ColourChanged(QString pCurrentText)
