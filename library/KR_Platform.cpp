@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include <atomic>
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -86,15 +87,45 @@ QString func_OpenerProgram(const QString& pSetting)
 #endif
 }
 
-bool func_OpenWith(const QString& pProgram, const QString& pPath)
+bool func_OpenWith(const QString& pProgram, const QString& pPath, const std::function<void(const QString&)>& pFailed)
 {
-    if (pProgram.isEmpty())
+    if (pProgram.isEmpty()) {
+        if (pFailed)
+            pFailed(QStringLiteral("No program is set up to open it."));
         return false;
-    QProcess process;
-    process.setProgram(pProgram);
-    process.setArguments({QDir::toNativeSeparators(pPath)});
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
+    }
+    // Not a child of anything: the program goes on when the caller is gone,
+    // and the object goes when the program has ended.
+    auto* process = new QProcess();
+    process->setProgram(pProgram);
+    process->setArguments({QDir::toNativeSeparators(pPath)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start();
+    if (!process->waitForStarted()) {
+        if (pFailed)
+            pFailed(process->errorString());
+        process->deleteLater();
+        return false;
+    }
+#ifndef Q_OS_WIN
+    if (pFailed)
+        func_WhenExitFails(process, pFailed);
+#endif
+    return true;
+}
+
+void func_WhenExitFails(QProcess* pProcess, const std::function<void(const QString&)>& pFailed)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const QString program = QFileInfo(pProcess->program()).fileName();
+    *connection = QObject::connect(pProcess, &QProcess::finished, pProcess,
+                                   [connection, program, pFailed](int pCode, QProcess::ExitStatus pStatus) {
+                                       QObject::disconnect(*connection);
+                                       if (pStatus == QProcess::NormalExit && pCode != 0)
+                                           pFailed(QStringLiteral("%1 ended with exit code %2.").arg(program).arg(pCode));
+                                   });
 }
 } // namespace KR_Platform

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QProcess;
+
 // The few operating-system services the programs use beyond Qt: keeping the
 // computer awake, the network-disk mount script and opening a file or folder
 // in an outside program. Programs are started with an argument list, never
@@ -31,9 +35,18 @@ KR_LIBRARY_EXPORT bool func_StartMountScript(const QString& pFolder, const QStri
 // The program named by a setting (trimmed), or the system's default opener
 // when the setting is empty ("xdg-open"; "explorer.exe" on Windows).
 KR_LIBRARY_EXPORT QString func_OpenerProgram(const QString& pSetting);
-// Starts pProgram detached with the single argument pPath (in native
-// separators); returns whether it started.
-KR_LIBRARY_EXPORT bool func_OpenWith(const QString& pProgram, const QString& pPath);
+// Starts pProgram with the single argument pPath (in native separators) and
+// returns whether it started, without waiting for it to end. pFailed, when
+// given, receives a readable reason when the program cannot start, or when it
+// ends with an exit code other than 0 (the system's opener says so when it
+// found nothing to open the path with; on Windows the explorer's exit code
+// means nothing and is not read). The program outlives the caller.
+KR_LIBRARY_EXPORT bool func_OpenWith(const QString& pProgram, const QString& pPath,
+                                     const std::function<void(const QString&)>& pFailed = {});
+// Calls pFailed once, when the started pProcess next ends with an exit code
+// other than 0, with a readable reason. A process that is stopped (killed)
+// has not failed.
+KR_LIBRARY_EXPORT void func_WhenExitFails(QProcess* pProcess, const std::function<void(const QString&)>& pFailed);
 } // namespace KR_Platform
 
 #endif // KR_PLATFORM_H

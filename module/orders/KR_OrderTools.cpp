@@ -4,6 +4,7 @@
 #include "KR_CsvModel.h"
 #include "KR_MessageBox.h"
 #include "KR_ModuleSettings.h"
+#include "TQuenlow_Registry.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,10 +24,7 @@ void KR_OrderTools::func_OpenDrawingsPdf(QWidget* pParent, QProcess* pViewer, co
     }
     if (!pViewer)
         return;
-    pViewer->setArguments({file.filePath()});
-    pViewer->start(QIODevice::ReadWrite);
-    if (!pViewer->waitForStarted())
-        KR_MessageBox::func_Warning(pParent, title, pViewer->errorString());
+    TQuenlow_NS::func_StartViewer(pParent, pViewer, file.filePath(), title);
 }
 
 QString KR_OrderTools::func_TemplatorKey(const QString& pProjectFile)

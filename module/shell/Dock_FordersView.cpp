@@ -191,7 +191,7 @@ void Dock_FordersView::slot_SelectedMode(int pMode)
 {
     for (int pane = 0; pane < 4; ++pane)
         var_Folder_Path[pane]->setCurrentText(var_PaneTexts.value(pMode).value(pane));
-    emit signal_SetVisible(var_ModeVisible.value(pMode, false));
+    emit signal_SetVisible(var_ModeVisible.value(pMode, false) && !var_ClosedByUser);
 }
 
 void Dock_FordersView::slot_TextChanged_CBox_1(QString pText) { func_PaneUpdate(0, pText); }
@@ -264,6 +264,7 @@ void Dock_FordersView::on_var_Button_Folder_4_clicked() { func_OpenFolder(3); }
 
 void Dock_FordersView::closeEvent(QCloseEvent* event)
 {
+    var_ClosedByUser = true;
     emit signal_SetVisible(false);
     event->ignore();
 }

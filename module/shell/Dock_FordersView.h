@@ -69,6 +69,9 @@ public:
     KR_FoldersView_Proxy* var_Proxy[4] = {};
     QMap<int, QMap<int, QString>> var_PaneTexts;
     QMap<int, bool> var_ModeVisible;
+    // The user closed the dock (its close button or the status bar): a page
+    // change does not show it again until the user opens it.
+    bool var_ClosedByUser = false;
 
 public slots:
     void slot_SelectedMode(int pMode);

@@ -1,11 +1,16 @@
 #include "TQuenlow_Registry.h"
 
+#include "KR_MessageBox.h"
 #include "KR_Platform.h"
 #include "KR_SqlQueryModel.h"
 #include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
+#include <QPointer>
+#include <QProcess>
 #include <QSet>
 #include <QSettings>
 
@@ -15,6 +20,11 @@ namespace TQuenlow_NS
 {
 namespace
 {
+QString couldNotOpen(const QString& pPath, const QString& pReason)
+{
+    return QStringLiteral("%1 could not be opened.\n%2").arg(pPath, pReason);
+}
+
 bool partTypeFlag(const QString& pPartType, int pColumn)
 {
     QMutexLocker locker(&var_Mutex_SqlModels);
@@ -99,10 +109,38 @@ bool func_MountNetworkDisk()
 
 void func_OpenInExplorer(QWidget* pParent, const QString& pFolder)
 {
-    Q_UNUSED(pParent)
     QString setting;
     if (QSettings* settings = KR_Static::var_Settings.value(QLatin1String(var_ModuleName), nullptr))
         setting = settings->value(QStringLiteral("APPLICATIONS/Explorer")).toString();
-    KR_Platform::func_OpenWith(KR_Platform::func_OpenerProgram(setting), pFolder);
+    const QPointer<QWidget> parent(pParent);
+    const QString folder = QDir::toNativeSeparators(pFolder);
+    const auto failed = [parent, folder](const QString& pReason) {
+        KR_MessageBox::func_Warning(parent, QStringLiteral("Open Folder"), couldNotOpen(folder, pReason));
+    };
+    if (pFolder.trimmed().isEmpty()) {
+        KR_MessageBox::func_Warning(pParent, QStringLiteral("Open Folder"), QStringLiteral("No folder is set."));
+        return;
+    }
+    if (!QFileInfo::exists(pFolder)) {
+        failed(QStringLiteral("The folder does not exist."));
+        return;
+    }
+    KR_Platform::func_OpenWith(KR_Platform::func_OpenerProgram(setting), pFolder, failed);
+}
+
+bool func_StartViewer(QWidget* pParent, QProcess* pViewer, const QString& pFile, const QString& pTitle)
+{
+    pViewer->setArguments({pFile});
+    pViewer->start(QIODevice::ReadWrite);
+    if (!pViewer->waitForStarted()) {
+        KR_MessageBox::func_Warning(pParent, pTitle, pViewer->errorString());
+        return false;
+    }
+    const QPointer<QWidget> parent(pParent);
+    const QString file = QDir::toNativeSeparators(pFile);
+    KR_Platform::func_WhenExitFails(pViewer, [parent, file, pTitle](const QString& pReason) {
+        KR_MessageBox::func_Warning(parent, pTitle, couldNotOpen(file, pReason));
+    });
+    return true;
 }
 } // namespace TQuenlow_NS

@@ -7,6 +7,7 @@
 #include <QString>
 
 class KR_SqlQueryModel;
+class QProcess;
 class QWidget;
 
 // The lookup registry (TQuenlow_NS::var_SqlModels) and the module's small helpers.
@@ -49,8 +50,14 @@ TQUENLOW_EXPORT void func_SortAscending(QList<double>& pList);
 // without waiting for it; false when there is no script.
 TQUENLOW_EXPORT bool func_MountNetworkDisk();
 // Opens the folder in the explorer program of the module's ini file
-// ("APPLICATIONS/Explorer"; the system's opener when it names none).
+// ("APPLICATIONS/Explorer"; the system's opener when it names none). When
+// nothing opens it (no such folder included), a warning names the folder and
+// the reason.
 TQUENLOW_EXPORT void func_OpenInExplorer(QWidget* pParent, const QString& pFolder);
+// Starts the viewer (its program set) on pFile. When it cannot start, or ends
+// saying it could not open the file, a warning titled pTitle says so; false
+// when it did not start.
+TQUENLOW_EXPORT bool func_StartViewer(QWidget* pParent, QProcess* pViewer, const QString& pFile, const QString& pTitle);
 } // namespace TQuenlow_NS
 
 #endif // TQUENLOW_REGISTRY_H

@@ -5,8 +5,11 @@
 
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace TQuenlow_NS
 {
@@ -30,8 +33,31 @@ QStackedWidget* func_BuildTerminalWindow(QMainWindow* pWindow)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(stack);
     central->setLayout(layout);
-    pWindow->setCentralWidget(central);
+    // A page larger than the window scrolls inside it, so that the window
+    // fits a small screen beside its docks.
+    auto* scroll = new QScrollArea();
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(central);
+    pWindow->setCentralWidget(scroll);
     return stack;
+}
+
+void func_FitTerminalWindow(QMainWindow* pWindow)
+{
+    // Once the pages and toolbars just added are shown and can be measured.
+    QTimer::singleShot(0, pWindow, [pWindow]() {
+        auto* scroll = qobject_cast<QScrollArea*>(pWindow->centralWidget());
+        if (!scroll || !scroll->widget())
+            return;
+        scroll->widget()->layout()->invalidate();
+        pWindow->layout()->invalidate();
+        const QSize wanted = pWindow->sizeHint() - scroll->sizeHint() + scroll->widget()->minimumSizeHint();
+        QSize room = wanted;
+        if (const QScreen* screen = pWindow->screen())
+            room = screen->availableGeometry().size() - (pWindow->frameGeometry().size() - pWindow->geometry().size());
+        pWindow->resize(pWindow->size().expandedTo(wanted.boundedTo(room)));
+    });
 }
 
 void func_ReleaseModuleData()

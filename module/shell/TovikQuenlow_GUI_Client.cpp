@@ -22,10 +22,10 @@
 #include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
+#include "TQuenlow_Terminal.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -201,12 +201,7 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
         = QSqlDatabase::cloneDatabase(QSqlDatabase::database(QStringLiteral("MySQL_Default"), false), connectionName());
     clone.setDatabaseName(TQuenlow_NS::var_DatabaseName);
 
-    auto* container = new QWidget();
-    auto* layout = new QHBoxLayout(container);
-    layout->setSpacing(6);
-    layout->setContentsMargins(2, 2, 2, 2);
-    var_StackedWidget = new QStackedWidget(container);
-    layout->addWidget(var_StackedWidget.data());
+    var_StackedWidget = TQuenlow_NS::func_BuildTerminalWindow(window);
     // The pages, in the order of their modes, and the requests they pass to
     // each other after the sender has returned.
     var_Mode_Manifest = new Mode_Manifest(this);
@@ -228,7 +223,6 @@ bool TovikQuenlow_GUI_Client::func_InicializeModule(QObject* pParent)
     // widgets, and a mode without a page shows this one.
     var_NoPage = new QWidget();
     var_StackedWidget->addWidget(var_NoPage.data());
-    window->setCentralWidget(container);
 
     var_Dock_SlabsStock = new Dock_SlabsStock(this);
     var_Dock_FordersView = new Dock_FordersView(this);
@@ -355,6 +349,12 @@ void TovikQuenlow_GUI_Client::func_InicializeStatusBar(QMainWindow* pWindow)
     connect(var_Dock_SlabsStock.data(), &Dock_SlabsStock::signal_SetVisible, docks,
             &StatusBar_Docks::slot_SetVisible_SlabsStock);
     connect(docks, &StatusBar_Docks::signal_Folders, var_Dock_FordersView.data(), &QWidget::setVisible);
+    // Only the user's own click on the button is a choice that page changes keep.
+    QPointer<Dock_FordersView> folders = var_Dock_FordersView;
+    connect(docks->var_Button_Folders, &QPushButton::clicked, this, [folders](bool pChecked) {
+        if (folders)
+            folders->var_ClosedByUser = !pChecked;
+    });
     connect(this, &TovikQuenlow_GUI_Client::signal_SetVisible_Folders, docks,
             &StatusBar_Docks::slot_SetVisible_Folders);
     connect(var_Dock_FordersView.data(), &Dock_FordersView::signal_SetVisible, docks,
@@ -460,7 +460,7 @@ void TovikQuenlow_GUI_Client::slot_SelectedMode(int pMode)
         var_StackedWidget->setCurrentIndex(pMode);
     else if (var_NoPage)
         var_StackedWidget->setCurrentWidget(var_NoPage.data());
-    if (known && pMode == StatusBar_Modes::MODE_NESTING)
+    if (known && pMode == StatusBar_Modes::MODE_NESTING && !(var_Dock_FordersView && var_Dock_FordersView->var_ClosedByUser))
         emit signal_SetVisible_Folders(true);
 }
 

@@ -38,6 +38,7 @@ bool TovikQuenlow_GUI_Info::func_InicializeModule(QObject* pParent)
     var_StackedWidget->addWidget(var_Mode_Terminal);
     window->addToolBar(Qt::TopToolBarArea, var_Mode_Terminal->func_GetToolBar());
     var_Mode_Terminal->func_ToolBar_SetVisible(true);
+    TQuenlow_NS::func_FitTerminalWindow(window);
     return true;
 }
 

@@ -59,6 +59,7 @@ bool TovikQuenlow_GUI_Line::func_InicializeModule(QObject* pParent)
     connect(this, &KR_ClientModuleBase::signal_FTP_Error, var_Mode_Terminal, &KR_ModeBase::signal_FTP_Error);
     connect(var_Mode_Terminal, &Mode_Terminal_Line::signal_LastProgramToPLC, this,
             [this](QString& pPrgName) { func_SetLastProgramToPLC(pPrgName); });
+    TQuenlow_NS::func_FitTerminalWindow(window);
     return true;
 }
 

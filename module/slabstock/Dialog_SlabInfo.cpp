@@ -7,6 +7,7 @@
 #include "KR_PrgInfoRework_ItemDelegate.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_PrgInfo.h"
+#include "TQuenlow_Registry.h"
 #include "TQuenlow_SlabStock.h"
 
 #include <QFileInfo>
@@ -271,10 +272,7 @@ void Dialog_SlabInfo::on_var_Button_PDF_clicked()
         var_PdfViewer->close();
         var_PdfViewer->waitForFinished(30000);
     }
-    var_PdfViewer->setArguments({path});
-    var_PdfViewer->start(QIODevice::ReadWrite);
-    if (!var_PdfViewer->waitForStarted())
-        KR_MessageBox::func_Warning(this, QStringLiteral("Opening Cutting Layout"), var_PdfViewer->errorString());
+    TQuenlow_NS::func_StartViewer(this, var_PdfViewer, path, QStringLiteral("Opening Cutting Layout"));
 }
 
 void Dialog_SlabInfo::on_var_Button_PrintLabels_All_clicked()

@@ -417,9 +417,7 @@ void Mode_Terminal_Line::slot_TriggeredAction_Folder()
 
 void Mode_Terminal_Line::slot_TriggeredAction_Backup()
 {
-    const QString path = var_Folders.value(BACKUP_FOLDER).var_RootPath;
-    if (QFileInfo::exists(path))
-        TQuenlow_NS::func_OpenInExplorer(this, path);
+    TQuenlow_NS::func_OpenInExplorer(this, var_Folders.value(BACKUP_FOLDER).var_RootPath);
 }
 
 void Mode_Terminal_Line::slot_Filter_ColourChanged(QString pCurrentText)
@@ -701,10 +699,8 @@ void Mode_Terminal_Line::slot_FTP_ReceivedFile_PDF(QString& pFileName, QByteArra
                 var_PdfProcess->close();
                 var_PdfProcess->waitForFinished(30000);
             }
-            var_PdfProcess->setArguments({QDir(folder).filePath(pFileName)});
-            var_PdfProcess->start(QIODevice::ReadWrite);
-            if (!var_PdfProcess->waitForStarted())
-                KR_MessageBox::func_Warning(this, QStringLiteral("Opening Cutting Layout"), var_PdfProcess->errorString());
+            TQuenlow_NS::func_StartViewer(this, var_PdfProcess, QDir(folder).filePath(pFileName),
+                                          QStringLiteral("Opening Cutting Layout"));
         }
     }
     emit signal_FTP_InProgress(false);

@@ -158,7 +158,6 @@ private slots:
             help << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(help, QStringList({QStringLiteral("Documentation..."), QStringLiteral("Check Updates"), QStringLiteral("-"),
                                     QStringLiteral("About Qt...")}));
-        QCOMPARE(window.var_Action_About_Qt->shortcut(), QKeySequence(QStringLiteral("F1")));
         QVERIFY(!window.var_Action_Exit->icon().isNull());
         QVERIFY(!window.var_Action_Check_Updates->icon().isNull());
         QVERIFY(!window.var_StatusBar->isSizeGripEnabled());
@@ -205,6 +204,18 @@ private slots:
         var_Window->var_Action_HelpContents->trigger();
         var_Window->var_Action_HelpContents->trigger();
         QCOMPARE(var_Window->findChildren<KR_HelpDialog*>().size(), 2);
+    }
+
+    // F1 opens the help; About Qt has no key of its own.
+    void helpKey()
+    {
+        MainWindow& window = *var_Window;
+        QVERIFY(window.var_Action_About_Qt->shortcut().isEmpty());
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F1);
+        QTRY_COMPARE_WITH_TIMEOUT(window.findChildren<KR_HelpDialog*>().size(), 1, 30000);
     }
 
     // The collection the build makes from our pages opens and shows them.

@@ -89,6 +89,17 @@ private slots:
         KR_OrderTools::func_OpenDrawingsPdf(nullptr, &missing, var_Dir.filePath(QStringLiteral("order/A1_print.pdf")));
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().title, QStringLiteral("Opening Drawings File"));
+
+        // A viewer that starts but finds nothing to open the file with says so.
+        var_Boxes.clear();
+        QProcess opener;
+        opener.setProgram(var_Dir.filePath(QStringLiteral("opener.sh")));
+        QVERIFY(KR_TestFiles::writeScript(opener.program(), "exit 3\n"));
+        KR_OrderTools::func_OpenDrawingsPdf(nullptr, &opener, var_Dir.filePath(QStringLiteral("order/A1_print.pdf")));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes(), QStringList({QStringLiteral("Opening Drawings File|%1 could not be opened.\n"
+                                                                       "opener.sh ended with exit code 3.")
+                                                            .arg(var_Dir.filePath(QStringLiteral("order/A1_print.pdf")))}),
+                                  30000);
     }
 
     void templatorKey_data()

@@ -1,3 +1,4 @@
+#include "KR_MessageBox.h"
 #include "KR_TestFiles.h"
 #include "KR_SqlQueryModel.h"
 #include "KR_Static.h"
@@ -205,8 +206,53 @@ private slots:
         settings.setValue(QStringLiteral("APPLICATIONS/Explorer"), QStringLiteral("  ") + explorer + "  ");
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &settings);
         const QString folder = dir.filePath(QStringLiteral("Orders/A 1"));
+        QVERIFY(QDir().mkpath(folder));
         TQuenlow_NS::func_OpenInExplorer(nullptr, folder);
         QCOMPARE(QString::fromUtf8(readWhenWritten(out)), QStringLiteral("1|") + folder);
+        KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
+    }
+
+    void openInExplorerSaysWhenNothingOpens_data()
+    {
+        QTest::addColumn<QByteArray>("explorer"); // the program's script; none: no such program
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no handler") << QByteArray("exit 3\n") << "Orders/A 1" << true
+                                    << "%1 could not be opened.\nexplorer.sh ended with exit code 3.";
+        QTest::newRow("no program") << QByteArray() << "Orders/A 1" << true << "%1 could not be opened.\n";
+        QTest::newRow("no folder") << QByteArray("exit 0\n") << "" << false << "No folder is set.";
+        QTest::newRow("missing folder") << QByteArray("exit 0\n") << "Orders/B 2" << false
+                                        << "%1 could not be opened.\nThe folder does not exist.";
+    }
+
+    // A folder button whose opener opens nothing says so, naming the folder.
+    void openInExplorerSaysWhenNothingOpens()
+    {
+        QFETCH(QByteArray, explorer);
+        QFETCH(QString, folder);
+        QFETCH(bool, exists);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("explorer.sh"));
+        if (!explorer.isEmpty())
+            QVERIFY(KR_TestFiles::writeScript(program, explorer));
+        QSettings settings(dir.filePath(QStringLiteral("Module_Settings_TovikQuenlow.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("APPLICATIONS/Explorer"), program);
+        KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &settings);
+        QStringList boxes;
+        KR_MessageBox::func_SetHandler([&boxes](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                                QMessageBox::StandardButtons) {
+            boxes << pTitle + QLatin1Char('|') + pText;
+            return QMessageBox::Ok;
+        });
+        const QString path = folder.isEmpty() ? QString() : dir.filePath(folder);
+        if (exists)
+            QVERIFY(QDir().mkpath(path));
+        TQuenlow_NS::func_OpenInExplorer(nullptr, path);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, 30000);
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("Open Folder|") + text.arg(path)), qPrintable(boxes.first()));
+        KR_MessageBox::func_SetHandler({});
         KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
     }
 };

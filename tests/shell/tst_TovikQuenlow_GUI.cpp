@@ -5,6 +5,8 @@
 #include "KR_Platform.h"
 #include "KR_SqlQueryModel.h"
 #include "KR_Static.h"
+#include "KR_Status.h"
+#include "KR_TcpSocketStatus.h"
 #include "KR_TestDb.h"
 #include "Mode_Cutting.h"
 #include "Mode_Manifest.h"
@@ -20,7 +22,12 @@
 #include "TovikQuenlow_GUI_Info.h"
 #include "TovikQuenlow_GUI_Line.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,6 +62,35 @@ struct EnabledWatch : QObject
         return false;
     }
 };
+
+// The program's permanent status-bar widgets, as the main window adds them.
+void programStatusBar(QMainWindow& pWindow)
+{
+    QStatusBar* bar = pWindow.statusBar();
+    auto* progress = new QProgressBar(bar);
+    progress->setMinimumWidth(150);
+    progress->setMinimumHeight(20);
+    progress->setMaximumHeight(20);
+    bar->setSizeGripEnabled(false);
+    bar->addPermanentWidget(progress, 1);
+    bar->addPermanentWidget(new KR_Status(bar), 0);
+    bar->addPermanentWidget(new KR_TcpSocketStatus(bar), 0);
+    bar->setContentsMargins(10, 0, 10, 2);
+}
+
+// The terminal module of the kind ("LINE", "CNC", "INFO"; any other: the empty one).
+KR_ClientModuleBase* terminalModule(const QString& pKind)
+{
+    const QString name = QStringLiteral("TovikQuenlow");
+    const QString db = TQuenlow_NS::var_DatabaseName;
+    if (pKind == QLatin1String("LINE"))
+        return new TovikQuenlow_GUI_Line(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+    if (pKind == QLatin1String("CNC"))
+        return new TovikQuenlow_GUI_CNC(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+    if (pKind == QLatin1String("INFO"))
+        return new TovikQuenlow_GUI_Info(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+    return new TovikQuenlow_GUI_Empty(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
+}
 
 // The office client's main window with the program's own menus.
 struct Client
@@ -514,19 +550,8 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QList<int>, keys);
-        const QString name = QStringLiteral("TovikQuenlow");
-        const QString db = TQuenlow_NS::var_DatabaseName;
-        const auto create = [&]() -> KR_ClientModuleBase* {
-            if (kind == QLatin1String("LINE"))
-                return new TovikQuenlow_GUI_Line(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
-            if (kind == QLatin1String("CNC"))
-                return new TovikQuenlow_GUI_CNC(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
-            if (kind == QLatin1String("INFO"))
-                return new TovikQuenlow_GUI_Info(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
-            return new TovikQuenlow_GUI_Empty(nullptr, name, KR_Static_NS::GUI_TERMINAL, db);
-        };
         TQuenlow_NS::func_ClearSqlModels();
-        std::unique_ptr<KR_ClientModuleBase> module(create());
+        std::unique_ptr<KR_ClientModuleBase> module(terminalModule(kind));
         QWidget plain;
         QVERIFY(!module->func_InicializeModule(&plain));
         QVERIFY(!module->func_InicializeModule(nullptr));
@@ -568,6 +593,138 @@ private slots:
         QVERIFY(module->func_UtilizeModule());
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow")));
         QVERIFY(TQuenlow_NS::var_SqlModels.isEmpty());
+    }
+
+    void fitsASmallScreen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("stock");
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("client") << "CLIENT" << false << false;
+        QTest::newRow("client, folders") << "CLIENT" << false << true;
+        QTest::newRow("client, both docks") << "CLIENT" << true << true;
+        QTest::newRow("line") << "LINE" << false << false;
+        QTest::newRow("cnc") << "CNC" << false << false;
+        QTest::newRow("info") << "INFO" << false << false;
+    }
+
+    // Every page, with the docks shown, fits a 1366 x 768 screen less a
+    // window frame and a panel: larger pages scroll inside the window. The
+    // look is the programs' own (Fusion, 8 points, the default style sheet).
+    void fitsASmallScreen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, stock);
+        QFETCH(bool, folders);
+        const QSize screen(1366, 700);
+        const QFont font = QApplication::font();
+        QFont small = font;
+        small.setPointSize(8);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setFont(small);
+        QFile sheet(qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/resources/stylesheets/default.qss"));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        const auto restore = qScopeGuard([font]() {
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        });
+        if (kind == QLatin1String("CLIENT")) {
+            Client client;
+            programStatusBar(client.var_Window);
+            QVERIFY(client.var_Module->func_InicializeModule(&client.var_Window));
+            client.var_Module->var_Dock_FordersView->func_InicializeDock();
+            client.var_Window.show();
+            StatusBar_Docks* docks = client.var_Module->var_StatusBar_Docks;
+            for (int mode = StatusBar_Modes::MODE_MANIFEST; mode <= StatusBar_Modes::MODE_CUTTING; ++mode) {
+                emit client.var_Module->signal_SelectMode(mode);
+                docks->var_Button_Stock->setChecked(stock);
+                docks->var_Button_Folders->setChecked(folders);
+                QCOMPARE(client.var_Module->var_Dock_SlabsStock->isVisible(), stock);
+                QCOMPARE(client.var_Module->var_Dock_FordersView->isVisible(), folders);
+                const QSize minimum = client.var_Window.minimumSizeHint();
+                QVERIFY2(minimum.width() <= screen.width() && minimum.height() <= screen.height(),
+                         qPrintable(QStringLiteral("page %1: %2 x %3").arg(mode).arg(minimum.width()).arg(minimum.height())));
+            }
+            return;
+        }
+        std::unique_ptr<KR_ClientModuleBase> module(terminalModule(kind));
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("Program"));
+        programStatusBar(window);
+        QVERIFY(module->func_InicializeModule(&window));
+        window.show();
+        const QSize minimum = window.minimumSizeHint();
+        QVERIFY2(minimum.width() <= screen.width() && minimum.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+        QVERIFY(module->func_UtilizeModule());
+    }
+
+    // A small terminal window grows until its page shows unscrolled, as far
+    // as the screen's free area allows.
+    void terminalWindowGrowsToItsPage()
+    {
+        std::unique_ptr<KR_ClientModuleBase> module(terminalModule(QStringLiteral("LINE")));
+        QMainWindow window;
+        programStatusBar(window);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(module->func_InicializeModule(&window));
+        auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+        QVERIFY(scroll && scroll->widget());
+        const QSize room = window.screen()->availableGeometry().size();
+        const auto grown = [&]() {
+            const QSize page = scroll->widget()->minimumSizeHint();
+            const QSize frame = window.frameGeometry().size();
+            return page.height() > 300 && (scroll->viewport()->width() >= page.width() || frame.width() >= room.width())
+                   && (scroll->viewport()->height() >= page.height() || frame.height() >= room.height());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(grown(), 30000);
+        QVERIFY(window.frameGeometry().width() <= room.width() && window.frameGeometry().height() <= room.height());
+        QVERIFY(module->func_UtilizeModule());
+    }
+
+    // A folders dock the user closed stays closed when the pages change,
+    // also on the page whose settings show it, until the user opens it.
+    void closedFoldersDockStaysClosed_data()
+    {
+        QTest::addColumn<bool>("byStatusBar");
+        QTest::newRow("close button") << false;
+        QTest::newRow("status bar") << true;
+    }
+    void closedFoldersDockStaysClosed()
+    {
+        QFETCH(bool, byStatusBar);
+        const QString key = QStringLiteral("FOLDERS_VIEW/Pgm/ToShowIn/Mode_Nesting");
+        const QVariant before = var_Settings->value(key);
+        var_Settings->setValue(key, QStringLiteral("0"));
+        const auto restore = qScopeGuard([this, key, before]() { var_Settings->setValue(key, before); });
+        Client client;
+        QVERIFY(client.var_Module->func_InicializeModule(&client.var_Window));
+        Dock_FordersView* dock = client.var_Module->var_Dock_FordersView;
+        dock->func_InicializeDock();
+        client.var_Window.show();
+        StatusBar_Docks* docks = client.var_Module->var_StatusBar_Docks;
+        emit client.var_Module->signal_SelectMode(StatusBar_Modes::MODE_NESTING);
+        QVERIFY(dock->isVisible());
+        if (byStatusBar)
+            docks->var_Button_Folders->click();
+        else
+            QVERIFY(dock->close() || dock->isHidden());
+        QVERIFY(dock->isHidden());
+        QVERIFY(!docks->var_Button_Folders->isChecked());
+        for (int mode : {StatusBar_Modes::MODE_MANIFEST, StatusBar_Modes::MODE_NESTING, StatusBar_Modes::MODE_ORDER,
+                         StatusBar_Modes::MODE_NESTING}) {
+            emit client.var_Module->signal_SelectMode(mode);
+            QVERIFY2(dock->isHidden(), qPrintable(QString::number(mode)));
+            QVERIFY(!docks->var_Button_Folders->isChecked());
+        }
+        // Opened again by the user, it follows the pages' settings again.
+        docks->var_Button_Folders->click();
+        QVERIFY(dock->isVisible());
+        emit client.var_Module->signal_SelectMode(StatusBar_Modes::MODE_MANIFEST);
+        emit client.var_Module->signal_SelectMode(StatusBar_Modes::MODE_NESTING);
+        QVERIFY(dock->isVisible());
     }
 };
 

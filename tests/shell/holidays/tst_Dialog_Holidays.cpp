@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QSqlQuery>
@@ -304,6 +306,40 @@ private slots:
         QCOMPARE(var_Boxes, QStringList());
         QVERIFY(second->var_Model->rowCount() >= 3);
         QVERIFY(second->var_ListWidget_BankHolidays->count() > 0);
+    }
+
+    void arrows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("pointsLeft");
+        QTest::newRow("first") << "var_Button_First" << true;
+        QTest::newRow("previous") << "var_Button_Back" << true;
+        QTest::newRow("next") << "var_Button_Forward" << false;
+        QTest::newRow("last") << "var_Button_Last" << false;
+    }
+
+    // The month buttons' arrows point the way they move: the tip, the thin
+    // end of the drawing, holds the smaller half of its ink.
+    void arrows()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, pointsLeft);
+        asOffice();
+        Holidays::func_SetToday(QDate(2025, 12, 1));
+        std::unique_ptr<Dialog_Holidays> dialog(new Dialog_Holidays(nullptr));
+        auto* push = dialog->findChild<QPushButton*>(button);
+        QVERIFY(push);
+        const QImage image = push->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+        int left = 0;
+        int right = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (qAlpha(image.pixel(x, y)) > 100)
+                    (x < image.width() / 2 ? left : right) += 1;
+            }
+        }
+        QVERIFY(left + right > 0);
+        QCOMPARE(left < right, pointsLeft);
     }
 
     // A connection that cannot be opened is reported instead of an empty year.
