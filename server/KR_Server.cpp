@@ -28,7 +28,7 @@ namespace
 const QString var_DefaultConnection = QStringLiteral("MySQL_Default");
 const QString var_SettingsConnection = QStringLiteral("MySQL_Settings");
 const QString var_DefaultDatabaseUser = QStringLiteral("krserver");
-const int var_ListenBacklog = 1024;
+const int var_MinListenBacklog = 1024;
 const int var_IdentifyThreadCount = 4;
 
 KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
@@ -265,8 +265,10 @@ bool KR_Server::func_StartListening()
 
     // Hundreds of peers reconnect at once after a restart; with the default
     // queue of 50 the system drops the handshakes beyond it, and peers that
-    // wait for the greeting wait for ever.
-    var_TcpServer->setListenBacklogSize(var_ListenBacklog);
+    // wait for the greeting wait for ever. The queue holds as many as may be
+    // served at once (the system caps it): a dropped handshake is sent again
+    // only a second or more later.
+    var_TcpServer->setListenBacklogSize(qMax(var_MinListenBacklog, var_TcpServer->func_MaxConnections()));
     if (!var_TcpServer->listen(address, port)) {
         qCCritical(logCritical).noquote() << var_TcpServer->errorString();
         var_TcpServer->close();

@@ -1,7 +1,9 @@
 #include "KR_TcpServer.h"
 
+#include "KR_ConnectionThreads.h"
 #include "KR_Server.h"
 #include "KR_ServerTcpSocket.h"
+#include "KR_ThreadError.h"
 
 #include "KR_Logging.h"
 #include "KR_Static.h"
@@ -21,6 +23,9 @@ namespace
 const quint64 var_ReservedDescriptors = 64;
 const quint64 var_DescriptorsPerConnection = 4;
 const int var_DefaultUnidentifiedPerAddress = 256;
+// Threads kept started for connections to come (each holds its wake-up
+// descriptor): a sixteenth of the cap, at most this many.
+const int var_MaxSpareThreads = 32;
 
 // The peer's address of an accepted descriptor, as text; empty when unknown.
 QString func_PeerAddress(qintptr pSocketDescriptor)
@@ -34,6 +39,21 @@ QString func_PeerAddress(qintptr pSocketDescriptor)
     const quint32 ipv4 = peer.toIPv4Address(&isIPv4);
     return isIPv4 ? QHostAddress(ipv4).toString() : peer.toString();
 }
+
+// Wires a worker to a running thread as KR_ThreadBase::func_CreateStartThread
+// does to a new one; the worker is started by a queued call instead of the
+// thread's start.
+void func_WireRunningThread(KR_ThreadBase* pWorker, QThread* pThread)
+{
+    auto* error = new KR_ThreadError();
+    QObject::connect(pWorker, &KR_ThreadBase::signal_Error, error, &KR_ThreadError::slot_Error);
+    QObject::connect(error, &KR_ThreadError::signal_ErrorFeedback, pWorker, &KR_ThreadBase::slot_ErrorFeedback,
+                     Qt::DirectConnection);
+    QObject::connect(pWorker, &KR_ThreadBase::signal_FinishedThread, error, &QObject::deleteLater);
+    QObject::connect(pWorker, &KR_ThreadBase::signal_FinishedThread, pThread, &QThread::quit);
+    QObject::connect(pThread, &QThread::finished, pWorker, &QObject::deleteLater);
+    QObject::connect(pThread, &QThread::finished, pThread, &QObject::deleteLater);
+}
 } // namespace
 
 KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent)
@@ -43,6 +63,8 @@ KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent)
                                     ? quint64(limit.rlim_cur)
                                     : quint64(1024);
     var_MaxConnections = func_MaxConnectionsForLimit(descriptors);
+    var_Threads = std::make_unique<KR_ConnectionThreads>(qBound(1, var_MaxConnections / 16, var_MaxSpareThreads));
+    var_Threads->start();
     bool settingOk = false;
     const int setting = KR_Static::var_SqlSettings.value(QStringLiteral("Server/DEFAULT/MaxUnidentifiedPerAddress"))
                             .toInt(&settingOk);
@@ -57,6 +79,8 @@ KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent)
         QTimer::singleShot(200, this, [this] { resumeAccepting(); });
     });
 }
+
+KR_TcpServer::~KR_TcpServer() = default;
 
 int KR_TcpServer::func_MaxConnectionsForLimit(quint64 pDescriptorLimit)
 {
@@ -107,7 +131,8 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
     }
     auto* server = qobject_cast<KR_Server*>(parent());
     auto* socket = new KR_ServerTcpSocket(QStringLiteral("Unauthorized"), pSocketDescriptor);
-    QThread* thread = KR_ThreadBase::func_CreateStartThread(socket);
+    QThread* thread = var_Threads->func_Take();
+    func_WireRunningThread(socket, thread);
     ++var_LiveConnections;
     connect(thread, &QObject::destroyed, this, [this] { --var_LiveConnections; });
 
@@ -139,5 +164,5 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
     emit signal_NewConnection(static_cast<int>(pSocketDescriptor));
 
     socket->moveToThread(thread);
-    thread->start(QThread::InheritPriority);
+    QMetaObject::invokeMethod(socket, &KR_ThreadBase::slot_Start, Qt::QueuedConnection);
 }

@@ -5,6 +5,9 @@
 #include <QSet>
 #include <QTcpServer>
 
+#include <memory>
+
+class KR_ConnectionThreads;
 class KR_Server;
 
 // The listener: one KR_ServerTcpSocket in a thread of its own per accepted
@@ -15,6 +18,7 @@ class KR_TcpServer : public QTcpServer
 
 public:
     explicit KR_TcpServer(QObject* parent);
+    ~KR_TcpServer() override;
 
     // Connections served at once; a new one past it is closed at once. Set
     // from the descriptor limit: each connection holds its socket, the main
@@ -38,6 +42,7 @@ protected:
     void incomingConnection(qintptr pSocketDescriptor) override;
 
 private:
+    std::unique_ptr<KR_ConnectionThreads> var_Threads;
     int var_MaxConnections;
     int var_LiveConnections = 0;
     int var_MaxUnidentifiedPerAddress;

@@ -51,6 +51,13 @@ void KR_ProxyModel_ComboBox::slot_ModelUpdate(bool pStarted)
 {
     if (pStarted) {
         var_Updating = true;
+        // Meanwhile every row passes and the whole is filtered and sorted
+        // again at the end: the rows that arrive are not sorted meanwhile.
+        if (sortColumn() >= 0) {
+            var_SortColumn = sortColumn();
+            var_SortOrder = sortOrder();
+            sort(-1, var_SortOrder);
+        }
         func_ClearComboValues();
         QMutexLocker locker(&var_Mutex_Combo);
         var_ComboState[var_Column] = 0;
@@ -61,6 +68,8 @@ void KR_ProxyModel_ComboBox::slot_ModelUpdate(bool pStarted)
     // column is still collecting, so that the first row of each value is marked.
     invalidate();
     rowCount();
+    if (var_SortColumn >= 0)
+        sort(std::exchange(var_SortColumn, -1), var_SortOrder);
     func_ClearComboValues();
     QMutexLocker locker(&var_Mutex_Combo);
     var_ComboState[var_Column] = 1;

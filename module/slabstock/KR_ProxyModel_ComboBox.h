@@ -34,6 +34,9 @@ private:
     void func_ClearComboValues();
 
     int var_Column;
+    // The order set aside during an update.
+    int var_SortColumn = -1;
+    Qt::SortOrder var_SortOrder = Qt::AscendingOrder;
 };
 
 #endif // KR_PROXYMODEL_COMBOBOX_H

@@ -3,7 +3,55 @@
 #include "KR_Item_SlabBase.h"
 #include "KR_Model_SlabStock.h"
 
+#include <QStandardItemModel>
+
+namespace
+{
+// The value a cell holds for its value roles, read in place; null when the
+// cell is not a plain slab-stock cell (a size cell shows its value as text).
+const QVariant* func_CellValue(const QModelIndex& pIndex)
+{
+    switch (pIndex.column()) {
+    case KR_Model_SlabStock::COL_SKU:
+    case KR_Model_SlabStock::COL_MATERIAL:
+    case KR_Model_SlabStock::COL_COLOUR:
+    case KR_Model_SlabStock::COL_CODE:
+    case KR_Model_SlabStock::COL_TEMPLATE:
+    case KR_Model_SlabStock::COL_SORTING: break;
+    default: return nullptr;
+    }
+    const auto* model = qobject_cast<const QStandardItemModel*>(pIndex.model());
+    const auto* cell = model ? dynamic_cast<const KR_Item_SlabBase*>(model->itemFromIndex(pIndex)) : nullptr;
+    return cell ? &cell->var_Value : nullptr;
+}
+} // namespace
+
 KR_ProxyModel_SlabStock::KR_ProxyModel_SlabStock(QObject* pParent) : KR_ProxyModel(pParent) {}
+
+int KR_ProxyModel_SlabStock::func_CompareValues(const QModelIndex& pLeft, const QModelIndex& pRight, bool pTrimmed) const
+{
+    // Sorting compares each row with many others: texts and whole numbers
+    // are compared where they are, as QSortFilterProxyModel would compare
+    // copies of them.
+    const QVariant* left = func_CellValue(pLeft);
+    const QVariant* right = left ? func_CellValue(pRight) : nullptr;
+    if (left && right && !isSortLocaleAware() && left->metaType() == right->metaType()) {
+        if (left->metaType().id() == QMetaType::QString) {
+            const QString& leftText = *static_cast<const QString*>(left->constData());
+            const QString& rightText = *static_cast<const QString*>(right->constData());
+            const int compared =
+                pTrimmed ? QStringView(leftText).trimmed().compare(QStringView(rightText).trimmed(), Qt::CaseSensitive)
+                         : leftText.compare(rightText, sortCaseSensitivity());
+            return compared < 0 ? -1 : (compared > 0 ? 1 : 0);
+        }
+        if (left->metaType().id() == QMetaType::Int && !pTrimmed) {
+            const int leftNumber = *static_cast<const int*>(left->constData());
+            const int rightNumber = *static_cast<const int*>(right->constData());
+            return leftNumber < rightNumber ? -1 : (rightNumber < leftNumber ? 1 : 0);
+        }
+    }
+    return var_NoFastCompare;
+}
 
 bool KR_ProxyModel_SlabStock::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const
 {
@@ -30,7 +78,14 @@ bool KR_ProxyModel_SlabStock::lessThan(const QModelIndex& source_left, const QMo
             return left < right;
         return func_LessThan_ColourSKU(source_left, source_right);
     }
-    default: return QSortFilterProxyModel::lessThan(source_left, source_right);
+    default: {
+        if (KR_Item_SlabBase::func_IsValueRole(sortRole())) {
+            const int compared = func_CompareValues(source_left, source_right, false);
+            if (compared != var_NoFastCompare)
+                return compared < 0;
+        }
+        return QSortFilterProxyModel::lessThan(source_left, source_right);
+    }
     }
 }
 
@@ -39,6 +94,13 @@ bool KR_ProxyModel_SlabStock::func_LessThan_ColourSKU(const QModelIndex& pLeft, 
     const auto text = [](const QModelIndex& pIndex, int pColumn) {
         return pIndex.sibling(pIndex.row(), pColumn).data(KR_Item_SlabBase::ROLE_VALUE).toString().trimmed();
     };
+    for (int column : {KR_Model_SlabStock::COL_COLOUR, KR_Model_SlabStock::COL_SKU}) {
+        const int compared = func_CompareValues(pLeft.sibling(pLeft.row(), column), pRight.sibling(pRight.row(), column), true);
+        if (compared == var_NoFastCompare)
+            break;
+        if (compared != 0 || column == KR_Model_SlabStock::COL_SKU)
+            return compared < 0;
+    }
     QString left = text(pLeft, KR_Model_SlabStock::COL_COLOUR);
     QString right = text(pRight, KR_Model_SlabStock::COL_COLOUR);
     if (left == right) {

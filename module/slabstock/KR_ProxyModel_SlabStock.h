@@ -17,6 +17,12 @@ protected:
     bool lessThan(const QModelIndex& source_left, const QModelIndex& source_right) const override;
 
 private:
+    // What func_CompareValues gives when it cannot compare the two cells.
+    static constexpr int var_NoFastCompare = 2;
+    // The order of two cells of plain slab-stock columns (-1, 0 or 1) by the
+    // values they hold, trimmed texts compared case-sensitively when
+    // pTrimmed; var_NoFastCompare for other cells and values.
+    int func_CompareValues(const QModelIndex& pLeft, const QModelIndex& pRight, bool pTrimmed) const;
     bool func_LessThan_ColourSKU(const QModelIndex& pLeft, const QModelIndex& pRight) const;
 };
 

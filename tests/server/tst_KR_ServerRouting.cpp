@@ -2,6 +2,11 @@
 
 #include <QRandomGenerator>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace KR_ServerTestKit;
 
 // Relays, time-outs per user type and robustness of a running server.
@@ -41,7 +46,7 @@ private slots:
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("CLIENT/SocketTimeOut"), QStringLiteral("0")));
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("TERMINAL/SocketTimeOut"), QString::number(var_TerminalTimeOut)));
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("PLC/SocketTimeOut"), QStringLiteral("0")));
-        for (const char* user : {"ca", "cb", "cc"})
+        for (const char* user : {"ca", "cb", "cc", "cd"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
         for (const char* user : {"ta", "tb", "tc"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
@@ -150,6 +155,44 @@ private slots:
                 QVERIFY2(frame->data == (i < large ? largePayload(i) : QByteArray("end")), qPrintable(QString::number(i)));
             }
         }
+    }
+
+    // While the main thread is held up, the system queues the handshakes of
+    // far more peers than a thousand instead of dropping those past it.
+    void handshakesQueuedWhileBusy()
+    {
+        const int count = 1200;
+        std::vector<int> sockets;
+        const auto closeAll = qScopeGuard([&] {
+            var_Run.signal(SIGCONT);
+            for (int socket : sockets)
+                ::close(socket);
+        });
+        var_Run.signal(SIGSTOP);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(var_Run.port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (int i = 0; i < count; ++i) {
+            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            QVERIFY(socket >= 0);
+            sockets.push_back(socket);
+            const int result = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+            QVERIFY(result == 0 || errno == EINPROGRESS);
+        }
+        const auto connected = [&] {
+            std::vector<pollfd> polls;
+            for (int socket : sockets)
+                polls.push_back({socket, POLLOUT, 0});
+            ::poll(polls.data(), polls.size(), 0);
+            return int(std::count_if(polls.begin(), polls.end(), [](const pollfd& p) { return p.revents == POLLOUT; }));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(connected(), count, 30000);
+        // Going on, the server takes them all and still serves.
+        var_Run.signal(SIGCONT);
+        for (int socket : std::exchange(sockets, {}))
+            ::close(socket);
+        QTRY_VERIFY_WITH_TIMEOUT(login(QStringLiteral("cd")) != nullptr, 30000);
     }
 
     // Silent peers are closed after their type's time-out; 0 means never.

@@ -237,6 +237,38 @@ private slots:
                  (QStringList{"QZWHT20", "QZWHT30", "CSWHT20", "QZBLK20", "CSIVO20", "CSIVO12", "CSIVO12B"}));
     }
 
+    // The sort orders over texts and numbers: colours trimmed and
+    // case-sensitive before the SKU, the sorting column as a number, and the
+    // one-row-per-value proxies sorted again after a reload brings new values.
+    void sortOrders()
+    {
+        QVERIFY(fill({"'S9','QUARTZ','white','WHT','QZ*',3050,1440,20,0,0,0,9",
+                      "'S10','QUARTZ','White ','WHT','QZ*',3050,1440,20,0,0,0,10",
+                      "'S2','QUARTZ',' White','WHT','QZ*',3050,1440,20,0,0,0,100",
+                      "'S1','QUARTZ','Black','BLK','QZ*',3050,1440,20,0,0,0,-1"}));
+        KR_SqlQueryModel_SlabStock model;
+        QVERIFY(model.func_SetQuery(var_Db, query()));
+        KR_ProxyModel* materials = model.func_GetProxy(KR_SqlQueryModel_SlabStock::PROXY_MATERIALS);
+        materials->func_SetFilter(KR_Model_SlabStock::COL_MATERIAL, {QStringLiteral("QUARTZ")});
+        materials->func_UpdateFilter();
+        QCOMPARE(column(materials, 0), (QStringList{"S1", "S10", "S2", "S9"}));
+        QCOMPARE(column(model.func_GetProxy(KR_SqlQueryModel_SlabStock::PROXY_BY_SORTING), 0),
+                 (QStringList{"S1", "S9", "S10", "S2"}));
+        QCOMPARE(column(model.func_GetProxy(KR_SqlQueryModel_SlabStock::PROXY_BY_SKU), 0),
+                 (QStringList{"S1", "S10", "S2", "S9"}));
+
+        QVERIFY(fill({"'S9','QUARTZ','white','WHT','QZ*',3050,1440,20,0,0,0,9",
+                      "'S3','CERAMIC','Grey','GRY','CS*',3050,1440,20,0,0,0,3",
+                      "'S4','AGGLO','Grey','GRY','AG*',3050,1440,20,0,0,0,4"}));
+        QVERIFY(model.func_SetQuery(var_Db, QString()));
+        QCOMPARE(column(model.func_GetProxy(KR_SqlQueryModel_SlabStock::PROXY_COMBO_MATERIAL), 1),
+                 (QStringList{"AGGLO", "CERAMIC", "QUARTZ"}));
+        QCOMPARE(column(model.func_GetProxy(KR_SqlQueryModel_SlabStock::PROXY_COMBO_TEMPLATE), 4),
+                 (QStringList{"AG*", "CS*", "QZ*"}));
+        QCOMPARE(model.func_GetProxy(KR_SqlQueryModel_SlabStock::PROXY_COMBO_MATERIAL)->sortColumn(),
+                 int(KR_Model_SlabStock::COL_MATERIAL));
+    }
+
     void lookups_data()
     {
         QTest::addColumn<QVariant>("result");
