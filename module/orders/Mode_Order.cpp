@@ -496,11 +496,14 @@ bool Mode_Order::func_ReservationAnswer(QByteArray& pData)
     // behind those already waiting.
     if (!var_ApplyingHeld && ((var_Actions && var_Actions->func_IsHolding()) || !var_HeldAnswers.isEmpty())) {
         var_HeldAnswers.append(pData);
+        var_AwaitedHeld = var_AwaitedHeld || awaited;
         return true;
     }
     // The answer the page waited for (after a save, held disabled): the page is usable again.
-    if (awaited)
+    if (awaited || var_AwaitedHeld) {
+        var_AwaitedHeld = false;
         func_SetEnabled(true);
+    }
     const QStringList fields = QString::fromUtf8(pData).split(QLatin1Char('|'));
     if (fields.size() < 3) {
         qCWarning(logWarning).noquote() << QStringLiteral("Order reservation answer without its fields dropped.");

@@ -186,6 +186,8 @@ private:
     // Reservation answers waiting for the rows to be free.
     QList<QByteArray> var_HeldAnswers;
     bool var_ApplyingHeld = false;
+    // An answer the page waited for is among the held ones.
+    bool var_AwaitedHeld = false;
 };
 
 #endif // MODE_ORDER_H
