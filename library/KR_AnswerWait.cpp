@@ -1,5 +1,8 @@
 #include "KR_AnswerWait.h"
 
+#include "KR_MessageBox.h"
+#include "KR_ModeBase.h"
+
 #include <QTimer>
 
 KR_AnswerWait::KR_AnswerWait(QObject* pParent) : QObject(pParent), var_Timer(new QTimer(this))
@@ -26,4 +29,15 @@ bool KR_AnswerWait::func_IsWaiting() const
 QString KR_AnswerWait::func_Text() const
 {
     return QStringLiteral("The server did not answer within %1 s").arg(QString::number(var_TimeOut / 1000.0));
+}
+
+void KR_AnswerWait::func_TellNoAnswer(QWidget* pParent, const QString& pTitle) const
+{
+    for (QWidget* widget = pParent; widget; widget = widget->parentWidget()) {
+        if (auto* screen = qobject_cast<KR_ModeBase*>(widget)) {
+            emit screen->signal_ServerNotAnswering();
+            break;
+        }
+    }
+    KR_MessageBox::func_Warning(pParent, pTitle, func_Text() + QLatin1Char('.'));
 }

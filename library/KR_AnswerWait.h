@@ -7,6 +7,7 @@
 #include <QString>
 
 class QTimer;
+class QWidget;
 
 // Bounds a screen's wait for the server's answer: started when a request
 // goes out and stopped when its answer arrives; when the time runs out
@@ -24,6 +25,9 @@ public:
     bool func_IsWaiting() const;
     // What the screen tells the user when the time has run out.
     QString func_Text() const;
+    // Tells the user under pTitle, in a box over pParent, that the server did
+    // not answer, and lets the screen pParent belongs to show it in its status.
+    void func_TellNoAnswer(QWidget* pParent, const QString& pTitle) const;
 
     // The longest wait for one answer, in ms.
     int var_TimeOut = 20000;

@@ -1,5 +1,6 @@
 #include "Dialog_CancelSlabs.h"
 
+#include "KR_AnswerWait.h"
 #include "KR_MessageBox.h"
 #include "TQuenlow_NS.h"
 
@@ -40,6 +41,9 @@ Dialog_CancelSlabs::Dialog_CancelSlabs(QWidget* parent)
     var_TableView_Second->setModel(var_Model_Result);
     var_TableView_Second->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     var_TableView_Second->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+
+    var_AnswerWait = new KR_AnswerWait(this);
+    connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, &Dialog_CancelSlabs::func_NoAnswer);
 }
 
 Dialog_CancelSlabs::~Dialog_CancelSlabs()
@@ -126,7 +130,22 @@ void Dialog_CancelSlabs::on_var_Button_CancelSlabs_clicked()
     var_ProgressBar->setValue(0);
     var_ProgressBar->show();
     var_StackedWidget->setCurrentWidget(var_Page_Second);
+    var_AnswerWait->func_Start();
     emit signal_SlabsSelected(slabs);
+}
+
+void Dialog_CancelSlabs::func_EndWait()
+{
+    var_AnswerWait->func_Stop();
+    var_ProgressBar->hide();
+    var_ProgressBar->setValue(0);
+    var_StackedWidget->setEnabled(true);
+}
+
+void Dialog_CancelSlabs::func_NoAnswer()
+{
+    func_EndWait();
+    var_AnswerWait->func_TellNoAnswer(this, QStringLiteral("Cancelling Slabs"));
 }
 
 void Dialog_CancelSlabs::slot_AnswerFromServer(int pCommand, QByteArray pData)
@@ -149,10 +168,8 @@ void Dialog_CancelSlabs::slot_AnswerFromServer(int pCommand, QByteArray pData)
 
     switch (pCommand) {
     case TQuenlow_NS::NESTING_CANCELSLABS:
+        func_EndWait();
         KR_MessageBox::func_Warning(this, QStringLiteral("Cancelling Slabs"), QString::fromUtf8(pData));
-        var_ProgressBar->hide();
-        var_ProgressBar->setValue(0);
-        var_StackedWidget->setEnabled(true);
         return;
     case TQuenlow_NS::NESTING_CANCELSLABS_OK:
         var_AnswersReceived.setBit(BIT_OK);
@@ -179,13 +196,12 @@ void Dialog_CancelSlabs::slot_AnswerFromServer(int pCommand, QByteArray pData)
         var_Button_SelectAll_Second->setEnabled(rows);
         var_Button_UnselectAll_Second->setEnabled(rows);
         var_Button_Renesting->setEnabled(!var_CancelledParts.isEmpty());
+        // The next answer gets the full time again; late ones are shown as they come.
+        var_AnswerWait->func_Start();
     }
     var_ProgressBar->setValue(var_ProgressBar->value() + 1);
-    if (var_AnswersReceived.count(true) == var_AnswersReceived.size()) {
-        var_ProgressBar->hide();
-        var_ProgressBar->setValue(0);
-        var_StackedWidget->setEnabled(true);
-    }
+    if (var_AnswersReceived.count(true) == var_AnswersReceived.size())
+        func_EndWait();
 }
 
 void Dialog_CancelSlabs::on_var_Button_Renesting_clicked()

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QStringList>
 
+class KR_AnswerWait;
 class QStandardItemModel;
 
 // Takes standing nested slabs back: lists them, hands the chosen references
@@ -38,6 +39,8 @@ public:
     QStandardItemModel* var_Model_Slabs;
     QStandardItemModel* var_Model_Result;
     QMap<QString, Nesting::KR_MAP_MANIFESTS> var_CancelledParts;
+    // Bounds each wait for the server's next answer.
+    KR_AnswerWait* var_AnswerWait = nullptr;
 
 public slots:
     void slot_AnswerFromServer(int pCommand, QByteArray pData);
@@ -45,6 +48,11 @@ public slots:
 signals:
     void signal_SlabsSelected(QStringList pList);
     void signal_RenestOrders(Nesting::KR_MAP_MANIFESTS pMap, bool pToLoad);
+
+private:
+    // The answers stop: the dialog is usable again and hides its bar.
+    void func_EndWait();
+    void func_NoAnswer();
 
 private slots:
     void on_var_Button_SelectAll_First_clicked();

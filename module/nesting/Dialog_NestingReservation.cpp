@@ -1,5 +1,9 @@
 #include "Dialog_NestingReservation.h"
 
+#include "KR_AnswerWait.h"
+
+#include <QShowEvent>
+
 Dialog_NestingReservation::Dialog_NestingReservation(QWidget* parent, const Nesting::KR_MAP_MANIFESTS* pMap)
     : QDialog(parent)
 {
@@ -13,6 +17,18 @@ Dialog_NestingReservation::Dialog_NestingReservation(QWidget* parent, const Nest
     func_UpdateCount_ReservationList();
     func_UpdateCount_CancelledByServer();
     func_UpdateCount_NoFiles();
+    var_AnswerWait = new KR_AnswerWait(this);
+    connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, &Dialog_NestingReservation::func_NoAnswer);
+}
+
+void Dialog_NestingReservation::showEvent(QShowEvent* pEvent)
+{
+    QDialog::showEvent(pEvent);
+    // The request goes out as the dialog is first shown.
+    if (!pEvent->spontaneous() && !var_Shown) {
+        var_Shown = true;
+        var_AnswerWait->func_Start();
+    }
 }
 
 Dialog_NestingReservation::~Dialog_NestingReservation()
@@ -47,8 +63,20 @@ void Dialog_NestingReservation::func_SetRefusalReasons(const QMap<QString, QStri
     }
 }
 
+void Dialog_NestingReservation::func_NoAnswer()
+{
+    var_PBar->setRange(0, 1);
+    var_PBar->setValue(0);
+    var_PBar->setFormat(var_AnswerWait->func_Text());
+    var_PBar->setTextVisible(true);
+    var_AnswerWait->func_TellNoAnswer(this, windowTitle());
+}
+
 void Dialog_NestingReservation::slot_SetAccepted(Nesting::KR_MAP_MANIFESTS pMap)
 {
+    // A late answer is shown like one in time.
+    var_AnswerWait->func_Stop();
+    var_PBar->resetFormat();
     var_PBar->setMaximum(int(var_RequestedParts.size()));
     const QStringList accepted = func_PartTexts(pMap);
     var_RefusedParts.clear();

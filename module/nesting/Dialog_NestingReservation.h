@@ -9,6 +9,8 @@
 
 #include "ui_Dialog_NestingReservation.h"
 
+class KR_AnswerWait;
+
 // Follows one nesting reservation: the parts loaded, refused by the server
 // and without drawing files, with a bar over the whole request.
 class TQUENLOW_EXPORT Dialog_NestingReservation : public QDialog, private Ui::Dialog_NestingReservation
@@ -31,17 +33,25 @@ public:
     Nesting::KR_MAP_MANIFESTS var_RequestedMap;
     // The requested parts that the server's answer left out.
     Nesting::KR_MAP_MANIFESTS var_RefusedParts;
+    // Bounds the wait for the server's answer to the request.
+    KR_AnswerWait* var_AnswerWait = nullptr;
 
 public slots:
     void slot_SetAccepted(Nesting::KR_MAP_MANIFESTS pMap);
     void slot_SetLoaded(QString pPart);
     void slot_SetNoFiles(Nesting::KR_MAP_MANIFESTS pMap);
 
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
 private:
+    bool var_Shown = false;
     void func_UpdateCount_ReservationList();
     void func_UpdateCount_CancelledByServer();
     void func_UpdateCount_NoFiles();
     void func_Advance();
+    // No answer in time: the bar stops and says so.
+    void func_NoAnswer();
 };
 
 #endif // DIALOG_NESTINGRESERVATION_H

@@ -26,9 +26,6 @@ using Order::KR_Model_Order;
 
 namespace
 {
-// How long the page waits for the reservation answer after a save.
-constexpr int kAnswerTimeoutMs = 15000;
-
 QSqlDatabase orderConnection()
 {
     if (!QSqlDatabase::contains(KR_OrderSave::var_Connection)
@@ -58,14 +55,9 @@ KR_OrderActions::KR_OrderActions(KR_Model_Order* pModel, KR_OrderData* pOrderDat
     , var_OrderData(pOrderData)
     , var_Parent(pParent)
 {
-    var_AnswerTimer.setSingleShot(true);
-    var_AnswerTimer.setInterval(kAnswerTimeoutMs);
-    connect(&var_AnswerTimer, &QTimer::timeout, this, [this]() { emit signal_SetEnabled(true); });
 }
 
 KR_OrderActions::~KR_OrderActions() = default;
-
-void KR_OrderActions::func_AnswerArrived() { var_AnswerTimer.stop(); }
 
 KR_OrderActions::Hold::Hold(KR_OrderActions* pActions) : var_Actions(pActions) { ++var_Actions->var_Holding; }
 
@@ -123,8 +115,7 @@ bool KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>&
         KR_MessageBox::func_Information(window, QStringLiteral("Save Order"),
                                         QStringLiteral("The Order has been saved successfully"));
     }
-    // The answer reopens the order and enables the page; without one the time-out does.
-    var_AnswerTimer.start();
+    // The page stays disabled until the answer to this request reopens the order.
     emit signal_RequestOrder(var_OrderData->var_OrderFolder);
     errors->deleteLater();
     return true;

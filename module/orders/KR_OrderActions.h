@@ -72,8 +72,6 @@ public:
     // caller owns the cells.
     QList<LabelRow> func_CreateLabelRows(const QStringList& pParts);
 
-    // Stops waiting for the reservation answer after a save.
-    void func_AnswerArrived();
     // True while a save or an error dialog works on the page's rows and
     // order data: the page must not clear or reload them then.
     bool func_IsHolding() const { return var_Holding > 0; }
@@ -81,9 +79,6 @@ public:
     Order::KR_Model_Order* var_Model;
     KR_OrderData* var_OrderData;
     QWidget* var_Parent;
-    // After a save the order is asked for again; when no answer comes in
-    // this time the page is enabled all the same.
-    QTimer var_AnswerTimer;
 
 private:
     // Holds the page's rows for its lifetime; the last one to end emits

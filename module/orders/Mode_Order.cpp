@@ -1,4 +1,5 @@
 #include "Mode_Order.h"
+#include "KR_AnswerWait.h"
 #include "Dialog_FindOrder.h"
 #include "KR_Csv.h"
 #include "KR_CsvModel.h"
@@ -146,6 +147,8 @@ Mode_Order::Mode_Order(QObject* pModule)
     connect(var_Actions, &KR_OrderActions::signal_ReloadOrder, this, &Mode_Order::slot_TriggeredAction_ResetDXF);
     connect(var_Actions, &KR_OrderActions::signal_HoldEnded, this, &Mode_Order::func_ApplyHeldAnswers,
             Qt::QueuedConnection);
+    var_AnswerWait = new KR_AnswerWait(this);
+    connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, &Mode_Order::func_NoAnswer);
     const QList<QPair<QString, void (Mode_Order::*)()>> tools {
         {QStringLiteral("save"), &Mode_Order::slot_TriggeredAction_Save},
         {QStringLiteral("Drawings"), &Mode_Order::slot_TriggeredAction_Drawings},
@@ -399,7 +402,17 @@ void Mode_Order::func_SendReservation(const QDate& pDate, const QString& pOrder,
     const QString data = QStringLiteral("%1|%2|%3")
                              .arg(pDate.toString(QStringLiteral("yyyy-MM-dd")), pOrder,
                                   pReserve ? QStringLiteral("1") : QStringLiteral("0"));
+    if (pReserve)
+        var_AnswerWait->func_Start();
     emit signal_SendSocketData(TQuenlow_NS::MANIFEST_JOB_PROJECT, data.toLocal8Bit());
+}
+
+void Mode_Order::func_NoAnswer()
+{
+    // A save that still works on the rows keeps the page until it ends.
+    if (!var_Actions->func_IsHolding())
+        func_SetEnabled(true);
+    var_AnswerWait->func_TellNoAnswer(this, QStringLiteral("Manifest Activity"));
 }
 
 void Mode_Order::slot_OrderSelected_InSide(QString pOrderPath)
@@ -475,15 +488,20 @@ void Mode_Order::func_ApplyHeldAnswers()
 
 bool Mode_Order::func_ReservationAnswer(QByteArray& pData)
 {
+    // The server answered, even when the answer is applied later; one that
+    // comes after the time-out is applied like any other.
+    const bool awaited = var_AnswerWait->func_IsWaiting();
+    var_AnswerWait->func_Stop();
     // A save or a dialog works on the rows: the answer waits for its end,
     // behind those already waiting.
     if (!var_ApplyingHeld && ((var_Actions && var_Actions->func_IsHolding()) || !var_HeldAnswers.isEmpty())) {
         var_HeldAnswers.append(pData);
+        var_AwaitedHeld = var_AwaitedHeld || awaited;
         return true;
     }
-    // The answer a save waited for: the page is no longer held disabled.
-    if (var_Actions && var_Actions->var_AnswerTimer.isActive()) {
-        var_Actions->func_AnswerArrived();
+    // The answer the page waited for (after a save, held disabled): the page is usable again.
+    if (awaited || var_AwaitedHeld) {
+        var_AwaitedHeld = false;
         func_SetEnabled(true);
     }
     const QStringList fields = QString::fromUtf8(pData).split(QLatin1Char('|'));

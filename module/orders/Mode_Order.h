@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+class KR_AnswerWait;
 class KR_Csv;
 class KR_CsvModel;
 class KR_OrderActions;
@@ -117,6 +118,9 @@ public:
     QMap<QString, KR_DxfR12_Order*> var_Drawings;
     // Save, suspension, error flags, statistic and labels of the open order.
     KR_OrderActions* var_Actions = nullptr;
+    // Bounds the wait for the answer to a reservation (an order asked for,
+    // the saved order asked for again).
+    KR_AnswerWait* var_AnswerWait = nullptr;
     QString var_Saved_Material;
     QString var_Saved_Colour;
     double var_Saved_Thickness = 0.0;
@@ -172,6 +176,8 @@ private:
     // The order's own material and colour in the material and colour lists.
     void func_SelectOrderStock();
     void func_DetachDrawing(KR_DxfR12_Order* pDrawing);
+    // No answer to a reservation in time: the page is given back to the user.
+    void func_NoAnswer();
 
     // The drawing file of each drawn part (upper-cased), as the folder names it.
     QMap<QString, QString> var_DxfFilePaths;
@@ -180,6 +186,8 @@ private:
     // Reservation answers waiting for the rows to be free.
     QList<QByteArray> var_HeldAnswers;
     bool var_ApplyingHeld = false;
+    // An answer the page waited for is among the held ones.
+    bool var_AwaitedHeld = false;
 };
 
 #endif // MODE_ORDER_H

@@ -2,8 +2,11 @@
 // highlighting, reservation progress, stock quantities and extra upstands.
 
 #include "Dialog_AddExtraUpstand.h"
+#include "Dialog_CancelSlabs.h"
 #include "Dialog_DxfInfo.h"
+#include "KR_AnswerWait.h"
 #include "KR_MessageBox.h"
+#include "KR_ModeBase.h"
 #include "KR_Model_Nesting.h"
 #include "KR_NestingRoutes.h"
 #include "Dialog_NestingReservation.h"
@@ -14,6 +17,7 @@
 #include "KR_DxfR12_Model_Entities.h"
 #include "KR_DxfR12_Model_Objects.h"
 #include "KR_DxfR12_Nesting.h"
+#include "TQuenlow_NS.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QCheckBox>
@@ -30,7 +34,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTest>
 
 namespace
@@ -83,19 +90,30 @@ class tst_Nesting_Dialogs : public QObject
 {
     Q_OBJECT
 
+    // "title|text" of every box shown.
+    QStringList var_Boxes;
+
 private slots:
     void initTestCase()
     {
         func_FillNestingRoutes();
-        KR_MessageBox::func_SetHandler([](KR_MessageBox::Kind, const QString&, const QString&,
-                                          QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                              QMessageBox::StandardButtons) {
+            var_Boxes << pTitle + QLatin1Char('|') + pText;
+            return QMessageBox::Ok;
+        });
     }
+    void init() { var_Boxes.clear(); }
     void icons();
     void drawingInfo();
     void drawingHighlight_data();
     void drawingHighlight();
     void reservation_data();
     void reservation();
+    void reservationNoAnswer_data();
+    void reservationNoAnswer();
+    void cancelSlabsNoAnswer_data();
+    void cancelSlabsNoAnswer();
     void stockQuantities();
     void extraUpstands();
 };
@@ -150,6 +168,89 @@ void tst_Nesting_Dialogs::reservation()
     dialog->slot_SetAccepted(KR_MAP_MANIFESTS());
     QCOMPARE(bar->maximum(), 0);
     QCOMPARE(items(dialog->findChild<QListWidget*>("var_ListWidget_CancelledByServer")), cancelled);
+}
+
+// No answer in time: the bar stops and says so, the user is told and the
+// screen's status shows it; the late answer is still shown.
+void tst_Nesting_Dialogs::reservationNoAnswer_data()
+{
+    QTest::addColumn<KR_MAP_MANIFESTS>("accepted"); // by the late answer
+    QTest::addColumn<QStringList>("cancelled");
+    QTest::newRow("late answer accepts") << KR_MAP_MANIFESTS{{var_D1, {{"12", {"A"}}}}} << QStringList();
+    QTest::newRow("late answer refuses") << KR_MAP_MANIFESTS() << QStringList{"[01-03-2026]  12_A"};
+}
+
+void tst_Nesting_Dialogs::reservationNoAnswer()
+{
+    QFETCH(KR_MAP_MANIFESTS, accepted);
+    QFETCH(QStringList, cancelled);
+    KR_ModeBase screen(nullptr);
+    QSignalSpy silent(&screen, &KR_ModeBase::signal_ServerNotAnswering);
+    const KR_MAP_MANIFESTS request{{var_D1, {{"12", {"A"}}}}};
+    QPointer<Dialog_NestingReservation> dialog = new Dialog_NestingReservation(&screen, &request);
+    dialog->var_AnswerWait->var_TimeOut = 200;
+    dialog->show();
+    auto* bar = dialog->findChild<QProgressBar*>("var_PBar");
+    QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
+    QCOMPARE(bar->maximum(), 1);
+    QCOMPARE(bar->format(), QStringLiteral("The server did not answer within 0.2 s"));
+    QCOMPARE(var_Boxes, QStringList{"Nesting Reservation|The server did not answer within 0.2 s."});
+
+    dialog->slot_SetAccepted(accepted);
+    QCOMPARE(bar->format(), QStringLiteral("%p%"));
+    QCOMPARE(items(dialog->findChild<QListWidget*>("var_ListWidget_CancelledByServer")), cancelled);
+    QVERIFY(!dialog->var_AnswerWait->func_IsWaiting());
+    QCOMPARE(silent.count(), 1);
+    QCOMPARE(var_Boxes.size(), 1);
+    QVERIFY(dialog->close());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+}
+
+// No answer in time after slabs are sent: the dialog is usable again, the
+// user is told and the screen's status shows it; late answers still show
+// and the last of them ends the wait.
+void tst_Nesting_Dialogs::cancelSlabsNoAnswer_data()
+{
+    QTest::addColumn<QList<int>>("before"); // answers before the silence
+    QTest::newRow("silent from the start") << QList<int>();
+    QTest::newRow("silent after an answer") << QList<int>{TQuenlow_NS::NESTING_CANCELSLABS_ERROR};
+}
+
+void tst_Nesting_Dialogs::cancelSlabsNoAnswer()
+{
+    QFETCH(QList<int>, before);
+    KR_ModeBase screen(nullptr);
+    QSignalSpy silent(&screen, &KR_ModeBase::signal_ServerNotAnswering);
+    auto* dialog = new Dialog_CancelSlabs(&screen);
+    dialog->var_AnswerWait->var_TimeOut = 200;
+    auto* slab = new QStandardItem(QStringLiteral("S1"));
+    slab->setCheckable(true);
+    slab->setCheckState(Qt::Checked);
+    dialog->var_Model_Slabs->appendRow(slab);
+    QSignalSpy sent(dialog, &Dialog_CancelSlabs::signal_SlabsSelected);
+    QVERIFY(QMetaObject::invokeMethod(dialog, "on_var_Button_CancelSlabs_clicked"));
+    QCOMPARE(sent.count(), 1);
+    auto* pages = dialog->findChild<QStackedWidget*>("var_StackedWidget");
+    auto* bar = dialog->findChild<QProgressBar*>("var_ProgressBar");
+    QVERIFY(!pages->isEnabled());
+    for (int command : before)
+        dialog->slot_AnswerFromServer(command, QByteArray());
+    QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
+    QVERIFY(pages->isEnabled());
+    QVERIFY(bar->isHidden());
+    QCOMPARE(var_Boxes, QStringList{"Cancelling Slabs|The server did not answer within 0.2 s."});
+
+    for (int command : {TQuenlow_NS::NESTING_CANCELSLABS_OK, TQuenlow_NS::NESTING_CANCELSLABS_ERROR,
+                        TQuenlow_NS::NESTING_CANCELSLABS_OK_PARTS}) {
+        if (!before.contains(command))
+            dialog->slot_AnswerFromServer(command, command == TQuenlow_NS::NESTING_CANCELSLABS_OK ? "S1" : "");
+    }
+    QCOMPARE(dialog->var_Model_Result->rowCount(), 1);
+    QVERIFY(!dialog->var_AnswerWait->func_IsWaiting());
+    QVERIFY(pages->isEnabled());
+    QVERIFY(bar->isHidden());
+    QCOMPARE(silent.count(), 1);
+    QCOMPARE(var_Boxes.size(), 1);
 }
 
 void tst_Nesting_Dialogs::stockQuantities()

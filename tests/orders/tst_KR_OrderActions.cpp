@@ -431,7 +431,6 @@ private slots:
                              QStringLiteral("S20W"), QStringLiteral("WORKTOP")});
 
         KR_OrderActions actions(var_Model.get(), var_Data.get(), nullptr);
-        actions.var_AnswerTimer.setInterval(100);
         QSignalSpy sent(&actions, &KR_OrderActions::signal_SendSocketData);
         QSignalSpy enabled(&actions, &KR_OrderActions::signal_SetEnabled);
         QSignalSpy requested(&actions, &KR_OrderActions::signal_RequestOrder);
@@ -459,11 +458,9 @@ private slots:
         if (!minixRoot.isEmpty())
             QCOMPARE(KR_TestFiles::listTree(var_Dir.filePath(QStringLiteral("minix/T23ACT"))),
                      QStringList({"T23ACT_A.csv", "T23ACT_N.csv"}));
-        // No answer: the time-out enables the page.
+        // The page stays disabled for the answer to the request.
         QCOMPARE(enabled.count(), 1);
         QCOMPARE(enabled.first().first().toBool(), false);
-        QVERIFY(enabled.wait(10000));
-        QCOMPARE(enabled.last().first().toBool(), true);
     }
 
     // A database failure enables the page at once and asks for nothing.
@@ -482,7 +479,6 @@ private slots:
         QCOMPARE(enabled.count(), 2);
         QCOMPARE(enabled.last().first().toBool(), true);
         QCOMPARE(requested.count() + sent.count(), 0);
-        QVERIFY(!actions.var_AnswerTimer.isActive());
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().title, QStringLiteral("Save Order"));
     }

@@ -3,8 +3,10 @@
 #include "KR_TestDb.h"
 #include "KR_TestFiles.h"
 
+#include "KR_AnswerWait.h"
 #include "KR_DxfR12_Order.h"
 #include "KR_Item_Part.h"
+#include "KR_OrderActions.h"
 #include "KR_MessageBox.h"
 #include "KR_OrderFolder.h"
 #include "KR_OrderIcons.h"
@@ -379,6 +381,45 @@ private slots:
         QCOMPARE(sentData(sent), data.isEmpty() ? QStringList() : QStringList{data});
         page->slot_OrderSelected_OutSide(QDate(2024, 3, 5), QStringLiteral("77"));
         QCOMPARE(sentData(sent).last(), QStringLiteral("2024-03-05|77|1"));
+    }
+
+    // No answer to a reservation in time: the page is usable again, the user
+    // is told and the status shows it; the late answer still opens the order.
+    void noAnswer_data()
+    {
+        QTest::addColumn<bool>("afterSave");
+        QTest::newRow("order asked for") << false;
+        QTest::newRow("saved order asked for again") << true;
+    }
+    void noAnswer()
+    {
+        QFETCH(bool, afterSave);
+        const QString order = QStringLiteral("700130");
+        const QString folder = makeOrder(orders(), var_Today, order, {{QStringLiteral("A"), box(2000, 600)}});
+        auto page = newPage();
+        page->func_SetEnabled(true);
+        page->var_AnswerWait->var_TimeOut = 200;
+        QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
+        if (afterSave) {
+            emit page->var_Actions->signal_SetEnabled(false);
+            emit page->var_Actions->signal_RequestOrder(folder);
+        } else {
+            page->slot_OrderSelected_OutSide(var_Today, order);
+        }
+        QCOMPARE(page->isEnabled(), !afterSave);
+        QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
+        QVERIFY(page->isEnabled());
+        QCOMPARE(var_Boxes, QStringList{"Manifest Activity|The server did not answer within 0.2 s."});
+
+        var_Boxes.clear();
+        QByteArray late = answer(var_Today, order, QStringLiteral("0"));
+        QVERIFY(page->func_ReservationAnswer(late));
+        QCOMPARE(page->var_OrderData.var_OrderName, order);
+        QCOMPARE(parts(*page), QStringList{"A"});
+        QVERIFY(page->isEnabled());
+        QVERIFY(!page->var_AnswerWait->func_IsWaiting());
+        QCOMPARE(silent.count(), 1);
+        QVERIFY(!var_Boxes.join(QLatin1Char('\n')).contains(QStringLiteral("did not answer")));
     }
 
     // Rows follow the drawings: 123.P1 and 123.p2 against rows P1 and P3.

@@ -1,5 +1,6 @@
 #include "../dxf/KR_DxfPartFixture.h"
 #include "Dialog_Errors_Parts.h"
+#include "KR_AnswerWait.h"
 #include "KR_OrderActions.h"
 #include "KR_OrderFixtures.h"
 #include "KR_OrderSaveFixtures.h"
@@ -167,7 +168,7 @@ private slots:
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().text, QStringLiteral("The Order has been saved successfully"));
         QVERIFY(!page->isEnabled());
-        QVERIFY(page->var_Actions->var_AnswerTimer.isActive());
+        QVERIFY(page->var_AnswerWait->func_IsWaiting());
         QCOMPARE(rows(kAdmin, QStringLiteral("SELECT p.part, p.ifs, p.removed FROM order_parts p JOIN orders o ON "
                                              "o.id = p.order_id WHERE o.`order` = 'T23PAGE' ORDER BY p.part")),
                  QStringList({"A|IFS-A|0", "OLD|IFS-OLD|1"}));
@@ -179,7 +180,7 @@ private slots:
         QVERIFY(page->func_ReservationAnswer(answer));
         QCOMPARE(sent(spy), QStringList());
         QVERIFY(page->isEnabled());
-        QVERIFY(!page->var_Actions->var_AnswerTimer.isActive());
+        QVERIFY(!page->var_AnswerWait->func_IsWaiting());
         QCOMPARE(page->var_Model.rowCount(), 1);
         QCOMPARE(page->var_OrderData.var_OrderName, QStringLiteral("T23PAGE"));
     }
