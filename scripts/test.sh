@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test against a MariaDB of the build's own.
+# Builds everything, the benchmarks too (built so that they keep compiling; they
+# are not run), and runs every test against a MariaDB of the build's own.
 #
 #   scripts/test.sh              the normal build (build/)
 #   scripts/test.sh --sanitize   the ASan+UBSan build (build-asan/)
@@ -11,11 +12,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
-cmake_args=()
+cmake_args=(-DKR_BENCH=ON)
+sanitize=0
 ctest_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
-        --sanitize) build="$root/build-asan"; cmake_args+=(-DKR_SANITIZE=ON) ;;
+        --sanitize) build="$root/build-asan"; sanitize=1; cmake_args+=(-DKR_SANITIZE=ON) ;;
         --) shift; ctest_args=("$@"); break ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
@@ -37,7 +39,7 @@ if [ "${KR_TEST_SKIP_DB:-0}" != "1" ]; then
     eval "$("$root/scripts/db.sh" env)"
 fi
 
-if [ "${#cmake_args[@]}" -gt 0 ]; then
+if [ $sanitize -eq 1 ]; then
     export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
