@@ -25,7 +25,7 @@ function(kr_add_test name)
     cmake_parse_arguments(T "DB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test KR_Library ${T_LIBS})
-    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/common")
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
     kr_warnings(${name})
     # The code under test comes optimised from the library and the module; a
     # test's own code is compiled unoptimised, which takes a third less time.
