@@ -46,17 +46,21 @@ void KR_ThreadBase::func_PauseThreadByError(const QString& pTitle, const QString
 QThread* KR_ThreadBase::func_CreateStartThread(KR_ThreadBase* pWorker)
 {
     auto* thread = new QThread();
-    auto* error = new KR_ThreadError();
+    func_WireThread(pWorker, thread);
+    QObject::connect(thread, &QThread::started, pWorker, &KR_ThreadBase::slot_Start);
+    return thread;
+}
 
+void KR_ThreadBase::func_WireThread(KR_ThreadBase* pWorker, QThread* pThread)
+{
+    auto* error = new KR_ThreadError();
     QObject::connect(pWorker, &KR_ThreadBase::signal_Error, error, &KR_ThreadError::slot_Error);
     // The worker's own thread is blocked in the wait, so the wake-up runs in
     // the thread that handled the error.
     QObject::connect(error, &KR_ThreadError::signal_ErrorFeedback, pWorker, &KR_ThreadBase::slot_ErrorFeedback,
                      Qt::DirectConnection);
-    QObject::connect(thread, &QThread::started, pWorker, &KR_ThreadBase::slot_Start);
     QObject::connect(pWorker, &KR_ThreadBase::signal_FinishedThread, error, &QObject::deleteLater);
-    QObject::connect(pWorker, &KR_ThreadBase::signal_FinishedThread, thread, &QThread::quit);
-    QObject::connect(thread, &QThread::finished, pWorker, &QObject::deleteLater);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    return thread;
+    QObject::connect(pWorker, &KR_ThreadBase::signal_FinishedThread, pThread, &QThread::quit);
+    QObject::connect(pThread, &QThread::finished, pWorker, &QObject::deleteLater);
+    QObject::connect(pThread, &QThread::finished, pThread, &QObject::deleteLater);
 }

@@ -23,6 +23,9 @@ public:
     // Creates the thread and an error object and wires the worker's life
     // cycle to them; the caller moves the worker into the thread and starts it.
     static QThread* func_CreateStartThread(KR_ThreadBase* pWorker);
+    // The same wiring for a thread that already runs (the worker is then
+    // started by the caller, not by the thread's start).
+    static void func_WireThread(KR_ThreadBase* pWorker, QThread* pThread);
 
     // Emits the error and blocks this worker's thread until it is acknowledged.
     void func_PauseThreadByError(const QString& pTitle, const QString& pError);

@@ -3,7 +3,6 @@
 #include "KR_ConnectionThreads.h"
 #include "KR_Server.h"
 #include "KR_ServerTcpSocket.h"
-#include "KR_ThreadError.h"
 
 #include "KR_Logging.h"
 #include "KR_Static.h"
@@ -40,20 +39,6 @@ QString func_PeerAddress(qintptr pSocketDescriptor)
     return isIPv4 ? QHostAddress(ipv4).toString() : peer.toString();
 }
 
-// Wires a worker to a running thread as KR_ThreadBase::func_CreateStartThread
-// does to a new one; the worker is started by a queued call instead of the
-// thread's start.
-void func_WireRunningThread(KR_ThreadBase* pWorker, QThread* pThread)
-{
-    auto* error = new KR_ThreadError();
-    QObject::connect(pWorker, &KR_ThreadBase::signal_Error, error, &KR_ThreadError::slot_Error);
-    QObject::connect(error, &KR_ThreadError::signal_ErrorFeedback, pWorker, &KR_ThreadBase::slot_ErrorFeedback,
-                     Qt::DirectConnection);
-    QObject::connect(pWorker, &KR_ThreadBase::signal_FinishedThread, error, &QObject::deleteLater);
-    QObject::connect(pWorker, &KR_ThreadBase::signal_FinishedThread, pThread, &QThread::quit);
-    QObject::connect(pThread, &QThread::finished, pWorker, &QObject::deleteLater);
-    QObject::connect(pThread, &QThread::finished, pThread, &QObject::deleteLater);
-}
 } // namespace
 
 KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent)
@@ -132,7 +117,7 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
     auto* server = qobject_cast<KR_Server*>(parent());
     auto* socket = new KR_ServerTcpSocket(QStringLiteral("Unauthorized"), pSocketDescriptor);
     QThread* thread = var_Threads->func_Take();
-    func_WireRunningThread(socket, thread);
+    KR_ThreadBase::func_WireThread(socket, thread);
     ++var_LiveConnections;
     connect(thread, &QObject::destroyed, this, [this] { --var_LiveConnections; });
 
