@@ -711,12 +711,11 @@ QMap<QString, QString> standingSlabReasons(const QSqlDatabase& pDb, const Nestin
 {
     QMap<QString, QString> reasons;
     QSqlQuery query(pDb);
-    const QString text = QStringLiteral("SELECT %1.func_PartStandingSlab(:date,:order,:part);")
-                             .arg(TQuenlow_NS::var_DatabaseName);
+    query.prepare(QStringLiteral("SELECT %1.func_PartStandingSlab(:date,:order,:part);")
+                      .arg(TQuenlow_NS::var_DatabaseName));
     for (auto date = pParts.cbegin(); date != pParts.cend(); ++date) {
         for (auto order = date->cbegin(); order != date->cend(); ++order) {
             for (const QString& part : order.value()) {
-                query.prepare(text);
                 query.bindValue(QStringLiteral(":date"), date.key());
                 query.bindValue(QStringLiteral(":order"), order.key());
                 query.bindValue(QStringLiteral(":part"), part);
