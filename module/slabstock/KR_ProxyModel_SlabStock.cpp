@@ -3,12 +3,11 @@
 #include "KR_Item_SlabBase.h"
 #include "KR_Model_SlabStock.h"
 
-#include <QStandardItemModel>
-
 namespace
 {
 // The value a cell holds for its value roles, read in place; null when the
-// cell is not a plain slab-stock cell (a size cell shows its value as text).
+// model is not the slab stock's or the column's value is not what it shows
+// (a size cell shows its value as text).
 const QVariant* func_CellValue(const QModelIndex& pIndex)
 {
     switch (pIndex.column()) {
@@ -20,9 +19,8 @@ const QVariant* func_CellValue(const QModelIndex& pIndex)
     case KR_Model_SlabStock::COL_SORTING: break;
     default: return nullptr;
     }
-    const auto* model = qobject_cast<const QStandardItemModel*>(pIndex.model());
-    const auto* cell = model ? dynamic_cast<const KR_Item_SlabBase*>(model->itemFromIndex(pIndex)) : nullptr;
-    return cell ? &cell->var_Value : nullptr;
+    const auto* model = qobject_cast<const KR_Model_SlabStock*>(pIndex.model());
+    return model ? model->func_Value(pIndex.row(), pIndex.column()) : nullptr;
 }
 } // namespace
 
