@@ -46,7 +46,7 @@ void KR_Model_SlabStock::func_AppendRows(const QList<Slab>& pSlabs, bool pGui)
     for (const Slab& slab : pSlabs) {
         Row& row = var_Rows.emplace_back();
         row.var_Gui = pGui;
-        row.var_Values[COL_SKU] = slab.var_Sku;
+        row.var_Texts[COL_SKU] = slab.var_Sku;
         func_SetValues(row, slab);
     }
     endInsertRows();
@@ -69,18 +69,16 @@ void KR_Model_SlabStock::func_WriteRow(int pRow, const Slab& pSlab)
 
 int KR_Model_SlabStock::func_SetValues(Row& pRow, const Slab& pSlab)
 {
-    QVariant* values = pRow.var_Values;
-    values[COL_MATERIAL] = pSlab.var_Material;
-    values[COL_COLOUR] = pSlab.var_Colour;
-    values[COL_CODE] = pSlab.var_Code;
-    values[COL_TEMPLATE] = pSlab.var_Template;
-    values[COL_LEN] = pSlab.var_Lenght;
-    values[COL_WTH] = pSlab.var_Width;
-    values[COL_THK] = pSlab.var_Thickness;
+    pRow.var_Texts[COL_MATERIAL] = pSlab.var_Material;
+    pRow.var_Texts[COL_COLOUR] = pSlab.var_Colour;
+    pRow.var_Texts[COL_CODE] = pSlab.var_Code;
+    pRow.var_Texts[COL_TEMPLATE] = pSlab.var_Template;
+    pRow.var_Sizes[0] = pSlab.var_Lenght;
+    pRow.var_Sizes[1] = pSlab.var_Width;
+    pRow.var_Sizes[2] = pSlab.var_Thickness;
     pRow.var_Stock1 = pSlab.var_Stock1;
     pRow.var_Stock2 = pSlab.var_Stock2;
-    values[COL_STK] = pRow.var_Stock1 + pRow.var_Stock2;
-    values[COL_SORTING] = pSlab.var_Sorting;
+    pRow.var_Numbers[COL_SORTING - COL_RES] = pSlab.var_Sorting;
     int reformatted = 0;
     if (func_StoreValue(pRow, COL_RES, pSlab.var_Reserved))
         reformatted |= 1 << COL_RES;
@@ -91,22 +89,28 @@ int KR_Model_SlabStock::func_SetValues(Row& pRow, const Slab& pSlab)
 
 bool KR_Model_SlabStock::func_StoreValue(Row& pRow, int pColumn, const QVariant& pValue)
 {
-    QVariant& stored = pRow.var_Values[pColumn];
+    if (pColumn <= COL_TEMPLATE) {
+        pRow.var_Texts[pColumn] = pValue.toString();
+        return false;
+    }
+    if (isSize(pColumn)) {
+        pRow.var_Sizes[pColumn - COL_LEN] = pValue.toDouble();
+        return false;
+    }
     if (pColumn == COL_STK) {
         // Storing the stock itself clears both storages' quantities.
         pRow.var_Stock1 = 0;
         pRow.var_Stock2 = 0;
-        stored = 0;
         if (pRow.var_Gui)
             func_SetExtra(pRow, pColumn, Qt::ForegroundRole, KR_Item_SlabStock_StockGUI::func_Foreground(pValue));
         return false;
     }
-    if (!pRow.var_Gui || !isQuantity(pColumn)) {
-        stored = pValue;
+    int& stored = pRow.var_Numbers[pColumn - COL_RES];
+    const int value = pValue.toInt();
+    const bool changed = stored != value;
+    stored = value;
+    if (!pRow.var_Gui || !isQuantity(pColumn))
         return false;
-    }
-    const bool changed = !stored.isValid() || stored.toInt() != pValue.toInt();
-    stored = pValue;
     // The formatting follows the value again.
     pRow.var_Extras.removeIf([pColumn](const Extra& pExtra) {
         return pExtra.var_Column == pColumn && var_FormatRoles.contains(pExtra.var_Role);
@@ -114,11 +118,33 @@ bool KR_Model_SlabStock::func_StoreValue(Row& pRow, int pColumn, const QVariant&
     return changed;
 }
 
-const QVariant* KR_Model_SlabStock::func_Value(int pRow, int pColumn) const
+QVariant KR_Model_SlabStock::func_CellValue(const Row& pRow, int pColumn, int pRole)
 {
-    if (pRow < 0 || pRow >= rowCount() || pColumn < 0 || pColumn >= COLUMN_COUNT)
+    if (pColumn <= COL_TEMPLATE)
+        return pRow.var_Texts[pColumn];
+    if (isSize(pColumn)) {
+        const double size = pRow.var_Sizes[pColumn - COL_LEN];
+        if (pRole == ROLE_VALUE)
+            return size;
+        return TQuenlow_NS::func_NumberToText(size, TQuenlow_NS::var_PrecisionSlabStock);
+    }
+    if (pColumn == COL_STK)
+        return pRow.var_Stock1 + pRow.var_Stock2;
+    return pRow.var_Numbers[pColumn - COL_RES];
+}
+
+const QString* KR_Model_SlabStock::func_Text(int pRow, int pColumn) const
+{
+    if (pRow < 0 || pRow >= rowCount() || pColumn < 0 || pColumn > COL_TEMPLATE)
         return nullptr;
-    return &var_Rows[size_t(pRow)].var_Values[pColumn];
+    return &var_Rows[size_t(pRow)].var_Texts[pColumn];
+}
+
+const int* KR_Model_SlabStock::func_WholeNumber(int pRow, int pColumn) const
+{
+    if (pRow < 0 || pRow >= rowCount() || pColumn < COL_RES || pColumn > COL_SORTING)
+        return nullptr;
+    return &var_Rows[size_t(pRow)].var_Numbers[pColumn - COL_RES];
 }
 
 int KR_Model_SlabStock::func_Mark(int pRow, int pColumn) const
@@ -169,7 +195,7 @@ QVariant KR_Model_SlabStock::func_GuiRole(const Row& pRow, int pColumn, int pRol
         return QVariant();
     if (isQuantity(pColumn) && var_FormatRoles.contains(pRole)) {
         const KR_Item_SlabStock_GUI::Format format =
-            KR_Item_SlabStock_GUI::func_FormatOf(pColumn, pRow.var_Values[pColumn].toInt(), QFont());
+            KR_Item_SlabStock_GUI::func_FormatOf(pColumn, pRow.var_Numbers[pColumn - COL_RES], QFont());
         switch (pRole) {
         case Qt::TextAlignmentRole: return format.var_Alignment;
         case Qt::FontRole: return format.var_Font;
@@ -210,19 +236,10 @@ QVariant KR_Model_SlabStock::data(const QModelIndex& index, int role) const
         return QVariant();
     const int column = index.column();
     const Row& row = var_Rows[size_t(index.row())];
-    const QVariant& value = row.var_Values[column];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        if (isSize(column))
-            return TQuenlow_NS::func_NumberToText(value.toDouble(), TQuenlow_NS::var_PrecisionSlabStock);
-        return value;
-    case ROLE_VALUE:
-        if (isSize(column))
-            return value.toDouble();
-        if (column == COL_STK)
-            return value.toInt();
-        return value;
+    case ROLE_VALUE: return func_CellValue(row, column, role);
     case ROLE_MARK: return row.var_Marks[column];
     case ROLE_STOCK_1:
     case ROLE_STOCK_2:
@@ -257,7 +274,6 @@ bool KR_Model_SlabStock::setData(const QModelIndex& index, const QVariant& value
     }
     if (column == COL_STK && (role == ROLE_STOCK_1 || role == ROLE_STOCK_2)) {
         (role == ROLE_STOCK_1 ? row.var_Stock1 : row.var_Stock2) = value.toInt();
-        row.var_Values[column] = row.var_Stock1 + row.var_Stock2;
         return true;
     }
     if (KR_Item_SlabBase::func_IsValueRole(role)) {

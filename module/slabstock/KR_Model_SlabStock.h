@@ -54,8 +54,12 @@ public:
     // Writes columns 1 to 11 of the row (the SKU is left alone); the values
     // change silently, as the slab cells' values do.
     void func_WriteRow(int pRow, const Slab& pSlab);
-    // The value a cell holds for its value roles, in place; null outside the model.
-    const QVariant* func_Value(int pRow, int pColumn) const;
+    // The text of a SKU, MATERIAL, COLOUR, CODE or TEMPLATE cell, in place;
+    // null for other columns and outside the model.
+    const QString* func_Text(int pRow, int pColumn) const;
+    // The whole number of a RES, QTY or SORTING cell, in place; null for
+    // other columns and outside the model.
+    const int* func_WholeNumber(int pRow, int pColumn) const;
     // The first-of-value (or seen) mark of a cell; 0 outside the model.
     int func_Mark(int pRow, int pColumn) const;
     void func_SetMark(int pRow, int pColumn, int pMark);
@@ -90,10 +94,13 @@ private:
     };
     struct Row
     {
-        QVariant var_Values[COLUMN_COUNT];
-        int var_Marks[COLUMN_COUNT] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        QString var_Texts[COL_TEMPLATE + 1];
+        double var_Sizes[3] = {0, 0, 0};
         int var_Stock1 = 0;
         int var_Stock2 = 0;
+        // RES, QTY and SORTING.
+        int var_Numbers[3] = {0, 0, 0};
+        int var_Marks[COLUMN_COUNT] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         bool var_Gui = false;
         QList<Extra> var_Extras;
     };
@@ -106,6 +113,8 @@ private:
     static void func_SetExtra(Row& pRow, int pColumn, int pRole, const QVariant& pValue);
     // The formatting roles of a GUI row's cell, as its cell class derives them.
     static QVariant func_GuiRole(const Row& pRow, int pColumn, int pRole);
+    // The value of the value roles, as the cell class gives it for pRole.
+    static QVariant func_CellValue(const Row& pRow, int pColumn, int pRole);
     // Stores a value role's value as the cell class does; true when it
     // changed the GUI formatting of the cell.
     static bool func_StoreValue(Row& pRow, int pColumn, const QVariant& pValue);

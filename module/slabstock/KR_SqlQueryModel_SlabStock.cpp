@@ -3,6 +3,7 @@
 #include "KR_Model_SlabStock.h"
 #include "KR_ProxyModel_ComboBox.h"
 #include "KR_ProxyModel_SlabStock.h"
+#include "KR_ProxyModel_SlabStockQuery.h"
 #include "KR_Static.h"
 
 #include <QHash>
@@ -32,9 +33,13 @@ KR_SqlQueryModel_SlabStock::KR_SqlQueryModel_SlabStock(QObject* parent) : KR_Sql
     var_KeepRows = true;
     // Proxy 0 is sorted by the fill, from the copy of the cells, rather than
     // at the end of the query's reset, when only the result itself (seeked
-    // cell by cell) is there to sort.
-    if (KR_ProxyModel* proxy = func_GetProxy(PROXY_QUERY))
-        proxy->setDynamicSortFilter(false);
+    // cell by cell) is there to sort; it compares that copy in place.
+    delete var_Proxies.take(PROXY_QUERY);
+    auto* query = new KR_ProxyModel_SlabStockQuery(this);
+    query->setSourceModel(this);
+    query->sort(0, Qt::AscendingOrder);
+    query->setDynamicSortFilter(false);
+    var_Proxies.insert(PROXY_QUERY, query);
     const auto addProxy = [this](int pId, int pFilterColumn, int pSortColumn) {
         auto* proxy = new KR_ProxyModel_SlabStock(this);
         if (pFilterColumn >= 0) {
@@ -141,12 +146,19 @@ QList<KR_Model_SlabStock::Slab> KR_SqlQueryModel_SlabStock::func_ReadRows()
     return rows;
 }
 
+const QVariant* KR_SqlQueryModel_SlabStock::func_Cell(int pRow, int pColumn) const
+{
+    if (pRow < 0 || pColumn < 0 || pColumn >= var_CellColumns)
+        return nullptr;
+    const qsizetype cell = qsizetype(pRow) * var_CellColumns + pColumn;
+    return cell < var_Cells.size() ? &var_Cells.at(cell) : nullptr;
+}
+
 QVariant KR_SqlQueryModel_SlabStock::data(const QModelIndex& item, int role) const
 {
-    if ((role == Qt::DisplayRole || role == Qt::EditRole) && item.isValid() && item.column() < var_CellColumns) {
-        const qsizetype cell = qsizetype(item.row()) * var_CellColumns + item.column();
-        if (cell < var_Cells.size())
-            return var_Cells.at(cell);
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && item.isValid()) {
+        if (const QVariant* cell = func_Cell(item.row(), item.column()))
+            return *cell;
     }
     return KR_SqlQueryModel::data(item, role);
 }
@@ -174,7 +186,7 @@ void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
     for (int row = 0; row < modelRows; ++row) {
         for (int column = 0; column < KR_Model_SlabStock::COLUMN_COUNT; ++column)
             model->func_SetMark(row, column, 0);
-        const QString sku = model->func_Value(row, KR_Model_SlabStock::COL_SKU)->toString();
+        const QString sku = *model->func_Text(row, KR_Model_SlabStock::COL_SKU);
         if (!firstRow.contains(sku))
             firstRow.insert(sku, row);
     }

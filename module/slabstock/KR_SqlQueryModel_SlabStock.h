@@ -40,6 +40,8 @@ public:
     KR_Model_SlabStock* func_GetSlabModel() const;
 
     // The view's own cells (proxy 0) from a copy read once per reload.
+    // func_Cell gives a cell of that copy in place; null outside it.
+    const QVariant* func_Cell(int pRow, int pColumn) const;
     QVariant data(const QModelIndex& item, int role = Qt::DisplayRole) const override;
     void clear() override;
 
