@@ -96,9 +96,11 @@ QList<int> KR_SqlQueryModel_SlabStock::func_FieldPositions() const
 KR_Model_SlabStock::Slab KR_SqlQueryModel_SlabStock::func_ReadRow(const QVariant* pCells, qsizetype pCount,
                                                                   const QList<int>& pPositions)
 {
-    const auto value = [&](int pField) {
+    static const QVariant missing;
+    // The cells are read where they are: a copy of each would cost as much again.
+    const auto value = [&](int pField) -> const QVariant& {
         const int position = pPositions.at(pField);
-        return position < 0 || position >= pCount ? QVariant() : pCells[position];
+        return position < 0 || position >= pCount ? missing : pCells[position];
     };
     KR_Model_SlabStock::Slab row;
     row.var_Sku = value(F_SKU).toString();
