@@ -3,12 +3,11 @@
 #include "KR_Item_SlabStock_SizeGUI.h"
 #include "KR_Item_SlabStock_StockGUI.h"
 #include "KR_Model_SlabStock.h"
+#include "KR_StockIcons.h"
 
 #include <QBrush>
 #include <QFont>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -78,20 +77,8 @@ class tst_KR_Model_SlabStock : public QObject
         }
     }
 
-    static QIcon icon(Qt::GlobalColor pColour)
-    {
-        QPixmap pixmap(4, 4);
-        pixmap.fill(pColour);
-        return QIcon(pixmap);
-    }
-
 private slots:
-    void initTestCase()
-    {
-        KR_Item_SlabStock_GUI::var_IconStockNegative = icon(Qt::red);
-        KR_Item_SlabStock_GUI::var_IconStockZero = icon(Qt::yellow);
-        KR_Item_SlabStock_GUI::var_IconStockLow = icon(Qt::blue);
-    }
+    void initTestCase() { KR_StockIcons::set(); }
 
     void rolesAsTheCells_data()
     {
