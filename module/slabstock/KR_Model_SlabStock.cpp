@@ -40,7 +40,7 @@ void KR_Model_SlabStock::func_AppendRows(const QList<Slab>& pSlabs, bool pGui)
 {
     if (pSlabs.isEmpty())
         return;
-    const int first = rowCount();
+    const int first = func_Rows();
     beginInsertRows(QModelIndex(), first, first + int(pSlabs.size()) - 1);
     var_Rows.reserve(var_Rows.size() + size_t(pSlabs.size()));
     for (const Slab& slab : pSlabs) {
@@ -54,7 +54,7 @@ void KR_Model_SlabStock::func_AppendRows(const QList<Slab>& pSlabs, bool pGui)
 
 void KR_Model_SlabStock::func_WriteRow(int pRow, const Slab& pSlab)
 {
-    if (pRow < 0 || pRow >= rowCount())
+    if (pRow < 0 || pRow >= func_Rows())
         return;
     // A GUI row's RES and QTY show their value in their formatting, which
     // views repaint when it changes.
@@ -135,34 +135,34 @@ QVariant KR_Model_SlabStock::func_CellValue(const Row& pRow, int pColumn, int pR
 
 const QString* KR_Model_SlabStock::func_Text(int pRow, int pColumn) const
 {
-    if (pRow < 0 || pRow >= rowCount() || pColumn < 0 || pColumn > COL_TEMPLATE)
+    if (pRow < 0 || pRow >= func_Rows() || pColumn < 0 || pColumn > COL_TEMPLATE)
         return nullptr;
     return &var_Rows[size_t(pRow)].var_Texts[pColumn];
 }
 
 const int* KR_Model_SlabStock::func_WholeNumber(int pRow, int pColumn) const
 {
-    if (pRow < 0 || pRow >= rowCount() || pColumn < COL_RES || pColumn > COL_SORTING)
+    if (pRow < 0 || pRow >= func_Rows() || pColumn < COL_RES || pColumn > COL_SORTING)
         return nullptr;
     return &var_Rows[size_t(pRow)].var_Numbers[pColumn - COL_RES];
 }
 
 int KR_Model_SlabStock::func_Mark(int pRow, int pColumn) const
 {
-    if (pRow < 0 || pRow >= rowCount() || pColumn < 0 || pColumn >= COLUMN_COUNT)
+    if (pRow < 0 || pRow >= func_Rows() || pColumn < 0 || pColumn >= COLUMN_COUNT)
         return 0;
     return var_Rows[size_t(pRow)].var_Marks[pColumn];
 }
 
 void KR_Model_SlabStock::func_SetMark(int pRow, int pColumn, int pMark)
 {
-    if (pRow >= 0 && pRow < rowCount() && pColumn >= 0 && pColumn < COLUMN_COUNT)
+    if (pRow >= 0 && pRow < func_Rows() && pColumn >= 0 && pColumn < COLUMN_COUNT)
         var_Rows[size_t(pRow)].var_Marks[pColumn] = pMark;
 }
 
 bool KR_Model_SlabStock::func_IsCell(const QModelIndex& pIndex) const
 {
-    return pIndex.isValid() && pIndex.model() == this && pIndex.row() < rowCount() && pIndex.column() < COLUMN_COUNT;
+    return pIndex.isValid() && pIndex.model() == this && pIndex.row() < func_Rows() && pIndex.column() < COLUMN_COUNT;
 }
 
 const QVariant* KR_Model_SlabStock::func_Extra(const Row& pRow, int pColumn, int pRole)
@@ -212,7 +212,7 @@ QVariant KR_Model_SlabStock::func_GuiRole(const Row& pRow, int pColumn, int pRol
 
 QModelIndex KR_Model_SlabStock::index(int row, int column, const QModelIndex& parent) const
 {
-    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= COLUMN_COUNT)
+    if (parent.isValid() || row < 0 || column < 0 || row >= func_Rows() || column >= COLUMN_COUNT)
         return QModelIndex();
     return createIndex(row, column);
 }
@@ -223,12 +223,12 @@ QModelIndex KR_Model_SlabStock::sibling(int row, int column, const QModelIndex&)
 
 int KR_Model_SlabStock::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(var_Rows.size());
+    return parent.isValid() ? 0 : func_Rows();
 }
 
 int KR_Model_SlabStock::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : COLUMN_COUNT; }
 
-bool KR_Model_SlabStock::hasChildren(const QModelIndex& parent) const { return !parent.isValid() && rowCount() > 0; }
+bool KR_Model_SlabStock::hasChildren(const QModelIndex& parent) const { return !parent.isValid() && func_Rows() > 0; }
 
 QVariant KR_Model_SlabStock::data(const QModelIndex& index, int role) const
 {
@@ -338,7 +338,7 @@ QVariant KR_Model_SlabStock::headerData(int section, Qt::Orientation orientation
 {
     if (orientation == Qt::Horizontal)
         return QStandardItemModel::headerData(section, orientation, role);
-    if (section < 0 || section >= rowCount())
+    if (section < 0 || section >= func_Rows())
         return QVariant();
     return QAbstractItemModel::headerData(section, orientation, role);
 }
@@ -352,7 +352,7 @@ bool KR_Model_SlabStock::setHeaderData(int section, Qt::Orientation orientation,
 
 bool KR_Model_SlabStock::insertRows(int row, int count, const QModelIndex& parent)
 {
-    if (parent.isValid() || row < 0 || row > rowCount() || count < 1)
+    if (parent.isValid() || row < 0 || row > func_Rows() || count < 1)
         return false;
     beginInsertRows(QModelIndex(), row, row + count - 1);
     Row empty;
@@ -364,7 +364,7 @@ bool KR_Model_SlabStock::insertRows(int row, int count, const QModelIndex& paren
 
 bool KR_Model_SlabStock::removeRows(int row, int count, const QModelIndex& parent)
 {
-    if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
+    if (parent.isValid() || row < 0 || count < 1 || row + count > func_Rows())
         return false;
     beginRemoveRows(QModelIndex(), row, row + count - 1);
     var_Rows.erase(var_Rows.begin() + row, var_Rows.begin() + row + count);

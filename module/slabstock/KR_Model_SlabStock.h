@@ -105,6 +105,8 @@ private:
         QList<Extra> var_Extras;
     };
 
+    // The row count without a virtual call, for the checks of every cell read.
+    int func_Rows() const { return int(var_Rows.size()); }
     bool func_IsCell(const QModelIndex& pIndex) const;
     // Stores columns 1 to 11; gives the GUI quantity columns whose formatting
     // changed, as bits (1 << column).
