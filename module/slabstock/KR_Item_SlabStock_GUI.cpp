@@ -19,31 +19,36 @@ void KR_Item_SlabStock_GUI::setData(const QVariant& value, int role)
 void KR_Item_SlabStock_GUI::func_Format(int pValue)
 {
     const QVariant stored = QStandardItem::data(Qt::FontRole);
-    QFont font = stored.isValid() ? stored.value<QFont>() : QFont();
+    const Format format = func_FormatOf(var_Column, pValue, stored.isValid() ? stored.value<QFont>() : QFont());
+    QStandardItem::setData(format.var_Alignment, Qt::TextAlignmentRole);
+    QStandardItem::setData(format.var_Font, Qt::FontRole);
+    QStandardItem::setData(format.var_Foreground, Qt::ForegroundRole);
+    QStandardItem::setData(format.var_Icon, Qt::DecorationRole);
+}
+
+KR_Item_SlabStock_GUI::Format KR_Item_SlabStock_GUI::func_FormatOf(int pColumn, int pValue, QFont pFont)
+{
     QColor colour = Qt::gray;
     QIcon icon;
     Qt::Alignment alignment = Qt::AlignRight;
-    if (var_Column == 10) {
-        font.setWeight(QFont::Bold);
+    if (pColumn == 10) {
+        pFont.setWeight(QFont::Bold);
         if (pValue < 1) {
             colour = Qt::red;
-            font.setItalic(true);
+            pFont.setItalic(true);
             icon = pValue == 0 ? var_IconStockZero : var_IconStockNegative;
         } else if (pValue <= 5) {
             colour = Qt::darkCyan;
-            font.setItalic(true);
+            pFont.setItalic(true);
             icon = var_IconStockLow;
         } else {
             colour = Qt::darkGreen;
-            font.setItalic(false);
+            pFont.setItalic(false);
         }
     } else if (pValue >= 1) {
         colour = Qt::blue;
     } else {
         alignment = Qt::AlignHCenter;
     }
-    QStandardItem::setData(int(alignment), Qt::TextAlignmentRole);
-    QStandardItem::setData(font, Qt::FontRole);
-    QStandardItem::setData(QBrush(colour, Qt::SolidPattern), Qt::ForegroundRole);
-    QStandardItem::setData(icon, Qt::DecorationRole);
+    return {int(alignment), pFont, QBrush(colour, Qt::SolidPattern), icon};
 }

@@ -3,6 +3,8 @@
 
 #include "KR_Item_SlabStock_CLI.h"
 
+#include <QBrush>
+#include <QFont>
 #include <QIcon>
 
 // The RES (column 9) and QTY (column 10) cells of the GUI programs: storing
@@ -13,6 +15,16 @@ public:
     explicit KR_Item_SlabStock_GUI(int pColumn);
 
     void setData(const QVariant& value, int role = Qt::UserRole + 1) override;
+
+    // How a cell of the column shows pValue; the font is pFont changed.
+    struct Format
+    {
+        int var_Alignment;
+        QFont var_Font;
+        QBrush var_Foreground;
+        QIcon var_Icon;
+    };
+    static Format func_FormatOf(int pColumn, int pValue, QFont pFont);
 
     int var_Column;
 

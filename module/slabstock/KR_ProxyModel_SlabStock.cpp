@@ -3,52 +3,31 @@
 #include "KR_Item_SlabBase.h"
 #include "KR_Model_SlabStock.h"
 
-#include <QStandardItemModel>
-
-namespace
-{
-// The value a cell holds for its value roles, read in place; null when the
-// cell is not a plain slab-stock cell (a size cell shows its value as text).
-const QVariant* func_CellValue(const QModelIndex& pIndex)
-{
-    switch (pIndex.column()) {
-    case KR_Model_SlabStock::COL_SKU:
-    case KR_Model_SlabStock::COL_MATERIAL:
-    case KR_Model_SlabStock::COL_COLOUR:
-    case KR_Model_SlabStock::COL_CODE:
-    case KR_Model_SlabStock::COL_TEMPLATE:
-    case KR_Model_SlabStock::COL_SORTING: break;
-    default: return nullptr;
-    }
-    const auto* model = qobject_cast<const QStandardItemModel*>(pIndex.model());
-    const auto* cell = model ? dynamic_cast<const KR_Item_SlabBase*>(model->itemFromIndex(pIndex)) : nullptr;
-    return cell ? &cell->var_Value : nullptr;
-}
-} // namespace
-
 KR_ProxyModel_SlabStock::KR_ProxyModel_SlabStock(QObject* pParent) : KR_ProxyModel(pParent) {}
 
 int KR_ProxyModel_SlabStock::func_CompareValues(const QModelIndex& pLeft, const QModelIndex& pRight, bool pTrimmed) const
 {
-    // Sorting compares each row with many others: texts and whole numbers
-    // are compared where they are, as QSortFilterProxyModel would compare
-    // copies of them.
-    const QVariant* left = func_CellValue(pLeft);
-    const QVariant* right = left ? func_CellValue(pRight) : nullptr;
-    if (left && right && !isSortLocaleAware() && left->metaType() == right->metaType()) {
-        if (left->metaType().id() == QMetaType::QString) {
-            const QString& leftText = *static_cast<const QString*>(left->constData());
-            const QString& rightText = *static_cast<const QString*>(right->constData());
-            const int compared =
-                pTrimmed ? QStringView(leftText).trimmed().compare(QStringView(rightText).trimmed(), Qt::CaseSensitive)
-                         : leftText.compare(rightText, sortCaseSensitivity());
-            return compared < 0 ? -1 : (compared > 0 ? 1 : 0);
-        }
-        if (left->metaType().id() == QMetaType::Int && !pTrimmed) {
-            const int leftNumber = *static_cast<const int*>(left->constData());
-            const int rightNumber = *static_cast<const int*>(right->constData());
-            return leftNumber < rightNumber ? -1 : (rightNumber < leftNumber ? 1 : 0);
-        }
+    // Sorting compares each row with many others: texts and the sorting
+    // numbers are compared where the slab model keeps them, as
+    // QSortFilterProxyModel would compare copies of them. A size cell shows
+    // its value as text, so it is not compared here.
+    const auto* model = qobject_cast<const KR_Model_SlabStock*>(pLeft.model());
+    if (!model || pRight.model() != model || isSortLocaleAware())
+        return var_NoFastCompare;
+    const int column = pLeft.column();
+    if (const QString* leftText = model->func_Text(pLeft.row(), column)) {
+        const QString* rightText = model->func_Text(pRight.row(), pRight.column());
+        if (!rightText)
+            return var_NoFastCompare;
+        const int compared = pTrimmed
+                                 ? QStringView(*leftText).trimmed().compare(QStringView(*rightText).trimmed(), Qt::CaseSensitive)
+                                 : leftText->compare(*rightText, sortCaseSensitivity());
+        return compared < 0 ? -1 : (compared > 0 ? 1 : 0);
+    }
+    if (column == KR_Model_SlabStock::COL_SORTING && pRight.column() == column && !pTrimmed) {
+        const int leftNumber = *model->func_WholeNumber(pLeft.row(), column);
+        const int rightNumber = *model->func_WholeNumber(pRight.row(), column);
+        return leftNumber < rightNumber ? -1 : (rightNumber < leftNumber ? 1 : 0);
     }
     return var_NoFastCompare;
 }
@@ -58,6 +37,10 @@ bool KR_ProxyModel_SlabStock::filterAcceptsRow(int source_row, const QModelIndex
     if (!var_FilterActive || var_Filters.isEmpty())
         return true;
     const int column = var_Filters.firstKey();
+    if (const auto* model = qobject_cast<const KR_Model_SlabStock*>(sourceModel())) {
+        if (const QString* text = model->func_Text(source_row, column))
+            return var_Filters.first().contains(text->trimmed(), Qt::CaseSensitive);
+    }
     const QString text =
         sourceModel()->index(source_row, column, source_parent).data(KR_Item_SlabBase::ROLE_VALUE).toString().trimmed();
     return var_Filters.first().contains(text, Qt::CaseSensitive);

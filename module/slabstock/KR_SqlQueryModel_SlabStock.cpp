@@ -1,12 +1,9 @@
 #include "KR_SqlQueryModel_SlabStock.h"
 
-#include "KR_Item_SlabSKU.h"
-#include "KR_Item_SlabStock_GUI.h"
-#include "KR_Item_SlabStock_SizeGUI.h"
-#include "KR_Item_SlabStock_StockGUI.h"
 #include "KR_Model_SlabStock.h"
 #include "KR_ProxyModel_ComboBox.h"
 #include "KR_ProxyModel_SlabStock.h"
+#include "KR_ProxyModel_SlabStockQuery.h"
 #include "KR_Static.h"
 
 #include <QHash>
@@ -28,37 +25,7 @@ bool isGuiProgram()
 {
     return KR_Static::var_AppType != KR_Static_NS::CONSOLE_SERVER && KR_Static::var_AppType != KR_Static_NS::CONSOLE_SOCKET;
 }
-
-constexpr int ROLE_VALUE = KR_Item_SlabBase::ROLE_VALUE;
-constexpr int ROLE_MARK = KR_Item_SlabBase::ROLE_MARK;
 } // namespace
-
-QList<QStandardItem*> func_CreateSlabStockRow()
-{
-    const bool gui = isGuiProgram();
-    QList<QStandardItem*> row;
-    row.reserve(KR_Model_SlabStock::COLUMN_COUNT);
-    auto* sku = new SlabStock::KR_Item_SlabSKU();
-    sku->var_Value = QString();
-    row << sku;
-    for (int column = KR_Model_SlabStock::COL_MATERIAL; column <= KR_Model_SlabStock::COL_TEMPLATE; ++column) {
-        auto* cell = new SlabStock::KR_Item_SlabDublicate();
-        cell->var_Value = QString();
-        row << cell;
-    }
-    for (int column = KR_Model_SlabStock::COL_LEN; column <= KR_Model_SlabStock::COL_THK; ++column)
-        row << (gui ? new KR_Item_SlabStock_SizeGUI() : new KR_Item_SlabStock_SizeCLI());
-    row << (gui ? new KR_Item_SlabStock_StockGUI() : new KR_Item_SlabStock_StockCli());
-    for (int column = KR_Model_SlabStock::COL_RES; column <= KR_Model_SlabStock::COL_QTY; ++column)
-        row << (gui ? new KR_Item_SlabStock_GUI(column) : new KR_Item_SlabStock_CLI());
-    auto* sorting = new SlabStock::KR_Item_SlabDublicate();
-    sorting->var_Value = QString();
-    row << sorting;
-    for (int column : {KR_Model_SlabStock::COL_LEN, KR_Model_SlabStock::COL_WTH, KR_Model_SlabStock::COL_THK,
-                       KR_Model_SlabStock::COL_RES, KR_Model_SlabStock::COL_QTY})
-        row.at(column)->setData(0, ROLE_VALUE);
-    return row;
-}
 
 KR_SqlQueryModel_SlabStock::KR_SqlQueryModel_SlabStock(QObject* parent) : KR_SqlQueryModel(parent)
 {
@@ -66,9 +33,13 @@ KR_SqlQueryModel_SlabStock::KR_SqlQueryModel_SlabStock(QObject* parent) : KR_Sql
     var_KeepRows = true;
     // Proxy 0 is sorted by the fill, from the copy of the cells, rather than
     // at the end of the query's reset, when only the result itself (seeked
-    // cell by cell) is there to sort.
-    if (KR_ProxyModel* proxy = func_GetProxy(PROXY_QUERY))
-        proxy->setDynamicSortFilter(false);
+    // cell by cell) is there to sort; it compares that copy in place.
+    delete var_Proxies.take(PROXY_QUERY);
+    auto* query = new KR_ProxyModel_SlabStockQuery(this);
+    query->setSourceModel(this);
+    query->sort(0, Qt::AscendingOrder);
+    query->setDynamicSortFilter(false);
+    var_Proxies.insert(PROXY_QUERY, query);
     const auto addProxy = [this](int pId, int pFilterColumn, int pSortColumn) {
         auto* proxy = new KR_ProxyModel_SlabStock(this);
         if (pFilterColumn >= 0) {
@@ -122,14 +93,16 @@ QList<int> KR_SqlQueryModel_SlabStock::func_FieldPositions() const
     return positions;
 }
 
-KR_SqlQueryModel_SlabStock::SlabRow KR_SqlQueryModel_SlabStock::func_ReadRow(const QList<QVariant>& pCells,
-                                                                            const QList<int>& pPositions)
+KR_Model_SlabStock::Slab KR_SqlQueryModel_SlabStock::func_ReadRow(const QVariant* pCells, qsizetype pCount,
+                                                                  const QList<int>& pPositions)
 {
-    const auto value = [&](int pField) {
+    static const QVariant missing;
+    // The cells are read where they are: a copy of each would cost as much again.
+    const auto value = [&](int pField) -> const QVariant& {
         const int position = pPositions.at(pField);
-        return position < 0 || position >= pCells.size() ? QVariant() : pCells.at(position);
+        return position < 0 || position >= pCount ? missing : pCells[position];
     };
-    SlabRow row;
+    KR_Model_SlabStock::Slab row;
     row.var_Sku = value(F_SKU).toString();
     row.var_Material = value(F_MATERIAL).toString();
     row.var_Colour = value(F_COLOUR).toString();
@@ -146,91 +119,67 @@ KR_SqlQueryModel_SlabStock::SlabRow KR_SqlQueryModel_SlabStock::func_ReadRow(con
     return row;
 }
 
-void KR_SqlQueryModel_SlabStock::func_SetValues(const std::function<QStandardItem*(int)>& pCell, const SlabRow& pValues)
-{
-    const auto set = [&](int pColumn, const QVariant& pValue, int pRole) { pCell(pColumn)->setData(pValue, pRole); };
-    set(KR_Model_SlabStock::COL_MATERIAL, pValues.var_Material, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_COLOUR, pValues.var_Colour, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_CODE, pValues.var_Code, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_TEMPLATE, pValues.var_Template, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_LEN, pValues.var_Lenght, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_WTH, pValues.var_Width, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_THK, pValues.var_Thickness, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_STK, pValues.var_Stock1, KR_Item_SlabStock_StockCli::ROLE_STOCK_1);
-    set(KR_Model_SlabStock::COL_STK, pValues.var_Stock2, KR_Item_SlabStock_StockCli::ROLE_STOCK_2);
-    set(KR_Model_SlabStock::COL_RES, pValues.var_Reserved, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_QTY, pValues.var_Total, ROLE_VALUE);
-    set(KR_Model_SlabStock::COL_SORTING, pValues.var_Sorting, ROLE_VALUE);
-}
-
-void KR_SqlQueryModel_SlabStock::func_WriteRow(int pRow, const SlabRow& pValues)
-{
-    QStandardItemModel* model = var_ItemModel;
-    func_SetValues([&](int pColumn) { return model->item(pRow, pColumn); }, pValues);
-}
-
-void KR_SqlQueryModel_SlabStock::func_AppendRows(const QList<SlabRow>& pRows)
-{
-    QList<QList<QStandardItem*>> rows;
-    rows.reserve(pRows.size());
-    for (const SlabRow& values : pRows) {
-        const QList<QStandardItem*> cells = func_CreateSlabStockRow();
-        cells.at(KR_Model_SlabStock::COL_SKU)->setData(values.var_Sku, ROLE_VALUE);
-        // The new rows are written before they are appended, so the proxies
-        // sort and filter them by their values.
-        func_SetValues([&](int pColumn) { return cells.at(pColumn); }, values);
-        rows << cells;
-    }
-    func_GetSlabModel()->func_AppendRows(rows);
-}
-
-QList<KR_SqlQueryModel_SlabStock::SlabRow> KR_SqlQueryModel_SlabStock::func_ReadRows()
+QList<KR_Model_SlabStock::Slab> KR_SqlQueryModel_SlabStock::func_ReadRows()
 {
     // The result is walked once in order: reading cells through the model
     // seeks the result for every cell, which the MySQL client does from the
     // first row on.
     const QList<int> positions = func_FieldPositions();
-    QList<SlabRow> rows;
+    QList<KR_Model_SlabStock::Slab> rows;
     var_Cells.clear();
+    var_CellColumns = 0;
     QSqlQuery result = query();
     if (!result.isActive() || !result.isSelect() || !result.first())
         return rows;
-    // Cells are read by position: a record per row would copy the names
-    // and types of the fields for every row too.
+    // Cells are read by position, into one list for the whole result: a
+    // record or a list per row would cost an allocation for every row.
     const int count = result.record().count();
+    var_CellColumns = count;
+    if (result.size() > 0) {
+        rows.reserve(result.size());
+        var_Cells.reserve(qsizetype(result.size()) * count);
+    }
     do {
-        QList<QVariant> cells;
-        cells.reserve(count);
+        const qsizetype first = var_Cells.size();
         for (int field = 0; field < count; ++field)
-            cells << result.value(field);
-        rows << func_ReadRow(cells, positions);
-        var_Cells << cells;
+            var_Cells << result.value(field);
+        rows << func_ReadRow(var_Cells.constData() + first, count, positions);
     } while (result.next());
     return rows;
 }
 
+const QVariant* KR_SqlQueryModel_SlabStock::func_Cell(int pRow, int pColumn) const
+{
+    if (pRow < 0 || pColumn < 0 || pColumn >= var_CellColumns)
+        return nullptr;
+    const qsizetype cell = qsizetype(pRow) * var_CellColumns + pColumn;
+    return cell < var_Cells.size() ? &var_Cells.at(cell) : nullptr;
+}
+
 QVariant KR_SqlQueryModel_SlabStock::data(const QModelIndex& item, int role) const
 {
-    if ((role == Qt::DisplayRole || role == Qt::EditRole) && item.isValid() && item.row() < var_Cells.size()
-        && item.column() < var_Cells.at(item.row()).size())
-        return var_Cells.at(item.row()).at(item.column());
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && item.isValid()) {
+        if (const QVariant* cell = func_Cell(item.row(), item.column()))
+            return *cell;
+    }
     return KR_SqlQueryModel::data(item, role);
 }
 
 void KR_SqlQueryModel_SlabStock::clear()
 {
     var_Cells.clear();
+    var_CellColumns = 0;
     KR_SqlQueryModel::clear();
 }
 
 void KR_SqlQueryModel_SlabStock::func_CreateModelRows()
 {
-    func_AppendRows(func_ReadRows());
+    func_GetSlabModel()->func_AppendRows(func_ReadRows(), isGuiProgram());
 }
 
 void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
 {
-    QStandardItemModel* model = var_ItemModel;
+    KR_Model_SlabStock* model = func_GetSlabModel();
     const int modelRows = model->rowCount();
     // Clear the seen-marks and the first-of-value marks; remember the first
     // row of every SKU (the proxy sorted by SKU keeps equal SKUs in row order).
@@ -238,39 +187,39 @@ void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
     firstRow.reserve(modelRows);
     for (int row = 0; row < modelRows; ++row) {
         for (int column = 0; column < KR_Model_SlabStock::COLUMN_COUNT; ++column)
-            model->item(row, column)->setData(0, ROLE_MARK);
-        const QString sku = model->item(row, KR_Model_SlabStock::COL_SKU)->data(Qt::DisplayRole).toString();
+            model->func_SetMark(row, column, 0);
+        const QString sku = *model->func_Text(row, KR_Model_SlabStock::COL_SKU);
         if (!firstRow.contains(sku))
             firstRow.insert(sku, row);
     }
 
-    QList<SlabRow> newRows;
-    const QList<SlabRow> rows = func_ReadRows();
-    for (const SlabRow& values : rows) {
+    QList<KR_Model_SlabStock::Slab> newRows;
+    const QList<KR_Model_SlabStock::Slab> rows = func_ReadRows();
+    for (const KR_Model_SlabStock::Slab& values : rows) {
         const auto found = firstRow.constFind(values.var_Sku);
         if (found == firstRow.cend()) {
             newRows << values;
             continue;
         }
-        model->item(found.value(), KR_Model_SlabStock::COL_SKU)->setData(1, ROLE_MARK);
-        func_WriteRow(found.value(), values);
+        model->func_SetMark(found.value(), KR_Model_SlabStock::COL_SKU, 1);
+        model->func_WriteRow(found.value(), values);
     }
 
     // Unseen rows go, from the last one, so that the rows before keep their numbers.
     for (int row = modelRows - 1; row >= 0; --row) {
-        if (model->item(row, KR_Model_SlabStock::COL_SKU)->data(ROLE_MARK).toInt() == 0)
+        if (model->func_Mark(row, KR_Model_SlabStock::COL_SKU) == 0)
             model->removeRow(row);
     }
-    func_AppendRows(newRows);
+    model->func_AppendRows(newRows, isGuiProgram());
 }
 
 int KR_SqlQueryModel_SlabStock::func_GetStaleSlabRow() const
 {
-    const QStandardItemModel* model = var_ItemModel;
+    const KR_Model_SlabStock* model = func_GetSlabModel();
     if (!model)
         return -1;
     for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->item(row, KR_Model_SlabStock::COL_SKU)->data(ROLE_MARK).toInt() == 0)
+        if (model->func_Mark(row, KR_Model_SlabStock::COL_SKU) == 0)
             return row;
     }
     return -1;

@@ -2,12 +2,12 @@
 #include "KR_Item_SlabStock_GUI.h"
 #include "KR_Item_SlabStock_SizeGUI.h"
 #include "KR_Item_SlabStock_StockGUI.h"
+#include "KR_StockIcons.h"
 #include "TQuenlow_NS.h"
 
 #include <QBrush>
 #include <QFont>
 #include <QIcon>
-#include <QPixmap>
 #include <QTest>
 
 // The cells of the slab-stock model: stored values, marks and the GUI formats.
@@ -15,20 +15,8 @@ class tst_KR_Item_SlabStock : public QObject
 {
     Q_OBJECT
 
-    static QIcon icon(Qt::GlobalColor pColour)
-    {
-        QPixmap pixmap(4, 4);
-        pixmap.fill(pColour);
-        return QIcon(pixmap);
-    }
-
 private slots:
-    void initTestCase()
-    {
-        KR_Item_SlabStock_GUI::var_IconStockNegative = icon(Qt::red);
-        KR_Item_SlabStock_GUI::var_IconStockZero = icon(Qt::yellow);
-        KR_Item_SlabStock_GUI::var_IconStockLow = icon(Qt::blue);
-    }
+    void initTestCase() { KR_StockIcons::set(); }
 
     // The storage quantities add up; storing the value itself clears them.
     void stockCell()

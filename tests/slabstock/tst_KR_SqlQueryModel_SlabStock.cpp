@@ -269,6 +269,36 @@ private slots:
                  int(KR_Model_SlabStock::COL_MATERIAL));
     }
 
+    // Proxy 0 orders the view's own fields, texts, whole numbers, sizes and
+    // empty (NULL) fields alike, as a plain sort proxy over the same model does.
+    void queryProxyOrders()
+    {
+        QVERIFY(fill(var_Plant + QStringList{"'N1',NULL,'Grey',NULL,'',NULL,1440,20,1,NULL,0,NULL",
+                                             "'n1','QUARTZ','grey','GRY','QZ*',900,1440,20,-1,0,3,2"}));
+        KR_SqlQueryModel_SlabStock model;
+        QVERIFY(model.func_SetQuery(var_Db, query()));
+        KR_ProxyModel* proxy = model.func_GetProxy(KR_SqlQueryModel_SlabStock::PROXY_QUERY);
+        QSortFilterProxyModel plain;
+        plain.setSourceModel(&model);
+        const auto order = [](const QSortFilterProxyModel* pProxy) {
+            QList<int> rows;
+            for (int row = 0; row < pProxy->rowCount(); ++row)
+                rows << pProxy->mapToSource(pProxy->index(row, 0)).row();
+            return rows;
+        };
+        for (int column = 0; column < model.columnCount(); ++column) {
+            for (Qt::SortOrder direction : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                    proxy->setSortCaseSensitivity(cs);
+                    plain.setSortCaseSensitivity(cs);
+                    proxy->sort(column, direction);
+                    plain.sort(column, direction);
+                    QCOMPARE(order(proxy), order(&plain));
+                }
+            }
+        }
+    }
+
     void lookups_data()
     {
         QTest::addColumn<QVariant>("result");

@@ -1,0 +1,20 @@
+#ifndef KR_PROXYMODEL_SLABSTOCKQUERY_H
+#define KR_PROXYMODEL_SLABSTOCKQUERY_H
+
+#include "KR_ProxyModel.h"
+
+// The view's own fields of the slab stock (its query model's proxy 0),
+// sorted as QSortFilterProxyModel sorts them, but comparing the query
+// model's copy of the cells where they are instead of copies of them.
+class TQUENLOW_EXPORT KR_ProxyModel_SlabStockQuery : public KR_ProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit KR_ProxyModel_SlabStockQuery(QObject* pParent = nullptr);
+
+protected:
+    bool lessThan(const QModelIndex& source_left, const QModelIndex& source_right) const override;
+};
+
+#endif // KR_PROXYMODEL_SLABSTOCKQUERY_H
