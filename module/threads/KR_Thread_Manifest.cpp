@@ -739,21 +739,19 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& 
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportBegin()"))))
             return func_Failed(saveFailed, query);
         query.finish();
-        QList<QVariantList> lines;
-        lines.reserve(pModel->var_Rows.size());
+        KR_StagedRows lines(database, func_Sql(QStringLiteral("%1.tmp_Manifest_Import")),
+                            {QStringLiteral("line"), QStringLiteral("`order`"), QStringLiteral("type"),
+                             QStringLiteral("colours"), QStringLiteral("status")});
+        int line = 0;
         for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
             const QString order = row.value(0).toString();
             if (order.isEmpty())
                 continue;
-            lines.append(QVariantList{int(lines.size()), order, row.value(1).toString(), row.value(2).toString(),
-                                      row.value(3).toString()});
+            if (!lines.func_Add({line++, order, row.value(1).toString(), row.value(2).toString(), row.value(3).toString()}))
+                break;
         }
-        QString error;
-        if (!KR_StagedRows::func_Insert(database, func_Sql(QStringLiteral("%1.tmp_Manifest_Import")),
-                                        {QStringLiteral("line"), QStringLiteral("`order`"), QStringLiteral("type"),
-                                         QStringLiteral("colours"), QStringLiteral("status")},
-                                        lines, &error)) {
-            qCWarning(logWarning).noquote() << saveFailed.arg(error);
+        if (!lines.func_Finish()) {
+            qCWarning(logWarning).noquote() << saveFailed.arg(lines.func_Error());
             return false;
         }
         query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportApply(:date)")));
