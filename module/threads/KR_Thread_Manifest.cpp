@@ -777,8 +777,16 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
             return func_Failed(saveFailed, query);
         query.finish();
 
-        QSqlQuery mark(database);
-        mark.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_SetAsRework(:date,:order,:part)")));
+        // The lines to mark staged, then marked by one statement; a line
+        // whose order or part is unknown, not nested yet or removed marks
+        // nothing.
+        if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportBegin()"))))
+            return func_Failed(saveFailed, query);
+        query.finish();
+        KR_StagedRows lines(database, func_Sql(QStringLiteral("%1.tmp_Reworks_Import")),
+                            {QStringLiteral("line"), QStringLiteral("manifest"), QStringLiteral("`order`"),
+                             QStringLiteral("part")});
+        int line = 0;
         for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
             const QDate date = func_ReadDate(row.value(0).toString().trimmed(), dateFormat);
             const QString order = row.value(1).toString().trimmed();
@@ -786,16 +794,15 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
             const QString programmed = row.value(4).toString().trimmed();
             if (!programmed.isEmpty() || !date.isValid() || order.isEmpty())
                 continue;
-            mark.bindValue(QStringLiteral(":date"), date);
-            mark.bindValue(QStringLiteral(":order"), order);
-            mark.bindValue(QStringLiteral(":part"), part);
-            if (!mark.exec()) {
-                if (mark.lastError().nativeErrorCode() == var_RefusalCode)
-                    continue; // a line the procedure refuses is skipped
-                return func_Failed(saveFailed, mark);
-            }
-            mark.finish();
+            if (!lines.func_Add({line++, date, order, part}))
+                break;
         }
+        if (!lines.func_Finish()) {
+            qCWarning(logWarning).noquote() << saveFailed.arg(lines.func_Error());
+            return false;
+        }
+        if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportApply()"))))
+            return func_Failed(saveFailed, query);
         return true;
     });
 }

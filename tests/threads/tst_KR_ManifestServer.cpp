@@ -1,5 +1,6 @@
 #include "KR_ServerTestKit.h"
 
+#include <QScopeGuard>
 #include <QSettings>
 
 using namespace KR_ServerTestKit;
@@ -325,6 +326,64 @@ private slots:
                                                  "FROM reworks r JOIN order_parts p ON p.id = r.part_id "
                                                  "JOIN orders o ON o.id = p.order_id")).toString(),
                  QStringLiteral("100240/A,100241/A"));
+    }
+
+    // The rework list marks exactly the parts that the per-line procedure
+    // marks for the same lines: unknown orders and parts, parts not nested
+    // or removed, programmed lines, bad dates and empty orders mark nothing.
+    void reworksAsPerLine()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate yesterday = var_Today.addDays(-1);
+        const QString today = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE order_parts p JOIN orders o ON o.id = p.order_id SET p.removed = 1 "
+                                               "WHERE o.manifest = %1 AND o.`order` = '100240' AND p.part = 'U2'")
+                                    .arg(sqlDate(var_Today))));
+        const auto restore = qScopeGuard([&] {
+            var_Schema.exec(QStringLiteral("UPDATE order_parts p JOIN orders o ON o.id = p.order_id SET p.removed = 0 "
+                                           "WHERE o.manifest = %1 AND o.`order` = '100240' AND p.part = 'U2'")
+                                .arg(sqlDate(var_Today)));
+        });
+        // order, part, date: the lines the import passes to the database.
+        const QList<QStringList> marked{{QStringLiteral("100240"), QStringLiteral("B"), today},
+                                        {QStringLiteral(" 100240 "), QStringLiteral(" u1 "), today},
+                                        {QStringLiteral("100240"), QStringLiteral("U2"), today},
+                                        {QStringLiteral("100242"), QStringLiteral("A"), today},
+                                        {QStringLiteral("100243"), QStringLiteral("A"), today},
+                                        {QStringLiteral("100231"), QStringLiteral("A"), today},
+                                        {QStringLiteral("100231"), QStringLiteral("A"), yesterday.toString(QStringLiteral("dd/MM/yyyy"))},
+                                        {QStringLiteral("100240"), QStringLiteral("ZZ"), today},
+                                        {QStringLiteral("100240"), QString(), today},
+                                        {QStringLiteral("100240"), QStringLiteral("B"), today}};
+        QByteArray file = reworkTitle();
+        for (const QStringList& line : marked)
+            file += rework(line.at(0), line.at(1), line.at(2), QString());
+        file += rework(QStringLiteral("100241"), QStringLiteral("S1"), today, QStringLiteral("02/01/2026 11:00"))
+                + rework(QStringLiteral("100241"), QStringLiteral("S1"), QStringLiteral("31/02/2026"), QString())
+                + rework(QString(), QStringLiteral("S1"), today, QString());
+
+        // What the per-line procedure marks for those lines.
+        const QString marks = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.manifest, '/', o.`order`, '/', p.part) "
+                                             "ORDER BY o.manifest, o.`order`, p.part) FROM reworks r "
+                                             "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id");
+        QVERIFY(var_Schema.exec(QStringLiteral("DELETE FROM reworks")));
+        for (const QStringList& line : marked) {
+            const QDate date = QDate::fromString(line.at(2), QStringLiteral("dd/MM/yyyy"));
+            QString error;
+            if (!var_Schema.exec(QStringLiteral("CALL proc_Manifest_SetAsRework(%1, %2, %3)")
+                                     .arg(sqlDate(date), sqlText(line.at(0).trimmed()), sqlText(line.at(1).trimmed())),
+                                 &error))
+                QVERIFY2(error.contains(QLatin1String("MyError_")), qPrintable(error));
+        }
+        const QString perLine = var_Schema.value(marks).toString();
+        QCOMPARE(perLine, QStringLiteral("%1/100231/A,%2/100240/B,%2/100240/U1")
+                              .arg(QString::fromUtf8(ymd(yesterday)), QString::fromUtf8(ymd(var_Today))));
+
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO reworks (part_id) SELECT MIN(id) FROM order_parts")));
+        drop({{QStringLiteral("ManifestQuartz Reworks.csv"), file}});
+        QVERIFY(!dataOf(until(*olivia, 1003), 1003).isEmpty());
+        QCOMPARE(var_Schema.value(marks).toString(), perLine);
     }
 
     // A statement failing half-way leaves the database as it was; the file
