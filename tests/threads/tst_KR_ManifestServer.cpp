@@ -744,6 +744,41 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'R1'").arg(sqlDate(date))), 1);
     }
 
+    // A reload asked while an import holds today's orders and the rework
+    // marks (as the imports of today's manifest and of the rework list do
+    // until they commit) waits for none of them: the reservation sent after
+    // it is answered while the rows are still held.
+    void reloadBesideImportLocks()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        QString error;
+        RowHold hold;
+        hold.var_Database = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
+        QVERIFY2(hold.var_Database.isOpen(), qPrintable(error));
+        QSqlQuery query(hold.var_Database);
+        QVERIFY(query.exec(QStringLiteral("START TRANSACTION")));
+        QVERIFY(query.exec(QStringLiteral("UPDATE orders SET updated_at = updated_at + INTERVAL 1 SECOND WHERE manifest = %1")
+                                         .arg(sqlDate(var_Today))));
+        QVERIFY(query.numRowsAffected() > 0);
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM reworks")));
+
+        // The reload's summary reset neither fails nor waits for the rows:
+        // the reservation after it is answered, with the reload announced
+        // first, and no reset was given up on.
+        for (const int reload : {1039, 1006}) {
+            QVERIFY(olivia->send(reload));
+            QVERIFY(olivia->send(1004, ymd(var_Today) + "|100241|1"));
+            const QList<Frame> frames = until(*olivia, 1004, 1, 30000);
+            const QList<QByteArray> answers = dataOf(frames, 1004);
+            QVERIFY2(answers.size() == 1 && commands(frames).contains(reload == 1006 ? 1006 : 1039),
+                     qPrintable(QString::number(reload)));
+            QCOMPARE(answers.first(), ymd(var_Today) + (reload == 1039 ? "|100241|0|Olivia Office" : "|100241|1|Olivia Office"));
+        }
+        QVERIFY2(!var_Run.logText().contains(QLatin1String("Manifest Summary Reset. Detail:")), qPrintable(var_Run.logText()));
+        QVERIFY(hold.release());
+    }
+
     // Killed while an import waits on a row lock: after the restart the file
     // is imported once and the journal is empty.
     void killedDuringImport()
