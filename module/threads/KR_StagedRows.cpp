@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <cmath>
 
@@ -123,82 +124,74 @@ void KR_StagedRows::func_AppendJson(QByteArray& pDocument, const QVariant& pValu
     }
 }
 
-KR_StagedRows::KR_StagedRows(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns)
-    : var_Query(pDatabase), var_Columns(int(pColumns.size()))
+KR_StagedRows::KR_StagedRows(int pColumns) : var_Columns(pColumns) {}
+
+template<typename Values>
+void KR_StagedRows::func_AddValues(const Values& pValues)
 {
+    if (var_Documents.isEmpty() || var_Documents.last().size() >= var_MaxBytes) {
+        if (!var_Documents.isEmpty())
+            var_Documents.last().append(']');
+        var_Documents.append(QByteArray());
+        var_Documents.last().reserve(var_MaxBytes + 4096);
+        var_Documents.last().append('[');
+    } else {
+        var_Documents.last().append(',');
+    }
+    QByteArray& document = var_Documents.last();
+    document.append('[');
+    int column = 0;
+    for (const QVariant& value : pValues) {
+        if (column == var_Columns)
+            break;
+        if (column++ > 0)
+            document.append(',');
+        func_AppendJson(document, value);
+    }
+    for (; column < var_Columns; ++column)
+        document.append(column > 0 ? ",null" : "null");
+    document.append(']');
+    ++var_Count;
+}
+
+void KR_StagedRows::func_Add(std::initializer_list<QVariant> pValues) { func_AddValues(pValues); }
+
+void KR_StagedRows::func_Add(const QVariantList& pValues) { func_AddValues(pValues); }
+
+bool KR_StagedRows::func_Write(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns,
+                               QString* pError) const
+{
+    if (var_Documents.isEmpty())
+        return true;
     QStringList picked;
     QStringList unpacked;
     for (int column = 0; column < var_Columns; ++column) {
         picked << QStringLiteral("c%1").arg(column);
         unpacked << QStringLiteral("c%1 LONGTEXT CHARACTER SET utf8mb4 PATH '$[%1]'").arg(column);
     }
-    if (var_Columns > 0
-        && !var_Query.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM JSON_TABLE(?, '$[*]' COLUMNS (%4)) AS staged")
-                                  .arg(pTable, pColumns.join(QLatin1Char(',')), picked.join(QLatin1Char(',')),
-                                       unpacked.join(QLatin1Char(',')))))
-        var_Error = var_Query.lastError().text();
-}
-
-template<typename Values>
-bool KR_StagedRows::func_AddValues(const Values& pValues)
-{
-    if (!var_Error.isEmpty())
+    QSqlQuery query(pDatabase);
+    if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM JSON_TABLE(?, '$[*]' COLUMNS (%4)) AS staged")
+                           .arg(pTable, pColumns.join(QLatin1Char(',')), picked.join(QLatin1Char(',')),
+                                unpacked.join(QLatin1Char(','))))) {
+        *pError = query.lastError().text();
         return false;
-    if (var_Columns == 0)
-        return true;
-    if (var_Document.isEmpty()) {
-        var_Document.reserve(var_MaxBytes + 4096);
-        var_Document.append('[');
-    } else {
-        var_Document.append(',');
     }
-    var_Document.append('[');
-    int column = 0;
-    for (const QVariant& value : pValues) {
-        if (column == var_Columns)
-            break;
-        if (column++ > 0)
-            var_Document.append(',');
-        func_AppendJson(var_Document, value);
+    for (qsizetype index = 0; index < var_Documents.size(); ++index) {
+        // The last document is closed here, on a copy of its own.
+        query.bindValue(0, index + 1 < var_Documents.size() ? var_Documents.at(index) : var_Documents.at(index) + ']');
+        if (!query.exec()) {
+            *pError = query.lastError().text();
+            return false;
+        }
     }
-    for (; column < var_Columns; ++column)
-        var_Document.append(column > 0 ? ",null" : "null");
-    var_Document.append(']');
-    return var_Document.size() < var_MaxBytes || func_Send();
-}
-
-bool KR_StagedRows::func_Add(std::initializer_list<QVariant> pValues) { return func_AddValues(pValues); }
-
-bool KR_StagedRows::func_Add(const QVariantList& pValues) { return func_AddValues(pValues); }
-
-bool KR_StagedRows::func_Send()
-{
-    var_Document.append(']');
-    var_Query.bindValue(0, var_Document);
-    const bool sent = var_Query.exec();
-    if (!sent)
-        var_Error = var_Query.lastError().text();
-    var_Document.clear();
-    return sent;
-}
-
-bool KR_StagedRows::func_Finish()
-{
-    if (!var_Error.isEmpty())
-        return false;
-    return var_Document.isEmpty() || func_Send();
+    return true;
 }
 
 bool KR_StagedRows::func_Insert(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns,
                                 const QList<QVariantList>& pRows, QString* pError)
 {
-    KR_StagedRows staged(pDatabase, pTable, pColumns);
-    for (const QVariantList& row : pRows) {
-        if (!staged.func_Add(row))
-            break;
-    }
-    if (staged.func_Finish())
-        return true;
-    *pError = staged.func_Error();
-    return false;
+    KR_StagedRows staged(int(pColumns.size()));
+    for (const QVariantList& row : pRows)
+        staged.func_Add(row);
+    return staged.func_Write(pDatabase, pTable, pColumns, pError);
 }

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,28 +13,29 @@
 
 class QSqlDatabase;
 
-// Rows of an import written into a staging table. The rows travel as one
-// bound value, a JSON array of arrays, which the statement unpacks with
-// JSON_TABLE: one round trip per megabyte of rows instead of one bound value
-// per cell. Nothing of the rows ever becomes part of the statement's text.
+// Rows of an import, gathered before the database is touched and then
+// written into a staging table. The rows travel as one bound value per
+// megabyte, a JSON array of arrays, which the statement unpacks with
+// JSON_TABLE: one round trip per megabyte instead of one bound value per
+// cell. Nothing of the rows ever becomes part of the statement's text.
 // Each value reaches its column as if it had been bound as text: null stays
 // NULL, a bool is 1 or 0, a date is yyyy-MM-dd, a double the shortest text
 // that reads back as the same double.
 class TQUENLOW_EXPORT KR_StagedRows
 {
 public:
-    // Rows for "INSERT INTO pTable (pColumns)".
-    KR_StagedRows(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns);
+    // Rows of pColumns values each.
+    explicit KR_StagedRows(int pColumns);
 
-    // The next row, its values in the columns' order (missing ones are
-    // null); the rows so far are written once they reach var_MaxBytes.
-    // false once a statement failed (func_Error).
-    bool func_Add(std::initializer_list<QVariant> pValues);
-    bool func_Add(const QVariantList& pValues);
-    // Writes the rows not written yet; false when a statement failed.
-    bool func_Finish();
-    // The driver's text of the failure.
-    QString func_Error() const { return var_Error; }
+    // The next row, its values in the columns' order (missing ones are null).
+    void func_Add(std::initializer_list<QVariant> pValues);
+    void func_Add(const QVariantList& pValues);
+    qsizetype func_Count() const { return var_Count; }
+
+    // "INSERT INTO pTable (pColumns) SELECT ... FROM JSON_TABLE(?, ...)" for
+    // every row added, one statement per var_MaxBytes of rows; false with
+    // the driver's text in pError.
+    bool func_Write(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns, QString* pError) const;
 
     // Every row of pRows written; false with the driver's text in pError.
     static bool func_Insert(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns,
@@ -50,13 +50,12 @@ public:
 
 private:
     template<typename Values>
-    bool func_AddValues(const Values& pValues);
-    bool func_Send();
+    void func_AddValues(const Values& pValues);
 
-    QSqlQuery var_Query;
     int var_Columns;
-    QByteArray var_Document;
-    QString var_Error;
+    qsizetype var_Count = 0;
+    // JSON arrays of rows, each closed but the last.
+    QList<QByteArray> var_Documents;
 };
 
 #endif // KR_STAGEDROWS_H

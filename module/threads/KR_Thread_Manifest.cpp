@@ -661,12 +661,21 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
 bool KR_Thread_Manifest::func_ReadManifestCsv(const QDate& pDate, const QString& pPath, const QByteArray& pBytes,
                                               const QDateTime& pFileTime)
 {
+    // The lines go straight into the rows to stage as they are read (a line
+    // without an order is left out), numbered in file order.
+    KR_StagedRows lines(5);
     KR_Csv csv(KR_Csv::CSV_IMPORT);
+    csv.func_SetImportRowSink([&lines](QList<QVariant>& pRow) {
+        const QString order = pRow.value(0).toString();
+        if (!order.isEmpty())
+            lines.func_Add({int(lines.func_Count()), order, pRow.value(1).toString(), pRow.value(2).toString(),
+                            pRow.value(3).toString()});
+    });
     if (!func_SetCsvSettings_Manifest(pPath, pBytes, &csv))
         return false;
     // The automatic update waits for the import, or skips its turn.
     QMutexLocker locker(&func_Owner()->var_UpdateLock);
-    return func_SaveManifestCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pDate, pFileTime);
+    return func_SaveManifestCsv(lines, pDate, pFileTime);
 }
 
 bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath, const QByteArray& pBytes, const QDateTime& pFileTime)
@@ -725,10 +734,8 @@ bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pB
     return false;
 }
 
-bool KR_Thread_Manifest::func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& pDate, const QDateTime& pFileTime)
+bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const QDate& pDate, const QDateTime& pFileTime)
 {
-    if (!pModel)
-        return false;
     const QString saveFailed = QStringLiteral("Manifest data save failed. Detail: %1");
     return func_SaveInTransaction(var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
         if (!func_ResetAutoUpdate(database, true, false, func_DateValue(pDate), pFileTime))
@@ -739,19 +746,12 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& 
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportBegin()"))))
             return func_Failed(saveFailed, query);
         query.finish();
-        KR_StagedRows lines(database, func_Sql(QStringLiteral("%1.tmp_Manifest_Import")),
-                            {QStringLiteral("line"), QStringLiteral("`order`"), QStringLiteral("type"),
-                             QStringLiteral("colours"), QStringLiteral("status")});
-        int line = 0;
-        for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
-            const QString order = row.value(0).toString();
-            if (order.isEmpty())
-                continue;
-            if (!lines.func_Add({line++, order, row.value(1).toString(), row.value(2).toString(), row.value(3).toString()}))
-                break;
-        }
-        if (!lines.func_Finish()) {
-            qCWarning(logWarning).noquote() << saveFailed.arg(lines.func_Error());
+        QString error;
+        if (!pLines.func_Write(database, func_Sql(QStringLiteral("%1.tmp_Manifest_Import")),
+                               {QStringLiteral("line"), QStringLiteral("`order`"), QStringLiteral("type"),
+                                QStringLiteral("colours"), QStringLiteral("status")},
+                               &error)) {
+            qCWarning(logWarning).noquote() << saveFailed.arg(error);
             return false;
         }
         query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportApply(:date)")));
@@ -783,10 +783,7 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportBegin()"))))
             return func_Failed(saveFailed, query);
         query.finish();
-        KR_StagedRows lines(database, func_Sql(QStringLiteral("%1.tmp_Reworks_Import")),
-                            {QStringLiteral("line"), QStringLiteral("manifest"), QStringLiteral("`order`"),
-                             QStringLiteral("part")});
-        int line = 0;
+        KR_StagedRows lines(4);
         for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
             const QDate date = func_ReadDate(row.value(0).toString().trimmed(), dateFormat);
             const QString order = row.value(1).toString().trimmed();
@@ -794,11 +791,14 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
             const QString programmed = row.value(4).toString().trimmed();
             if (!programmed.isEmpty() || !date.isValid() || order.isEmpty())
                 continue;
-            if (!lines.func_Add({line++, date, order, part}))
-                break;
+            lines.func_Add({int(lines.func_Count()), date, order, part});
         }
-        if (!lines.func_Finish()) {
-            qCWarning(logWarning).noquote() << saveFailed.arg(lines.func_Error());
+        QString error;
+        if (!lines.func_Write(database, func_Sql(QStringLiteral("%1.tmp_Reworks_Import")),
+                              {QStringLiteral("line"), QStringLiteral("manifest"), QStringLiteral("`order`"),
+                               QStringLiteral("part")},
+                              &error)) {
+            qCWarning(logWarning).noquote() << saveFailed.arg(error);
             return false;
         }
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportApply()"))))

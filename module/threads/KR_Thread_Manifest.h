@@ -23,6 +23,7 @@
 
 class KR_Csv;
 class KR_CsvModel;
+class KR_StagedRows;
 class QFileSystemWatcher;
 class QSettings;
 class QSqlDatabase;
@@ -171,7 +172,7 @@ private:
     // columns are set, requiring pFields fields on every line; logs a failure.
     static bool func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, int pFields,
                              KR_Csv* pCsv);
-    bool func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& pDate, const QDateTime& pFileTime);
+    bool func_SaveManifestCsv(const KR_StagedRows& pLines, const QDate& pDate, const QDateTime& pFileTime);
     bool func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime);
     // The reset before an import: which tables, the manifest's date (or null)
     // and the file's time; logs a failure.

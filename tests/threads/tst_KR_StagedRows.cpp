@@ -94,14 +94,16 @@ private slots:
     {
         recreate();
         const int rows = 40000;
-        KR_StagedRows staged(var_Db, QStringLiteral("tmp_Staged"), columns());
+        KR_StagedRows staged(int(columns().size()));
         qint64 bytes = 0;
         for (int line = 0; line < rows; ++line) {
             const QString text = QStringLiteral("line %1 of a long enough text \"quoted\"").arg(line);
             bytes += text.size();
-            QVERIFY(staged.func_Add({line, QStringLiteral("B%1").arg(line), line * 3, line / 8.0, QVariant(), text}));
+            staged.func_Add({line, QStringLiteral("B%1").arg(line), line * 3, line / 8.0, QVariant(), text});
         }
-        QVERIFY2(staged.func_Finish(), qPrintable(staged.func_Error()));
+        QCOMPARE(staged.func_Count(), rows);
+        QString error;
+        QVERIFY2(staged.func_Write(var_Db, QStringLiteral("tmp_Staged"), columns(), &error), qPrintable(error));
         QVERIFY(bytes > KR_StagedRows::var_MaxBytes); // two statements at least
         QSqlQuery query(var_Db);
         QVERIFY(query.exec(QStringLiteral("SELECT line, `order`, number, fraction, text FROM tmp_Staged ORDER BY line")));
