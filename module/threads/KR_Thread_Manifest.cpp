@@ -316,6 +316,14 @@ void KR_Thread_Manifest::func_StartImports()
             &KR_Thread_Manifest::signal_ReworksCsvUpdated, direct);
     connect(var_Imports, &KR_Thread_Manifest::signal_Reload_Manifests, this,
             &KR_Thread_Manifest::signal_Reload_Manifests, direct);
+    connect(var_Imports, &KR_Thread_Manifest::signal_AutoManifestUpdated, this,
+            &KR_Thread_Manifest::signal_AutoManifestUpdated, direct);
+    connect(var_Imports, &KR_Thread_Manifest::signal_AutoReworksUpdated, this,
+            &KR_Thread_Manifest::signal_AutoReworksUpdated, direct);
+    connect(var_Imports, &KR_Thread_Manifest::signal_Manifest_AutoUpdateStatus, this,
+            &KR_Thread_Manifest::signal_Manifest_AutoUpdateStatus, direct);
+    connect(var_Imports, &KR_Thread_Manifest::signal_Reworks_AutoUpdateStatus, this,
+            &KR_Thread_Manifest::signal_Reworks_AutoUpdateStatus, direct);
     connect(var_ImportsThread, &QThread::started, var_Imports, &KR_ThreadBase::slot_Start);
     connect(var_Imports, &KR_ThreadBase::signal_FinishedThread, var_ImportsThread, &QThread::quit, direct);
     // Deleted in its own thread as that thread ends.
@@ -827,18 +835,40 @@ bool KR_Thread_Manifest::func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pMan
 void KR_Thread_Manifest::slot_AutoUpdates_TimerTimeOut()
 {
     // A file being imported now: the next period brings the update.
-    func_AutoUpdate(false);
+    if (!var_UpdateLock.tryLock())
+        return;
+    var_UpdateLock.unlock();
+    func_AutoUpdateInImports(false, {});
+}
+
+void KR_Thread_Manifest::func_AutoUpdateInImports(bool pWait, const std::function<void(KR_Thread_Manifest*)>& pThen)
+{
+    // The folder worker takes it in turn with its files, so that no
+    // reservation waits for the update or for the file it waits for.
+    KR_Thread_Manifest* worker = var_Imports ? var_Imports : this;
+    const auto run = [worker, pWait, pThen] {
+        worker->func_AutoUpdate(pWait);
+        if (pThen)
+            pThen(worker);
+    };
+    if (worker == this)
+        run();
+    else
+        QMetaObject::invokeMethod(worker, run, Qt::QueuedConnection);
 }
 
 void KR_Thread_Manifest::func_AutoUpdate(bool pWait)
 {
-    if (var_AutoUpdate_Manifests == 0 && var_AutoUpdate_Reworks == 0)
+    KR_Thread_Manifest* owner = func_Owner();
+    if (owner->var_AutoUpdate_Manifests == 0 && owner->var_AutoUpdate_Reworks == 0)
         return;
     if (pWait)
-        var_UpdateLock.lock();
-    else if (!var_UpdateLock.tryLock())
+        owner->var_UpdateLock.lock();
+    else if (!owner->var_UpdateLock.tryLock())
         return;
-    const auto unlock = qScopeGuard([this] { var_UpdateLock.unlock(); });
+    const auto unlock = qScopeGuard([owner] { owner->var_UpdateLock.unlock(); });
+    const bool manifests = owner->var_AutoUpdate_Manifests != 0;
+    const bool reworks = owner->var_AutoUpdate_Reworks != 0;
     bool updated = false;
     {
         QSqlDatabase database = func_Open(var_UpdateConnection);
@@ -847,16 +877,16 @@ void KR_Thread_Manifest::func_AutoUpdate(bool pWait)
         QSqlQuery query(database);
         query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestAutoUpdate(%2);"))
                           .arg(QStringLiteral(":manifests,:reworks")));
-        query.bindValue(QStringLiteral(":manifests"), var_AutoUpdate_Manifests != 0);
-        query.bindValue(QStringLiteral(":reworks"), var_AutoUpdate_Reworks != 0);
+        query.bindValue(QStringLiteral(":manifests"), manifests);
+        query.bindValue(QStringLiteral(":reworks"), reworks);
         updated = query.exec();
     }
     func_Close(var_UpdateConnection);
     if (!updated)
         return;
-    if (var_AutoUpdate_Manifests != 0)
+    if (manifests)
         emit signal_AutoManifestUpdated(func_Now().toLocal8Bit());
-    if (var_AutoUpdate_Reworks != 0)
+    if (reworks)
         emit signal_AutoReworksUpdated(func_Now().toLocal8Bit());
     func_ResetManifestSummary();
     emit signal_Reload_Manifests();
@@ -870,15 +900,19 @@ void KR_Thread_Manifest::func_SetAutoUpdate(bool pManifests, const QByteArray& p
         mode = AUTOUPDATE_MANUAL;
     var_Timer_Autoupdate->stop();
     (pManifests ? var_AutoUpdate_Manifests : var_AutoUpdate_Reworks) = mode;
-    if (var_AutoUpdate_Manifests != 0 || var_AutoUpdate_Reworks != 0) {
-        func_AutoUpdate(true);
+    const bool automatic = var_AutoUpdate_Manifests != 0 || var_AutoUpdate_Reworks != 0;
+    if (automatic)
         var_Timer_Autoupdate->start();
-    }
-    const KR_Static_NS::DataReceivers everyClient = TovikQuenlow_CLI::func_ReceiverMask(-1);
-    if (pManifests)
-        emit signal_Manifest_AutoUpdateStatus(QByteArray::number(mode), everyClient);
-    else
-        emit signal_Reworks_AutoUpdateStatus(QByteArray::number(mode), everyClient);
+    // The update first (after the file being imported, if any), then the
+    // new mode to every client.
+    const QByteArray status = QByteArray::number(mode);
+    func_AutoUpdateInImports(true, [pManifests, status](KR_Thread_Manifest* pWorker) {
+        const KR_Static_NS::DataReceivers everyClient = TovikQuenlow_CLI::func_ReceiverMask(-1);
+        if (pManifests)
+            emit pWorker->signal_Manifest_AutoUpdateStatus(status, everyClient);
+        else
+            emit pWorker->signal_Reworks_AutoUpdateStatus(status, everyClient);
+    });
 }
 
 void KR_Thread_Manifest::slot_Manifest_SetAutoUpdate(QString pPersonalName, int pSender, QByteArray pData)

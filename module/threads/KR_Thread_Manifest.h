@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class KR_Csv;
@@ -35,10 +36,10 @@ class QTimer;
 // dropped into the watched folder (one file per turn of its event loop, one
 // transaction per file), runs the automatic update from the order system,
 // answers the update-mode commands and records order and nesting
-// reservations in the activity journal. The folder and its imports are
-// handled by a second worker of this class in a thread and on connections
-// of its own, which the first one starts and stops: a reservation never
-// waits for a file.
+// reservations in the activity journal. The folder and its imports, and the
+// automatic updates (timed or asked for), are handled by a second worker of
+// this class in a thread and on connections of its own, which the first one
+// starts and stops: a reservation never waits for a file or an update.
 class TQUENLOW_EXPORT KR_Thread_Manifest : public KR_ThreadBase
 {
     Q_OBJECT
@@ -180,8 +181,11 @@ private:
                                      const QVariant& pManifestDate, const QDateTime& pFileTime);
 
     void func_SetAutoUpdate(bool pManifests, const QByteArray& pData);
-    // The automatic update; pWait false skips it while a file is imported.
+    // The automatic update (with the owner's modes); pWait false skips it
+    // while a file is imported.
     void func_AutoUpdate(bool pWait);
+    // func_AutoUpdate run by the folder worker, then pThen there with it.
+    void func_AutoUpdateInImports(bool pWait, const std::function<void(KR_Thread_Manifest*)>& pThen);
     // The folder worker: started in its own thread, and stopped (its thread
     // waited for) before this worker stops.
     void func_StartImports();

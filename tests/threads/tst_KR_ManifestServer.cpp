@@ -744,6 +744,42 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'R1'").arg(sqlDate(date))), 1);
     }
 
+    // The automatic update switched on while a file's import waits on a row
+    // lock: the reservation sent after it is answered at once; the update,
+    // its announcements and the new mode follow the import.
+    void modeDuringImport()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(37);
+        QString error;
+        RowHold hold;
+        QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
+        const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("M37"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
+        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
+
+        QVERIFY(olivia->send(1033, "1"));
+        QVERIFY(olivia->send(1004, ymd(var_Today) + "|100241|1"));
+        const QList<Frame> answered = until(*olivia, 1004, 1, 30000);
+        QCOMPARE(dataOf(answered, 1004), QList<QByteArray>{ymd(var_Today) + "|100241|0|Olivia Office"});
+        // Answered while the import still waits: the file has not given up.
+        QVERIFY(importWaits());
+        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+
+        QVERIFY(hold.release());
+        QList<Frame> frames = answered;
+        frames += until(*olivia, 1034, 1, 30000);
+        const QList<int> seen = commands(frames);
+        QVERIFY(seen.contains(1002));
+        QVERIFY(seen.indexOf(1037) >= 0 && seen.indexOf(1037) < seen.indexOf(1034));
+        QCOMPARE(dataOf(frames, 1034), QList<QByteArray>{"1"});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'M37'").arg(sqlDate(date))), 1);
+
+        QVERIFY(olivia->send(1033, "0"));
+        QCOMPARE(dataOf(until(*olivia, 1034), 1034), QList<QByteArray>{"0"});
+    }
+
     // A reload asked while an import holds today's orders and the rework
     // marks (as the imports of today's manifest and of the rework list do
     // until they commit) waits for none of them: the reservation sent after
