@@ -717,67 +717,52 @@ private slots:
     }
 
     // A reservation sent while a file's import waits on a row lock is
-    // answered at once; the import's 1002 follows when the row is free.
+    // answered at once, also right after the automatic update is switched
+    // on; the import's 1002 follows when the row is free, and then the
+    // update, its announcement and the new mode.
+    void reservationDuringImport_data()
+    {
+        QTest::addColumn<bool>("switchMode");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("reservation") << false << QStringLiteral("R1");
+        QTest::newRow("after the automatic update is switched on") << true << QStringLiteral("M37");
+    }
     void reservationDuringImport()
     {
+        QFETCH(bool, switchMode);
+        QFETCH(QString, order);
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
-        const QDate date = var_Today.addDays(35);
+        const QDate date = var_Today.addDays(switchMode ? 37 : 35);
         QString error;
         RowHold hold;
         QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
         const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
-        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
+        drop({{name, manifest({{QStringLiteral("KITCHEN"), order, QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
         QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
 
+        if (switchMode)
+            QVERIFY(olivia->send(1033, "1"));
         QVERIFY(olivia->send(1004, ymd(var_Today) + "|100241|1"));
-        const auto answer = olivia->nextOf(1004, 30000);
-        QVERIFY(answer);
-        QCOMPARE(answer->data, ymd(var_Today) + "|100241|0|Olivia Office");
-        // Answered while the import still waits: the file has not given up.
-        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
-
-        QVERIFY(hold.release());
-        const auto imported = olivia->nextOf(1002, 30000);
-        QVERIFY(imported);
-        QVERIFY(imported->data.endsWith("|" + ymd(date)));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'R1'").arg(sqlDate(date))), 1);
-    }
-
-    // The automatic update switched on while a file's import waits on a row
-    // lock: the reservation sent after it is answered at once; the update,
-    // its announcements and the new mode follow the import.
-    void modeDuringImport()
-    {
-        auto olivia = login(QStringLiteral("office"));
-        QVERIFY(olivia && sync(*olivia));
-        const QDate date = var_Today.addDays(37);
-        QString error;
-        RowHold hold;
-        QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
-        const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
-        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("M37"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
-        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
-
-        QVERIFY(olivia->send(1033, "1"));
-        QVERIFY(olivia->send(1004, ymd(var_Today) + "|100241|1"));
-        const QList<Frame> answered = until(*olivia, 1004, 1, 30000);
-        QCOMPARE(dataOf(answered, 1004), QList<QByteArray>{ymd(var_Today) + "|100241|0|Olivia Office"});
+        QList<Frame> frames = until(*olivia, 1004, 1, 30000);
+        QCOMPARE(dataOf(frames, 1004), QList<QByteArray>{ymd(var_Today) + "|100241|0|Olivia Office"});
         // Answered while the import still waits: the file has not given up.
         QVERIFY(importWaits());
         QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
 
         QVERIFY(hold.release());
-        QList<Frame> frames = answered;
-        frames += until(*olivia, 1034, 1, 30000);
-        const QList<int> seen = commands(frames);
-        QVERIFY(seen.contains(1002));
-        QVERIFY(seen.indexOf(1037) >= 0 && seen.indexOf(1037) < seen.indexOf(1034));
-        QCOMPARE(dataOf(frames, 1034), QList<QByteArray>{"1"});
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'M37'").arg(sqlDate(date))), 1);
-
-        QVERIFY(olivia->send(1033, "0"));
-        QCOMPARE(dataOf(until(*olivia, 1034), 1034), QList<QByteArray>{"0"});
+        frames += until(*olivia, switchMode ? 1034 : 1002, 1, 30000);
+        const QList<QByteArray> imported = dataOf(frames, 1002);
+        QCOMPARE(imported.size(), 1);
+        QVERIFY(imported.first().endsWith("|" + ymd(date)));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = %2").arg(sqlDate(date), sqlText(order))), 1);
+        if (switchMode) {
+            const QList<int> seen = commands(frames);
+            QVERIFY(seen.indexOf(1002) < seen.indexOf(1037) && seen.indexOf(1037) < seen.indexOf(1034));
+            QCOMPARE(dataOf(frames, 1034), QList<QByteArray>{"1"});
+            QVERIFY(olivia->send(1033, "0"));
+            QCOMPARE(dataOf(until(*olivia, 1034), 1034), QList<QByteArray>{"0"});
+        }
     }
 
     // A reload asked while an import holds today's orders and the rework
