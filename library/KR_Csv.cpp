@@ -207,6 +207,8 @@ bool KR_Csv::func_ImportData(const QByteArray& pData, const QString& pName)
     return true;
 }
 
+void KR_Csv::func_SetImportRowSink(std::function<void(QList<QVariant>&)> pSink) { var_ImportRowSink = std::move(pSink); }
+
 void KR_Csv::func_BeginImport()
 {
     var_SeparatorBytes = var_ImportSeparator.toUtf8();
@@ -389,7 +391,12 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
         frameOff(value);
         row.append(value);
     }
-    var_ImportModel->func_AddData(row);
+    if (var_ImportRowSink) {
+        var_ImportModel->func_ConvertRow(row);
+        var_ImportRowSink(row);
+    } else {
+        var_ImportModel->func_AddData(row);
+    }
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // One CSV exchange: reads files into the import model and writes the export
 // model's rows into files. Values are bound by position; there is no quoting.
 // Text is UTF-8; written lines end with CR LF, read lines with CR, LF or both.
@@ -43,6 +45,10 @@ public:
     // Reads pData as the whole text of one file (named pName in errors) into
     // the import model, by the same rules as func_Import reads each file.
     bool func_ImportData(const QByteArray& pData, const QString& pName);
+    // Each row read is converted as the import model converts its rows and
+    // handed to pSink instead of being kept in the model, so that a large
+    // file is never held as rows; an empty function keeps the rows again.
+    void func_SetImportRowSink(std::function<void(QList<QVariant>&)> pSink);
 
     KR_CsvModel* func_GetCsvModel(CsvMode pMode) const;
     // Appends a copy of pRow to the addressed side (both for CSV_IMPORT_EXPORT).
@@ -113,6 +119,7 @@ private:
     QByteArray var_SeparatorBytes;
     QByteArray var_LineBuffer;
     QList<int> var_ColumnPositions;
+    std::function<void(QList<QVariant>&)> var_ImportRowSink;
 };
 
 #endif // KR_CSV_H

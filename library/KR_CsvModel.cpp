@@ -59,6 +59,12 @@ int KR_CsvModel::func_GetColumnIndex(const QString& pTitle) const
 
 void KR_CsvModel::func_AddData(QList<QVariant>& pRow)
 {
+    func_ConvertRow(pRow);
+    var_Rows.append(pRow);
+}
+
+void KR_CsvModel::func_ConvertRow(QList<QVariant>& pRow) const
+{
     const int columns = int(var_Columns.size());
     while (pRow.size() < columns)
         pRow.append(QString());
@@ -78,7 +84,6 @@ void KR_CsvModel::func_AddData(QList<QVariant>& pRow)
             break;
         }
     }
-    var_Rows.append(pRow);
 }
 
 QList<QString> KR_CsvModel::func_GetColumnList(QString pFrame) const

@@ -40,6 +40,8 @@ public:
     // Converts the values in place by column type and appends the row. A row
     // shorter than the columns is padded with empty texts first.
     virtual void func_AddData(QList<QVariant>& pRow);
+    // The padding and conversion of func_AddData, without appending the row.
+    void func_ConvertRow(QList<QVariant>& pRow) const;
     // Column titles in model order, each enclosed in pFrame when it is not
     // empty, then trimmed.
     QList<QString> func_GetColumnList(QString pFrame) const;

@@ -1,42 +1,197 @@
 #include "KR_StagedRows.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 
-bool KR_StagedRows::func_Insert(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns,
-                                const QList<QVariantList>& pRows, QString* pError)
+#include <cmath>
+
+namespace
 {
-    const int columns = int(pColumns.size());
-    if (columns == 0 || pRows.isEmpty())
-        return true;
-    const int perStatement = qMax(1, var_MaxValues / columns);
-    const QString row = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(pTable, pColumns.join(QLatin1Char(',')));
+const char var_Hex[] = "0123456789abcdef";
 
+// A JSON string of the UTF-8 text from pBegin to pEnd.
+void func_AppendJsonText(QByteArray& pDocument, const char* pBegin, const char* pEnd)
+{
+    pDocument.append('"');
+    const char* run = pBegin;
+    for (const char* p = pBegin; p < pEnd; ++p) {
+        const uchar character = uchar(*p);
+        if (character >= 0x20 && character != '"' && character != '\\')
+            continue;
+        pDocument.append(run, p - run);
+        if (character == '"' || character == '\\') {
+            pDocument.append('\\').append(char(character));
+        } else {
+            const char escaped[] = {'\\', 'u', '0', '0', var_Hex[character >> 4], var_Hex[character & 0xF]};
+            pDocument.append(escaped, sizeof(escaped));
+        }
+        run = p + 1;
+    }
+    pDocument.append(run, pEnd - run);
+    pDocument.append('"');
+}
+
+void func_AppendJsonText(QByteArray& pDocument, const QByteArray& pUtf8)
+{
+    func_AppendJsonText(pDocument, pUtf8.constData(), pUtf8.constData() + pUtf8.size());
+}
+
+// A JSON string of pText, encoded as QString::toUtf8 does; plain ASCII text,
+// the usual case, is copied without a conversion of its own.
+void func_AppendJsonText(QByteArray& pDocument, const QString& pText)
+{
+    const qsizetype start = pDocument.size();
+    pDocument.append('"');
+    for (const QChar letter : QStringView(pText)) {
+        const char16_t character = letter.unicode();
+        if (character >= 0x80) {
+            pDocument.truncate(start);
+            func_AppendJsonText(pDocument, pText.toUtf8());
+            return;
+        }
+        if (character >= 0x20 && character != u'"' && character != u'\\') {
+            pDocument.append(char(character));
+        } else if (character == u'"' || character == u'\\') {
+            pDocument.append('\\').append(char(character));
+        } else {
+            const char escaped[] = {'\\', 'u', '0', '0', var_Hex[character >> 4], var_Hex[character & 0xF]};
+            pDocument.append(escaped, sizeof(escaped));
+        }
+    }
+    pDocument.append('"');
+}
+} // namespace
+
+void KR_StagedRows::func_AppendJson(QByteArray& pDocument, const QVariant& pValue)
+{
+    // Null as the driver binds it: no value, or a null string.
+    if (!pValue.isValid() || pValue.isNull()) {
+        pDocument.append("null");
+        return;
+    }
+    switch (pValue.typeId()) {
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(pValue.constData());
+        if (text.isNull())
+            pDocument.append("null");
+        else
+            func_AppendJsonText(pDocument, text);
+        return;
+    }
+    case QMetaType::Bool:
+        pDocument.append(pValue.toBool() ? '1' : '0');
+        return;
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+        pDocument.append(QByteArray::number(pValue.toLongLong()));
+        return;
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        pDocument.append(QByteArray::number(pValue.toULongLong()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double value = pValue.toDouble();
+        // JSON has no infinity and no NaN, which no column takes either.
+        if (std::isfinite(value))
+            pDocument.append(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
+        else
+            pDocument.append("null");
+        return;
+    }
+    case QMetaType::QDate:
+        func_AppendJsonText(pDocument, pValue.toDate().toString(Qt::ISODate).toUtf8());
+        return;
+    case QMetaType::QDateTime:
+        func_AppendJsonText(pDocument, pValue.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8());
+        return;
+    case QMetaType::QByteArray:
+        func_AppendJsonText(pDocument, pValue.toByteArray());
+        return;
+    default:
+        func_AppendJsonText(pDocument, pValue.toString());
+        return;
+    }
+}
+
+KR_StagedRows::KR_StagedRows(int pColumns) : var_Columns(pColumns) {}
+
+template<typename Values>
+void KR_StagedRows::func_AddValues(const Values& pValues)
+{
+    if (var_Documents.isEmpty() || var_Documents.last().size() >= var_MaxBytes) {
+        if (!var_Documents.isEmpty())
+            var_Documents.last().append(']');
+        var_Documents.append(QByteArray());
+        var_Documents.last().reserve(var_MaxBytes + 4096);
+        var_Documents.last().append('[');
+    } else {
+        var_Documents.last().append(',');
+    }
+    QByteArray& document = var_Documents.last();
+    document.append('[');
+    int column = 0;
+    for (const QVariant& value : pValues) {
+        if (column == var_Columns)
+            break;
+        if (column++ > 0)
+            document.append(',');
+        func_AppendJson(document, value);
+    }
+    for (; column < var_Columns; ++column)
+        document.append(column > 0 ? ",null" : "null");
+    document.append(']');
+    ++var_Count;
+}
+
+void KR_StagedRows::func_Add(std::initializer_list<QVariant> pValues) { func_AddValues(pValues); }
+
+void KR_StagedRows::func_Add(const QVariantList& pValues) { func_AddValues(pValues); }
+
+bool KR_StagedRows::func_Write(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns,
+                               QString* pError) const
+{
+    if (var_Documents.isEmpty())
+        return true;
+    QStringList picked;
+    QStringList unpacked;
+    for (int column = 0; column < var_Columns; ++column) {
+        picked << QStringLiteral("c%1").arg(column);
+        unpacked << QStringLiteral("c%1 LONGTEXT CHARACTER SET utf8mb4 PATH '$[%1]'").arg(column);
+    }
     QSqlQuery query(pDatabase);
-    int prepared = 0; // rows of the statement prepared now
-    for (qsizetype first = 0; first < pRows.size(); first += perStatement) {
-        const int count = int(qMin<qsizetype>(perStatement, pRows.size() - first));
-        if (count != prepared) {
-            QStringList rows(count, row);
-            if (!query.prepare(head + rows.join(QLatin1Char(',')))) {
-                *pError = query.lastError().text();
-                return false;
-            }
-            prepared = count;
-        }
-        int position = 0;
-        for (qsizetype index = first; index < first + count; ++index) {
-            const QVariantList& values = pRows.at(index);
-            for (int column = 0; column < columns; ++column)
-                query.bindValue(position++, values.value(column));
-        }
+    if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM JSON_TABLE(?, '$[*]' COLUMNS (%4)) AS staged")
+                           .arg(pTable, pColumns.join(QLatin1Char(',')), picked.join(QLatin1Char(',')),
+                                unpacked.join(QLatin1Char(','))))) {
+        *pError = query.lastError().text();
+        return false;
+    }
+    for (qsizetype index = 0; index < var_Documents.size(); ++index) {
+        // The last document is closed here, on a copy of its own.
+        query.bindValue(0, index + 1 < var_Documents.size() ? var_Documents.at(index) : var_Documents.at(index) + ']');
         if (!query.exec()) {
             *pError = query.lastError().text();
             return false;
         }
     }
     return true;
+}
+
+bool KR_StagedRows::func_Insert(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns,
+                                const QList<QVariantList>& pRows, QString* pError)
+{
+    KR_StagedRows staged(int(pColumns.size()));
+    for (const QVariantList& row : pRows)
+        staged.func_Add(row);
+    return staged.func_Write(pDatabase, pTable, pColumns, pError);
 }

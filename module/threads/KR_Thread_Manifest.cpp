@@ -316,6 +316,14 @@ void KR_Thread_Manifest::func_StartImports()
             &KR_Thread_Manifest::signal_ReworksCsvUpdated, direct);
     connect(var_Imports, &KR_Thread_Manifest::signal_Reload_Manifests, this,
             &KR_Thread_Manifest::signal_Reload_Manifests, direct);
+    connect(var_Imports, &KR_Thread_Manifest::signal_AutoManifestUpdated, this,
+            &KR_Thread_Manifest::signal_AutoManifestUpdated, direct);
+    connect(var_Imports, &KR_Thread_Manifest::signal_AutoReworksUpdated, this,
+            &KR_Thread_Manifest::signal_AutoReworksUpdated, direct);
+    connect(var_Imports, &KR_Thread_Manifest::signal_Manifest_AutoUpdateStatus, this,
+            &KR_Thread_Manifest::signal_Manifest_AutoUpdateStatus, direct);
+    connect(var_Imports, &KR_Thread_Manifest::signal_Reworks_AutoUpdateStatus, this,
+            &KR_Thread_Manifest::signal_Reworks_AutoUpdateStatus, direct);
     connect(var_ImportsThread, &QThread::started, var_Imports, &KR_ThreadBase::slot_Start);
     connect(var_Imports, &KR_ThreadBase::signal_FinishedThread, var_ImportsThread, &QThread::quit, direct);
     // Deleted in its own thread as that thread ends.
@@ -661,12 +669,21 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
 bool KR_Thread_Manifest::func_ReadManifestCsv(const QDate& pDate, const QString& pPath, const QByteArray& pBytes,
                                               const QDateTime& pFileTime)
 {
+    // The lines go straight into the rows to stage as they are read (a line
+    // without an order is left out), numbered in file order.
+    KR_StagedRows lines(5);
     KR_Csv csv(KR_Csv::CSV_IMPORT);
+    csv.func_SetImportRowSink([&lines](QList<QVariant>& pRow) {
+        const QString order = pRow.value(0).toString();
+        if (!order.isEmpty())
+            lines.func_Add({int(lines.func_Count()), order, pRow.value(1).toString(), pRow.value(2).toString(),
+                            pRow.value(3).toString()});
+    });
     if (!func_SetCsvSettings_Manifest(pPath, pBytes, &csv))
         return false;
     // The automatic update waits for the import, or skips its turn.
     QMutexLocker locker(&func_Owner()->var_UpdateLock);
-    return func_SaveManifestCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pDate, pFileTime);
+    return func_SaveManifestCsv(lines, pDate, pFileTime);
 }
 
 bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath, const QByteArray& pBytes, const QDateTime& pFileTime)
@@ -725,10 +742,8 @@ bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pB
     return false;
 }
 
-bool KR_Thread_Manifest::func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& pDate, const QDateTime& pFileTime)
+bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const QDate& pDate, const QDateTime& pFileTime)
 {
-    if (!pModel)
-        return false;
     const QString saveFailed = QStringLiteral("Manifest data save failed. Detail: %1");
     return func_SaveInTransaction(var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
         if (!func_ResetAutoUpdate(database, true, false, func_DateValue(pDate), pFileTime))
@@ -739,20 +754,11 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& 
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportBegin()"))))
             return func_Failed(saveFailed, query);
         query.finish();
-        QList<QVariantList> lines;
-        lines.reserve(pModel->var_Rows.size());
-        for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
-            const QString order = row.value(0).toString();
-            if (order.isEmpty())
-                continue;
-            lines.append(QVariantList{int(lines.size()), order, row.value(1).toString(), row.value(2).toString(),
-                                      row.value(3).toString()});
-        }
         QString error;
-        if (!KR_StagedRows::func_Insert(database, func_Sql(QStringLiteral("%1.tmp_Manifest_Import")),
-                                        {QStringLiteral("line"), QStringLiteral("`order`"), QStringLiteral("type"),
-                                         QStringLiteral("colours"), QStringLiteral("status")},
-                                        lines, &error)) {
+        if (!pLines.func_Write(database, func_Sql(QStringLiteral("%1.tmp_Manifest_Import")),
+                               {QStringLiteral("line"), QStringLiteral("`order`"), QStringLiteral("type"),
+                                QStringLiteral("colours"), QStringLiteral("status")},
+                               &error)) {
             qCWarning(logWarning).noquote() << saveFailed.arg(error);
             return false;
         }
@@ -779,8 +785,13 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
             return func_Failed(saveFailed, query);
         query.finish();
 
-        QSqlQuery mark(database);
-        mark.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_SetAsRework(:date,:order,:part)")));
+        // The lines to mark staged, then marked by one statement; a line
+        // whose order or part is unknown, not nested yet or removed marks
+        // nothing.
+        if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportBegin()"))))
+            return func_Failed(saveFailed, query);
+        query.finish();
+        KR_StagedRows lines(4);
         for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
             const QDate date = func_ReadDate(row.value(0).toString().trimmed(), dateFormat);
             const QString order = row.value(1).toString().trimmed();
@@ -788,16 +799,18 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
             const QString programmed = row.value(4).toString().trimmed();
             if (!programmed.isEmpty() || !date.isValid() || order.isEmpty())
                 continue;
-            mark.bindValue(QStringLiteral(":date"), date);
-            mark.bindValue(QStringLiteral(":order"), order);
-            mark.bindValue(QStringLiteral(":part"), part);
-            if (!mark.exec()) {
-                if (mark.lastError().nativeErrorCode() == var_RefusalCode)
-                    continue; // a line the procedure refuses is skipped
-                return func_Failed(saveFailed, mark);
-            }
-            mark.finish();
+            lines.func_Add({int(lines.func_Count()), date, order, part});
         }
+        QString error;
+        if (!lines.func_Write(database, func_Sql(QStringLiteral("%1.tmp_Reworks_Import")),
+                              {QStringLiteral("line"), QStringLiteral("manifest"), QStringLiteral("`order`"),
+                               QStringLiteral("part")},
+                              &error)) {
+            qCWarning(logWarning).noquote() << saveFailed.arg(error);
+            return false;
+        }
+        if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportApply()"))))
+            return func_Failed(saveFailed, query);
         return true;
     });
 }
@@ -822,18 +835,40 @@ bool KR_Thread_Manifest::func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pMan
 void KR_Thread_Manifest::slot_AutoUpdates_TimerTimeOut()
 {
     // A file being imported now: the next period brings the update.
-    func_AutoUpdate(false);
+    if (!var_UpdateLock.tryLock())
+        return;
+    var_UpdateLock.unlock();
+    func_AutoUpdateInImports(false, {});
+}
+
+void KR_Thread_Manifest::func_AutoUpdateInImports(bool pWait, const std::function<void(KR_Thread_Manifest*)>& pThen)
+{
+    // The folder worker takes it in turn with its files, so that no
+    // reservation waits for the update or for the file it waits for.
+    KR_Thread_Manifest* worker = var_Imports ? var_Imports : this;
+    const auto run = [worker, pWait, pThen] {
+        worker->func_AutoUpdate(pWait);
+        if (pThen)
+            pThen(worker);
+    };
+    if (worker == this)
+        run();
+    else
+        QMetaObject::invokeMethod(worker, run, Qt::QueuedConnection);
 }
 
 void KR_Thread_Manifest::func_AutoUpdate(bool pWait)
 {
-    if (var_AutoUpdate_Manifests == 0 && var_AutoUpdate_Reworks == 0)
+    KR_Thread_Manifest* owner = func_Owner();
+    if (owner->var_AutoUpdate_Manifests == 0 && owner->var_AutoUpdate_Reworks == 0)
         return;
     if (pWait)
-        var_UpdateLock.lock();
-    else if (!var_UpdateLock.tryLock())
+        owner->var_UpdateLock.lock();
+    else if (!owner->var_UpdateLock.tryLock())
         return;
-    const auto unlock = qScopeGuard([this] { var_UpdateLock.unlock(); });
+    const auto unlock = qScopeGuard([owner] { owner->var_UpdateLock.unlock(); });
+    const bool manifests = owner->var_AutoUpdate_Manifests != 0;
+    const bool reworks = owner->var_AutoUpdate_Reworks != 0;
     bool updated = false;
     {
         QSqlDatabase database = func_Open(var_UpdateConnection);
@@ -842,16 +877,16 @@ void KR_Thread_Manifest::func_AutoUpdate(bool pWait)
         QSqlQuery query(database);
         query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestAutoUpdate(%2);"))
                           .arg(QStringLiteral(":manifests,:reworks")));
-        query.bindValue(QStringLiteral(":manifests"), var_AutoUpdate_Manifests != 0);
-        query.bindValue(QStringLiteral(":reworks"), var_AutoUpdate_Reworks != 0);
+        query.bindValue(QStringLiteral(":manifests"), manifests);
+        query.bindValue(QStringLiteral(":reworks"), reworks);
         updated = query.exec();
     }
     func_Close(var_UpdateConnection);
     if (!updated)
         return;
-    if (var_AutoUpdate_Manifests != 0)
+    if (manifests)
         emit signal_AutoManifestUpdated(func_Now().toLocal8Bit());
-    if (var_AutoUpdate_Reworks != 0)
+    if (reworks)
         emit signal_AutoReworksUpdated(func_Now().toLocal8Bit());
     func_ResetManifestSummary();
     emit signal_Reload_Manifests();
@@ -865,15 +900,19 @@ void KR_Thread_Manifest::func_SetAutoUpdate(bool pManifests, const QByteArray& p
         mode = AUTOUPDATE_MANUAL;
     var_Timer_Autoupdate->stop();
     (pManifests ? var_AutoUpdate_Manifests : var_AutoUpdate_Reworks) = mode;
-    if (var_AutoUpdate_Manifests != 0 || var_AutoUpdate_Reworks != 0) {
-        func_AutoUpdate(true);
+    const bool automatic = var_AutoUpdate_Manifests != 0 || var_AutoUpdate_Reworks != 0;
+    if (automatic)
         var_Timer_Autoupdate->start();
-    }
-    const KR_Static_NS::DataReceivers everyClient = TovikQuenlow_CLI::func_ReceiverMask(-1);
-    if (pManifests)
-        emit signal_Manifest_AutoUpdateStatus(QByteArray::number(mode), everyClient);
-    else
-        emit signal_Reworks_AutoUpdateStatus(QByteArray::number(mode), everyClient);
+    // The update first (after the file being imported, if any), then the
+    // new mode to every client.
+    const QByteArray status = QByteArray::number(mode);
+    func_AutoUpdateInImports(true, [pManifests, status](KR_Thread_Manifest* pWorker) {
+        const KR_Static_NS::DataReceivers everyClient = TovikQuenlow_CLI::func_ReceiverMask(-1);
+        if (pManifests)
+            emit pWorker->signal_Manifest_AutoUpdateStatus(status, everyClient);
+        else
+            emit pWorker->signal_Reworks_AutoUpdateStatus(status, everyClient);
+    });
 }
 
 void KR_Thread_Manifest::slot_Manifest_SetAutoUpdate(QString pPersonalName, int pSender, QByteArray pData)

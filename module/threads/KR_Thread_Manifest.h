@@ -19,10 +19,12 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class KR_Csv;
 class KR_CsvModel;
+class KR_StagedRows;
 class QFileSystemWatcher;
 class QSettings;
 class QSqlDatabase;
@@ -34,10 +36,10 @@ class QTimer;
 // dropped into the watched folder (one file per turn of its event loop, one
 // transaction per file), runs the automatic update from the order system,
 // answers the update-mode commands and records order and nesting
-// reservations in the activity journal. The folder and its imports are
-// handled by a second worker of this class in a thread and on connections
-// of its own, which the first one starts and stops: a reservation never
-// waits for a file.
+// reservations in the activity journal. The folder and its imports, and the
+// automatic updates (timed or asked for), are handled by a second worker of
+// this class in a thread and on connections of its own, which the first one
+// starts and stops: a reservation never waits for a file or an update.
 class TQUENLOW_EXPORT KR_Thread_Manifest : public KR_ThreadBase
 {
     Q_OBJECT
@@ -171,7 +173,7 @@ private:
     // columns are set, requiring pFields fields on every line; logs a failure.
     static bool func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, int pFields,
                              KR_Csv* pCsv);
-    bool func_SaveManifestCsv(KR_CsvModel* pModel, const QDate& pDate, const QDateTime& pFileTime);
+    bool func_SaveManifestCsv(const KR_StagedRows& pLines, const QDate& pDate, const QDateTime& pFileTime);
     bool func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime);
     // The reset before an import: which tables, the manifest's date (or null)
     // and the file's time; logs a failure.
@@ -179,8 +181,11 @@ private:
                                      const QVariant& pManifestDate, const QDateTime& pFileTime);
 
     void func_SetAutoUpdate(bool pManifests, const QByteArray& pData);
-    // The automatic update; pWait false skips it while a file is imported.
+    // The automatic update (with the owner's modes); pWait false skips it
+    // while a file is imported.
     void func_AutoUpdate(bool pWait);
+    // func_AutoUpdate run by the folder worker, then pThen there with it.
+    void func_AutoUpdateInImports(bool pWait, const std::function<void(KR_Thread_Manifest*)>& pThen);
     // The folder worker: started in its own thread, and stopped (its thread
     // waited for) before this worker stops.
     void func_StartImports();

@@ -49,6 +49,17 @@ private slots:
         row("server: feeder info", "krserver",
             {QStringLiteral("CALL %1.proc_Feeder_ProgramInfo('QZWHT20_0002')").arg(s),
              QStringLiteral("SELECT * FROM %1.`tmp_Table_Summary`").arg(s)}, true);
+        // The rework import as the manifest worker runs it (left uncommitted),
+        // and the summary reset with its temporary tables.
+        row("server: rework import", "krserver",
+            {QStringLiteral("START TRANSACTION"), QStringLiteral("CALL %1.proc_Manifest_ReworksImportBegin()").arg(s),
+             QStringLiteral("INSERT INTO %1.tmp_Reworks_Import (line, manifest, `order`, part) SELECT c0, c1, c2, c3 "
+                            "FROM JSON_TABLE('[[0,\"2026-01-01\",\"100240\",\"A\"]]', '$[*]' COLUMNS (c0 LONGTEXT PATH '$[0]', "
+                            "c1 LONGTEXT PATH '$[1]', c2 LONGTEXT PATH '$[2]', c3 LONGTEXT PATH '$[3]')) AS staged")
+                 .arg(s),
+             QStringLiteral("CALL %1.proc_Manifest_ReworksImportApply()").arg(s)},
+            true);
+        row("server: summary reset", "krserver", {QStringLiteral("CALL %1.proc_Manifest_Reset()").arg(s)}, true);
         row("server: users table", "krserver", {QStringLiteral("SELECT * FROM %1.users").arg(s)}, false);
         row("server: ddl", "krserver", {denyDdl}, false);
         row("server: drop", "krserver", {QStringLiteral("DROP TABLE IF EXISTS %1.kr_probe").arg(s)}, false);

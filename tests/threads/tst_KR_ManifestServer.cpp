@@ -1,5 +1,6 @@
 #include "KR_ServerTestKit.h"
 
+#include <QScopeGuard>
 #include <QSettings>
 
 using namespace KR_ServerTestKit;
@@ -325,6 +326,64 @@ private slots:
                                                  "FROM reworks r JOIN order_parts p ON p.id = r.part_id "
                                                  "JOIN orders o ON o.id = p.order_id")).toString(),
                  QStringLiteral("100240/A,100241/A"));
+    }
+
+    // The rework list marks exactly the parts that the per-line procedure
+    // marks for the same lines: unknown orders and parts, parts not nested
+    // or removed, programmed lines, bad dates and empty orders mark nothing.
+    void reworksAsPerLine()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate yesterday = var_Today.addDays(-1);
+        const QString today = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE order_parts p JOIN orders o ON o.id = p.order_id SET p.removed = 1 "
+                                               "WHERE o.manifest = %1 AND o.`order` = '100240' AND p.part = 'U2'")
+                                    .arg(sqlDate(var_Today))));
+        const auto restore = qScopeGuard([&] {
+            var_Schema.exec(QStringLiteral("UPDATE order_parts p JOIN orders o ON o.id = p.order_id SET p.removed = 0 "
+                                           "WHERE o.manifest = %1 AND o.`order` = '100240' AND p.part = 'U2'")
+                                .arg(sqlDate(var_Today)));
+        });
+        // order, part, date: the lines the import passes to the database.
+        const QList<QStringList> marked{{QStringLiteral("100240"), QStringLiteral("B"), today},
+                                        {QStringLiteral(" 100240 "), QStringLiteral(" u1 "), today},
+                                        {QStringLiteral("100240"), QStringLiteral("U2"), today},
+                                        {QStringLiteral("100242"), QStringLiteral("A"), today},
+                                        {QStringLiteral("100243"), QStringLiteral("A"), today},
+                                        {QStringLiteral("100231"), QStringLiteral("A"), today},
+                                        {QStringLiteral("100231"), QStringLiteral("A"), yesterday.toString(QStringLiteral("dd/MM/yyyy"))},
+                                        {QStringLiteral("100240"), QStringLiteral("ZZ"), today},
+                                        {QStringLiteral("100240"), QString(), today},
+                                        {QStringLiteral("100240"), QStringLiteral("B"), today}};
+        QByteArray file = reworkTitle();
+        for (const QStringList& line : marked)
+            file += rework(line.at(0), line.at(1), line.at(2), QString());
+        file += rework(QStringLiteral("100241"), QStringLiteral("S1"), today, QStringLiteral("02/01/2026 11:00"))
+                + rework(QStringLiteral("100241"), QStringLiteral("S1"), QStringLiteral("31/02/2026"), QString())
+                + rework(QString(), QStringLiteral("S1"), today, QString());
+
+        // What the per-line procedure marks for those lines.
+        const QString marks = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.manifest, '/', o.`order`, '/', p.part) "
+                                             "ORDER BY o.manifest, o.`order`, p.part) FROM reworks r "
+                                             "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id");
+        QVERIFY(var_Schema.exec(QStringLiteral("DELETE FROM reworks")));
+        for (const QStringList& line : marked) {
+            const QDate date = QDate::fromString(line.at(2), QStringLiteral("dd/MM/yyyy"));
+            QString error;
+            if (!var_Schema.exec(QStringLiteral("CALL proc_Manifest_SetAsRework(%1, %2, %3)")
+                                     .arg(sqlDate(date), sqlText(line.at(0).trimmed()), sqlText(line.at(1).trimmed())),
+                                 &error))
+                QVERIFY2(error.contains(QLatin1String("MyError_")), qPrintable(error));
+        }
+        const QString perLine = var_Schema.value(marks).toString();
+        QCOMPARE(perLine, QStringLiteral("%1/100231/A,%2/100240/B,%2/100240/U1")
+                              .arg(QString::fromUtf8(ymd(yesterday)), QString::fromUtf8(ymd(var_Today))));
+
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO reworks (part_id) SELECT MIN(id) FROM order_parts")));
+        drop({{QStringLiteral("ManifestQuartz Reworks.csv"), file}});
+        QVERIFY(!dataOf(until(*olivia, 1003), 1003).isEmpty());
+        QCOMPARE(var_Schema.value(marks).toString(), perLine);
     }
 
     // A statement failing half-way leaves the database as it was; the file
@@ -658,31 +717,87 @@ private slots:
     }
 
     // A reservation sent while a file's import waits on a row lock is
-    // answered at once; the import's 1002 follows when the row is free.
+    // answered at once, also right after the automatic update is switched
+    // on; the import's 1002 follows when the row is free, and then the
+    // update, its announcement and the new mode.
+    void reservationDuringImport_data()
+    {
+        QTest::addColumn<bool>("switchMode");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("reservation") << false << QStringLiteral("R1");
+        QTest::newRow("after the automatic update is switched on") << true << QStringLiteral("M37");
+    }
     void reservationDuringImport()
     {
+        QFETCH(bool, switchMode);
+        QFETCH(QString, order);
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
-        const QDate date = var_Today.addDays(35);
+        const QDate date = var_Today.addDays(switchMode ? 37 : 35);
         QString error;
         RowHold hold;
         QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
         const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
-        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
+        drop({{name, manifest({{QStringLiteral("KITCHEN"), order, QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
         QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
 
+        if (switchMode)
+            QVERIFY(olivia->send(1033, "1"));
         QVERIFY(olivia->send(1004, ymd(var_Today) + "|100241|1"));
-        const auto answer = olivia->nextOf(1004, 30000);
-        QVERIFY(answer);
-        QCOMPARE(answer->data, ymd(var_Today) + "|100241|0|Olivia Office");
+        QList<Frame> frames = until(*olivia, 1004, 1, 30000);
+        QCOMPARE(dataOf(frames, 1004), QList<QByteArray>{ymd(var_Today) + "|100241|0|Olivia Office"});
         // Answered while the import still waits: the file has not given up.
+        QVERIFY(importWaits());
         QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
 
         QVERIFY(hold.release());
-        const auto imported = olivia->nextOf(1002, 30000);
-        QVERIFY(imported);
-        QVERIFY(imported->data.endsWith("|" + ymd(date)));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'R1'").arg(sqlDate(date))), 1);
+        frames += until(*olivia, switchMode ? 1034 : 1002, 1, 30000);
+        const QList<QByteArray> imported = dataOf(frames, 1002);
+        QCOMPARE(imported.size(), 1);
+        QVERIFY(imported.first().endsWith("|" + ymd(date)));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = %2").arg(sqlDate(date), sqlText(order))), 1);
+        if (switchMode) {
+            const QList<int> seen = commands(frames);
+            QVERIFY(seen.indexOf(1002) < seen.indexOf(1037) && seen.indexOf(1037) < seen.indexOf(1034));
+            QCOMPARE(dataOf(frames, 1034), QList<QByteArray>{"1"});
+            QVERIFY(olivia->send(1033, "0"));
+            QCOMPARE(dataOf(until(*olivia, 1034), 1034), QList<QByteArray>{"0"});
+        }
+    }
+
+    // A reload asked while an import holds today's orders and the rework
+    // marks (as the imports of today's manifest and of the rework list do
+    // until they commit) waits for none of them: the reservation sent after
+    // it is answered while the rows are still held.
+    void reloadBesideImportLocks()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        QString error;
+        RowHold hold;
+        hold.var_Database = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
+        QVERIFY2(hold.var_Database.isOpen(), qPrintable(error));
+        QSqlQuery query(hold.var_Database);
+        QVERIFY(query.exec(QStringLiteral("START TRANSACTION")));
+        QVERIFY(query.exec(QStringLiteral("UPDATE orders SET updated_at = updated_at + INTERVAL 1 SECOND WHERE manifest = %1")
+                                         .arg(sqlDate(var_Today))));
+        QVERIFY(query.numRowsAffected() > 0);
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM reworks")));
+
+        // The reload's summary reset neither fails nor waits for the rows:
+        // the reservation after it is answered, with the reload announced
+        // first, and no reset was given up on.
+        for (const int reload : {1039, 1006}) {
+            QVERIFY(olivia->send(reload));
+            QVERIFY(olivia->send(1004, ymd(var_Today) + "|100241|1"));
+            const QList<Frame> frames = until(*olivia, 1004, 1, 30000);
+            const QList<QByteArray> answers = dataOf(frames, 1004);
+            QVERIFY2(answers.size() == 1 && commands(frames).contains(reload == 1006 ? 1006 : 1039),
+                     qPrintable(QString::number(reload)));
+            QCOMPARE(answers.first(), ymd(var_Today) + (reload == 1039 ? "|100241|0|Olivia Office" : "|100241|1|Olivia Office"));
+        }
+        QVERIFY2(!var_Run.logText().contains(QLatin1String("Manifest Summary Reset. Detail:")), qPrintable(var_Run.logText()));
+        QVERIFY(hold.release());
     }
 
     // Killed while an import waits on a row lock: after the restart the file

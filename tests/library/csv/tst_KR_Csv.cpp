@@ -158,7 +158,8 @@ private slots:
         // file at a time: the same rows.
         KR_Csv csv(KR_Csv::CSV_IMPORT);
         KR_Csv data(KR_Csv::CSV_IMPORT);
-        for (KR_Csv* reader : {&csv, &data}) {
+        KR_Csv sink(KR_Csv::CSV_IMPORT);
+        for (KR_Csv* reader : {&csv, &data, &sink}) {
             reader->func_SetColumns(textColumns(positions), KR_Csv::CSV_IMPORT);
             reader->func_SetSeparator(separator, KR_Csv::CSV_IMPORT);
             reader->func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
@@ -175,6 +176,14 @@ private slots:
             QVERIFY(data.func_ImportData(file, QStringLiteral("memory")));
         QCOMPARE(render(data.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows), expected);
         QCOMPARE(spy.count(), files.size());
+
+        // Handed to a sink instead: the same rows, none kept in the model.
+        QList<QList<QVariant>> handed;
+        sink.func_SetImportRowSink([&handed](QList<QVariant>& pRow) { handed.append(pRow); });
+        for (const QByteArray& file : std::as_const(files))
+            QVERIFY(sink.func_ImportData(file, QStringLiteral("memory")));
+        QCOMPARE(render(handed), expected);
+        QVERIFY(sink.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows.isEmpty());
     }
 
     // A minimum of fields: every non-empty line, the title too, has them, or
