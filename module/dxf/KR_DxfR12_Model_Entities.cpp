@@ -254,6 +254,13 @@ KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
         var_Proxy_Visible->deleteLater();
 }
 
+void KR_DxfR12_Model_Entities::func_GiveItemsTo(const QGraphicsScene* pScene)
+{
+    var_Items.erase(std::remove_if(var_Items.begin(), var_Items.end(),
+                                   [pScene](const QGraphicsItem* pItem) { return pItem->scene() == pScene; }),
+                    var_Items.end());
+}
+
 KR_DxfR12_Proxy_Active* KR_DxfR12_Model_Entities::func_ProxyActive()
 {
     if (!var_Proxy_Active) {

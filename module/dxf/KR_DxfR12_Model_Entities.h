@@ -14,6 +14,7 @@
 #include <vector>
 
 class QGraphicsItem;
+class QGraphicsScene;
 class KR_DxfR12_Active;
 class KR_DxfR12_Loop;
 class KR_DxfR12_Model_Layers;
@@ -79,6 +80,9 @@ public:
     double func_GetEntityTangency(int pEntityID, const QPointF& pPoint) const;
     // Row of an entity id; -1 for none.
     int func_GetEntityRow(int pEntityID) const;
+
+    // The graphics items that pScene holds become the scene's to delete.
+    void func_GiveItemsTo(const QGraphicsScene* pScene);
 
     // Joins the end points of the visible lines and arcs into vertices and
     // makes a loop of every visible circle and polyline.
