@@ -122,6 +122,8 @@ signals:
     void signal_RemovedEntity(QString pLayerName, KR_DxfR12_Active* pEntityMObj);
 
 private:
+    static constexpr qint32 NO_TEXT = -1;
+    static constexpr qint32 NOT_KEPT = -2;
     // A row read from a drawing (packed: one per entity).
     struct Lazy
     {
@@ -138,6 +140,9 @@ private:
         quint32 var_Size = 0;
         // Index in var_Names of the line type the row shows.
         qint32 var_LType = -1;
+        // Index in var_Names of the layer the row shows; NO_TEXT when it
+        // shows none, NOT_KEPT when only its cell can tell.
+        qint32 var_Layer = -1;
         qint32 var_ID = -1;
         qint8 var_Type = -1;
         // Index in var_Readings: precisions and scale of the read.
@@ -210,7 +215,7 @@ private:
     // One entry per row; the pairs of all rows in one block.
     std::vector<Lazy> var_Lazy;
     QByteArray var_Pairs;
-    // Line type names of the rows and of the layers' answers.
+    // Line type and layer names of the rows and of the layers' answers.
     QStringList var_Names;
     QHash<QString, qint32> var_NameIndex;
     // Drawing and tangency precisions and scales the rows were read with.
