@@ -66,7 +66,7 @@ public:
     // The POLYLINE, VERTEX and SEQEND records of a polyline.
     static QList<QList<DxfPair>> func_SplitPolyline(const QList<DxfPair>& pEntity);
     // The graphics item of a row, or null; the model owns it (deleted with
-    // the model, after the rows).
+    // the model, after the rows) until it gives it to its scene.
     QGraphicsItem* func_CreateEntityItem(const QList<QStandardItem*>& pRow, int pType);
 
     static QList<QStandardItem*> func_CreateRow(int pType);
