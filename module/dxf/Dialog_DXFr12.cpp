@@ -61,6 +61,9 @@ Dialog_DXFr12::Dialog_DXFr12(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint) & ~Qt::WindowContextHelpButtonHint);
     setupUi(this);
+    // Every item of a drawing sets its own pen and brush: the view need not
+    // save and restore the painter around each of them.
+    var_GView->setOptimizationFlag(QGraphicsView::DontSavePainterState);
 }
 
 Dialog_DXFr12::~Dialog_DXFr12()
@@ -122,8 +125,11 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
     var_Dxf->func_RunTests();
 
     var_Dxf->func_SetGraphicsView(var_GView);
+    // The scene has its rectangle before the view shows it: without one,
+    // the view would first measure every item of the scene.
+    const QRectF viewRect = var_Dxf->func_GetViewRect();
     var_GView->setScene(var_Dxf->var_Scene);
-    func_FitView();
+    var_GView->fitInView(viewRect, Qt::KeepAspectRatio);
     var_Dxf->slot_DrawVertexes();
     var_Dxf->slot_SetVisibleVertexes(var_CBox_ShowVertexes->isChecked());
 

@@ -22,10 +22,8 @@
 
 namespace
 {
-// Deletes the scene of a drawing, and the vertices with their markers, as
-// the drawing's last child: the entity items, deleted with the entity model
-// (an earlier child), have then left the scene one by one in the order they
-// were made, which Qt does in constant time each.
+// Deletes the scene of a drawing, and the vertices, as the drawing's last
+// child: whatever an earlier child still put in the scene goes with it.
 class SceneOwner : public QObject
 {
 public:
@@ -105,6 +103,12 @@ KR_DxfR12::~KR_DxfR12()
     // items for it: it gets one, as it is going.
     var_Scene->setSceneRect(QRectF(0.0, 0.0, 1.0, 1.0));
     QCoreApplication::sendPostedEvents(var_Scene, QEvent::MetaCall);
+    // The scene deletes all its items in one pass (entity items, vertex
+    // markers, object outlines), its list of items emptied first: items
+    // leaving a scene without an index one at a time would each move the
+    // rest of that list.
+    var_Model_Entities->func_GiveItemsTo(var_Scene);
+    var_Scene->clear();
     var_Scene->setParent(nullptr);
     new SceneOwner(this, var_Scene, std::move(var_Vertexes));
 }

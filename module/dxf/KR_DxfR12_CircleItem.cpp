@@ -20,6 +20,14 @@ KR_DxfR12_CircleItem::KR_DxfR12_CircleItem(double pX, double pY, double pW, doub
     setSpanAngle(5760);
 }
 
+void KR_DxfR12_CircleItem::func_SetRadius(double pRadius)
+{
+    prepareGeometryChange();
+    var_Radius = pRadius;
+    var_Rect = QRectF(var_Centre.x() - pRadius, var_Centre.y() - pRadius, 2.0 * pRadius, 2.0 * pRadius);
+    setRect(var_Rect);
+}
+
 QRectF KR_DxfR12_CircleItem::boundingRect() const
 {
     return var_Rect;

@@ -13,6 +13,8 @@ public:
     KR_DxfR12_CircleItem(double pX, double pY, double pW, double pH, QGraphicsItem* pParentItem = nullptr);
 
     QRectF boundingRect() const override;
+    // Same centre, new radius.
+    void func_SetRadius(double pRadius);
 
     QPointF var_Centre;
     double var_Radius = 0.0;

@@ -254,6 +254,13 @@ KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
         var_Proxy_Visible->deleteLater();
 }
 
+void KR_DxfR12_Model_Entities::func_GiveItemsTo(const QGraphicsScene* pScene)
+{
+    var_Items.erase(std::remove_if(var_Items.begin(), var_Items.end(),
+                                   [pScene](const QGraphicsItem* pItem) { return pItem->scene() == pScene; }),
+                    var_Items.end());
+}
+
 KR_DxfR12_Proxy_Active* KR_DxfR12_Model_Entities::func_ProxyActive()
 {
     if (!var_Proxy_Active) {
@@ -663,6 +670,13 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_FinishRow(QList<QStandardItem*>& p
     lazy.var_Loop = pack.var_Loop;
     lazy.var_Type = qint8(pType);
     lazy.var_LType = func_Name(pRow[COL_LTYPE]->data(ROLE_VALUE).toString());
+    const QVariant layer = pRow[COL_LAYER]->data(Qt::DisplayRole);
+    if (!layer.isValid())
+        lazy.var_Layer = NO_TEXT;
+    else if (layer.typeId() == QMetaType::QString)
+        lazy.var_Layer = func_Name(layer.toString());
+    else
+        lazy.var_Layer = NOT_KEPT;
     const QString type = pRow[COL_TYPE]->data(ROLE_VALUE).toString();
     lazy.var_Loopable = type == QLatin1String("CIRCLE") || type == QLatin1String("POLYLINE");
     const QStandardItem* coords = pRow[COL_COORDS];
@@ -1134,6 +1148,9 @@ QVariant KR_DxfR12_Model_Entities::data(const QModelIndex& pIndex, int pRole) co
         } else if (pIndex.column() == COL_LTYPE
                    && (pRole == Qt::DisplayRole || pRole == Qt::EditRole || pRole == ROLE_VALUE)) {
             return var_Names.value(lazy.var_LType);
+        } else if (pIndex.column() == COL_LAYER && pRole == Qt::DisplayRole && lazy.var_Layer != NOT_KEPT) {
+            // The object detection reads the layer of every row in a loop.
+            return lazy.var_Layer == NO_TEXT ? QVariant() : QVariant(var_Names.value(lazy.var_Layer));
         }
         func_Make(pIndex.row());
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QGraphicsItem;
+class QGraphicsScene;
 class KR_DxfR12_Active;
 class KR_DxfR12_Loop;
 class KR_DxfR12_Model_Layers;
@@ -65,7 +66,7 @@ public:
     // The POLYLINE, VERTEX and SEQEND records of a polyline.
     static QList<QList<DxfPair>> func_SplitPolyline(const QList<DxfPair>& pEntity);
     // The graphics item of a row, or null; the model owns it (deleted with
-    // the model, after the rows).
+    // the model, after the rows) until it gives it to its scene.
     QGraphicsItem* func_CreateEntityItem(const QList<QStandardItem*>& pRow, int pType);
 
     static QList<QStandardItem*> func_CreateRow(int pType);
@@ -79,6 +80,9 @@ public:
     double func_GetEntityTangency(int pEntityID, const QPointF& pPoint) const;
     // Row of an entity id; -1 for none.
     int func_GetEntityRow(int pEntityID) const;
+
+    // The graphics items that pScene holds become the scene's to delete.
+    void func_GiveItemsTo(const QGraphicsScene* pScene);
 
     // Joins the end points of the visible lines and arcs into vertices and
     // makes a loop of every visible circle and polyline.
@@ -118,6 +122,8 @@ signals:
     void signal_RemovedEntity(QString pLayerName, KR_DxfR12_Active* pEntityMObj);
 
 private:
+    static constexpr qint32 NO_TEXT = -1;
+    static constexpr qint32 NOT_KEPT = -2;
     // A row read from a drawing (packed: one per entity).
     struct Lazy
     {
@@ -134,6 +140,9 @@ private:
         quint32 var_Size = 0;
         // Index in var_Names of the line type the row shows.
         qint32 var_LType = -1;
+        // Index in var_Names of the layer the row shows; NO_TEXT when it
+        // shows none, NOT_KEPT when only its cell can tell.
+        qint32 var_Layer = -1;
         qint32 var_ID = -1;
         qint8 var_Type = -1;
         // Index in var_Readings: precisions and scale of the read.
@@ -206,7 +215,7 @@ private:
     // One entry per row; the pairs of all rows in one block.
     std::vector<Lazy> var_Lazy;
     QByteArray var_Pairs;
-    // Line type names of the rows and of the layers' answers.
+    // Line type and layer names of the rows and of the layers' answers.
     QStringList var_Names;
     QHash<QString, qint32> var_NameIndex;
     // Drawing and tangency precisions and scales the rows were read with.

@@ -21,6 +21,14 @@ KR_DxfR12_Rect::KR_DxfR12_Rect(double pX, double pY, double pW, double pH, QObje
 {
 }
 
+void KR_DxfR12_Rect::func_SetHalfSize(double pHalfSize)
+{
+    prepareGeometryChange();
+    var_HalfSize = pHalfSize;
+    var_Rect = QRectF(var_Centre.x() - pHalfSize, var_Centre.y() - pHalfSize, 2.0 * pHalfSize, 2.0 * pHalfSize);
+    setRect(var_Rect);
+}
+
 QRectF KR_DxfR12_Rect::boundingRect() const
 {
     return var_Rect;

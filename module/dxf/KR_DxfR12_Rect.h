@@ -14,6 +14,8 @@ public:
                    QGraphicsItem* pParentItem = nullptr);
 
     QRectF boundingRect() const override;
+    // Same centre, new half size.
+    virtual void func_SetHalfSize(double pHalfSize);
 
     QPointF var_Centre;
     double var_HalfSize = 0.0;

@@ -9,6 +9,7 @@
 KR_DxfR12_Scene::KR_DxfR12_Scene(QObject* pParent)
     : QGraphicsScene(pParent)
 {
+    setItemIndexMethod(NoIndex);
 }
 
 QRectF KR_DxfR12_Scene::func_GetItemsViewRect(const QSizeF& pViewSize)

@@ -5,6 +5,9 @@
 #include <QSizeF>
 
 // The scene of one drawing; double-clicks are reported, never passed on.
+// It keeps no spatial index: a drawing is mostly shown whole, and building
+// the index of tens of thousands of items costs more than any search it
+// would speed up.
 class KR_DxfR12_Scene : public QGraphicsScene
 {
     Q_OBJECT

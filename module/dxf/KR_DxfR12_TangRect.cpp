@@ -28,6 +28,13 @@ void KR_DxfR12_TangRect::func_GrowRect()
                       square.height() + 2.0 * grow);
 }
 
+void KR_DxfR12_TangRect::func_SetHalfSize(double pHalfSize)
+{
+    KR_DxfR12_Rect::func_SetHalfSize(pHalfSize);
+    prepareGeometryChange();
+    func_GrowRect();
+}
+
 QPointF KR_DxfR12_TangRect::func_BallCentre() const
 {
     const double offset = std::sqrt(2.0) * var_HalfSize + rect().width() / 4.0;

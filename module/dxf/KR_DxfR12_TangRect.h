@@ -12,6 +12,7 @@ public:
     KR_DxfR12_TangRect(double pX, double pY, double pW, double pH, double pAngle, QObject* pParent = nullptr,
                        QGraphicsItem* pParentItem = nullptr);
 
+    void func_SetHalfSize(double pHalfSize) override;
     void paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget = nullptr) override;
 
     // Centre of the ball before the rotation.

@@ -68,11 +68,31 @@ int KR_DxfR12_Vertex::func_LinkIndex(const KR_DxfR12_LinkGraph* pGraph) const
     return pGraph == var_Graph ? var_GraphIndex : -1;
 }
 
+namespace
+{
+// Gives a marker the size pSize when it is of the kind a vertex with the
+// joint pJoint draws; false otherwise.
+bool resizeMarker(QGraphicsItem* pMarker, double pJoint, double pSize)
+{
+    if (pJoint == -1.0) {
+        auto* circle = dynamic_cast<KR_DxfR12_Circle*>(pMarker);
+        if (circle)
+            circle->func_SetRadius(pSize);
+        return circle;
+    }
+    auto* square = dynamic_cast<KR_DxfR12_Rect*>(pMarker);
+    auto* corner = dynamic_cast<KR_DxfR12_TangRect*>(pMarker);
+    if (!square || (pJoint > -1.0) != bool(corner) || (corner && corner->var_Angle != pJoint))
+        return false;
+    square->func_SetHalfSize(pSize);
+    return true;
+}
+} // namespace
+
 void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
 {
-    if (var_Marker) {
-        if (pScene)
-            pScene->removeItem(var_Marker);
+    // A marker leaves its scene as it is deleted.
+    if (var_Marker && (!pScene || var_Marker->scene() != pScene)) {
         delete var_Marker;
         var_Marker = nullptr;
     }
@@ -100,6 +120,20 @@ void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
     if (!std::isfinite(size))
         size = 0.0;
     const QPointF centre(var_Point.x(), -var_Point.y());
+
+    // A marker already in the scene takes the new size in place: taking
+    // every marker out of a large scene and adding a new one costs far more
+    // than the markers themselves.
+    if (var_Marker) {
+        if (resizeMarker(var_Marker, var_Joint, size)) {
+            static_cast<QAbstractGraphicsShapeItem*>(var_Marker)->setPen(pen);
+            var_Marker->setVisible(var_Visible);
+            var_Marker->setZValue(z);
+            return;
+        }
+        delete var_Marker;
+        var_Marker = nullptr;
+    }
 
     QAbstractGraphicsShapeItem* marker = nullptr;
     QObject* owner = nullptr;

@@ -194,6 +194,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
     }
 
+    // The drawing is fitted into the view as the view rectangle says, and
+    // painted the same whether or not the view saves the painter around
+    // each item (pens, brushes, markers and object outlines included).
+    void fitAndPaint()
+    {
+        QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->func_LoadFile(var_First));
+        KR_DxfR12_Tovik* drawing = dialog->var_Dxf;
+        QGraphicsView* view = dialog->var_GView;
+        QCOMPARE(drawing->var_Scene->sceneRect(), drawing->func_GetDrawingRect());
+        const QTransform fitted = view->transform();
+        view->fitInView(drawing->func_GetViewRect(), Qt::KeepAspectRatio);
+        QCOMPARE(view->transform(), fitted);
+
+        dialog->var_TableView_LAYERS->setCurrentIndex(dialog->var_TableView_LAYERS->model()->index(0, 0));
+        QVERIFY(view->optimizationFlags() & QGraphicsView::DontSavePainterState);
+        // The corner markers turn when first painted.
+        view->viewport()->grab();
+        const QImage unsaved = view->viewport()->grab().toImage();
+        view->setOptimizationFlag(QGraphicsView::DontSavePainterState, false);
+        const QImage saved = view->viewport()->grab().toImage();
+        QCOMPARE(unsaved, saved);
+        QImage blank(unsaved.size(), unsaved.format());
+        blank.fill(unsaved.pixel(0, 0));
+        QVERIFY(unsaved != blank);
+
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    }
+
     // A long entity table is sized from as many rows as its columns are
     // (the header's precision), not from every row, and shows the rows in
     // view and the columns as sizing every row to its contents would.

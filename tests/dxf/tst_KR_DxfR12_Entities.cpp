@@ -1,5 +1,6 @@
 #include "KR_DxfTest.h"
 
+#include "Dxf_R12.h"
 #include "KR_DxfR12.h"
 #include "KR_DxfR12_Active.h"
 #include "KR_DxfR12_Arc.h"
@@ -344,6 +345,38 @@ private slots:
         QCOMPARE(model->item(0, 1)->text(), QString::fromUtf8(layer));
         QCOMPARE(model->item(0, 4)->child(0, 0)->data(ROLE_VALUE).toDouble(), value);
         QCOMPARE(model->item(0, 4)->child(0, 1)->data(ROLE_VALUE).toDouble(), 3.0);
+    }
+
+    // The layer a row shows is answered before its cells are made, the
+    // same as the made cell shows it.
+    void layerShownBeforeCellsAreMade_data()
+    {
+        QTest::addColumn<QList<DxfPair>>("entity");
+        QTest::addColumn<int>("type");
+        QTest::newRow("line") << KR_DxfTest::func_Pairs({{0, "LINE"}, {8, "EDGE CUT"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}})
+                              << int(Dxf_R12::LINE);
+        QTest::newRow("no layer") << KR_DxfTest::func_Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}})
+                                  << int(Dxf_R12::LINE);
+        QTest::newRow("number name") << KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {8, "2024"}, {10, "0"}, {20, "0"}, {40, "5"}})
+                                     << int(Dxf_R12::CIRCLE);
+        QTest::newRow("polyline") << KR_DxfTest::func_Pairs({{0, "POLYLINE"}, {8, "SINK"}, {66, "1"}, {70, "1"},
+                                                             {0, "VERTEX"}, {8, "OTHER"}, {10, "0"}, {20, "0"},
+                                                             {0, "VERTEX"}, {8, "OTHER"}, {10, "5"}, {20, "0"},
+                                                             {0, "SEQEND"}, {8, "LAST"}})
+                                  << int(Dxf_R12::POLYLINE);
+    }
+    void layerShownBeforeCellsAreMade()
+    {
+        QFETCH(QList<DxfPair>, entity);
+        QFETCH(int, type);
+        KR_DxfR12 drawing;
+        KR_DxfR12_Model_Entities* model = drawing.var_Model_Entities;
+        model->func_ParseEntity(entity, type, 0);
+        const QVariant shown = model->index(0, KR_DxfR12_Model_Entities::COL_LAYER).data();
+        QVERIFY(!model->invisibleRootItem()->child(0, KR_DxfR12_Model_Entities::COL_LAYER));
+        const QVariant made = model->item(0, KR_DxfR12_Model_Entities::COL_LAYER)->data(Qt::DisplayRole);
+        QCOMPARE(shown.isValid(), made.isValid());
+        QCOMPARE(shown, made);
     }
 
     // Rows inserted, removed or sorted by others keep the rows read in step.

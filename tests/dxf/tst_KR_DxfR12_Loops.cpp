@@ -15,12 +15,14 @@
 
 #include <QGraphicsScene>
 #include <QPen>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
 
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 namespace
 {
@@ -388,6 +390,49 @@ private slots:
         scene.setSceneRect(0, 0, 10, 10);
         vertex->slot_Draw(&scene, QSizeF(0, 0));
         QCOMPARE(vertex->var_Marker->boundingRect().size(), QSizeF(0, 0));
+    }
+
+    // Drawing the markers again for another view size resizes each marker
+    // where it is (round, square and corner markers alike): the scene keeps
+    // one marker per vertex, and each has the geometry a marker drawn anew
+    // for that size has.
+    void markersRedrawnInPlace()
+    {
+        auto drawing = read(KR_DxfTest::func_Entities(rectangle(0, 0, 10, 5) + KR_DxfTest::func_Line(10, 5, 20, 20)
+                                                      + KR_DxfTest::func_Arc(50, 0, 10, 0, 180)
+                                                      + KR_DxfTest::func_Arc(50, 0, 10, 180, 360)));
+        KR_DxfR12_Scene scene;
+        scene.setSceneRect(0, 0, 100, 100);
+        KR_DxfR12_Scene fresh;
+        fresh.setSceneRect(0, 0, 100, 100);
+        QSet<QString> kinds;
+        for (const auto& vertex : drawing->var_Vertexes) {
+            vertex->slot_SetVisible(true);
+            vertex->slot_Draw(&scene, QSizeF(100, 100));
+            vertex->slot_SetVisible(true);
+            QGraphicsItem* marker = vertex->var_Marker;
+            const QPointer<QObject> alive = dynamic_cast<QObject*>(marker);
+            QVERIFY(alive);
+            vertex->slot_Draw(&scene, QSizeF(20, 20));
+            QVERIFY(alive);
+            QCOMPARE(vertex->var_Marker, marker);
+            QVERIFY(marker->isVisible());
+            const QRectF bounds = marker->boundingRect();
+            const QRectF shape = static_cast<QAbstractGraphicsShapeItem*>(marker)->shape().boundingRect();
+            const QPen pen = static_cast<QAbstractGraphicsShapeItem*>(marker)->pen();
+            const qreal z = marker->zValue();
+            kinds.insert(QString::fromLatin1(typeid(*marker).name()));
+
+            vertex->slot_Draw(&fresh, QSizeF(20, 20));
+            QVERIFY(vertex->var_Marker != marker);
+            QCOMPARE(vertex->var_Marker->boundingRect(), bounds);
+            QCOMPARE(static_cast<QAbstractGraphicsShapeItem*>(vertex->var_Marker)->shape().boundingRect(), shape);
+            QCOMPARE(static_cast<QAbstractGraphicsShapeItem*>(vertex->var_Marker)->pen(), pen);
+            QCOMPARE(vertex->var_Marker->zValue(), z);
+        }
+        QCOMPARE(kinds.size(), 3);
+        QCOMPARE(scene.items().size(), 0);
+        QCOMPARE(int(fresh.items().size()), int(drawing->var_Vertexes.size()));
     }
 
     void commonEntities()
