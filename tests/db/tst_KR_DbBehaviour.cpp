@@ -52,24 +52,6 @@ class tst_KR_DbBehaviour : public QObject
         return KR_DbTest::scalar(var_Db, qualified(pSql), pBinds);
     }
 
-    // The rows of a statement, each row's values joined by "|".
-    QStringList rows(const QString& pSql, const QVariantList& pBinds = {})
-    {
-        QSqlQuery query(var_Db);
-        QStringList result;
-        if (!KR_DbTest::exec(query, qualified(pSql), pBinds)) {
-            qWarning("%s: %s", qPrintable(pSql), qPrintable(query.lastError().text()));
-            return {QStringLiteral("<failed>")};
-        }
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
-                values << query.value(i).toString();
-            result << values.join(QLatin1Char('|'));
-        }
-        return result;
-    }
-
     // The rows of the query's current result, each its fields joined by "|".
     static QStringList fetchRows(QSqlQuery& pQuery)
     {
@@ -81,6 +63,17 @@ class tst_KR_DbBehaviour : public QObject
             result << values.join(QLatin1Char('|'));
         }
         return result;
+    }
+
+    // The rows of a statement, each row's values joined by "|".
+    QStringList rows(const QString& pSql, const QVariantList& pBinds = {})
+    {
+        QSqlQuery query(var_Db);
+        if (!KR_DbTest::exec(query, qualified(pSql), pBinds)) {
+            qWarning("%s: %s", qPrintable(pSql), qPrintable(query.lastError().text()));
+            return {QStringLiteral("<failed>")};
+        }
+        return fetchRows(query);
     }
 
     // Rows of a CALL that returns them (run as plain text, as the server does).
