@@ -13,6 +13,29 @@ bool KR_SqlBound::func_ExecBound(QSqlQuery& pQuery, const QString& pStatement, c
             pQuery.addBindValue(value);
         return pQuery.exec();
     }
+    return func_ExecThroughVariables(pQuery, pStatement, pValues);
+}
+
+bool KR_SqlBound::func_ExecBatch(QSqlQuery& pQuery, const QStringList& pStatements, const QStringList& pValues)
+{
+    const QString batch = pStatements.join(QLatin1String("; "));
+    if (pValues.isEmpty())
+        return pQuery.exec(batch);
+    return func_ExecThroughVariables(pQuery, batch, pValues);
+}
+
+bool KR_SqlBound::func_NextBatchResult(QSqlQuery& pQuery)
+{
+    // A CALL's rows are followed by the CALL's own status, which holds none.
+    while (pQuery.nextResult()) {
+        if (pQuery.isSelect())
+            return true;
+    }
+    return false;
+}
+
+bool KR_SqlBound::func_ExecThroughVariables(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues)
+{
     QStringList names;
     QString setText = QStringLiteral("SET ");
     for (int i = 0; i < pValues.size(); ++i) {

@@ -48,7 +48,7 @@ void KR_IdentifyWorker::slot_Close()
     QSqlDatabase::removeDatabase(var_Connection);
 }
 
-bool KR_IdentifyWorker::func_Exec(QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues,
+bool KR_IdentifyWorker::func_Exec(QSqlQuery& pQuery, const QStringList& pStatements, const QStringList& pValues,
                                   QSqlError& pError)
 {
     // The connection stays open between identifications (a new session
@@ -62,7 +62,7 @@ bool KR_IdentifyWorker::func_Exec(QSqlQuery& pQuery, const QString& pStatement, 
             return false;
         }
         pQuery = QSqlQuery(database);
-        if (KR_SqlBound::func_ExecBound(pQuery, pStatement, pValues))
+        if (KR_SqlBound::func_ExecBatch(pQuery, pStatements, pValues))
             return true;
         pError = pQuery.lastError();
         if (pError.nativeErrorCode() == QLatin1String("1644"))
@@ -99,66 +99,72 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
     };
     QSqlError error;
 
-    // The user's modules; refusals of the procedure come as raised errors.
-    QStringList moduleItems;
-    {
-        QSqlQuery query;
-        if (!func_Exec(query, QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)").arg(var_Database),
-                       {pRequest.var_Instance, userName, pRequest.var_PeerAddress}, error)) {
-            if (error.nativeErrorCode() != QLatin1String("1644")) {
-                unreachable(error);
-                return;
-            }
-            const QString databaseText = error.databaseText();
-            if (databaseText == QLatin1String("MyError_1"))
-                pResult.var_Text = QStringLiteral("The user [%1] not in accepted clients list").arg(userName);
-            else if (databaseText == QLatin1String("MyError_2"))
-                pResult.var_Text = QStringLiteral("The instance [%1] not in database").arg(pRequest.var_Instance);
-            else if (databaseText == QLatin1String("MyError_3"))
-                pResult.var_Text =
-                    QStringLiteral("The user [%1] not allowed in the instance [%2]").arg(userName, pRequest.var_Instance);
-            else if (databaseText == QLatin1String("MyError_4"))
-                pResult.var_Text = QStringLiteral("Empty user's in instance modules list");
-            else
-                pResult.var_Text = QStringLiteral("[%1] - Unknown error.").arg(databaseText);
+    // The three statements run as one batch (the user's values bound once):
+    // the user's modules, the person and the database account handed to the
+    // user, and the user type. A failed statement ends the batch.
+    QSqlQuery query;
+    if (!func_Exec(query,
+                   {QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)").arg(var_Database),
+                    QStringLiteral("CALL %1.proc_get_user_by_name(?)").arg(var_Database),
+                    QStringLiteral("SELECT %1.func_GetUserType_By_Name(?)").arg(var_Database)},
+                   {pRequest.var_Instance, userName, pRequest.var_PeerAddress, userName, userName}, error)) {
+        // Refusals of the modules' procedure come as raised errors.
+        if (error.nativeErrorCode() != QLatin1String("1644")) {
+            unreachable(error);
             return;
         }
-        while (query.next()) {
-            moduleItems << query.value(QStringLiteral("module")).toString() + QLatin1Char(',')
-                               + query.value(QStringLiteral("database")).toString();
-        }
+        const QString databaseText = error.databaseText();
+        if (databaseText == QLatin1String("MyError_1"))
+            pResult.var_Text = QStringLiteral("The user [%1] not in accepted clients list").arg(userName);
+        else if (databaseText == QLatin1String("MyError_2"))
+            pResult.var_Text = QStringLiteral("The instance [%1] not in database").arg(pRequest.var_Instance);
+        else if (databaseText == QLatin1String("MyError_3"))
+            pResult.var_Text =
+                QStringLiteral("The user [%1] not allowed in the instance [%2]").arg(userName, pRequest.var_Instance);
+        else if (databaseText == QLatin1String("MyError_4"))
+            pResult.var_Text = QStringLiteral("Empty user's in instance modules list");
+        else
+            pResult.var_Text = QStringLiteral("[%1] - Unknown error.").arg(databaseText);
+        return;
+    }
+    // The next statement's rows, or its failure as the database's.
+    const auto nextStatement = [&]() {
+        if (KR_SqlBound::func_NextBatchResult(query))
+            return true;
+        unreachable(query.lastError());
+        return false;
+    };
+
+    QStringList moduleItems;
+    while (query.next()) {
+        moduleItems << query.value(QStringLiteral("module")).toString() + QLatin1Char(',')
+                           + query.value(QStringLiteral("database")).toString();
     }
     if (moduleItems.isEmpty()) {
         pResult.var_Text = notAccepted;
         return;
     }
 
-    // The person and the database account handed to the user.
     // The fields of the acceptance, then the account's profile and the user
     // type, which the connection socket keeps and takes off.
     QStringList connectionData(9);
     connectionData[2] = QString::number(QSqlDatabase::database(var_Connection, false).port());
     connectionData[5] = moduleItems.join(QLatin1Char('%'));
     int personRows = 0;
-    {
-        QSqlQuery query;
-        if (!func_Exec(query, QStringLiteral("CALL %1.proc_get_user_by_name(?)").arg(var_Database), {userName}, error)) {
-            unreachable(error);
-            return;
+    if (!nextStatement())
+        return;
+    while (query.next()) {
+        // The first row fills the answer, as placeholders filled once would.
+        if (personRows++ == 0) {
+            connectionData[0] = query.value(QStringLiteral("person_name")).toString();
+            connectionData[1] = query.value(QStringLiteral("mysql_ip")).toString();
+            connectionData[3] = query.value(QStringLiteral("mysql_user")).toString();
+            connectionData[4] = query.value(QStringLiteral("pwd")).toString();
+            const QVariant stored = query.value(QStringLiteral("user_name"));
+            pResult.var_StoredUserName = stored.isValid() ? stored.toString() : userName;
+            connectionData[7] = query.value(QStringLiteral("profile")).toString();
         }
-        while (query.next()) {
-            // The first row fills the answer, as placeholders filled once would.
-            if (personRows++ == 0) {
-                connectionData[0] = query.value(QStringLiteral("person_name")).toString();
-                connectionData[1] = query.value(QStringLiteral("mysql_ip")).toString();
-                connectionData[3] = query.value(QStringLiteral("mysql_user")).toString();
-                connectionData[4] = query.value(QStringLiteral("pwd")).toString();
-                const QVariant stored = query.value(QStringLiteral("user_name"));
-                pResult.var_StoredUserName = stored.isValid() ? stored.toString() : userName;
-                connectionData[7] = query.value(QStringLiteral("profile")).toString();
-            }
-            pResult.var_PersonalName = query.value(QStringLiteral("person_name")).toString();
-        }
+        pResult.var_PersonalName = query.value(QStringLiteral("person_name")).toString();
     }
     if (personRows == 0) {
         pResult.var_Text = notAccepted;
@@ -177,16 +183,10 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
 
     // The user type.
     int userType = -1;
-    {
-        QSqlQuery query;
-        if (!func_Exec(query, QStringLiteral("SELECT %1.func_GetUserType_By_Name(?)").arg(var_Database), {userName},
-                       error)) {
-            unreachable(error);
-            return;
-        }
-        while (query.next())
-            userType = KR_Static_NS::func_GetEnumValue_UserType(query.value(0).toString());
-    }
+    if (!nextStatement())
+        return;
+    while (query.next())
+        userType = KR_Static_NS::func_GetEnumValue_UserType(query.value(0).toString());
     connectionData[8] = QString::number(userType);
     var_FailedAt = -1;
     pResult.var_Accepted = true;

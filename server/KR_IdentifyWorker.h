@@ -66,7 +66,7 @@ signals:
     void signal_Identified(KR_IdentifyResult pResult);
 
 private:
-    bool func_Exec(class QSqlQuery& pQuery, const QString& pStatement, const QStringList& pValues,
+    bool func_Exec(class QSqlQuery& pQuery, const QStringList& pStatements, const QStringList& pValues,
                    class QSqlError& pError);
     void func_Identify(const KR_IdentifyRequest& pRequest, KR_IdentifyResult& pResult);
 

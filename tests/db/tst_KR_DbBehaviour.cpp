@@ -52,37 +52,37 @@ class tst_KR_DbBehaviour : public QObject
         return KR_DbTest::scalar(var_Db, qualified(pSql), pBinds);
     }
 
+    // The rows of the query's current result, each its fields joined by "|".
+    static QStringList fetchRows(QSqlQuery& pQuery)
+    {
+        QStringList result;
+        while (pQuery.next()) {
+            QStringList values;
+            for (int i = 0; i < pQuery.record().count(); ++i)
+                values << pQuery.value(i).toString();
+            result << values.join(QLatin1Char('|'));
+        }
+        return result;
+    }
+
     // The rows of a statement, each row's values joined by "|".
     QStringList rows(const QString& pSql, const QVariantList& pBinds = {})
     {
         QSqlQuery query(var_Db);
-        QStringList result;
         if (!KR_DbTest::exec(query, qualified(pSql), pBinds)) {
             qWarning("%s: %s", qPrintable(pSql), qPrintable(query.lastError().text()));
             return {QStringLiteral("<failed>")};
         }
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
-                values << query.value(i).toString();
-            result << values.join(QLatin1Char('|'));
-        }
-        return result;
+        return fetchRows(query);
     }
 
     // Rows of a CALL that returns them (run as plain text, as the server does).
     QStringList callRows(const QString& pSql)
     {
         QSqlQuery query(var_Db);
-        QStringList result;
         if (!query.exec(qualified(pSql)))
             return {query.lastError().databaseText()};
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
-                values << query.value(i).toString();
-            result << values.join(QLatin1Char('|'));
-        }
+        const QStringList result = fetchRows(query);
         while (query.nextResult()) {
         }
         return result;
@@ -218,16 +218,73 @@ private slots:
         QFETCH(QStringList, rows);
         QSqlQuery query(var_Db);
         QVERIFY2(KR_SqlBound::func_ExecBound(query, qualified(statement), values), qPrintable(query.lastError().text()));
-        QStringList found;
-        while (query.next()) {
-            QStringList fields;
-            for (int i = 0; i < query.record().count(); ++i)
-                fields << query.value(i).toString();
-            found << fields.join(QLatin1Char('|'));
-        }
+        const QStringList found = fetchRows(query);
         while (query.nextResult()) {
         }
         QCOMPARE(found, rows);
+    }
+
+    // Several statements in one batch, their values bound once: values
+    // arrive as they are, each statement's rows come back in turn, and a
+    // failed statement is reported with the database's error and ends the
+    // batch.
+    void boundBatch_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QStringList>("values");
+        // Each statement's rows, joined by "/".
+        QTest::addColumn<QStringList>("results");
+        // The failed statement: its place, native code and database text.
+        QTest::addColumn<QString>("failure");
+        const QString awkward = QString::fromUtf8("O'Brien \"x\" \\n C:\\tmp\\ ; ? %1 -- Zo\u00eb \u6771\u4eac \U0001F600");
+        QTest::newRow("values intact, NULL and empty")
+            << QStringList{"SELECT ?, CHAR_LENGTH(?)", "SELECT ? IS NULL, ? IS NULL, ?"}
+            << QStringList{awkward, awkward, QString(), QString(""), "second"}
+            << QStringList{awkward + "|" + QString::number(awkward.toUcs4().size()), "1|0|second"} << QString();
+        const QStringList identification{"CALL %1.proc_get_user_modules(?,?,?)", "CALL %1.proc_get_user_by_name(?)",
+                                          "SELECT %1.func_GetUserType_By_Name(?)"};
+        QTest::newRow("procedures' rows in turn")
+            << identification << QStringList{"demo", "office", "127.0.0.1", "office", "office"}
+            << QStringList{QStringLiteral("TovikQuenlow|") + KR_TestDb::schema(),
+                           "Olivia Office|127.0.0.1|kr_office|Office!Demo_2024|office|OFFICE", "CLIENT"}
+            << QString();
+        QTest::newRow("a quote stays a value")
+            << identification << QStringList{"demo", "x' OR '1'='1", "127.0.0.1", "x' OR '1'='1", "x' OR '1'='1"}
+            << QStringList() << QStringLiteral("0:1644:MyError_1");
+        QTest::newRow("a later statement fails")
+            << QStringList{"SELECT ?", "CALL %1.proc_get_user_modules(?,?,?)", "SELECT 'not run'"}
+            << QStringList{"first", "demo", "nobody", "127.0.0.1"} << QStringList{"first"}
+            << QStringLiteral("1:1644:MyError_1");
+        QTest::newRow("no rows, NULL to a procedure")
+            << QStringList{"CALL %1.proc_get_user_by_name(?)", "SELECT ?"} << QStringList{QString(), "after"}
+            << QStringList{"", "after"} << QString();
+    }
+    void boundBatch()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, results);
+        QFETCH(QString, failure);
+        for (QString& statement : statements)
+            statement = qualified(statement);
+        QSqlQuery query(var_Db);
+        QStringList found;
+        QString failed;
+        if (KR_SqlBound::func_ExecBatch(query, statements, values)) {
+            found << fetchRows(query).join(QLatin1Char('/'));
+            while (found.size() < statements.size() && KR_SqlBound::func_NextBatchResult(query))
+                found << fetchRows(query).join(QLatin1Char('/'));
+        }
+        if (query.lastError().isValid()) {
+            failed = QStringLiteral("%1:%2:%3")
+                         .arg(found.size())
+                         .arg(query.lastError().nativeErrorCode(), query.lastError().databaseText());
+        }
+        QCOMPARE(found, results);
+        QCOMPARE(failed, failure);
+        // Nothing of the batch is left behind on the connection.
+        query.clear();
+        QCOMPARE(callRows(QStringLiteral("SELECT 'next'")), QStringList{"next"});
     }
 
     // A failed step rolls back everything the caller's transaction did, also
