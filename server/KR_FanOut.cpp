@@ -2,9 +2,52 @@
 
 #include "KR_SocketMailbox.h"
 
-#include <QSemaphore>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+
+// One frame on its way; the helpers hold it as long as they run, which may
+// be after the caller has returned (they then find nothing left to take).
+struct KR_FanOut::Job
+{
+    int var_Command = 0;
+    QByteArray var_Data;
+    KR_Static_NS::DataReceivers var_Receivers;
+    QByteArray var_Frame;
+    std::vector<KR_SocketMailbox*> var_Targets;
+    std::atomic<std::size_t> var_Next{0};
+    // Threads that may be writing a run just now.
+    std::atomic<int> var_Writing{0};
+    QMutex var_Mutex;
+    QWaitCondition var_Idle;
+
+    // Takes and writes runs until none is left.
+    void func_Work()
+    {
+        const std::size_t count = var_Targets.size();
+        for (;;) {
+            // Counted before taking, so that the caller, once every run is
+            // taken, waits for whoever took one.
+            var_Writing.fetch_add(1);
+            const std::size_t begin = var_Next.fetch_add(var_Run);
+            if (begin < count) {
+                const std::size_t end = std::min(count, begin + var_Run);
+                for (std::size_t i = begin; i < end; ++i)
+                    var_Targets[i]->func_Send(var_Command, var_Data, var_Receivers, var_Frame);
+            }
+            if (var_Writing.fetch_sub(1) == 1) {
+                QMutexLocker locker(&var_Mutex);
+                var_Idle.wakeAll();
+            }
+            if (begin >= count)
+                return;
+        }
+    }
+};
 
 KR_FanOut::KR_FanOut(int pHelpers) : var_Helpers(std::max(0, pHelpers))
 {
@@ -22,30 +65,26 @@ KR_FanOut::~KR_FanOut()
 void KR_FanOut::func_Send(int pCommand, const QByteArray& pData, KR_Static_NS::DataReceivers pReceivers,
                           const QByteArray& pFrame)
 {
-    const auto sendRange = [&](std::size_t pBegin, std::size_t pEnd) {
-        for (std::size_t i = pBegin; i < pEnd; ++i)
-            var_Targets[i]->func_Send(pCommand, pData, pReceivers, pFrame);
-    };
-    const std::size_t count = var_Targets.size();
-    const int slices = int(std::min<std::size_t>(std::size_t(var_Helpers) + 1, count / var_MinSlice));
-    if (slices <= 1) {
-        sendRange(0, count);
+    if (var_Helpers == 0 || var_Targets.size() < var_MinShared) {
+        for (KR_SocketMailbox* mailbox : var_Targets)
+            mailbox->func_Send(pCommand, pData, pReceivers, pFrame);
         var_Targets.clear();
         return;
     }
-    // The helpers take the first slices and the caller the last; the caller
-    // waits for the helpers before anything else is sent.
-    QSemaphore done;
-    const std::size_t slice = (count + std::size_t(slices) - 1) / std::size_t(slices);
-    for (int s = 0; s + 1 < slices; ++s) {
-        const std::size_t begin = std::size_t(s) * slice;
-        const std::size_t end = std::min(count, begin + slice);
-        var_Pool.start([&sendRange, &done, begin, end] {
-            sendRange(begin, end);
-            done.release();
-        });
-    }
-    sendRange(std::size_t(slices - 1) * slice, count);
-    done.acquire(slices - 1);
-    var_Targets.clear();
+    const auto job = std::make_shared<Job>();
+    job->var_Command = pCommand;
+    job->var_Data = pData;
+    job->var_Receivers = pReceivers;
+    job->var_Frame = pFrame;
+    job->var_Targets.swap(var_Targets);
+    for (int h = 0; h < var_Helpers; ++h)
+        var_Pool.start([job] { job->func_Work(); });
+    job->func_Work();
+    // Every run is taken: wait for the runs helpers are still writing.
+    QMutexLocker locker(&job->var_Mutex);
+    while (job->var_Writing.load() != 0)
+        job->var_Idle.wait(&job->var_Mutex);
+    locker.unlock();
+    // The job keeps its list: a helper that comes late still reads its size.
+    var_Targets.reserve(job->var_Targets.size());
 }
