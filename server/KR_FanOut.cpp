@@ -77,6 +77,11 @@ void KR_FanOut::func_Send(int pCommand, const QByteArray& pData, KR_Static_NS::D
     job->var_Receivers = pReceivers;
     job->var_Frame = pFrame;
     job->var_Targets.swap(var_Targets);
+    // The first run goes out before any helper is woken, so that the first
+    // connections have the frame as soon as when the caller writes alone.
+    for (std::size_t i = 0; i < var_Run; ++i)
+        job->var_Targets[i]->func_Send(pCommand, pData, pReceivers, pFrame);
+    job->var_Next = var_Run;
     for (int h = 0; h < var_Helpers; ++h)
         var_Pool.start([job] { job->func_Work(); });
     job->func_Work();
