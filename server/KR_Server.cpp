@@ -1,5 +1,6 @@
 #include "KR_Server.h"
 
+#include "KR_FanOut.h"
 #include "KR_IdentifyWorker.h"
 #include "KR_ServerTcpSocket.h"
 #include "KR_SocketMailbox.h"
@@ -30,6 +31,8 @@ const QString var_SettingsConnection = QStringLiteral("MySQL_Settings");
 const QString var_DefaultDatabaseUser = QStringLiteral("krserver");
 const int var_MinListenBacklog = 1024;
 const int var_IdentifyThreadCount = 4;
+// Threads that help the main thread write a frame to many connections.
+const int var_MaxFanOutHelpers = 3;
 
 KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
 {
@@ -57,7 +60,8 @@ uint func_PingInterval(int pUserType)
 }
 } // namespace
 
-KR_Server::KR_Server(QObject* pParent, QString pInstance) : QObject(pParent)
+KR_Server::KR_Server(QObject* pParent, QString pInstance)
+    : QObject(pParent), var_FanOut(std::make_unique<KR_FanOut>(std::min(var_MaxFanOutHelpers, QThread::idealThreadCount() - 1)))
 {
     setObjectName(pInstance);
     qRegisterMetaType<KR_IdentifyRequest>();
@@ -333,10 +337,15 @@ void KR_Server::slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Stati
         return;
     }
     // The same rule as the sockets' own (a socket and user types reach both).
+    std::vector<KR_SocketMailbox*>& targets = var_FanOut->func_Targets();
     for (auto it = var_ClientSockets.cbegin(); it != var_ClientSockets.cend(); ++it) {
-        if (KR_TcpSocket::func_Reaches(receivers, it->var_Receivers, it.key()))
-            post(it->var_Serial);
+        if (!KR_TcpSocket::func_Reaches(receivers, it->var_Receivers, it.key()))
+            continue;
+        const auto mailbox = var_Mailboxes.constFind(it->var_Serial);
+        if (mailbox != var_Mailboxes.constEnd())
+            targets.push_back(mailbox->data());
     }
+    var_FanOut->func_Send(pCommand, pData, pReceivers, frame);
 }
 
 void KR_Server::func_CloseSocket(quint64 pSerial, int pDescriptor)

@@ -19,6 +19,9 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <memory>
+
+class KR_FanOut;
 class KR_TcpServer;
 class QThread;
 class KR_TcpSocket;
@@ -136,6 +139,8 @@ private:
     QMap<int, SocketEntry> var_ClientSockets;
     // The line to every socket that has not reported its end, by serial.
     QHash<quint64, QSharedPointer<KR_SocketMailbox>> var_Mailboxes;
+    // Writes a frame to many connections at once.
+    std::unique_ptr<KR_FanOut> var_FanOut;
     quint64 var_NextSerial = 0;
     quint64 var_EventSerial = 0;
     bool var_ShuttingDown = false;

@@ -9,7 +9,9 @@
 // Every connection is an office client, so every relay goes to all of them.
 // The probes (a thread of their own) send the relays and time the round trip
 // to their own connection; the other connections ping once a second. A relay
-// whose frame never came back to its sender counts as unanswered.
+// whose frame never came back to its sender counts as unanswered. Every
+// peer notes when each relay reached it, which gives the time until the last
+// peer had it (the whole fan-out) and the relays that missed a peer.
 //
 // Needs the test database (KR_TEST_DB_* as printed by scripts/db.sh env).
 // Creates a schema of its own, starts build/bin/KR_Server_Cli against it (a
@@ -79,14 +81,23 @@ double func_Percentile(QList<double> pValues, double pFraction)
     return pValues.at(index);
 }
 
+// When a relay reached the peers of one client thread: how many of them and
+// when the last one had it.
+struct Arrivals
+{
+    int var_Count = 0;
+    qint64 var_Last = 0;
+};
+
 // One benchmark connection, event driven.
 class BenchPeer : public QObject
 {
     Q_OBJECT
 
 public:
-    BenchPeer(int pIndex, QString pInstance, QString pUser, QElapsedTimer* pClock)
-        : var_Index(pIndex), var_Instance(std::move(pInstance)), var_User(std::move(pUser)), var_Clock(pClock)
+    BenchPeer(int pIndex, QString pInstance, QString pUser, QElapsedTimer* pClock, QHash<QByteArray, Arrivals>* pArrivals)
+        : var_Index(pIndex), var_Instance(std::move(pInstance)), var_User(std::move(pUser)), var_Clock(pClock),
+          var_Arrivals(pArrivals)
     {
         connect(&var_Socket, &QTcpSocket::readyRead, this, &BenchPeer::slot_Read);
         connect(&var_Socket, &QTcpSocket::disconnected, this, [this] { var_Closed = true; });
@@ -108,6 +119,7 @@ public:
     {
         const QByteArray tag = QByteArray::number(var_Index) + ':' + QByteArray::number(pSequence);
         var_Pending.insert(tag, var_Clock->nsecsElapsed());
+        var_SentAt.insert(tag, var_Pending.value(tag));
         func_Send(5, "1010|" + tag);
     }
 
@@ -118,6 +130,7 @@ public:
     qint64 var_AcceptedAt = 0;
     qint64 var_FramesReceived = 0;
     QList<double> var_RoundTrips; // milliseconds
+    QHash<QByteArray, qint64> var_SentAt; // every relay this peer sent
 
 private slots:
     void slot_Read()
@@ -143,6 +156,9 @@ private slots:
                 var_Refused = true;
                 func_Print(QStringLiteral("refused %1: %2").arg(var_User, QString::fromUtf8(parts.at(2))));
             } else if (command == 1010) {
+                Arrivals& arrivals = (*var_Arrivals)[parts.at(2)];
+                ++arrivals.var_Count;
+                arrivals.var_Last = std::max(arrivals.var_Last, var_Clock->nsecsElapsed());
                 const auto pending = var_Pending.find(parts.at(2));
                 if (pending != var_Pending.end()) {
                     var_RoundTrips << (var_Clock->nsecsElapsed() - pending.value()) / 1e6;
@@ -157,6 +173,7 @@ private:
     QString var_Instance;
     QString var_User;
     QElapsedTimer* var_Clock;
+    QHash<QByteArray, Arrivals>* var_Arrivals;
     QTcpSocket var_Socket;
     QByteArray var_Buffer;
     QHash<QByteArray, qint64> var_Pending;
@@ -177,12 +194,13 @@ public:
     ~BenchGroup() override { qDeleteAll(var_Peers); }
 
     QList<BenchPeer*> var_Peers;
+    QHash<QByteArray, Arrivals> var_Arrivals;
 
 public slots:
     void slot_Connect(quint16 pPort)
     {
         for (int index : std::as_const(var_Indexes))
-            var_Peers << new BenchPeer(index, var_Instance, var_Users.at(index), var_Clock);
+            var_Peers << new BenchPeer(index, var_Instance, var_Users.at(index), var_Clock, &var_Arrivals);
         for (BenchPeer* peer : std::as_const(var_Peers))
             peer->func_Connect(pPort);
     }
@@ -383,6 +401,11 @@ struct LoadFigures
     int var_Sent = 0;
     int var_Answered = 0;
     int var_StillConnected = 0;
+    // From a relay's sending until the last peer had it.
+    double var_EveryPeerMedian = 0;
+    double var_EveryPeerP99 = 0;
+    // Relays that did not reach every accepted peer.
+    int var_Incomplete = 0;
 };
 
 // Connects pUsers.size() peers to pPort at once and runs the relay load on
@@ -490,8 +513,10 @@ LoadFigures func_RunLoad(quint16 pPort, const QString& pInstance, const QStringL
 
     QList<double> roundTrips;
     qint64 frames = 0;
+    QHash<QByteArray, qint64> sentAt;
     eachPeer([&](BenchPeer* peer) {
         roundTrips += peer->var_RoundTrips;
+        sentAt.insert(peer->var_SentAt);
         frames += peer->var_FramesReceived;
         if (peer->var_Accepted && !peer->var_Closed)
             ++figures.var_StillConnected;
@@ -499,6 +524,29 @@ LoadFigures func_RunLoad(quint16 pPort, const QString& pInstance, const QStringL
     for (BenchGroup* group : std::as_const(groups))
         QMetaObject::invokeMethod(group, [group, &figures] { figures.var_Sent += group->var_Sent; },
                                   Qt::BlockingQueuedConnection);
+    QHash<QByteArray, Arrivals> arrivals;
+    for (BenchGroup* group : std::as_const(groups)) {
+        QMetaObject::invokeMethod(
+            group,
+            [group, &arrivals] {
+                for (auto it = group->var_Arrivals.cbegin(); it != group->var_Arrivals.cend(); ++it) {
+                    Arrivals& all = arrivals[it.key()];
+                    all.var_Count += it->var_Count;
+                    all.var_Last = std::max(all.var_Last, it->var_Last);
+                }
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    QList<double> everyPeer;
+    for (auto it = sentAt.cbegin(); it != sentAt.cend(); ++it) {
+        const Arrivals all = arrivals.value(it.key());
+        if (all.var_Count < figures.var_Accepted)
+            ++figures.var_Incomplete;
+        else
+            everyPeer << (all.var_Last - it.value()) / 1e6;
+    }
+    figures.var_EveryPeerMedian = func_Percentile(everyPeer, 0.5);
+    figures.var_EveryPeerP99 = func_Percentile(everyPeer, 0.99);
     figures.var_Answered = int(roundTrips.size());
     figures.var_Median = func_Percentile(roundTrips, 0.5);
     figures.var_P99 = func_Percentile(roundTrips, 0.99);
@@ -509,6 +557,9 @@ LoadFigures func_RunLoad(quint16 pPort, const QString& pInstance, const QStringL
                    .arg(figures.var_Median, 0, 'f', 2).arg(func_Percentile(roundTrips, 0.9), 0, 'f', 2)
                    .arg(figures.var_P99, 0, 'f', 2).arg(func_Percentile(roundTrips, 1.0), 0, 'f', 2)
                    .arg(frames));
+    func_Print(QStringLiteral("  every peer had the relay after: median %1 ms, p99 %2 ms, max %3 ms; %4 relays missed a peer")
+                   .arg(figures.var_EveryPeerMedian, 0, 'f', 2).arg(figures.var_EveryPeerP99, 0, 'f', 2)
+                   .arg(func_Percentile(everyPeer, 1.0), 0, 'f', 2).arg(figures.var_Incomplete));
     if (pServerPid) {
         QStringList sampleTexts;
         for (qint64 sample : std::as_const(samples))
@@ -643,11 +694,14 @@ int main(int argc, char** argv)
         }
         ok = ok && phaseOk;
         const auto line = [&](const QString& pWho, const LoadFigures& pFigures) {
-            return QStringLiteral("%1 peers %2: identification %3/s; relay p50 %4 ms, p99 %5 ms, %6 of %7 unanswered")
+            return QStringLiteral("%1 peers %2: identification %3/s; relay p50 %4 ms, p99 %5 ms, %6 of %7 unanswered; "
+                                  "every peer p50 %8 ms, p99 %9 ms, %10 missed a peer")
                 .arg(peers, 5).arg(pWho.leftJustified(6))
                 .arg(pFigures.var_IdentifyRate, 0, 'f', 0)
                 .arg(pFigures.var_Median, 0, 'f', 2).arg(pFigures.var_P99, 0, 'f', 2)
-                .arg(pFigures.var_Sent - pFigures.var_Answered).arg(pFigures.var_Sent);
+                .arg(pFigures.var_Sent - pFigures.var_Answered).arg(pFigures.var_Sent)
+                .arg(pFigures.var_EveryPeerMedian, 0, 'f', 2).arg(pFigures.var_EveryPeerP99, 0, 'f', 2)
+                .arg(pFigures.var_Incomplete);
         };
         summary << line(QStringLiteral("server"), server);
         if (anchorPort != 0) {

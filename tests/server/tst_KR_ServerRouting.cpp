@@ -22,8 +22,11 @@ private:
     static const int var_DefaultTimeOut = 2500;
     static const int var_TerminalTimeOut = 2000;
     static const int var_ManyPeers = 200;
+    // Enough peers that a relay is written in several slices at once.
+    static const int var_SlicedPeers = 300;
 
     static QString manyUser(int pIndex) { return QStringLiteral("m%1").arg(pIndex, 3, 10, QLatin1Char('0')); }
+    static QString slicedUser(int pIndex) { return QStringLiteral("s%1").arg(pIndex, 3, 10, QLatin1Char('0')); }
 
     std::unique_ptr<TestPeer> login(const QString& pUser, int pExpected = 2)
     {
@@ -53,6 +56,8 @@ private slots:
         QVERIFY(var_Schema.addUser(QStringLiteral("pa"), QStringLiteral("PLC"), var_Instance));
         for (int i = 0; i < var_ManyPeers; ++i)
             QVERIFY(var_Schema.addUser(manyUser(i), QStringLiteral("CLIENT"), var_Instance));
+        for (int i = 0; i < var_SlicedPeers; ++i)
+            QVERIFY(var_Schema.addUser(slicedUser(i), QStringLiteral("CLIENT"), var_Instance));
 
         var_Run.instance = var_Instance;
         var_Run.database = var_Schema.name();
@@ -154,6 +159,51 @@ private slots:
                 QVERIFY2(frame, qPrintable(QStringLiteral("relay %1").arg(i)));
                 QVERIFY2(frame->data == (i < large ? largePayload(i) : QByteArray("end")), qPrintable(QString::number(i)));
             }
+        }
+    }
+
+    // Bursts of relays from several senders at once reach each of many peers
+    // exactly once, each sender's in its order, and every peer in the same
+    // order; also past what a peer's connection holds while it does not read.
+    void relayBurstsToManyPeers()
+    {
+        std::vector<std::unique_ptr<TestPeer>> peers;
+        for (int i = 0; i < var_SlicedPeers; ++i) {
+            peers.push_back(login(slicedUser(i)));
+            QVERIFY2(peers.back(), qPrintable(slicedUser(i)));
+        }
+        const int senders = 4;
+        const int perSender = 25;
+        const auto payload = [](int pSender, int pSequence) {
+            const QByteArray tag = QByteArray::number(pSender) + ':' + QByteArray::number(pSequence) + ':';
+            return pSender < 2 && pSequence == 12 ? tag + QByteArray(128 * 1024, 'y') : tag;
+        };
+        for (int i = 0; i < perSender; ++i) {
+            for (int s = 0; s < senders; ++s)
+                QVERIFY(peers.at(s)->send(5, "1010|" + payload(s, i)));
+        }
+        QList<QByteArray> first;
+        for (int p = 0; p < var_SlicedPeers; ++p) {
+            QList<QByteArray> order;
+            QList<int> nextOfSender(senders, 0);
+            for (int i = 0; i < senders * perSender; ++i) {
+                // Journal reloads (1040) of closed logins may come between.
+                const auto frame = peers.at(p)->nextOf(1010, 30000);
+                QVERIFY2(frame, qPrintable(QStringLiteral("peer %1, frame %2").arg(p).arg(i)));
+                const int sender = frame->data.left(frame->data.indexOf(':')).toInt();
+                QVERIFY(sender >= 0 && sender < senders);
+                QVERIFY2(frame->data == payload(sender, nextOfSender[sender]),
+                         qPrintable(QStringLiteral("peer %1: %2").arg(p).arg(QString::fromLatin1(frame->data.left(20)))));
+                ++nextOfSender[sender];
+                order << frame->data.left(16);
+            }
+            if (p == 0)
+                first = order;
+            QCOMPARE(order, first);
+        }
+        for (const auto& peer : peers) {
+            while (const auto frame = peer->next(0))
+                QVERIFY2(frame->command != 1010, frame->data.left(16).constData());
         }
     }
 
