@@ -382,7 +382,9 @@ private slots:
 
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO reworks (part_id) SELECT MIN(id) FROM order_parts")));
         drop({{QStringLiteral("ManifestQuartz Reworks.csv"), file}});
-        QVERIFY(!dataOf(until(*olivia, 1003), 1003).isEmpty());
+        // Up to the reload that ends the scan, so that no frame of this scan
+        // reaches the next test's peer.
+        QVERIFY(!dataOf(until(*olivia, 1039), 1003).isEmpty());
         QCOMPARE(var_Schema.value(marks).toString(), perLine);
     }
 
