@@ -2,6 +2,8 @@
 
 #include "KR_DxfR12_SmallPaint.h"
 
+#include <QStyleOptionGraphicsItem>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,8 @@ QRectF KR_DxfR12_LineItem::boundingRect() const
 
 void KR_DxfR12_LineItem::paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget)
 {
-    if (!KR_DxfR12_SmallPaint::func_PaintIfBelowPixel(pPainter, var_Rect, pen()))
+    // A selected item keeps Qt's painting, selection frame included.
+    const bool selected = pOption && (pOption->state & QStyle::State_Selected);
+    if (selected || !KR_DxfR12_SmallPaint::func_PaintIfBelowPixel(pPainter, var_Rect, pen()))
         QGraphicsLineItem::paint(pPainter, pOption, pWidget);
 }
