@@ -1,6 +1,7 @@
 #include "KR_DxfR12_ArcItem.h"
 
 #include "KR_DxfR12_Geometry.h"
+#include "KR_DxfR12_SmallPaint.h"
 
 #include <QPainter>
 
@@ -54,6 +55,8 @@ QPainterPath KR_DxfR12_ArcItem::shape() const
 
 void KR_DxfR12_ArcItem::paint(QPainter* pPainter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    if (KR_DxfR12_SmallPaint::func_PaintIfBelowPixel(pPainter, var_Rect, pen()))
+        return;
     pPainter->setPen(pen());
     pPainter->setBrush(brush());
     pPainter->drawPath(func_Path());

@@ -1,5 +1,9 @@
 #include "KR_DxfR12_CircleItem.h"
 
+#include "KR_DxfR12_SmallPaint.h"
+
+#include <QStyleOptionGraphicsItem>
+
 KR_DxfR12_CircleItem::KR_DxfR12_CircleItem(const QPointF& pCentre, double pRadius, QGraphicsItem* pParentItem)
     : QGraphicsEllipseItem(pCentre.x() - pRadius, pCentre.y() - pRadius, 2.0 * pRadius, 2.0 * pRadius, pParentItem)
     , var_Centre(pCentre)
@@ -31,4 +35,12 @@ void KR_DxfR12_CircleItem::func_SetRadius(double pRadius)
 QRectF KR_DxfR12_CircleItem::boundingRect() const
 {
     return var_Rect;
+}
+
+void KR_DxfR12_CircleItem::paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget)
+{
+    // A selected item keeps Qt's painting, selection frame included.
+    const bool selected = pOption && (pOption->state & QStyle::State_Selected);
+    if (selected || !KR_DxfR12_SmallPaint::func_PaintIfBelowPixel(pPainter, var_Rect, pen()))
+        QGraphicsEllipseItem::paint(pPainter, pOption, pWidget);
 }

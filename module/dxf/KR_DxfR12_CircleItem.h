@@ -13,6 +13,7 @@ public:
     KR_DxfR12_CircleItem(double pX, double pY, double pW, double pH, QGraphicsItem* pParentItem = nullptr);
 
     QRectF boundingRect() const override;
+    void paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget = nullptr) override;
     // Same centre, new radius.
     void func_SetRadius(double pRadius);
 

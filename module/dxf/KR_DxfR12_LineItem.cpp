@@ -1,5 +1,9 @@
 #include "KR_DxfR12_LineItem.h"
 
+#include "KR_DxfR12_SmallPaint.h"
+
+#include <QStyleOptionGraphicsItem>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,4 +16,12 @@ KR_DxfR12_LineItem::KR_DxfR12_LineItem(double pX1, double pY1, double pX2, doubl
 QRectF KR_DxfR12_LineItem::boundingRect() const
 {
     return var_Rect;
+}
+
+void KR_DxfR12_LineItem::paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget)
+{
+    // A selected item keeps Qt's painting, selection frame included.
+    const bool selected = pOption && (pOption->state & QStyle::State_Selected);
+    if (selected || !KR_DxfR12_SmallPaint::func_PaintIfBelowPixel(pPainter, var_Rect, pen()))
+        QGraphicsLineItem::paint(pPainter, pOption, pWidget);
 }

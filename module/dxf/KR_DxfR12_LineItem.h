@@ -12,6 +12,7 @@ public:
     KR_DxfR12_LineItem(double pX1, double pY1, double pX2, double pY2, QGraphicsItem* pParentItem = nullptr);
 
     QRectF boundingRect() const override;
+    void paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget = nullptr) override;
 
     QRectF var_Rect;
 };

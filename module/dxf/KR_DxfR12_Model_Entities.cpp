@@ -30,6 +30,7 @@
 #include <QPainterPath>
 #include <QHash>
 #include <QPen>
+#include <QSet>
 
 #include <QMimeData>
 #include <QSignalBlocker>
@@ -244,6 +245,7 @@ QList<KR_DxfR12_Active*> KR_DxfR12_Model_Entities::func_Actives() const
 KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
 {
     func_ReleaseLazy(0, int(var_Lazy.size()) - 1, true);
+    func_DeleteSwitches();
     // In the order made; each leaves its scene.
     for (QGraphicsItem* item : var_Items)
         delete item;
@@ -252,6 +254,35 @@ KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
         var_Proxy_Active->deleteLater();
     if (var_Proxy_Visible)
         var_Proxy_Visible->deleteLater();
+}
+
+void KR_DxfR12_Model_Entities::func_DeleteSwitches()
+{
+    // The cells made would each post the deletion of their switch and group
+    // as an event (one wake-up of the event loop each); as the whole model
+    // goes, they are deleted here at once, in row order, groups first (a
+    // group leaves the switches it holds). One held by two cells goes once.
+    QList<QObject*> loops;
+    QList<QObject*> actives;
+    QSet<QObject*> taken;
+    for (int row = 0; row < QStandardItemModel::rowCount(); ++row) {
+        auto* cell = dynamic_cast<KR_Item_DxfR12_MetaData*>(QStandardItemModel::item(row, COL_METADATA));
+        if (!cell)
+            continue;
+        KR_DxfR12_Loop* loop = nullptr;
+        KR_DxfR12_Active* active = nullptr;
+        cell->func_TakeOwned(loop, active);
+        if (loop && !taken.contains(loop)) {
+            taken.insert(loop);
+            loops.append(loop);
+        }
+        if (active && !taken.contains(active)) {
+            taken.insert(active);
+            actives.append(active);
+        }
+    }
+    qDeleteAll(loops);
+    qDeleteAll(actives);
 }
 
 void KR_DxfR12_Model_Entities::func_GiveItemsTo(const QGraphicsScene* pScene)

@@ -189,6 +189,8 @@ private:
     // Deletes the switches of rows whose cells were never made: at once when
     // the model goes, later otherwise (a caller may still hold them).
     void func_ReleaseLazy(int pFirst, int pLast, bool pNow = false);
+    // Deletes the switches and groups the made rows' cells hold.
+    void func_DeleteSwitches();
 
     // One pair of a LINE, ARC, CIRCLE or POLYLINE header record.
     void func_ApplyPair(QList<QStandardItem*>& pRow, QList<QList<QStandardItem*>>& pCoords, QString& pLayer,

@@ -10,6 +10,11 @@ class KR_DxfR12_PathItem : public QGraphicsPathItem, public QObject
 public:
     KR_DxfR12_PathItem(const QPainterPath& pPath, QObject* pParent = nullptr, QGraphicsItem* pParentItem = nullptr);
     explicit KR_DxfR12_PathItem(QObject* pParent = nullptr, QGraphicsItem* pParentItem = nullptr);
+
+    // The path's own rectangle grown by as far as its pen can reach, not
+    // the rectangle of the stroked outline: stroking the curves of a large
+    // outline only to measure it costs more than painting it.
+    QRectF boundingRect() const override;
 };
 
 #endif // KR_DXFR12_PATHITEM_H

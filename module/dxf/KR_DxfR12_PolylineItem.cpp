@@ -1,6 +1,7 @@
 #include "KR_DxfR12_PolylineItem.h"
 
 #include "KR_DxfR12_Geometry.h"
+#include "KR_DxfR12_SmallPaint.h"
 #include "KR_Item_DxfR12_Double.h"
 
 #include <QPainter>
@@ -108,6 +109,8 @@ QPainterPath KR_DxfR12_PolylineItem::shape() const
 
 void KR_DxfR12_PolylineItem::paint(QPainter* pPainter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    if (KR_DxfR12_SmallPaint::func_PaintIfBelowPixel(pPainter, var_Rect, pen()))
+        return;
     pPainter->setPen(pen());
     pPainter->setBrush(brush());
     pPainter->drawPath(var_Path);

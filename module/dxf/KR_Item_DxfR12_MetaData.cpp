@@ -7,6 +7,8 @@ KR_Item_DxfR12_MetaData::KR_Item_DxfR12_MetaData() = default;
 
 KR_Item_DxfR12_MetaData::~KR_Item_DxfR12_MetaData()
 {
+    if (!var_Owns)
+        return;
     if (var_Loop)
         var_Loop->deleteLater();
     if (var_Active)
@@ -21,6 +23,13 @@ KR_DxfR12_MDPack KR_Item_DxfR12_MetaData::func_Pack() const
     pack.var_Active = var_Active;
     pack.var_Loop = var_Loop;
     return pack;
+}
+
+void KR_Item_DxfR12_MetaData::func_TakeOwned(KR_DxfR12_Loop*& pLoop, KR_DxfR12_Active*& pActive)
+{
+    pLoop = var_Owns ? var_Loop : nullptr;
+    pActive = var_Owns ? var_Active : nullptr;
+    var_Owns = false;
 }
 
 QVariant KR_Item_DxfR12_MetaData::data(int pRole) const

@@ -27,9 +27,12 @@ public:
 
     // The pack that ROLE_PACK gives, without a QVariant.
     KR_DxfR12_MDPack func_Pack() const;
+    // Hands the switch and the loop to the caller, who deletes them; the
+    // pack keeps pointing at them until then.
+    void func_TakeOwned(KR_DxfR12_Loop*& pLoop, KR_DxfR12_Active*& pActive);
 
 private:
-
+    bool var_Owns = true;
     int var_ID = -1;
     QGraphicsItem* var_Item = nullptr;
     KR_DxfR12_Active* var_Active = nullptr;

@@ -11,12 +11,19 @@
 #include "KR_DxfR12_Tovik.h"
 #include "KR_DxfR12_Scene.h"
 
+#include "KR_DxfR12_ArcItem.h"
+#include "KR_DxfR12_PolylineItem.h"
+
 #include <QGraphicsLineItem>
+#include <QPainter>
 #include <QHeaderView>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace KR_DxfPartFixture;
 
@@ -60,6 +67,53 @@ QList<int> sizes(const QTableView* pTable)
     for (int column = 0; column < pTable->model()->columnCount(); ++column)
         result.append(pTable->columnWidth(column));
     return result;
+}
+// The scene painted into an image of 400 x 200 pixels, antialiased, pSource
+// fitted into it.
+QImage rendered(QGraphicsScene* pScene, const QRectF& pSource)
+{
+    QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    pScene->render(&painter, QRectF(image.rect()), pSource, Qt::KeepAspectRatio);
+    return image;
+}
+
+// Qt's own items drawing what each shown item of pScene draws, with the
+// same pens, brushes and stacking.
+void copyItems(const QGraphicsScene* pScene, QGraphicsScene* pCopy)
+{
+    for (QGraphicsItem* item : pScene->items(Qt::AscendingOrder)) {
+        if (!item->isVisible())
+            continue;
+        QAbstractGraphicsShapeItem* shape = nullptr;
+        if (auto* arc = dynamic_cast<KR_DxfR12_ArcItem*>(item)) {
+            shape = new QGraphicsPathItem(arc->shape());
+        } else if (auto* polyline = dynamic_cast<KR_DxfR12_PolylineItem*>(item)) {
+            shape = new QGraphicsPathItem(polyline->var_Path);
+        } else if (auto* path = dynamic_cast<QGraphicsPathItem*>(item)) {
+            shape = new QGraphicsPathItem(path->path());
+        } else if (auto* ellipse = dynamic_cast<QGraphicsEllipseItem*>(item)) {
+            auto* copy = new QGraphicsEllipseItem(ellipse->rect());
+            copy->setStartAngle(ellipse->startAngle());
+            copy->setSpanAngle(ellipse->spanAngle());
+            shape = copy;
+        } else if (auto* line = dynamic_cast<QGraphicsLineItem*>(item)) {
+            auto* copy = new QGraphicsLineItem(line->line());
+            copy->setPen(line->pen());
+            copy->setZValue(item->zValue());
+            pCopy->addItem(copy);
+            continue;
+        } else {
+            QFAIL("an item of a kind not copied");
+        }
+        const auto* original = dynamic_cast<const QAbstractGraphicsShapeItem*>(item);
+        shape->setPen(original->pen());
+        shape->setBrush(original->brush());
+        shape->setZValue(item->zValue());
+        pCopy->addItem(shape);
+    }
 }
 } // namespace
 
@@ -221,6 +275,79 @@ private slots:
         QImage blank(unsaved.size(), unsaved.format());
         blank.fill(unsaved.pixel(0, 0));
         QVERIFY(unsaved != blank);
+
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    }
+
+    // Entities smaller than a pixel are painted as a point; the picture
+    // differs from Qt's own painting of them only within a pixel or two of
+    // such an entity, which stays visible. Larger ones paint the same.
+    void smallEntitiesPaint_data()
+    {
+        QTest::addColumn<bool>("wholeDrawing");
+        QTest::newRow("whole drawing") << true;
+        QTest::newRow("close up") << false;
+    }
+    void smallEntitiesPaint()
+    {
+        QFETCH(bool, wholeDrawing);
+        Pairs entities = func_Rect(0, 0, 200000, 100000, {"OUTLINE"});
+        const QList<QPointF> spots{{20000, 20000}, {60000, 70000}, {150000, 40000}, {180000, 90000}};
+        for (const QPointF& spot : spots) {
+            entities += KR_DxfTest::func_Circle(spot.x(), spot.y(), 8, "TAPHOLE");
+            entities += KR_DxfTest::func_Arc(spot.x() + 30, spot.y(), 10, 30, 200, "TAPHOLE");
+            entities += KR_DxfTest::func_Line(spot.x() - 40, spot.y(), spot.x() - 25, spot.y() + 6, "TAPHOLE");
+            entities += func_Polyline({spot + QPointF(0, 30), spot + QPointF(12, 30), spot + QPointF(6, 42)}, "TAPHOLE");
+        }
+        const QString path = var_Folder.filePath(QStringLiteral("small.dxf"));
+        QVERIFY(KR_TestFiles::writeFile(path, func_Drawing({{"TAPHOLE", 1}, {"OUTLINE", 7}}, entities)));
+        QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
+        dialog->var_CBox_ShowVertexes->setChecked(false);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->func_LoadFile(path));
+        QGraphicsScene* scene = dialog->var_Dxf->var_Scene;
+        QGraphicsScene reference;
+        copyItems(scene, &reference);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(reference.items().size() >= 17);
+
+        const QRectF source = wholeDrawing ? QRectF(0, -100000, 200000, 100000)
+                                           : QRectF(spots[0].x() - 50, -spots[0].y() - 25, 100, 50);
+        const double scale = std::min(400.0 / source.width(), 200.0 / source.height());
+        const QPointF margin((400.0 - source.width() * scale) / 2.0, (200.0 - source.height() * scale) / 2.0);
+        QList<QPointF> small;
+        for (const QGraphicsItem* item : scene->items()) {
+            const QRectF rect = item->boundingRect();
+            if (std::max(rect.width(), rect.height()) * scale < 1.0)
+                small.append((rect.center() - source.topLeft()) * scale + margin);
+        }
+        QVERIFY(wholeDrawing ? small.size() >= 16 : small.isEmpty());
+
+        const QImage painted = rendered(scene, source);
+        const QImage expected = rendered(&reference, source);
+        const auto nearSmall = [&small](int pX, int pY, double pReach) {
+            return std::any_of(small.cbegin(), small.cend(), [&](const QPointF& pCentre) {
+                return std::abs(pCentre.x() - (pX + 0.5)) <= pReach && std::abs(pCentre.y() - (pY + 0.5)) <= pReach;
+            });
+        };
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                if (painted.pixel(x, y) != expected.pixel(x, y) && !nearSmall(x, y, 2.0))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 differs").arg(x).arg(y)));
+            }
+        }
+        for (const QPointF& centre : std::as_const(small)) {
+            bool shown = false;
+            for (int y = int(centre.y()) - 1; y <= int(centre.y()) + 1; ++y) {
+                for (int x = int(centre.x()) - 1; x <= int(centre.x()) + 1; ++x)
+                    shown = shown || painted.pixel(x, y) != qRgb(255, 255, 255);
+            }
+            QVERIFY(shown);
+        }
+        if (!wholeDrawing)
+            QCOMPARE(painted, expected);
 
         dialog->close();
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);

@@ -6,6 +6,7 @@
 #include "KR_DxfR12_Arc.h"
 #include "KR_DxfR12_Circle.h"
 #include "KR_DxfR12_Line.h"
+#include "KR_DxfR12_Loop.h"
 #include "KR_DxfR12_MDPack.h"
 #include "KR_DxfR12_Model_Entities.h"
 #include "KR_DxfR12_Model_Layers.h"
@@ -418,6 +419,25 @@ private slots:
         KR_DxfTest::func_DeleteDeferred();
         QVERIFY(!circle);
         QCOMPARE(model->rowCount(), 0);
+    }
+
+    // A drawing that goes takes the switches and groups of its rows along
+    // at once (no deletion is left for the event loop).
+    void switchesGoWithTheDrawing()
+    {
+        auto drawing = std::make_unique<KR_DxfR12>();
+        drawing->func_LoadDxfData(KR_DxfTest::func_Entities(KR_DxfTest::func_Line(0, 0, 1, 0)
+                                                            + KR_DxfTest::func_Circle(5, 5, 1)
+                                                            + KR_DxfTest::func_Line(2, 2, 3, 3)),
+                                  0);
+        const KR_DxfR12_Model_Entities* model = drawing->var_Model_Entities;
+        QList<QPointer<QObject>> owned;
+        for (int row : {0, 1})
+            owned << pack(model, row).var_Active;
+        QCOMPARE(owned.size(), 2);
+        drawing.reset();
+        for (const QPointer<QObject>& object : std::as_const(owned))
+            QVERIFY(object.isNull());
     }
 
     void pens_data()
