@@ -182,7 +182,9 @@ void KR_TcpSocket::slot_ReadyReadData_App()
     const QSharedPointer<QTcpSocket> socket = var_TcpSocket;
     if (!socket || socket->bytesAvailable() <= 0)
         return;
-    const QByteArray bytes = socket->readAll();
+    // Exactly what is buffered: readAll() would take a chunk of its own
+    // size first for every read.
+    const QByteArray bytes = socket->read(socket->bytesAvailable());
     if (!func_ReadFrames(bytes))
         return;
     func_AnalyzeData();

@@ -119,14 +119,17 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
     QThread* thread = var_Threads->func_Take();
     KR_ThreadBase::func_WireThread(socket, thread);
     ++var_LiveConnections;
-    connect(thread, &QObject::destroyed, this, [this] { --var_LiveConnections; });
+    // Every event carries the socket's serial (see func_FromSocket); 0 is
+    // no socket's.
+    const quint64 serial = server ? server->func_RegisterSocket(static_cast<int>(pSocketDescriptor), socket) : 0;
+    connect(thread, &QObject::destroyed, this, [this, serial] {
+        --var_LiveConnections;
+        func_LeftUnidentified(serial);
+    });
 
     if (server) {
-        // Every event carries the socket's serial (see func_FromSocket).
-        const quint64 serial = server->func_RegisterSocket(static_cast<int>(pSocketDescriptor), socket);
         var_Unidentified.insert(serial, address);
         ++var_UnidentifiedByAddress[address];
-        connect(thread, &QObject::destroyed, this, [this, serial] { func_LeftUnidentified(serial); });
         connect(socket, &KR_TcpSocket::signal_SocketStateChanged, server,
                 [server, serial](QAbstractSocket::SocketState pState, int pSender) {
                     server->func_FromSocket(serial, [&] { server->slot_SocketStateChanged(pState, pSender); });

@@ -83,6 +83,15 @@ void func_LimitMallocArenas()
 #endif
 }
 
+// With TZ unset the C library looks at /etc/localtime again on every
+// local-time conversion (each client record, each log line); naming that
+// same file keeps local time as it is and reads the zone once.
+void func_PinLocalTimeZone()
+{
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 // Runs in the main thread (the signal pipe's notifier), never in the handler.
 void func_SignalHandler(int)
 {
@@ -91,6 +100,7 @@ void func_SignalHandler(int)
 
 int main(int argc, char** argv)
 {
+    func_PinLocalTimeZone();
     qRegisterMetaType<QList<int>>("QList<int>");
     qRegisterMetaType<QAbstractSocket::SocketState>("QAbstractSocket::SocketState");
     qRegisterMetaType<CMDs::AppCMD>("CMDs::AppCMD");

@@ -175,6 +175,27 @@ private slots:
         QVERIFY(!var_Run.logText().contains(QStringLiteral("Secret-c1-Pass")));
     }
 
+    // A frame that arrives in pieces is read whole, and the frame behind it
+    // in the same read as well.
+    void identityInPieces()
+    {
+        TestPeer peer;
+        QVERIFY(peer.connectTo(var_Run.port));
+        const auto greeting = peer.next();
+        QVERIFY(greeting);
+        QCOMPARE(greeting->command, 0);
+        const QByteArray frame = QStringLiteral("#0#%1|c3|%2|%3|3.0.9;").arg(var_Instance).toUtf8();
+        const int third = int(frame.size() / 3);
+        QVERIFY(peer.sendRaw(frame.left(third)));
+        QVERIFY(peer.sendRaw(frame.mid(third, third)));
+        QVERIFY(peer.sendRaw(frame.mid(2 * third) + "#6#;"));
+        const auto answer = peer.next();
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 2);
+        QCOMPARE(QString::fromUtf8(answer->data).section(QLatin1Char('|'), 0, 0), QStringLiteral("Person c3"));
+        QVERIFY(peer.isConnected());
+    }
+
     // Values holding placeholders reach the client as they are.
     void placeholdersInValues()
     {
