@@ -144,8 +144,11 @@ void KR_OrderData::func_LoadOrderColours()
     var_MinixColours.clear();
     cloneWhenMissing();
     QSqlDatabase database = QSqlDatabase::database(kConnection, false);
-    const QString statement = QStringLiteral("SELECT %1.func_GetOrderData_MinixColour(%2);")
-                                  .arg(TQuenlow_NS::var_DatabaseName, QStringLiteral(":manifest,:order"));
+    // The order's MINIX texts and, piece for piece, the slab stock's names
+    // for them (func_minix_colours keeps a text no colour maps).
+    const QString statement = QStringLiteral("SELECT t.minix, %1.func_minix_colours(t.minix) FROM "
+                                             "(SELECT %1.func_GetOrderData_MinixColour(:manifest, :order) AS minix) t;")
+                                  .arg(TQuenlow_NS::var_DatabaseName);
     if (!database.open()) {
         reportFailure(QStringLiteral("Order Data Fail"), QStringLiteral("Order Data Fail. Detail: %1"),
                       database.lastError().text());
@@ -153,9 +156,7 @@ void KR_OrderData::func_LoadOrderColours()
         return;
     }
     QStringList minix;
-    // The colours table gives each MINIX name (any case, first colour by id)
-    // the slab stock's name.
-    QHash<QString, QString> names;
+    QStringList names;
     QString error;
     {
         QSqlQuery query(database);
@@ -163,17 +164,9 @@ void KR_OrderData::func_LoadOrderColours()
         query.bindValue(QStringLiteral(":manifest"), var_ManifestDate);
         query.bindValue(QStringLiteral(":order"), var_OrderName);
         if (query.exec()) {
-            while (query.next())
+            while (query.next()) {
                 minix = query.value(0).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-            minix.removeDuplicates();
-            if (query.exec(QStringLiteral("SELECT minix, name FROM %1.colours ORDER BY id;").arg(TQuenlow_NS::var_DatabaseName))) {
-                while (query.next()) {
-                    const QString key = query.value(0).toString().trimmed().toUpper();
-                    if (!names.contains(key))
-                        names.insert(key, query.value(1).toString());
-                }
-            } else {
-                error = query.lastError().text();
+                names = query.value(1).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
             }
         } else {
             error = query.lastError().text();
@@ -184,11 +177,9 @@ void KR_OrderData::func_LoadOrderColours()
         reportFailure(QStringLiteral("Save Order"), QStringLiteral("Set Order Data Fail. Detail: %1"), error);
         return;
     }
+    minix.removeDuplicates();
     var_MinixColours = minix;
-    for (const QString& colour : std::as_const(minix)) {
-        const QString trimmed = colour.trimmed();
-        var_OrderColours.append(trimmed.isEmpty() ? colour : names.value(trimmed.toUpper(), colour));
-    }
+    var_OrderColours = names;
     var_OrderColours.removeDuplicates();
 }
 

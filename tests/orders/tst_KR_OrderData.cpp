@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileSystemWatcher>
 #include <QSettings>
 #include <QSignalSpy>
@@ -65,6 +66,19 @@ class tst_KR_OrderData : public QObject
             return true;
         qWarning().noquote() << query.lastError().text() << "in" << pText;
         return false;
+    }
+
+    // One routine as a migration creates it: from its CREATE up to its
+    // "END //", without the delimiter.
+    static QString migrationRoutine(const QString& pFile, const QString& pStart)
+    {
+        QFile file(qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/db/migrations/") + pFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QString::fromUtf8(file.readAll());
+        const qsizetype start = text.indexOf(pStart);
+        const qsizetype end = start < 0 ? -1 : text.indexOf(QStringLiteral("END //"), start);
+        return end < 0 ? QString() : text.mid(start, end - start + 3);
     }
 
 private slots:
@@ -271,6 +285,12 @@ private slots:
             QVERIFY(exec(QStringLiteral("INSERT INTO %1.colours VALUES (3, 'W1', 'Snow'), (1, 'w1', 'Arctic White'), "
                                         "(2, 'NERO', 'Nero Black')")
                              .arg(var_Schema)));
+            // The database's own mapping of MINIX texts to stock names.
+            const QString routine = migrationRoutine(QStringLiteral("0009_manifest_minix_colours.sql"),
+                                                     QStringLiteral("CREATE FUNCTION func_minix_colours"));
+            QVERIFY(!routine.isEmpty());
+            QVERIFY(exec(QString(routine).replace(QStringLiteral("FUNCTION func_minix_colours"),
+                                                  QStringLiteral("FUNCTION %1.func_minix_colours").arg(var_Schema))));
         }
         TQuenlow_NS::var_DatabaseName = var_Schema;
         removeConnection(kOwn);
