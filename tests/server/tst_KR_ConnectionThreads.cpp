@@ -23,8 +23,8 @@ private:
 
 private slots:
     // A connection's deepest work (its modules' commands, their SQL, file
-    // sends) runs in well under 64 KiB of stack; each thread handed out,
-    // ready or started when none was, holds four times that.
+    // sends) fits in 64 KiB of stack; each thread handed out, ready or
+    // started when none was, holds four times that.
     void roomForTheDeepestWork()
     {
         KR_ConnectionThreads threads(1);
