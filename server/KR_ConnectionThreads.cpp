@@ -2,6 +2,16 @@
 
 #include <QMutexLocker>
 
+namespace
+{
+// A connection's thread runs frames, its modules' commands, their SQL and file
+// sends, none of them deep. Half a mebibyte (what many systems give a
+// secondary thread) leaves ample room; the process's default of 8 MiB each
+// made a burst of new connections map and fault far more memory, which the
+// listener's thread then waited for.
+const uint var_StackSize = 512 * 1024;
+} // namespace
+
 KR_ConnectionThreads::KR_ConnectionThreads(int pSpare, QObject* pParent)
     : QThread(pParent), var_Spare(qMax(1, pSpare)), var_Owner(QThread::currentThread())
 {
@@ -28,6 +38,7 @@ QThread* KR_ConnectionThreads::func_StartThread(QThread* pOwner)
     auto* thread = new QThread();
     if (thread->thread() != pOwner)
         thread->moveToThread(pOwner);
+    thread->setStackSize(var_StackSize);
     thread->start(QThread::InheritPriority);
     return thread;
 }
