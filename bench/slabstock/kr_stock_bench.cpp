@@ -211,7 +211,7 @@ int main(int argc, char** argv)
     // query's rows copied into a vector by a plain loop. The three figures
     // are taken in turn, run by run, so that each sees the same conditions
     // (the first runs after adding slabs find the database still busy with
-    // them).
+    // them); each starts with the model of the one before gone.
     for (const int factor : {1, 4, 16}) {
         addSlabs(slabs * (factor == 16 ? 4 : 1), slabs * factor);
         const int count = slabs * factor;
@@ -225,7 +225,7 @@ int main(int argc, char** argv)
                         [&] { return model->func_SetQuery(db, query) && model->func_GetSlabModel()->rowCount() == count; }};
         };
         const QList<double> times = medians(
-            runs, {Turn{[] {},
+            runs, {Turn{[&] { model.reset(); },
                         [&] {
                             QSqlQuery result(db);
                             if (!result.exec(query))
