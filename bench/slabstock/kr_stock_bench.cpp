@@ -63,13 +63,16 @@ struct Turn
 };
 
 // The medians of pRuns timings of each of pTurns, in milliseconds, taken in
-// turn: every run times each of them once, in order. -1 for a figure whose
-// work failed.
+// turn: every run times each of them once, each run starting one further
+// down the list, so that no figure always follows the same other one (the
+// work before leaves its freed memory behind for the next). -1 for a
+// figure whose work failed.
 QList<double> medians(int pRuns, const QList<Turn>& pTurns)
 {
     QList<QList<double>> times(pTurns.size());
     for (int i = 0; i < pRuns; ++i) {
-        for (qsizetype turn = 0; turn < pTurns.size(); ++turn) {
+        for (qsizetype step = 0; step < pTurns.size(); ++step) {
+            const qsizetype turn = (i + step) % pTurns.size();
             pTurns.at(turn).var_Prepare();
             QElapsedTimer timer;
             timer.start();
