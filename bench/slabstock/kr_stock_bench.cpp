@@ -64,9 +64,9 @@ struct Turn
 
 // The medians of pRuns timings of each of pTurns, in milliseconds, taken in
 // turn: every run times each of them once, each run starting one further
-// down the list, so that no figure always follows the same other one (the
-// work before leaves its freed memory behind for the next). -1 for a
-// figure whose work failed.
+// down the list, so that each figure is taken first, second and so on in
+// as many runs (the one taken first after the work of another finds the
+// memory that work freed). -1 for a figure whose work failed.
 QList<double> medians(int pRuns, const QList<Turn>& pTurns)
 {
     QList<QList<double>> times(pTurns.size());
