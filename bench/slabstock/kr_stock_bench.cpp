@@ -55,6 +55,39 @@ double median(int pRuns, const std::function<void()>& pPrepare, const std::funct
     return times.at(times.size() / 2);
 }
 
+// One figure of medians(): what to prepare untimed, and the timed work.
+struct Turn
+{
+    std::function<void()> var_Prepare;
+    std::function<bool()> var_Work;
+};
+
+// The medians of pRuns timings of each of pTurns, in milliseconds, taken in
+// turn: every run times each of them once, each run starting one further
+// down the list, so that each figure is taken first, second and so on in
+// as many runs (the one taken first after the work of another finds the
+// memory that work freed). -1 for a figure whose work failed.
+QList<double> medians(int pRuns, const QList<Turn>& pTurns)
+{
+    QList<QList<double>> times(pTurns.size());
+    for (int i = 0; i < pRuns; ++i) {
+        for (qsizetype step = 0; step < pTurns.size(); ++step) {
+            const qsizetype turn = (i + step) % pTurns.size();
+            pTurns.at(turn).var_Prepare();
+            QElapsedTimer timer;
+            timer.start();
+            const bool done = pTurns.at(turn).var_Work();
+            times[turn] << (done ? timer.nsecsElapsed() / 1e6 : -1);
+        }
+    }
+    QList<double> result;
+    for (QList<double>& figure : times) {
+        std::sort(figure.begin(), figure.end());
+        result << (figure.contains(-1) ? -1 : figure.at(figure.size() / 2));
+    }
+    return result;
+}
+
 void print(const char* pWhat, int pSlabs, double pMs)
 {
     std::printf("%-52s %6d slabs: %9.1f ms\n", pWhat, pSlabs, pMs);
@@ -178,36 +211,44 @@ int main(int argc, char** argv)
     }
 
     // The first fill as the catalogue grows, beside its anchor: the same
-    // query's rows copied into a vector by a plain loop.
+    // query's rows copied into a vector by a plain loop. The three figures
+    // are taken in turn, run by run, so that each sees the same conditions
+    // (the first runs after adding slabs find the database still busy with
+    // them); each starts with the model of the one before gone.
     for (const int factor : {1, 4, 16}) {
         addSlabs(slabs * (factor == 16 ? 4 : 1), slabs * factor);
         const int count = slabs * factor;
         const QString name = QStringLiteral("%1x").arg(factor);
-        print(qPrintable(name + QStringLiteral(" plain copy of the rows into a vector")), count,
-              median(runs, [] {}, [&] {
-                  QSqlQuery result(db);
-                  if (!result.exec(query))
-                      return false;
-                  const int fields = result.record().count();
-                  std::vector<QList<QVariant>> rows;
-                  while (result.next()) {
-                      QList<QVariant> cells;
-                      cells.reserve(fields);
-                      for (int field = 0; field < fields; ++field)
-                          cells << result.value(field);
-                      rows.push_back(std::move(cells));
-                  }
-                  return int(rows.size()) == count;
-              }));
-        for (const auto type : {KR_Static_NS::CONSOLE_SERVER, KR_Static_NS::GUI_CLIENT}) {
-            KR_Static::var_AppType = type;
-            std::unique_ptr<KR_SqlQueryModel_SlabStock> model;
-            print(qPrintable(name + (type == KR_Static_NS::GUI_CLIENT ? QStringLiteral(" model first fill (GUI cells)")
-                                                                      : QStringLiteral(" model first fill (server cells)"))),
-                  count, median(runs, [&] { model = std::make_unique<KR_SqlQueryModel_SlabStock>(); }, [&] {
-                      return model->func_SetQuery(db, query) && model->func_GetSlabModel()->rowCount() == count;
-                  }));
-        }
+        std::unique_ptr<KR_SqlQueryModel_SlabStock> model;
+        const auto fill = [&](KR_Static_NS::AppType pType) {
+            return Turn{[&, pType] {
+                            KR_Static::var_AppType = pType;
+                            model = std::make_unique<KR_SqlQueryModel_SlabStock>();
+                        },
+                        [&] { return model->func_SetQuery(db, query) && model->func_GetSlabModel()->rowCount() == count; }};
+        };
+        const QList<double> times = medians(
+            runs, {Turn{[&] { model.reset(); },
+                        [&] {
+                            QSqlQuery result(db);
+                            if (!result.exec(query))
+                                return false;
+                            const int fields = result.record().count();
+                            std::vector<QList<QVariant>> rows;
+                            while (result.next()) {
+                                QList<QVariant> cells;
+                                cells.reserve(fields);
+                                for (int field = 0; field < fields; ++field)
+                                    cells << result.value(field);
+                                rows.push_back(std::move(cells));
+                            }
+                            return int(rows.size()) == count;
+                        }},
+                   fill(KR_Static_NS::CONSOLE_SERVER), fill(KR_Static_NS::GUI_CLIENT)});
+        model.reset();
+        print(qPrintable(name + QStringLiteral(" plain copy of the rows into a vector")), count, times.at(0));
+        print(qPrintable(name + QStringLiteral(" model first fill (server cells)")), count, times.at(1));
+        print(qPrintable(name + QStringLiteral(" model first fill (GUI cells)")), count, times.at(2));
     }
     schema.exec(QStringLiteral("DELETE FROM slabs WHERE sku >= '%1'").arg(sku(slabs)));
 

@@ -1,5 +1,7 @@
 #include "KR_DbTestUtil.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QTest>
 
@@ -251,6 +253,54 @@ private slots:
         result.finish();
         query.finish();
         QVERIFY(var_Db.rollback());
+    }
+
+    // The slab stock view gives, row for row and cell for cell (values and
+    // kinds), what its first definition gave, also for a slab with
+    // fractional sizes and for reservations on every location.
+    void slabStockViewRows()
+    {
+        QFile file(KR_TestDb::env("KR_SOURCE_DIR") + QStringLiteral("/db/migrations/0003_views.sql"));
+        QVERIFY2(file.open(QIODevice::ReadOnly), "KR_SOURCE_DIR names the source tree");
+        const QRegularExpression definition(QStringLiteral("CREATE VIEW view_slabs_stock AS(.*?);"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+        const QString first = definition.match(QString::fromUtf8(file.readAll())).captured(1);
+        QVERIFY(first.contains(QLatin1String("FROM slabs s")));
+
+        QVERIFY(var_Db.transaction());
+        QSqlQuery change(var_Db);
+        for (const char* sql :
+             {"INSERT INTO slabs (sku, material_id, colour_id, lenght, width, thickness, stock_1, stock_2) "
+              "SELECT 'AAFRACT', material_id, colour_id, 3050.04, 0.1 + 0.2, 19.999999999999996, 2, -1 FROM slabs "
+              "ORDER BY sku DESC LIMIT 1",
+              "UPDATE cutting_programs SET sku = 'AAFRACT' WHERE location = 2",
+              "UPDATE cutting_programs SET cancelled_at = NOW() WHERE location = 0"})
+            QVERIFY2(change.exec(QLatin1String(sql)), qPrintable(change.lastError().text()));
+        const auto rows = [this](const QString& pSelect) {
+            QStringList rows;
+            QSqlQuery result(var_Db);
+            if (!result.exec(pSelect))
+                return QStringList{result.lastError().text()};
+            rows << KR_DbTest::describe(result.record()).join(' ');
+            while (result.next()) {
+                QStringList cells;
+                for (int field = 0; field < result.record().count(); ++field) {
+                    const QVariant cell = result.value(field);
+                    cells << QStringLiteral("%1:%2").arg(QString::fromLatin1(cell.metaType().name()),
+                                                         cell.typeId() == QMetaType::Double
+                                                             ? QString::number(cell.toDouble(), 'g', 17)
+                                                             : cell.toString());
+                }
+                rows << cells.join('|');
+            }
+            return rows;
+        };
+        const QStringList now = rows(QStringLiteral("SELECT * FROM view_slabs_stock"));
+        const QStringList before = rows(first);
+        QVERIFY(var_Db.rollback());
+        QVERIFY2(now.size() > 10, qPrintable(now.join('\n')));
+        QVERIFY(now.join('\n').contains(QLatin1String("QString:AAFRACT|")));
+        QCOMPARE(now, before);
     }
 
     // The user type comes as the exact key text of the enum, NULL when unknown.
