@@ -258,31 +258,12 @@ KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
 
 void KR_DxfR12_Model_Entities::func_DeleteSwitches()
 {
-    // The cells made would each post the deletion of their switch and group
-    // as an event (one wake-up of the event loop each); as the whole model
-    // goes, they are deleted here at once, in row order, groups first (a
-    // group leaves the switches it holds). One held by two cells goes once.
-    QList<QObject*> loops;
-    QList<QObject*> actives;
-    QSet<QObject*> taken;
+    QList<KR_Item_DxfR12_MetaData*> cells;
     for (int row = 0; row < QStandardItemModel::rowCount(); ++row) {
-        auto* cell = dynamic_cast<KR_Item_DxfR12_MetaData*>(QStandardItemModel::item(row, COL_METADATA));
-        if (!cell)
-            continue;
-        KR_DxfR12_Loop* loop = nullptr;
-        KR_DxfR12_Active* active = nullptr;
-        cell->func_TakeOwned(loop, active);
-        if (loop && !taken.contains(loop)) {
-            taken.insert(loop);
-            loops.append(loop);
-        }
-        if (active && !taken.contains(active)) {
-            taken.insert(active);
-            actives.append(active);
-        }
+        if (auto* cell = dynamic_cast<KR_Item_DxfR12_MetaData*>(QStandardItemModel::item(row, COL_METADATA)))
+            cells.append(cell);
     }
-    qDeleteAll(loops);
-    qDeleteAll(actives);
+    KR_Item_DxfR12_MetaData::func_DeleteOwned(cells);
 }
 
 void KR_DxfR12_Model_Entities::func_GiveItemsTo(const QGraphicsScene* pScene)
