@@ -258,31 +258,12 @@ KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
 
 void KR_DxfR12_Model_Entities::func_DeleteSwitches()
 {
-    // The cells made would each post the deletion of their switch and group
-    // as an event (one wake-up of the event loop each); as the whole model
-    // goes, they are deleted here at once, in row order, groups first (a
-    // group leaves the switches it holds). One held by two cells goes once.
-    QList<QObject*> loops;
-    QList<QObject*> actives;
-    QSet<QObject*> taken;
+    QList<KR_Item_DxfR12_MetaData*> cells;
     for (int row = 0; row < QStandardItemModel::rowCount(); ++row) {
-        auto* cell = dynamic_cast<KR_Item_DxfR12_MetaData*>(QStandardItemModel::item(row, COL_METADATA));
-        if (!cell)
-            continue;
-        KR_DxfR12_Loop* loop = nullptr;
-        KR_DxfR12_Active* active = nullptr;
-        cell->func_TakeOwned(loop, active);
-        if (loop && !taken.contains(loop)) {
-            taken.insert(loop);
-            loops.append(loop);
-        }
-        if (active && !taken.contains(active)) {
-            taken.insert(active);
-            actives.append(active);
-        }
+        if (auto* cell = dynamic_cast<KR_Item_DxfR12_MetaData*>(QStandardItemModel::item(row, COL_METADATA)))
+            cells.append(cell);
     }
-    qDeleteAll(loops);
-    qDeleteAll(actives);
+    KR_Item_DxfR12_MetaData::func_DeleteOwned(cells);
 }
 
 void KR_DxfR12_Model_Entities::func_GiveItemsTo(const QGraphicsScene* pScene)
@@ -701,13 +682,8 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_FinishRow(QList<QStandardItem*>& p
     lazy.var_Loop = pack.var_Loop;
     lazy.var_Type = qint8(pType);
     lazy.var_LType = func_Name(pRow[COL_LTYPE]->data(ROLE_VALUE).toString());
-    const QVariant layer = pRow[COL_LAYER]->data(Qt::DisplayRole);
-    if (!layer.isValid())
-        lazy.var_Layer = NO_TEXT;
-    else if (layer.typeId() == QMetaType::QString)
-        lazy.var_Layer = func_Name(layer.toString());
-    else
-        lazy.var_Layer = NOT_KEPT;
+    lazy.var_Layer = func_ShownName(pRow[COL_LAYER]);
+    lazy.var_TypeName = func_ShownName(pRow[COL_TYPE]);
     const QString type = pRow[COL_TYPE]->data(ROLE_VALUE).toString();
     lazy.var_Loopable = type == QLatin1String("CIRCLE") || type == QLatin1String("POLYLINE");
     const QStandardItem* coords = pRow[COL_COORDS];
@@ -717,6 +693,18 @@ QGraphicsItem* KR_DxfR12_Model_Entities::func_FinishRow(QList<QStandardItem*>& p
     if (points >= 2) {
         lazy.var_StartAngle = valueOf(coords->child(points - 2, 3));
         lazy.var_EndAngle = valueOf(coords->child(points - 1, 3));
+    }
+    if (points == 1 || points == 3) {
+        const QStandardItem* x = coords->child(0, 0);
+        const QStandardItem* y = coords->child(0, 1);
+        lazy.var_Centre = QPointF(x ? x->data(ROLE_VALUE).toDouble() : 0.0, y ? y->data(ROLE_VALUE).toDouble() : 0.0);
+    }
+    for (int number = 0; number < 3; ++number) {
+        const QVariant value = pRow[COL_RADIUS + number]->data(ROLE_VALUE);
+        if (value.isNull())
+            continue;
+        lazy.var_Numbers[number] = KR_DxfR12_Number::func_ToDouble(value);
+        lazy.var_NumbersSet |= quint8(1u << number);
     }
     lazy.var_Reading = func_ReadingIndex(pScale);
     func_StorePairs(lazy, pEntity);
@@ -850,6 +838,87 @@ qint32 KR_DxfR12_Model_Entities::func_Name(const QString& pName)
     var_Names.append(pName);
     var_NameIndex.insert(pName, index);
     return index;
+}
+
+qint32 KR_DxfR12_Model_Entities::func_ShownName(const QStandardItem* pCell)
+{
+    const QVariant shown = pCell->data(Qt::DisplayRole);
+    if (!shown.isValid())
+        return NO_TEXT;
+    if (shown.typeId() == QMetaType::QString)
+        return func_Name(shown.toString());
+    return NOT_KEPT;
+}
+
+QVariant KR_DxfR12_Model_Entities::func_LazyData(const Lazy& pLazy, int pRow, int pColumn, int pRole,
+                                                 bool& pAnswered) const
+{
+    pAnswered = true;
+    const bool shown = pRole == Qt::DisplayRole || pRole == Qt::EditRole;
+    const auto name = [this, &pAnswered](qint32 pName) {
+        if (pName == NOT_KEPT) {
+            pAnswered = false;
+            return QVariant();
+        }
+        return pName == NO_TEXT ? QVariant() : QVariant(var_Names.value(pName));
+    };
+    switch (pColumn) {
+    case COL_METADATA:
+        switch (pRole) {
+        case KR_Item_DxfR12_MetaData::ROLE_PACK:
+        case KR_Item_DxfR12_MetaData::ROLE_ITEM:
+        case KR_Item_DxfR12_MetaData::ROLE_ACTIVE:
+        case KR_Item_DxfR12_MetaData::ROLE_LOOP: return QVariant::fromValue(pLazy.func_Pack());
+        case KR_Item_DxfR12_MetaData::ROLE_ACTIVE_FLAG: return pLazy.var_Active ? pLazy.var_Active->var_Active : false;
+        case KR_Item_DxfR12_MetaData::ROLE_ID: return pLazy.var_ID;
+        default: break;
+        }
+        break;
+    case COL_TYPE:
+        if (shown)
+            return name(pLazy.var_TypeName);
+        break;
+    case COL_LAYER:
+        // The object detection reads the layer of every row in a loop.
+        if (shown)
+            return name(pLazy.var_Layer);
+        break;
+    case COL_LTYPE:
+        if (shown || pRole == ROLE_VALUE)
+            return var_Names.value(pLazy.var_LType);
+        break;
+    case COL_COORDS: {
+        // The points the drawing's outlines and holes are measured from.
+        const double precision = TQuenlow_NS::func_DxfPrecision();
+        switch (pRole) {
+        case KR_Item_DxfR12_Coords::ROLE_START:
+        case KR_Item_DxfR12_Coords::ROLE_START_EXACT: return pLazy.var_Start;
+        case KR_Item_DxfR12_Coords::ROLE_END: return pLazy.var_End;
+        case KR_Item_DxfR12_Coords::ROLE_START_ROUNDED: return func_Ends(pRow, false).var_Start;
+        case KR_Item_DxfR12_Coords::ROLE_END_ROUNDED: return func_Ends(pRow, false).var_End;
+        case KR_Item_DxfR12_Coords::ROLE_START_ANGLE: return func_Ends(pRow, true).var_StartAngle;
+        case KR_Item_DxfR12_Coords::ROLE_END_ANGLE: return func_Ends(pRow, true).var_EndAngle;
+        case KR_Item_DxfR12_Coords::ROLE_CENTRE_ROUNDED:
+            return QPointF(KR_Item_DxfR12_Double::func_Shown(pLazy.var_Centre.x(), precision),
+                           KR_Item_DxfR12_Double::func_Shown(pLazy.var_Centre.y(), precision));
+        default: break;
+        }
+        break;
+    }
+    case COL_RADIUS:
+    case COL_START_ANGLE:
+    case COL_END_ANGLE: {
+        const int number = pColumn - COL_RADIUS;
+        if (!shown)
+            break;
+        if (!(pLazy.var_NumbersSet & (1u << number)))
+            return QString();
+        return KR_Item_DxfR12_Double::func_Text(pLazy.var_Numbers[number], TQuenlow_NS::func_DxfPrecision());
+    }
+    default: break;
+    }
+    pAnswered = false;
+    return QVariant();
 }
 
 quint8 KR_DxfR12_Model_Entities::func_ReadingIndex(double pScale)
@@ -1164,25 +1233,11 @@ QVariant KR_DxfR12_Model_Entities::data(const QModelIndex& pIndex, int pRole) co
         && !QStandardItemModel::item(pIndex.row(), pIndex.column())) {
         // The roles the drawing reads of every row are answered without
         // making the row's cells.
-        const Lazy& lazy = var_Lazy[size_t(pIndex.row())];
-        if (pIndex.column() == COL_METADATA) {
-            switch (pRole) {
-            case KR_Item_DxfR12_MetaData::ROLE_PACK:
-            case KR_Item_DxfR12_MetaData::ROLE_ITEM:
-            case KR_Item_DxfR12_MetaData::ROLE_ACTIVE:
-            case KR_Item_DxfR12_MetaData::ROLE_LOOP: return QVariant::fromValue(lazy.func_Pack());
-            case KR_Item_DxfR12_MetaData::ROLE_ACTIVE_FLAG:
-                return lazy.var_Active ? lazy.var_Active->var_Active : false;
-            case KR_Item_DxfR12_MetaData::ROLE_ID: return lazy.var_ID;
-            default: break;
-            }
-        } else if (pIndex.column() == COL_LTYPE
-                   && (pRole == Qt::DisplayRole || pRole == Qt::EditRole || pRole == ROLE_VALUE)) {
-            return var_Names.value(lazy.var_LType);
-        } else if (pIndex.column() == COL_LAYER && pRole == Qt::DisplayRole && lazy.var_Layer != NOT_KEPT) {
-            // The object detection reads the layer of every row in a loop.
-            return lazy.var_Layer == NO_TEXT ? QVariant() : QVariant(var_Names.value(lazy.var_Layer));
-        }
+        bool answered = false;
+        const QVariant value =
+            func_LazyData(var_Lazy[size_t(pIndex.row())], pIndex.row(), pIndex.column(), pRole, answered);
+        if (answered)
+            return value;
         func_Make(pIndex.row());
     }
     return QStandardItemModel::data(pIndex, pRole);

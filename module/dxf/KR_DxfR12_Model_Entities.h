@@ -137,16 +137,24 @@ private:
         QPointF var_End;
         double var_StartAngle = 0.0;
         double var_EndAngle = 0.0;
+        // The centre point as the cells hold it; (0, 0) for rows without.
+        QPointF var_Centre;
+        // Radius, start and end angle as their cells read them, for the
+        // columns whose bit in var_NumbersSet is set (others show no text).
+        double var_Numbers[3] = {0.0, 0.0, 0.0};
         quint32 var_Size = 0;
         // Index in var_Names of the line type the row shows.
         qint32 var_LType = -1;
         // Index in var_Names of the layer the row shows; NO_TEXT when it
         // shows none, NOT_KEPT when only its cell can tell.
         qint32 var_Layer = -1;
+        // The same for the entity type the row shows.
+        qint32 var_TypeName = -1;
         qint32 var_ID = -1;
         qint8 var_Type = -1;
         // Index in var_Readings: precisions and scale of the read.
         quint8 var_Reading = 0;
+        quint8 var_NumbersSet = 0;
         bool var_Made = false;
         bool var_Loopable = false;
 
@@ -181,6 +189,11 @@ private:
     bool func_IsTop(const QModelIndex& pIndex) const;
     Ends func_Ends(int pRow, bool pAngles) const;
     qint32 func_Name(const QString& pName);
+    // The index in var_Names of the text a cell shows; NO_TEXT or NOT_KEPT.
+    qint32 func_ShownName(const QStandardItem* pCell);
+    // The roles a lazy row answers from what it keeps; an invalid value
+    // (with pAnswered false) for the rest.
+    QVariant func_LazyData(const Lazy& pLazy, int pRow, int pColumn, int pRole, bool& pAnswered) const;
     quint8 func_ReadingIndex(double pScale);
     void func_StorePairs(Lazy& pLazy, const QList<DxfPair>& pEntity);
     void func_Make(int pRow) const;

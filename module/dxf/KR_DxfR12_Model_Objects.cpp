@@ -25,6 +25,19 @@ KR_DxfR12_Model_Objects::KR_DxfR12_Model_Objects(QObject* pParent)
     }
 }
 
+KR_DxfR12_Model_Objects::~KR_DxfR12_Model_Objects()
+{
+    QList<KR_Item_DxfR12_MetaData*> cells;
+    for (int category = 0; category < rowCount(); ++category) {
+        const QStandardItem* categoryCell = item(category, 0);
+        for (int row = 0; categoryCell && row < categoryCell->rowCount(); ++row) {
+            if (auto* cell = dynamic_cast<KR_Item_DxfR12_MetaData*>(categoryCell->child(row, 1)))
+                cells.append(cell);
+        }
+    }
+    KR_Item_DxfR12_MetaData::func_DeleteOwned(cells);
+}
+
 QList<QStandardItem*> KR_DxfR12_Model_Objects::func_CreateRow(int pCategory)
 {
     auto* name = new QStandardItem;

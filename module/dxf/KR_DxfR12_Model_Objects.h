@@ -25,6 +25,8 @@ public:
     };
 
     explicit KR_DxfR12_Model_Objects(QObject* pParent = nullptr);
+    // The objects' loops go with the model, at once.
+    ~KR_DxfR12_Model_Objects() override;
 
     // Two new cells of one object row of pCategory: the name cell and the
     // metadata cell. The caller fills them and appends them under the

@@ -20,12 +20,15 @@ QVariant KR_Item_DxfR12_Double::data(int pRole) const
     if (pRole == Qt::DisplayRole || pRole == Qt::EditRole) {
         if (var_Value.isNull())
             return QString();
-        // The number right-aligned with blanks in a field of 8.
-        const QString number =
-            QString::number(KR_DxfR12_Number::func_ToDouble(var_Value), 'f', func_Decimals(func_Precision()));
-        return number.size() >= 8 ? number : QString(8 - number.size(), QLatin1Char(' ')) + number;
+        return func_Text(KR_DxfR12_Number::func_ToDouble(var_Value), func_Precision());
     }
     return KR_Item_DxfR12::data(pRole);
+}
+
+QString KR_Item_DxfR12_Double::func_Text(double pValue, double pPrecision)
+{
+    const QString number = QString::number(pValue, 'f', func_Decimals(pPrecision));
+    return number.size() >= 8 ? number : QString(8 - number.size(), QLatin1Char(' ')) + number;
 }
 
 void KR_Item_DxfR12_Double::func_AppendText(QString& pText) const

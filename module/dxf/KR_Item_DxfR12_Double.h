@@ -19,6 +19,9 @@ public:
     // The number as shown, read back: what the trimmed text reads as.
     double func_ShownValue() const;
 
+    // The text of a number with the decimals of a precision step,
+    // right-aligned with blanks in a field of 8.
+    static QString func_Text(double pValue, double pPrecision);
     // Decimals a precision step gives: |round(log10(step))|.
     static int func_Decimals(double pPrecision);
     // What a value shown with a precision step reads as.

@@ -3,6 +3,8 @@
 #include "KR_DxfR12_Active.h"
 #include "KR_DxfR12_Loop.h"
 
+#include <QSet>
+
 KR_Item_DxfR12_MetaData::KR_Item_DxfR12_MetaData() = default;
 
 KR_Item_DxfR12_MetaData::~KR_Item_DxfR12_MetaData()
@@ -30,6 +32,28 @@ void KR_Item_DxfR12_MetaData::func_TakeOwned(KR_DxfR12_Loop*& pLoop, KR_DxfR12_A
     pLoop = var_Owns ? var_Loop : nullptr;
     pActive = var_Owns ? var_Active : nullptr;
     var_Owns = false;
+}
+
+void KR_Item_DxfR12_MetaData::func_DeleteOwned(const QList<KR_Item_DxfR12_MetaData*>& pCells)
+{
+    QList<QObject*> loops;
+    QList<QObject*> actives;
+    QSet<QObject*> taken;
+    for (KR_Item_DxfR12_MetaData* cell : pCells) {
+        KR_DxfR12_Loop* loop = nullptr;
+        KR_DxfR12_Active* active = nullptr;
+        cell->func_TakeOwned(loop, active);
+        if (loop && !taken.contains(loop)) {
+            taken.insert(loop);
+            loops.append(loop);
+        }
+        if (active && !taken.contains(active)) {
+            taken.insert(active);
+            actives.append(active);
+        }
+    }
+    qDeleteAll(loops);
+    qDeleteAll(actives);
 }
 
 QVariant KR_Item_DxfR12_MetaData::data(int pRole) const

@@ -30,6 +30,11 @@ public:
     // Hands the switch and the loop to the caller, who deletes them; the
     // pack keeps pointing at them until then.
     void func_TakeOwned(KR_DxfR12_Loop*& pLoop, KR_DxfR12_Active*& pActive);
+    // Deletes at once what the cells own, in their order, loops first (a
+    // loop leaves the switches it holds); one held by two cells goes once.
+    // For a model that goes with all its cells: each cell would otherwise
+    // post their deletion as an event, one wake-up of the event loop each.
+    static void func_DeleteOwned(const QList<KR_Item_DxfR12_MetaData*>& pCells);
 
 private:
     bool var_Owns = true;

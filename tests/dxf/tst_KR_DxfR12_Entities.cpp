@@ -15,6 +15,7 @@
 
 #include <QPen>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -378,6 +379,118 @@ private slots:
         const QVariant made = model->item(0, KR_DxfR12_Model_Entities::COL_LAYER)->data(Qt::DisplayRole);
         QCOMPARE(shown.isValid(), made.isValid());
         QCOMPARE(shown, made);
+    }
+
+    // What a row answers before its cells are made is what its cells answer
+    // once made, for every column, role and flag; the roles the drawing's
+    // outlines, holes and objects read of every row are among them.
+    void rowsAnswerAsTheirCells_data()
+    {
+        QTest::addColumn<QList<DxfPair>>("entity");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("units");
+        // A precision step set after the read; 0 keeps the read's.
+        QTest::addColumn<double>("precision");
+        const auto line = KR_DxfTest::func_Pairs({{0, "LINE"}, {8, "EDGE_CUT"}, {62, "3"}, {10, "0.12345"}, {20, "-2"},
+                                                  {11, "1e1"}, {21, " 7.5 "}});
+        const auto arc = KR_DxfTest::func_Pairs({{0, "ARC"}, {8, "2024"}, {6, "DASHED"}, {10, "5"}, {20, "5"},
+                                                 {40, "10.0005"}, {50, " 1.5E+01"}, {51, "400"}});
+        const auto circle = KR_DxfTest::func_Pairs({{0, "CIRCLE"}, {10, "1"}, {20, "2"}, {30, "0.5"}, {40, "0.5"}});
+        const auto closed = KR_DxfTest::func_Pairs({{0, "POLYLINE"}, {8, "SINK"}, {66, "1"}, {70, "1"},
+                                                    {0, "VERTEX"}, {8, "SINK"}, {10, "0"}, {20, "0"}, {42, "0.5"},
+                                                    {0, "VERTEX"}, {8, "SINK"}, {10, "5"}, {20, "0"},
+                                                    {0, "VERTEX"}, {8, "SINK"}, {10, "5"}, {20, "5"},
+                                                    {0, "SEQEND"}, {8, "SINK"}});
+        const auto open = KR_DxfTest::func_Pairs({{0, "POLYLINE"}, {66, "1"}, {70, "0"}, {10, "0"}, {20, "0"},
+                                                  {0, "VERTEX"}, {10, "1"}, {20, "2"},
+                                                  {0, "VERTEX"}, {10, "3"}, {20, "4"}, {0, "SEQEND"}});
+        QTest::newRow("line") << line << int(Dxf_R12::LINE) << 0 << 0.0;
+        QTest::newRow("line, coarser precision") << line << int(Dxf_R12::LINE) << 0 << 0.1;
+        QTest::newRow("arc") << arc << int(Dxf_R12::ARC) << 0 << 0.0;
+        QTest::newRow("arc in inches") << arc << int(Dxf_R12::ARC) << int(TQuenlow_NS::IMPERIAL) << 0.01;
+        QTest::newRow("arc without points")
+            << KR_DxfTest::func_Pairs({{0, "ARC"}, {40, "1"}, {50, "0"}, {51, "90"}}) << int(Dxf_R12::ARC) << 0 << 0.0;
+        QTest::newRow("circle") << circle << int(Dxf_R12::CIRCLE) << 0 << 0.0;
+        QTest::newRow("closed polyline") << closed << int(Dxf_R12::POLYLINE) << 0 << 0.0;
+        QTest::newRow("open polyline, header point") << open << int(Dxf_R12::POLYLINE) << 0 << 0.0;
+    }
+    void rowsAnswerAsTheirCells()
+    {
+        QFETCH(QList<DxfPair>, entity);
+        QFETCH(int, type);
+        QFETCH(int, units);
+        QFETCH(double, precision);
+        KR_DxfTest::ShellValues restore;
+        auto drawing = drawingWithLayer();
+        KR_DxfR12_Model_Entities* model = drawing->var_Model_Entities;
+        const QStandardItem* root = model->invisibleRootItem();
+        QList<int> roles;
+        for (int role = Qt::DisplayRole; role <= Qt::InitialSortOrderRole; ++role)
+            roles << role;
+        for (int role = Qt::UserRole; role <= Qt::UserRole + 12; ++role)
+            roles << role;
+
+        // Each answer is asked of a row whose cells are not made yet: a
+        // row made by an answer gives way to a new one read alike.
+        struct Answer
+        {
+            int var_Row;
+            int var_Column;
+            int var_Role;
+            QVariant var_Value;
+        };
+        QList<Answer> kept;
+        QSet<QPair<int, int>> keptRoles;
+        QList<Qt::ItemFlags> flags;
+        int row = -1;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            for (int role : std::as_const(roles)) {
+                if (row < 0 || root->child(row, 0)) {
+                    model->func_ParseEntity(entity, type, units);
+                    row = model->rowCount() - 1;
+                    if (precision > 0.0 && row == 0) {
+                        TQuenlow_NS::var_DxfPrecision = precision;
+                        TQuenlow_NS::var_DxfTangencyPrecision = precision;
+                    }
+                    flags.clear();
+                    for (int each = 0; each < model->columnCount(); ++each)
+                        flags << model->flags(model->index(row, each));
+                }
+                const QVariant value = model->index(row, column).data(role);
+                if (!root->child(row, 0)) {
+                    kept.append({row, column, role, value});
+                    keptRoles.insert({column, role});
+                }
+            }
+        }
+        for (const Answer& answer : std::as_const(kept)) {
+            const QVariant made = model->item(answer.var_Row, answer.var_Column)->data(answer.var_Role);
+            const QByteArray where = QByteArray::number(answer.var_Column) + '/' + QByteArray::number(answer.var_Role);
+            QVERIFY2(answer.var_Value.metaType() == made.metaType(), where.constData());
+            if (made.metaType() == QMetaType::fromType<KR_DxfR12_MDPack>()) {
+                const auto lazy = answer.var_Value.value<KR_DxfR12_MDPack>();
+                const auto cell = made.value<KR_DxfR12_MDPack>();
+                QVERIFY2(lazy.var_ID == cell.var_ID && lazy.var_Item == cell.var_Item
+                             && lazy.var_Active == cell.var_Active && lazy.var_Loop == cell.var_Loop,
+                         where.constData());
+                continue;
+            }
+            QVERIFY2(answer.var_Value == made, where.constData());
+        }
+        for (int column = 0; column < model->columnCount(); ++column)
+            QCOMPARE(model->flags(model->index(row, column)), flags.value(column));
+
+        using Entities = KR_DxfR12_Model_Entities;
+        const QList<QPair<int, int>> read = {
+            {Entities::COL_TYPE, Qt::DisplayRole},     {Entities::COL_LAYER, Qt::DisplayRole},
+            {Entities::COL_LTYPE, Qt::DisplayRole},    {Entities::COL_RADIUS, Qt::DisplayRole},
+            {Entities::COL_START_ANGLE, Qt::DisplayRole}, {Entities::COL_END_ANGLE, Qt::DisplayRole},
+            {Entities::COL_COORDS, Qt::UserRole + 6},  {Entities::COL_COORDS, Qt::UserRole + 7},
+            {Entities::COL_COORDS, Qt::UserRole + 9},  {Entities::COL_COORDS, Qt::UserRole + 10},
+            {Entities::COL_COORDS, Qt::UserRole + 12}, {Entities::COL_METADATA, Qt::UserRole + 5}};
+        for (const auto& pair : read)
+            QVERIFY2(keptRoles.contains(pair),
+                     (QByteArray::number(pair.first) + '/' + QByteArray::number(pair.second)).constData());
     }
 
     // Rows inserted, removed or sorted by others keep the rows read in step.

@@ -18,6 +18,7 @@
 #include <QBrush>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -90,6 +91,23 @@ private slots:
             QCOMPARE(drawing->var_Model_Tests->rowCount(), 8);
             QCOMPARE(drawing->var_Model_Objects->parent(), static_cast<QObject*>(drawing));
         }
+    }
+
+    // A drawing that goes takes its objects' loops along at once (no
+    // deletion is left for the event loop).
+    void objectLoopsGoWithTheDrawing()
+    {
+        auto drawing = readPart(func_Drawing({}, outline + func_Circle(100, 100, 4.0, "TAPHOLE")
+                                                     + func_Rect(300, 100, 50, 50, {"TAPHOLE", "TAPHOLE", "OTHER"})));
+        QList<QPointer<KR_DxfR12_Loop>> loops;
+        for (int category = 0; category < drawing->var_Model_Objects->rowCount(); ++category) {
+            for (KR_DxfR12_Loop* loop : drawing->var_Model_Objects->func_GetLoops(category))
+                loops << loop;
+        }
+        QCOMPARE(loops.size(), 3);
+        drawing.reset();
+        for (const QPointer<KR_DxfR12_Loop>& loop : std::as_const(loops))
+            QVERIFY(loop.isNull());
     }
 
     void detection_data()
