@@ -233,10 +233,18 @@ private slots:
         QCOMPARE(copy.var_Model_Objects->index(0, 0, copy.var_Model_Objects->index(0, 0)).data(),
                  first->var_Model_Objects->index(0, 0, first->var_Model_Objects->index(0, 0)).data());
 
-        // A file that cannot be read leaves the first drawing on show.
+        // A file that cannot be read leaves the first drawing on show; one
+        // that is there but cannot be opened also says why.
         var_Chosen = var_Folder.filePath(QStringLiteral("missing.dxf"));
         dialog->var_Button_Open->click();
         QCOMPARE(dialog->var_Dxf, first);
+        QVERIFY(boxes.var_Boxes.isEmpty());
+        var_Chosen = var_Folder.path();
+        dialog->var_Button_Open->click();
+        QCOMPARE(dialog->var_Dxf, first);
+        QCOMPARE(dialog->var_GView->scene(), static_cast<QGraphicsScene*>(first->var_Scene));
+        QCOMPARE(boxes.var_Boxes.size(), 1);
+        QCOMPARE(boxes.var_Boxes.first().first, QStringLiteral("Dxf File Loading"));
 
         // A second file replaces the first, with new connections.
         var_Chosen = var_Second;
