@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -14,8 +15,9 @@ namespace
 constexpr int STEPS = 16;
 // Largest marker, in pixels, kept as pictures; larger ones are painted.
 constexpr double LARGEST = 64.0;
-// Pictures kept before the store starts again (a zoom makes new ones).
-constexpr int KEPT = 4096;
+// Bytes of pictures kept before the store starts again (a zoom makes new
+// ones): a few thousand pictures of markers of usual size.
+constexpr qsizetype KEPT = 16 * 1024 * 1024;
 
 struct Key
 {
@@ -135,11 +137,16 @@ bool KR_DxfR12_MarkerStamp::func_Paint(QPainter* pPainter, Shape pShape, const Q
     // Painting happens in the thread that owns the widgets; a store per
     // thread keeps any other painting thread apart.
     thread_local QHash<Key, QImage> pictures;
+    thread_local qsizetype kept = 0;
     auto found = pictures.constFind(key);
     if (found == pictures.cend()) {
-        if (pictures.size() >= KEPT)
+        QImage made = makePicture(key, pPen, pBrush, border);
+        if (kept + made.sizeInBytes() > KEPT) {
             pictures.clear();
-        found = pictures.insert(key, makePicture(key, pPen, pBrush, border));
+            kept = 0;
+        }
+        kept += made.sizeInBytes();
+        found = pictures.insert(key, std::move(made));
     }
     pPainter->setWorldTransform(QTransform());
     pPainter->drawImage(QPointF(left - border, top - border), *found);
