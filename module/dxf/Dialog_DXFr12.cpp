@@ -13,6 +13,7 @@
 #include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -113,14 +114,22 @@ void Dialog_DXFr12::on_var_Button_Open_clicked()
 bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
 {
     auto* drawing = new KR_DxfR12_Tovik;
-    if (!drawing->func_LoadDxfFile(pPath, TQuenlow_NS::METRIC)) {
+    // A file that cannot be read leaves the drawing on show, and the
+    // drawing's own reading says why. Otherwise the drawing on show goes
+    // before the new one is built: its memory serves the new one.
+    QFile file(pPath);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        drawing->func_LoadDxfFile(pPath, TQuenlow_NS::METRIC);
         drawing->deleteLater();
         return false;
     }
+    const QByteArray data = file.readAll();
+    file.close();
     func_UnbindViews();
-    if (var_Dxf)
-        var_Dxf->deleteLater();
+    KR_DxfR12_Tovik* shown = var_Dxf;
     var_Dxf = drawing;
+    delete shown;
+    drawing->func_LoadDxfData(data, TQuenlow_NS::METRIC);
     setWindowTitle(QStringLiteral("DXF R12 - %1").arg(pPath));
     var_Dxf->func_RunTests();
 

@@ -1,5 +1,10 @@
 #include "KR_DxfR12_Rect.h"
 
+#include "KR_DxfR12_MarkerStamp.h"
+
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
 KR_DxfR12_Rect::KR_DxfR12_Rect(const QPointF& pCentre, double pHalfSize, QObject* pParent,
                                QGraphicsItem* pParentItem)
     : QGraphicsRectItem(pCentre.x() - pHalfSize, pCentre.y() - pHalfSize, 2.0 * pHalfSize, 2.0 * pHalfSize,
@@ -32,4 +37,12 @@ void KR_DxfR12_Rect::func_SetHalfSize(double pHalfSize)
 QRectF KR_DxfR12_Rect::boundingRect() const
 {
     return var_Rect;
+}
+
+void KR_DxfR12_Rect::paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget)
+{
+    // A selected item keeps Qt's painting, selection frame included.
+    const bool selected = pOption && (pOption->state & QStyle::State_Selected);
+    if (selected || !KR_DxfR12_MarkerStamp::func_Paint(pPainter, KR_DxfR12_MarkerStamp::RECTANGLE, rect(), pen(), brush()))
+        QGraphicsRectItem::paint(pPainter, pOption, pWidget);
 }

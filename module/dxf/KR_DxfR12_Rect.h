@@ -4,7 +4,7 @@
 #include <QGraphicsRectItem>
 #include <QObject>
 
-// A square vertex marker.
+// A square vertex marker, painted from a picture where one matches.
 class KR_DxfR12_Rect : public QGraphicsRectItem, public QObject
 {
 public:
@@ -14,6 +14,7 @@ public:
                    QGraphicsItem* pParentItem = nullptr);
 
     QRectF boundingRect() const override;
+    void paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget = nullptr) override;
     // Same centre, new half size.
     virtual void func_SetHalfSize(double pHalfSize);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 KR_DxfR12_Vertex::KR_DxfR12_Vertex() = default;
 
@@ -70,6 +71,29 @@ int KR_DxfR12_Vertex::func_LinkIndex(const KR_DxfR12_LinkGraph* pGraph) const
 
 namespace
 {
+// A marker that clears its vertex's pointer to it as it goes, whoever
+// deletes it (the vertex, or a scene that ends first): cheaper than a
+// connection per marker, of which a drawing holds tens of thousands.
+template <typename Shape>
+class Marker : public Shape
+{
+public:
+    template <typename... Args>
+    explicit Marker(KR_DxfR12_Vertex* pVertex, Args&&... pArgs)
+        : Shape(std::forward<Args>(pArgs)...)
+        , var_Vertex(pVertex)
+    {
+    }
+    ~Marker() override
+    {
+        if (var_Vertex->var_Marker == static_cast<QGraphicsItem*>(this))
+            var_Vertex->var_Marker = nullptr;
+    }
+
+private:
+    KR_DxfR12_Vertex* var_Vertex;
+};
+
 // Gives a marker the size pSize when it is of the kind a vertex with the
 // joint pJoint draws; false otherwise.
 bool resizeMarker(QGraphicsItem* pMarker, double pJoint, double pSize)
@@ -136,27 +160,12 @@ void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
     }
 
     QAbstractGraphicsShapeItem* marker = nullptr;
-    QObject* owner = nullptr;
-    if (var_Joint == -1.0) {
-        auto* circle = new KR_DxfR12_Circle(centre, size);
-        marker = circle;
-        owner = circle;
-    } else if (var_Joint > -1.0) {
-        auto* square = new KR_DxfR12_TangRect(centre, size, var_Joint);
-        marker = square;
-        owner = square;
-    } else {
-        auto* square = new KR_DxfR12_Rect(centre, size);
-        marker = square;
-        owner = square;
-    }
-    // A scene that ends first deletes the marker with its items. The vertex
-    // outlives its marker (it deletes the marker itself), so the call may
-    // reach it without a context object.
-    QObject::connect(owner, &QObject::destroyed, [this, marker]() {
-        if (var_Marker == marker)
-            var_Marker = nullptr;
-    });
+    if (var_Joint == -1.0)
+        marker = new Marker<KR_DxfR12_Circle>(this, centre, size);
+    else if (var_Joint > -1.0)
+        marker = new Marker<KR_DxfR12_TangRect>(this, centre, size, var_Joint);
+    else
+        marker = new Marker<KR_DxfR12_Rect>(this, centre, size);
     marker->setPen(pen);
     marker->setVisible(var_Visible);
     marker->setZValue(z);

@@ -12,7 +12,9 @@
 #include "KR_DxfR12_Scene.h"
 
 #include "KR_DxfR12_ArcItem.h"
+#include "KR_DxfR12_Circle.h"
 #include "KR_DxfR12_PolylineItem.h"
+#include "KR_DxfR12_TangRect.h"
 
 #include <QGraphicsLineItem>
 #include <QPainter>
@@ -95,10 +97,16 @@ void copyItems(const QGraphicsScene* pScene, QGraphicsScene* pCopy)
         } else if (auto* path = dynamic_cast<QGraphicsPathItem*>(item)) {
             shape = new QGraphicsPathItem(path->path());
         } else if (auto* ellipse = dynamic_cast<QGraphicsEllipseItem*>(item)) {
-            auto* copy = new QGraphicsEllipseItem(ellipse->rect());
+            // A selected one frames its outline, as the drawing's circles do.
+            auto* copy = item->isSelected() ? new KR_DxfR12_CircleItem(ellipse->rect().center(), ellipse->rect().width() / 2.0)
+                                            : new QGraphicsEllipseItem(ellipse->rect());
             copy->setStartAngle(ellipse->startAngle());
             copy->setSpanAngle(ellipse->spanAngle());
             shape = copy;
+        } else if (dynamic_cast<KR_DxfR12_TangRect*>(item)) {
+            QFAIL("a corner marker, which is not copied");
+        } else if (auto* rect = dynamic_cast<QGraphicsRectItem*>(item)) {
+            shape = new QGraphicsRectItem(rect->rect());
         } else if (auto* line = dynamic_cast<QGraphicsLineItem*>(item)) {
             auto* copy = new QGraphicsLineItem(line->line());
             copy->setPen(line->pen());
@@ -113,6 +121,10 @@ void copyItems(const QGraphicsScene* pScene, QGraphicsScene* pCopy)
         shape->setBrush(original->brush());
         shape->setZValue(item->zValue());
         pCopy->addItem(shape);
+        if (item->isSelected()) {
+            shape->setFlag(QGraphicsItem::ItemIsSelectable);
+            shape->setSelected(true);
+        }
     }
 }
 } // namespace
@@ -221,10 +233,18 @@ private slots:
         QCOMPARE(copy.var_Model_Objects->index(0, 0, copy.var_Model_Objects->index(0, 0)).data(),
                  first->var_Model_Objects->index(0, 0, first->var_Model_Objects->index(0, 0)).data());
 
-        // A file that cannot be read leaves the first drawing on show.
+        // A file that cannot be read leaves the first drawing on show; one
+        // that is there but cannot be opened also says why.
         var_Chosen = var_Folder.filePath(QStringLiteral("missing.dxf"));
         dialog->var_Button_Open->click();
         QCOMPARE(dialog->var_Dxf, first);
+        QVERIFY(boxes.var_Boxes.isEmpty());
+        var_Chosen = var_Folder.path();
+        dialog->var_Button_Open->click();
+        QCOMPARE(dialog->var_Dxf, first);
+        QCOMPARE(dialog->var_GView->scene(), static_cast<QGraphicsScene*>(first->var_Scene));
+        QCOMPARE(boxes.var_Boxes.size(), 1);
+        QCOMPARE(boxes.var_Boxes.first().first, QStringLiteral("Dxf File Loading"));
 
         // A second file replaces the first, with new connections.
         var_Chosen = var_Second;
@@ -347,6 +367,86 @@ private slots:
             QVERIFY(shown);
         }
         if (!wholeDrawing)
+            QCOMPARE(painted, expected);
+
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    }
+
+    // Vertex markers paint as Qt paints them, to within a small part of a
+    // pixel: at several zooms, beside a highlighted layer, and selected.
+    void markersPaint_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("highlightAndSelect");
+        QTest::newRow("whole drawing") << 1.0 << false;
+        QTest::newRow("whole drawing, highlighted and selected") << 1.0 << true;
+        QTest::newRow("closer") << 2.7 << false;
+        QTest::newRow("close up") << 40.0 << true;
+    }
+    void markersPaint()
+    {
+        QFETCH(double, zoom);
+        QFETCH(bool, highlightAndSelect);
+        // Corners, a slot of lines and arcs joined smoothly, three lines
+        // meeting and open ends: markers of every shape and colour.
+        Pairs entities = func_Rect(0, 0, 1000, 600, {"OUTLINE"});
+        entities += KR_DxfTest::func_Line(100, 100, 300, 100, "SINK_P");
+        entities += KR_DxfTest::func_Arc(300, 150, 50, 270, 90, "SINK_P");
+        entities += KR_DxfTest::func_Line(300, 200, 100, 200, "SINK_P");
+        entities += KR_DxfTest::func_Arc(100, 150, 50, 90, 270, "SINK_P");
+        for (const QPointF& end : {QPointF(650, 100), QPointF(500, 233), QPointF(613, 187)})
+            entities += KR_DxfTest::func_Line(500.3, 100.45, end.x(), end.y(), "TAPHOLE");
+        const QString path = var_Folder.filePath(QStringLiteral("markers.dxf"));
+        QVERIFY(KR_TestFiles::writeFile(path, func_Drawing({{"TAPHOLE", 1}, {"SINK_P", 3}, {"OUTLINE", 7}}, entities)));
+        QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
+        dialog->var_CBox_ShowVertexes->setChecked(true);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->func_LoadFile(path));
+        QGraphicsScene* scene = dialog->var_Dxf->var_Scene;
+        // Corner markers paint themselves as before and are left out.
+        QList<QGraphicsItem*> markers;
+        for (QGraphicsItem* item : scene->items()) {
+            if (dynamic_cast<KR_DxfR12_TangRect*>(item))
+                item->hide();
+            else if (dynamic_cast<QObject*>(item) && dynamic_cast<QAbstractGraphicsShapeItem*>(item)
+                && !dynamic_cast<QGraphicsPathItem*>(item) && item->isVisible())
+                markers.append(item);
+        }
+        QCOMPARE(markers.size(), 8);
+        if (highlightAndSelect) {
+            dialog->var_TableView_LAYERS->setCurrentIndex(dialog->var_TableView_LAYERS->model()->index(0, 0));
+            const auto circle = std::find_if(markers.cbegin(), markers.cend(), [](QGraphicsItem* pItem) {
+                return dynamic_cast<KR_DxfR12_Circle*>(pItem);
+            });
+            QVERIFY(circle != markers.cend());
+            (*circle)->setFlag(QGraphicsItem::ItemIsSelectable);
+            (*circle)->setSelected(true);
+        }
+        QGraphicsScene reference;
+        copyItems(scene, &reference);
+        QVERIFY(!QTest::currentTestFailed());
+
+        const QRectF whole = dialog->var_Dxf->func_GetViewRect();
+        const QPointF centre(300.0, -100.0);
+        QRectF source(0, 0, whole.width() / zoom, whole.height() / zoom);
+        source.moveCenter(zoom == 1.0 ? whole.center() : centre);
+        const QImage painted = rendered(scene, source);
+        const QImage expected = rendered(&reference, source);
+        // A marker lands within a small part of a pixel of Qt's: its
+        // smoothed edge pixels may differ a little, no pixel by much.
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb mine = painted.pixel(x, y);
+                const QRgb qts = expected.pixel(x, y);
+                const int most = std::max({std::abs(qRed(mine) - qRed(qts)), std::abs(qGreen(mine) - qGreen(qts)),
+                                           std::abs(qBlue(mine) - qBlue(qts))});
+                if (most > 24)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 differs by %3").arg(x).arg(y).arg(most)));
+            }
+        }
+        if (zoom > 20.0)
             QCOMPARE(painted, expected);
 
         dialog->close();
