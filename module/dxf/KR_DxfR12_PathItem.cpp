@@ -1,6 +1,8 @@
 #include "KR_DxfR12_PathItem.h"
 
+#include <QPainter>
 #include <QPen>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 
@@ -28,4 +30,19 @@ QRectF KR_DxfR12_PathItem::boundingRect() const
                              ? outline.widthF() * std::max(1.0, outline.miterLimit())
                              : outline.widthF();
     return rect.adjusted(-reach, -reach, reach, reach);
+}
+
+void KR_DxfR12_PathItem::paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget)
+{
+    QPainterPath passing = path();
+    if ((pOption->state & QStyle::State_Selected) || passing.isEmpty()) {
+        QGraphicsPathItem::paint(pPainter, pOption, pWidget);
+        return;
+    }
+    // Moving the first point onto itself gives the copy data of its own.
+    const QPainterPath::Element first = passing.elementAt(0);
+    passing.setElementPositionAt(0, first.x, first.y);
+    pPainter->setPen(pen());
+    pPainter->setBrush(brush());
+    pPainter->drawPath(passing);
 }

@@ -15,6 +15,11 @@ public:
     // the rectangle of the stroked outline: stroking the curves of a large
     // outline only to measure it costs more than painting it.
     QRectF boundingRect() const override;
+    // Painted from a passing copy of the path: the painter converts a path
+    // into its own form and keeps that form with the path, some kilobytes
+    // for every outline of a large drawing. The copy's memory, freed at
+    // once, serves the next item.
+    void paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget = nullptr) override;
 };
 
 #endif // KR_DXFR12_PATHITEM_H

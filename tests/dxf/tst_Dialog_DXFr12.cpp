@@ -13,6 +13,7 @@
 
 #include "KR_DxfR12_ArcItem.h"
 #include "KR_DxfR12_Circle.h"
+#include "KR_DxfR12_PathItem.h"
 #include "KR_DxfR12_PolylineItem.h"
 #include "KR_DxfR12_TangRect.h"
 
@@ -302,7 +303,8 @@ private slots:
 
     // Entities smaller than a pixel are painted as a point; the picture
     // differs from Qt's own painting of them only within a pixel or two of
-    // such an entity, which stays visible. Larger ones paint the same.
+    // such an entity, which stays visible. Larger ones paint the same, and
+    // so do the filled outlines of the drawing and of its holes.
     void smallEntitiesPaint_data()
     {
         QTest::addColumn<bool>("wholeDrawing");
@@ -328,6 +330,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QVERIFY(dialog->func_LoadFile(path));
         QGraphicsScene* scene = dialog->var_Dxf->var_Scene;
+        const QList<QGraphicsItem*> items = scene->items();
+        QCOMPARE(std::count_if(items.cbegin(), items.cend(),
+                               [](const QGraphicsItem* pItem) {
+                                   return dynamic_cast<const KR_DxfR12_PathItem*>(pItem) && pItem->isVisible();
+                               }),
+                 9);
         QGraphicsScene reference;
         copyItems(scene, &reference);
         QVERIFY(!QTest::currentTestFailed());
