@@ -108,6 +108,26 @@ KR_DxfR12::~KR_DxfR12()
     // leaving a scene without an index one at a time would each move the
     // rest of that list.
     var_Model_Entities->func_GiveItemsTo(var_Scene);
+    // The outline items in the scene are also the drawing's QObject
+    // children: each deleted by the scene would leave the list of children
+    // from its middle and move the rest. The drawing's other children move
+    // behind them, in their order, and the outlines then leave from the
+    // front, at no cost each.
+    const QObjectList children = this->children();
+    const auto inScene = [this](const QObject* pChild) {
+        const auto* item = dynamic_cast<const QGraphicsItem*>(pChild);
+        return item && item->scene() == var_Scene;
+    };
+    for (QObject* child : children) {
+        if (!inScene(child)) {
+            child->setParent(nullptr);
+            child->setParent(this);
+        }
+    }
+    for (QObject* child : children) {
+        if (inScene(child))
+            child->setParent(nullptr);
+    }
     var_Scene->clear();
     var_Scene->setParent(nullptr);
     new SceneOwner(this, var_Scene, std::move(var_Vertexes));

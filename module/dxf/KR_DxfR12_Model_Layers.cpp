@@ -87,6 +87,16 @@ int KR_DxfR12_Model_Layers::func_FindLayer(const QString& pName) const
     return var_NameRows.value(pName, -1);
 }
 
+KR_DxfR12_Model_Layers::~KR_DxfR12_Model_Layers()
+{
+    QList<KR_Item_DxfR12_MetaData*> cells;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (auto* cell = dynamic_cast<KR_Item_DxfR12_MetaData*>(item(row, COL_METADATA)))
+            cells.append(cell);
+    }
+    KR_Item_DxfR12_MetaData::func_DeleteOwned(cells);
+}
+
 KR_DxfR12_Loop* KR_DxfR12_Model_Layers::func_LayerLoop(int pRow) const
 {
     const QStandardItem* cell = item(pRow, COL_METADATA);

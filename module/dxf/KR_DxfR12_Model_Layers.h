@@ -18,6 +18,9 @@ class KR_DxfR12_Model_Layers : public QStandardItemModel
 
 public:
     explicit KR_DxfR12_Model_Layers(QObject* pParent = nullptr);
+    // The layers' groups go with the model, at once: the entities' switches
+    // that go after them then have no group left to leave.
+    ~KR_DxfR12_Model_Layers() override;
 
     // Appends the row of one LAYER record (the pairs after its header).
     void func_AddLayer(const QList<DxfPair>& pRecord);

@@ -553,6 +553,25 @@ private slots:
             QVERIFY(object.isNull());
     }
 
+    // A layer's group goes with the drawing at once, before the switches
+    // it holds.
+    void layerGroupsGoWithTheDrawing()
+    {
+        auto drawing = drawingWithLayer();
+        drawing->func_LoadDxfData(KR_DxfTest::func_Entities(KR_DxfTest::func_Line(0, 0, 1, 0, "EDGE_CUT")
+                                                            + KR_DxfTest::func_Line(1, 0, 2, 0, "EDGE_CUT")),
+                                  0);
+        const QStandardItem* cell = drawing->var_Model_Layers->item(0, 6);
+        QVERIFY(cell);
+        const QPointer<QObject> group = cell->data(Qt::UserRole + 5).value<KR_DxfR12_MDPack>().var_Loop;
+        const QPointer<QObject> active = pack(drawing->var_Model_Entities, 1).var_Active;
+        QVERIFY(group);
+        QVERIFY(active);
+        drawing.reset();
+        QVERIFY(group.isNull());
+        QVERIFY(active.isNull());
+    }
+
     void pens_data()
     {
         QTest::addColumn<QByteArray>("lineType");

@@ -228,6 +228,28 @@ private slots:
 
     // Fills behind the objects: box grey at -3, objects white at -2, unknown
     // red at -1; layer objects get none.
+    // The objects' outlines go with the drawing, also one taken out of the
+    // scene before (its QObject parent deletes it).
+    void outlinesGoWithTheDrawing()
+    {
+        auto drawing = readPart(func_Drawing({}, outline + func_Circle(100, 100, 4.0, "TAPHOLE")
+                                                     + func_Rect(300, 100, 50, 50, {"TAPHOLE", "TAPHOLE", "OTHER"})));
+        QList<QPointer<QObject>> outlines;
+        QList<QGraphicsItem*> items;
+        for (int category = 0; category < drawing->var_Model_Objects->rowCount(); ++category) {
+            for (KR_DxfR12_Loop* loop : drawing->var_Model_Objects->func_GetLoops(category)) {
+                QCOMPARE(loop->var_PathItem->scene(), static_cast<QGraphicsScene*>(drawing->var_Scene));
+                items << loop->var_PathItem;
+                outlines << dynamic_cast<QObject*>(loop->var_PathItem);
+            }
+        }
+        QCOMPARE(outlines.size(), 3);
+        drawing->var_Scene->removeItem(items.at(1));
+        drawing.reset();
+        for (const QPointer<QObject>& object : std::as_const(outlines))
+            QVERIFY(object.isNull());
+    }
+
     void fills()
     {
         auto drawing = readPart(func_Drawing({{"OUTLINE", 7}, {"TAPHOLE", 1}, {"OTHER", 2}, {"BELFAST1", 3}},
