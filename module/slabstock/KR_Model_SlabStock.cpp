@@ -38,16 +38,27 @@ KR_Model_SlabStock::KR_Model_SlabStock(QObject* pParent) : QStandardItemModel(0,
 
 void KR_Model_SlabStock::func_AppendRows(const QList<Slab>& pSlabs, bool pGui)
 {
-    if (pSlabs.isEmpty())
+    qsizetype next = 0;
+    func_AppendRows(int(pSlabs.size()), pGui, [&](Slab& pSlab) { pSlab = pSlabs.at(next++); });
+}
+
+void KR_Model_SlabStock::func_AppendRows(int pCount, bool pGui, const std::function<void(Slab&)>& pNext)
+{
+    if (pCount <= 0)
         return;
     const int first = func_Rows();
-    beginInsertRows(QModelIndex(), first, first + int(pSlabs.size()) - 1);
-    var_Rows.reserve(var_Rows.size() + size_t(pSlabs.size()));
-    for (const Slab& slab : pSlabs) {
+    beginInsertRows(QModelIndex(), first, first + pCount - 1);
+    var_Rows.reserve(var_Rows.size() + size_t(pCount));
+    for (int i = 0; i < pCount; ++i) {
+        Slab slab;
+        pNext(slab);
         Row& row = var_Rows.emplace_back();
         row.var_Gui = pGui;
-        row.var_Texts[COL_SKU] = slab.var_Sku;
-        func_SetValues(row, slab);
+        row.var_Texts[COL_SKU] = std::move(slab.var_Sku);
+        func_TakePlainValues(row, slab);
+        // A new row has no formatting of its own to drop yet.
+        row.var_Numbers[COL_RES - COL_RES] = slab.var_Reserved;
+        row.var_Numbers[COL_QTY - COL_RES] = slab.var_Total;
     }
     endInsertRows();
 }
@@ -67,18 +78,24 @@ void KR_Model_SlabStock::func_WriteRow(int pRow, const Slab& pSlab)
     }
 }
 
-int KR_Model_SlabStock::func_SetValues(Row& pRow, const Slab& pSlab)
+void KR_Model_SlabStock::func_TakePlainValues(Row& pRow, Slab& pSlab)
 {
-    pRow.var_Texts[COL_MATERIAL] = pSlab.var_Material;
-    pRow.var_Texts[COL_COLOUR] = pSlab.var_Colour;
-    pRow.var_Texts[COL_CODE] = pSlab.var_Code;
-    pRow.var_Texts[COL_TEMPLATE] = pSlab.var_Template;
+    pRow.var_Texts[COL_MATERIAL] = std::move(pSlab.var_Material);
+    pRow.var_Texts[COL_COLOUR] = std::move(pSlab.var_Colour);
+    pRow.var_Texts[COL_CODE] = std::move(pSlab.var_Code);
+    pRow.var_Texts[COL_TEMPLATE] = std::move(pSlab.var_Template);
     pRow.var_Sizes[0] = pSlab.var_Lenght;
     pRow.var_Sizes[1] = pSlab.var_Width;
     pRow.var_Sizes[2] = pSlab.var_Thickness;
     pRow.var_Stock1 = pSlab.var_Stock1;
     pRow.var_Stock2 = pSlab.var_Stock2;
     pRow.var_Numbers[COL_SORTING - COL_RES] = pSlab.var_Sorting;
+}
+
+int KR_Model_SlabStock::func_SetValues(Row& pRow, const Slab& pSlab)
+{
+    Slab values = pSlab;
+    func_TakePlainValues(pRow, values);
     int reformatted = 0;
     if (func_StoreValue(pRow, COL_RES, pSlab.var_Reserved))
         reformatted |= 1 << COL_RES;

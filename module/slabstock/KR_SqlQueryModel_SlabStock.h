@@ -47,9 +47,10 @@ public:
 
 private:
     QList<int> func_FieldPositions() const;
-    // Reads the result once, in order, keeping a copy of its cells.
-    QList<KR_Model_SlabStock::Slab> func_ReadRows();
-    static KR_Model_SlabStock::Slab func_ReadRow(const QVariant* pCells, qsizetype pCount, const QList<int>& pPositions);
+    // Reads the result once, in order, into the copy of its cells; gives its row count.
+    int func_ReadCells();
+    // The slab of a row of that copy.
+    void func_ReadRow(int pRow, const QList<int>& pPositions, KR_Model_SlabStock::Slab& pSlab) const;
 
     // The result's cells, row after row, var_CellColumns to a row.
     QList<QVariant> var_Cells;
