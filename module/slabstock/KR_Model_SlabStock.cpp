@@ -39,20 +39,22 @@ KR_Model_SlabStock::KR_Model_SlabStock(QObject* pParent) : QStandardItemModel(0,
 void KR_Model_SlabStock::func_AppendRows(const QList<Slab>& pSlabs, bool pGui)
 {
     qsizetype next = 0;
-    func_AppendRows(int(pSlabs.size()), pGui, [&](Slab& pSlab) { pSlab = pSlabs.at(next++); });
+    func_AppendRows(pGui, pSlabs.size(), [&](Slab& pSlab) {
+        if (next >= pSlabs.size())
+            return false;
+        pSlab = pSlabs.at(next++);
+        return true;
+    });
 }
 
-void KR_Model_SlabStock::func_AppendRows(int pCount, bool pGui, const std::function<void(Slab&)>& pNext)
+void KR_Model_SlabStock::func_AppendRows(bool pGui, qsizetype pExpected, const std::function<bool(Slab&)>& pNext)
 {
-    if (pCount <= 0)
-        return;
-    const int first = func_Rows();
-    beginInsertRows(QModelIndex(), first, first + pCount - 1);
-    var_Rows.reserve(var_Rows.size() + size_t(pCount));
-    for (int i = 0; i < pCount; ++i) {
-        Slab slab;
-        pNext(slab);
-        Row& row = var_Rows.emplace_back();
+    // The rows are built aside, each right after its slab is given, and
+    // inserted together.
+    std::vector<Row> rows;
+    rows.reserve(size_t(qMax<qsizetype>(0, pExpected)));
+    for (Slab slab; pNext(slab); slab = Slab()) {
+        Row& row = rows.emplace_back();
         row.var_Gui = pGui;
         row.var_Texts[COL_SKU] = std::move(slab.var_Sku);
         func_TakePlainValues(row, slab);
@@ -60,6 +62,14 @@ void KR_Model_SlabStock::func_AppendRows(int pCount, bool pGui, const std::funct
         row.var_Numbers[COL_RES - COL_RES] = slab.var_Reserved;
         row.var_Numbers[COL_QTY - COL_RES] = slab.var_Total;
     }
+    if (rows.empty())
+        return;
+    const int first = func_Rows();
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    if (var_Rows.empty())
+        var_Rows.swap(rows);
+    else
+        var_Rows.insert(var_Rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     endInsertRows();
 }
 

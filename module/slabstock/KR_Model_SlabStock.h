@@ -52,9 +52,10 @@ public:
     // proxies hear of them once, not once per row. pGui gives the rows the
     // GUI programs' formatting.
     void func_AppendRows(const QList<Slab>& pSlabs, bool pGui);
-    // The same for pCount slabs that pNext gives one after the other, each
-    // into a fresh Slab, so that no list of them is made first.
-    void func_AppendRows(int pCount, bool pGui, const std::function<void(Slab&)>& pNext);
+    // The same for the slabs pNext gives one after the other, each into a
+    // fresh Slab, until it gives false; pExpected is how many to expect (0
+    // when not known). No list of the slabs is made first.
+    void func_AppendRows(bool pGui, qsizetype pExpected, const std::function<bool(Slab&)>& pNext);
     // Writes columns 1 to 11 of the row (the SKU is left alone); the values
     // change silently, as the slab cells' values do.
     void func_WriteRow(int pRow, const Slab& pSlab);

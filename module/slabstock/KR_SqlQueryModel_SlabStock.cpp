@@ -93,11 +93,35 @@ QList<int> KR_SqlQueryModel_SlabStock::func_FieldPositions() const
     return positions;
 }
 
-void KR_SqlQueryModel_SlabStock::func_ReadRow(int pRow, const QList<int>& pPositions, KR_Model_SlabStock::Slab& pSlab) const
+bool KR_SqlQueryModel_SlabStock::func_FirstRow(QSqlQuery& pResult)
 {
+    // The result is walked once in order: reading cells through the model
+    // seeks the result for every cell, which the MySQL client does from the
+    // first row on.
+    var_Cells.clear();
+    var_CellColumns = 0;
+    pResult = query();
+    if (!pResult.isActive() || !pResult.isSelect() || !pResult.first())
+        return false;
+    // Cells are read by position, into one list for the whole result: a
+    // record or a list per row would cost an allocation for every row.
+    var_CellColumns = pResult.record().count();
+    if (pResult.size() > 0)
+        var_Cells.reserve(qsizetype(pResult.size()) * var_CellColumns);
+    return var_CellColumns > 0;
+}
+
+bool KR_SqlQueryModel_SlabStock::func_NextRow(QSqlQuery& pResult, const QList<int>& pPositions,
+                                              KR_Model_SlabStock::Slab& pSlab)
+{
+    if (var_CellColumns <= 0 || !pResult.isValid())
+        return false;
+    const qsizetype first = var_Cells.size();
+    for (int field = 0; field < var_CellColumns; ++field)
+        var_Cells << pResult.value(field);
+    // The slab is taken from the cells while they are fresh in the cache.
     static const QVariant missing;
-    // The cells are read where they are: a copy of each would cost as much again.
-    const QVariant* cells = var_Cells.constData() + qsizetype(pRow) * var_CellColumns;
+    const QVariant* cells = var_Cells.constData() + first;
     const auto value = [&](int pField) -> const QVariant& {
         const int position = pPositions.at(pField);
         return position < 0 || position >= var_CellColumns ? missing : cells[position];
@@ -115,29 +139,8 @@ void KR_SqlQueryModel_SlabStock::func_ReadRow(int pRow, const QList<int>& pPosit
     pSlab.var_Reserved = value(F_RESERVED).toInt();
     pSlab.var_Total = value(F_TOTAL).toInt();
     pSlab.var_Sorting = value(F_SORTING).toInt();
-}
-
-int KR_SqlQueryModel_SlabStock::func_ReadCells()
-{
-    // The result is walked once in order: reading cells through the model
-    // seeks the result for every cell, which the MySQL client does from the
-    // first row on.
-    var_Cells.clear();
-    var_CellColumns = 0;
-    QSqlQuery result = query();
-    if (!result.isActive() || !result.isSelect() || !result.first())
-        return 0;
-    // Cells are read by position, into one list for the whole result: a
-    // record or a list per row would cost an allocation for every row.
-    const int count = result.record().count();
-    var_CellColumns = count;
-    if (result.size() > 0)
-        var_Cells.reserve(qsizetype(result.size()) * count);
-    do {
-        for (int field = 0; field < count; ++field)
-            var_Cells << result.value(field);
-    } while (result.next());
-    return count > 0 ? int(var_Cells.size() / count) : 0;
+    pResult.next();
+    return true;
 }
 
 const QVariant* KR_SqlQueryModel_SlabStock::func_Cell(int pRow, int pColumn) const
@@ -167,9 +170,11 @@ void KR_SqlQueryModel_SlabStock::clear()
 void KR_SqlQueryModel_SlabStock::func_CreateModelRows()
 {
     const QList<int> positions = func_FieldPositions();
-    int row = 0;
-    func_GetSlabModel()->func_AppendRows(func_ReadCells(), isGuiProgram(),
-                                         [&](KR_Model_SlabStock::Slab& pSlab) { func_ReadRow(row++, positions, pSlab); });
+    QSqlQuery result;
+    func_FirstRow(result);
+    func_GetSlabModel()->func_AppendRows(isGuiProgram(), qMax(0, result.size()), [&](KR_Model_SlabStock::Slab& pSlab) {
+        return func_NextRow(result, positions, pSlab);
+    });
 }
 
 void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
@@ -190,10 +195,10 @@ void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
 
     QList<KR_Model_SlabStock::Slab> newRows;
     const QList<int> positions = func_FieldPositions();
-    const int rows = func_ReadCells();
+    QSqlQuery result;
+    func_FirstRow(result);
     KR_Model_SlabStock::Slab values;
-    for (int row = 0; row < rows; ++row) {
-        func_ReadRow(row, positions, values);
+    while (func_NextRow(result, positions, values)) {
         const auto found = firstRow.constFind(values.var_Sku);
         if (found == firstRow.cend()) {
             newRows << values;
