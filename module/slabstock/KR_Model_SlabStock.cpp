@@ -38,17 +38,38 @@ KR_Model_SlabStock::KR_Model_SlabStock(QObject* pParent) : QStandardItemModel(0,
 
 void KR_Model_SlabStock::func_AppendRows(const QList<Slab>& pSlabs, bool pGui)
 {
-    if (pSlabs.isEmpty())
+    qsizetype next = 0;
+    func_AppendRows(pGui, pSlabs.size(), [&](Slab& pSlab) {
+        if (next >= pSlabs.size())
+            return false;
+        pSlab = pSlabs.at(next++);
+        return true;
+    });
+}
+
+void KR_Model_SlabStock::func_AppendRows(bool pGui, qsizetype pExpected, const std::function<bool(Slab&)>& pNext)
+{
+    // The rows are built aside, each right after its slab is given, and
+    // inserted together.
+    std::vector<Row> rows;
+    rows.reserve(size_t(qMax<qsizetype>(0, pExpected)));
+    for (Slab slab; pNext(slab); slab = Slab()) {
+        Row& row = rows.emplace_back();
+        row.var_Gui = pGui;
+        row.var_Texts[COL_SKU] = std::move(slab.var_Sku);
+        func_TakePlainValues(row, slab);
+        // A new row has no formatting of its own to drop yet.
+        row.var_Numbers[COL_RES - COL_RES] = slab.var_Reserved;
+        row.var_Numbers[COL_QTY - COL_RES] = slab.var_Total;
+    }
+    if (rows.empty())
         return;
     const int first = func_Rows();
-    beginInsertRows(QModelIndex(), first, first + int(pSlabs.size()) - 1);
-    var_Rows.reserve(var_Rows.size() + size_t(pSlabs.size()));
-    for (const Slab& slab : pSlabs) {
-        Row& row = var_Rows.emplace_back();
-        row.var_Gui = pGui;
-        row.var_Texts[COL_SKU] = slab.var_Sku;
-        func_SetValues(row, slab);
-    }
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    if (var_Rows.empty())
+        var_Rows.swap(rows);
+    else
+        var_Rows.insert(var_Rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     endInsertRows();
 }
 
@@ -67,18 +88,24 @@ void KR_Model_SlabStock::func_WriteRow(int pRow, const Slab& pSlab)
     }
 }
 
-int KR_Model_SlabStock::func_SetValues(Row& pRow, const Slab& pSlab)
+void KR_Model_SlabStock::func_TakePlainValues(Row& pRow, Slab& pSlab)
 {
-    pRow.var_Texts[COL_MATERIAL] = pSlab.var_Material;
-    pRow.var_Texts[COL_COLOUR] = pSlab.var_Colour;
-    pRow.var_Texts[COL_CODE] = pSlab.var_Code;
-    pRow.var_Texts[COL_TEMPLATE] = pSlab.var_Template;
+    pRow.var_Texts[COL_MATERIAL] = std::move(pSlab.var_Material);
+    pRow.var_Texts[COL_COLOUR] = std::move(pSlab.var_Colour);
+    pRow.var_Texts[COL_CODE] = std::move(pSlab.var_Code);
+    pRow.var_Texts[COL_TEMPLATE] = std::move(pSlab.var_Template);
     pRow.var_Sizes[0] = pSlab.var_Lenght;
     pRow.var_Sizes[1] = pSlab.var_Width;
     pRow.var_Sizes[2] = pSlab.var_Thickness;
     pRow.var_Stock1 = pSlab.var_Stock1;
     pRow.var_Stock2 = pSlab.var_Stock2;
     pRow.var_Numbers[COL_SORTING - COL_RES] = pSlab.var_Sorting;
+}
+
+int KR_Model_SlabStock::func_SetValues(Row& pRow, const Slab& pSlab)
+{
+    Slab values = pSlab;
+    func_TakePlainValues(pRow, values);
     int reformatted = 0;
     if (func_StoreValue(pRow, COL_RES, pSlab.var_Reserved))
         reformatted |= 1 << COL_RES;

@@ -5,6 +5,7 @@
 
 #include <QStandardItemModel>
 
+#include <functional>
 #include <vector>
 
 // The slab stock as twelve typed columns, filled by its query model.
@@ -51,6 +52,10 @@ public:
     // proxies hear of them once, not once per row. pGui gives the rows the
     // GUI programs' formatting.
     void func_AppendRows(const QList<Slab>& pSlabs, bool pGui);
+    // The same for the slabs pNext gives one after the other, each into a
+    // fresh Slab, until it gives false; pExpected is how many to expect (0
+    // when not known). No list of the slabs is made first.
+    void func_AppendRows(bool pGui, qsizetype pExpected, const std::function<bool(Slab&)>& pNext);
     // Writes columns 1 to 11 of the row (the SKU is left alone); the values
     // change silently, as the slab cells' values do.
     void func_WriteRow(int pRow, const Slab& pSlab);
@@ -111,6 +116,9 @@ private:
     // Stores columns 1 to 11; gives the GUI quantity columns whose formatting
     // changed, as bits (1 << column).
     static int func_SetValues(Row& pRow, const Slab& pSlab);
+    // Stores the texts, sizes, stocks and the sorting number of columns 1 to
+    // 11, the texts taken from pSlab.
+    static void func_TakePlainValues(Row& pRow, Slab& pSlab);
     static const QVariant* func_Extra(const Row& pRow, int pColumn, int pRole);
     static void func_SetExtra(Row& pRow, int pColumn, int pRole, const QVariant& pValue);
     // The formatting roles of a GUI row's cell, as its cell class derives them.

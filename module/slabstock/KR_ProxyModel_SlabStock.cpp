@@ -5,14 +5,20 @@
 
 KR_ProxyModel_SlabStock::KR_ProxyModel_SlabStock(QObject* pParent) : KR_ProxyModel(pParent) {}
 
+void KR_ProxyModel_SlabStock::setSourceModel(QAbstractItemModel* pSourceModel)
+{
+    var_SlabModel = qobject_cast<const KR_Model_SlabStock*>(pSourceModel);
+    KR_ProxyModel::setSourceModel(pSourceModel);
+}
+
 int KR_ProxyModel_SlabStock::func_CompareValues(const QModelIndex& pLeft, const QModelIndex& pRight, bool pTrimmed) const
 {
     // Sorting compares each row with many others: texts and the sorting
     // numbers are compared where the slab model keeps them, as
     // QSortFilterProxyModel would compare copies of them. A size cell shows
     // its value as text, so it is not compared here.
-    const auto* model = qobject_cast<const KR_Model_SlabStock*>(pLeft.model());
-    if (!model || pRight.model() != model || isSortLocaleAware())
+    const KR_Model_SlabStock* model = var_SlabModel.data();
+    if (!model || pLeft.model() != model || pRight.model() != model || isSortLocaleAware())
         return var_NoFastCompare;
     const int column = pLeft.column();
     if (const QString* leftText = model->func_Text(pLeft.row(), column)) {
@@ -36,8 +42,11 @@ bool KR_ProxyModel_SlabStock::filterAcceptsRow(int source_row, const QModelIndex
 {
     if (!var_FilterActive || var_Filters.isEmpty())
         return true;
+    // No value is accepted from an empty list.
+    if (var_Filters.first().isEmpty())
+        return false;
     const int column = var_Filters.firstKey();
-    if (const auto* model = qobject_cast<const KR_Model_SlabStock*>(sourceModel())) {
+    if (const KR_Model_SlabStock* model = var_SlabModel.data()) {
         if (const QString* text = model->func_Text(source_row, column))
             return var_Filters.first().contains(text->trimmed(), Qt::CaseSensitive);
     }

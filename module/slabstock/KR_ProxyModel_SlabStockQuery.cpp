@@ -13,10 +13,16 @@ const T& func_Held(const QVariant* pValue)
 
 KR_ProxyModel_SlabStockQuery::KR_ProxyModel_SlabStockQuery(QObject* pParent) : KR_ProxyModel(pParent) {}
 
+void KR_ProxyModel_SlabStockQuery::setSourceModel(QAbstractItemModel* pSourceModel)
+{
+    var_QueryModel = qobject_cast<const KR_SqlQueryModel_SlabStock*>(pSourceModel);
+    KR_ProxyModel::setSourceModel(pSourceModel);
+}
+
 bool KR_ProxyModel_SlabStockQuery::lessThan(const QModelIndex& source_left, const QModelIndex& source_right) const
 {
-    const auto* model = qobject_cast<const KR_SqlQueryModel_SlabStock*>(source_left.model());
-    if (model && source_right.model() == model && (sortRole() == Qt::DisplayRole || sortRole() == Qt::EditRole)
+    const KR_SqlQueryModel_SlabStock* model = var_QueryModel.data();
+    if (model && source_left.model() == model && source_right.model() == model && (sortRole() == Qt::DisplayRole || sortRole() == Qt::EditRole)
         && !isSortLocaleAware()) {
         const QVariant* left = model->func_Cell(source_left.row(), source_left.column());
         const QVariant* right = model->func_Cell(source_right.row(), source_right.column());

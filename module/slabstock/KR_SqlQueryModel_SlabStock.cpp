@@ -93,59 +93,54 @@ QList<int> KR_SqlQueryModel_SlabStock::func_FieldPositions() const
     return positions;
 }
 
-KR_Model_SlabStock::Slab KR_SqlQueryModel_SlabStock::func_ReadRow(const QVariant* pCells, qsizetype pCount,
-                                                                  const QList<int>& pPositions)
-{
-    static const QVariant missing;
-    // The cells are read where they are: a copy of each would cost as much again.
-    const auto value = [&](int pField) -> const QVariant& {
-        const int position = pPositions.at(pField);
-        return position < 0 || position >= pCount ? missing : pCells[position];
-    };
-    KR_Model_SlabStock::Slab row;
-    row.var_Sku = value(F_SKU).toString();
-    row.var_Material = value(F_MATERIAL).toString();
-    row.var_Colour = value(F_COLOUR).toString();
-    row.var_Code = value(F_CODE).toString();
-    row.var_Template = value(F_TEMPLATE).toString();
-    row.var_Lenght = value(F_LENGHT).toDouble();
-    row.var_Width = value(F_WIDTH).toDouble();
-    row.var_Thickness = value(F_THICKNESS).toDouble();
-    row.var_Stock1 = value(F_STOCK1).toInt();
-    row.var_Stock2 = value(F_STOCK2).toInt();
-    row.var_Reserved = value(F_RESERVED).toInt();
-    row.var_Total = value(F_TOTAL).toInt();
-    row.var_Sorting = value(F_SORTING).toInt();
-    return row;
-}
-
-QList<KR_Model_SlabStock::Slab> KR_SqlQueryModel_SlabStock::func_ReadRows()
+bool KR_SqlQueryModel_SlabStock::func_FirstRow(QSqlQuery& pResult)
 {
     // The result is walked once in order: reading cells through the model
     // seeks the result for every cell, which the MySQL client does from the
     // first row on.
-    const QList<int> positions = func_FieldPositions();
-    QList<KR_Model_SlabStock::Slab> rows;
     var_Cells.clear();
     var_CellColumns = 0;
-    QSqlQuery result = query();
-    if (!result.isActive() || !result.isSelect() || !result.first())
-        return rows;
+    pResult = query();
+    if (!pResult.isActive() || !pResult.isSelect() || !pResult.first())
+        return false;
     // Cells are read by position, into one list for the whole result: a
     // record or a list per row would cost an allocation for every row.
-    const int count = result.record().count();
-    var_CellColumns = count;
-    if (result.size() > 0) {
-        rows.reserve(result.size());
-        var_Cells.reserve(qsizetype(result.size()) * count);
-    }
-    do {
-        const qsizetype first = var_Cells.size();
-        for (int field = 0; field < count; ++field)
-            var_Cells << result.value(field);
-        rows << func_ReadRow(var_Cells.constData() + first, count, positions);
-    } while (result.next());
-    return rows;
+    var_CellColumns = pResult.record().count();
+    if (pResult.size() > 0)
+        var_Cells.reserve(qsizetype(pResult.size()) * var_CellColumns);
+    return var_CellColumns > 0;
+}
+
+bool KR_SqlQueryModel_SlabStock::func_NextRow(QSqlQuery& pResult, const QList<int>& pPositions,
+                                              KR_Model_SlabStock::Slab& pSlab)
+{
+    if (var_CellColumns <= 0 || !pResult.isValid())
+        return false;
+    const qsizetype first = var_Cells.size();
+    for (int field = 0; field < var_CellColumns; ++field)
+        var_Cells << pResult.value(field);
+    // The slab is taken from the cells while they are fresh in the cache.
+    static const QVariant missing;
+    const QVariant* cells = var_Cells.constData() + first;
+    const auto value = [&](int pField) -> const QVariant& {
+        const int position = pPositions.at(pField);
+        return position < 0 || position >= var_CellColumns ? missing : cells[position];
+    };
+    pSlab.var_Sku = value(F_SKU).toString();
+    pSlab.var_Material = value(F_MATERIAL).toString();
+    pSlab.var_Colour = value(F_COLOUR).toString();
+    pSlab.var_Code = value(F_CODE).toString();
+    pSlab.var_Template = value(F_TEMPLATE).toString();
+    pSlab.var_Lenght = value(F_LENGHT).toDouble();
+    pSlab.var_Width = value(F_WIDTH).toDouble();
+    pSlab.var_Thickness = value(F_THICKNESS).toDouble();
+    pSlab.var_Stock1 = value(F_STOCK1).toInt();
+    pSlab.var_Stock2 = value(F_STOCK2).toInt();
+    pSlab.var_Reserved = value(F_RESERVED).toInt();
+    pSlab.var_Total = value(F_TOTAL).toInt();
+    pSlab.var_Sorting = value(F_SORTING).toInt();
+    pResult.next();
+    return true;
 }
 
 const QVariant* KR_SqlQueryModel_SlabStock::func_Cell(int pRow, int pColumn) const
@@ -174,7 +169,12 @@ void KR_SqlQueryModel_SlabStock::clear()
 
 void KR_SqlQueryModel_SlabStock::func_CreateModelRows()
 {
-    func_GetSlabModel()->func_AppendRows(func_ReadRows(), isGuiProgram());
+    const QList<int> positions = func_FieldPositions();
+    QSqlQuery result;
+    func_FirstRow(result);
+    func_GetSlabModel()->func_AppendRows(isGuiProgram(), qMax(0, result.size()), [&](KR_Model_SlabStock::Slab& pSlab) {
+        return func_NextRow(result, positions, pSlab);
+    });
 }
 
 void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
@@ -194,8 +194,11 @@ void KR_SqlQueryModel_SlabStock::func_UpdateModelRows()
     }
 
     QList<KR_Model_SlabStock::Slab> newRows;
-    const QList<KR_Model_SlabStock::Slab> rows = func_ReadRows();
-    for (const KR_Model_SlabStock::Slab& values : rows) {
+    const QList<int> positions = func_FieldPositions();
+    QSqlQuery result;
+    func_FirstRow(result);
+    KR_Model_SlabStock::Slab values;
+    while (func_NextRow(result, positions, values)) {
         const auto found = firstRow.constFind(values.var_Sku);
         if (found == firstRow.cend()) {
             newRows << values;

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+class QSqlQuery;
+
 class KR_ProxyModel_ComboBox;
 
 // The slab stock of view_slabs_stock (registry entry 0): the first fill
@@ -47,9 +49,12 @@ public:
 
 private:
     QList<int> func_FieldPositions() const;
-    // Reads the result once, in order, keeping a copy of its cells.
-    QList<KR_Model_SlabStock::Slab> func_ReadRows();
-    static KR_Model_SlabStock::Slab func_ReadRow(const QVariant* pCells, qsizetype pCount, const QList<int>& pPositions);
+    // Starts reading the result once, in order, into the copy of its cells:
+    // pResult is the result on its first row; false when it has none.
+    bool func_FirstRow(QSqlQuery& pResult);
+    // Copies the cells of pResult's row, gives its slab and moves on; false
+    // once the result has no more rows.
+    bool func_NextRow(QSqlQuery& pResult, const QList<int>& pPositions, KR_Model_SlabStock::Slab& pSlab);
 
     // The result's cells, row after row, var_CellColumns to a row.
     QList<QVariant> var_Cells;

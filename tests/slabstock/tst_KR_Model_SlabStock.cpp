@@ -3,6 +3,7 @@
 #include "KR_Item_SlabStock_SizeGUI.h"
 #include "KR_Item_SlabStock_StockGUI.h"
 #include "KR_Model_SlabStock.h"
+#include "KR_ProxyModel_SlabStock.h"
 #include "KR_StockIcons.h"
 
 #include <QBrush>
@@ -181,6 +182,43 @@ private slots:
         QVERIFY(model.removeRows(0, 2));
         QCOMPARE(model.rowCount(), 1);
         QVERIFY(!model.removeRows(0, 2));
+    }
+
+    // A stock proxy filters and sorts by the values of the slab model it is
+    // given, also of one given in place of another, and shows nothing once
+    // its model is gone.
+    void proxyReadsItsCurrentModel()
+    {
+        const auto slab = [](const char* pSku, const char* pMaterial) {
+            KR_Model_SlabStock::Slab values;
+            values.var_Sku = QString::fromLatin1(pSku);
+            values.var_Material = QString::fromLatin1(pMaterial);
+            return values;
+        };
+        const auto skus = [](const QAbstractItemModel& pProxy) {
+            QStringList shown;
+            for (int row = 0; row < pProxy.rowCount(); ++row)
+                shown << pProxy.index(row, KR_Model_SlabStock::COL_SKU).data().toString();
+            return shown;
+        };
+        KR_Model_SlabStock first;
+        first.func_AppendRows({slab("B", "QUARTZ"), slab("A", "CERAMIC"), slab("C", "QUARTZ")}, false);
+        KR_ProxyModel_SlabStock proxy;
+        proxy.var_FilterActive = true;
+        proxy.func_SetFilter(KR_Model_SlabStock::COL_MATERIAL, QStringList());
+        proxy.setSourceModel(&first);
+        proxy.sort(KR_Model_SlabStock::COL_SKU);
+        QCOMPARE(proxy.rowCount(), 0);
+        proxy.func_SetFilter(KR_Model_SlabStock::COL_MATERIAL, {QStringLiteral("QUARTZ")});
+        proxy.func_UpdateFilter();
+        QCOMPARE(skus(proxy), (QStringList{"B", "C"}));
+
+        auto second = std::make_unique<KR_Model_SlabStock>();
+        second->func_AppendRows({slab("Z", "QUARTZ"), slab("X", "QUARTZ"), slab("Y", "CERAMIC"), slab("W", "QUARTZ")}, false);
+        proxy.setSourceModel(second.get());
+        QCOMPARE(skus(proxy), (QStringList{"W", "X", "Z"}));
+        second.reset();
+        QCOMPARE(proxy.rowCount(), 0);
     }
 };
 
