@@ -242,7 +242,16 @@ private slots:
         var_Run.signal(SIGCONT);
         for (int socket : std::exchange(sockets, {}))
             ::close(socket);
-        QTRY_VERIFY_WITH_TIMEOUT(login(QStringLiteral("cd")) != nullptr, 30000);
+        // The check keeps the first peer that gets in: a fresh login at every
+        // try would close the last one's connection and could be refused while
+        // the server still holds that user.
+        std::unique_ptr<TestPeer> served;
+        const auto servedOnce = [&] {
+            if (!served)
+                served = login(QStringLiteral("cd"));
+            return served != nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(servedOnce(), 30000);
     }
 
     // Silent peers are closed after their type's time-out; 0 means never.
