@@ -1,5 +1,7 @@
 #include "KR_DxfR12_MarkerStamp.h"
 
+#include "KR_DxfR12_SmallPaint.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPaintEngine>
@@ -59,11 +61,7 @@ size_t qHash(const Key& pKey, size_t pSeed = 0)
 // corner's included) and a pixel of smoothing.
 int margin(const QPen& pPen)
 {
-    const double width = std::max(1.0, pPen.widthF());
-    const double reach = pPen.joinStyle() == Qt::MiterJoin || pPen.joinStyle() == Qt::SvgMiterJoin
-                             ? width * std::max(1.0, pPen.miterLimit())
-                             : width;
-    return int(std::ceil(reach)) + 2;
+    return int(std::ceil(KR_DxfR12_SmallPaint::func_PenReach(pPen, std::max(1.0, pPen.widthF())))) + 2;
 }
 
 QImage makePicture(const Key& pKey, const QPen& pPen, const QBrush& pBrush, int pMargin)

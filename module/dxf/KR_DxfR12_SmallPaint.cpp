@@ -19,3 +19,9 @@ bool KR_DxfR12_SmallPaint::func_PaintIfBelowPixel(QPainter* pPainter, const QRec
     pPainter->drawPoint(pRect.center());
     return true;
 }
+
+double KR_DxfR12_SmallPaint::func_PenReach(const QPen& pPen, double pWidth)
+{
+    const bool mitred = pPen.joinStyle() == Qt::MiterJoin || pPen.joinStyle() == Qt::SvgMiterJoin;
+    return mitred ? pWidth * std::max(1.0, pPen.miterLimit()) : pWidth;
+}

@@ -17,6 +17,11 @@ public:
     // on pPainter; returns false, painting nothing, otherwise (and for an
     // item drawn without a pen).
     static bool func_PaintIfBelowPixel(QPainter* pPainter, const QRectF& pRect, const QPen& pPen);
+    // How far pPen, stroked pWidth wide, may paint beyond the outline it
+    // strokes: a mitred corner reaches out to the miter limit in pen widths,
+    // other joins and caps to within half a width times the square root of
+    // two.
+    static double func_PenReach(const QPen& pPen, double pWidth);
 };
 
 #endif // KR_DXFR12_SMALLPAINT_H

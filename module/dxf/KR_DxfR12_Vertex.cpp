@@ -148,29 +148,24 @@ void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
     // A marker already in the scene takes the new size in place: taking
     // every marker out of a large scene and adding a new one costs far more
     // than the markers themselves.
-    if (var_Marker) {
-        if (resizeMarker(var_Marker, var_Joint, size)) {
-            static_cast<QAbstractGraphicsShapeItem*>(var_Marker)->setPen(pen);
-            var_Marker->setVisible(var_Visible);
-            var_Marker->setZValue(z);
-            return;
-        }
+    if (var_Marker && !resizeMarker(var_Marker, var_Joint, size)) {
         delete var_Marker;
         var_Marker = nullptr;
     }
-
-    QAbstractGraphicsShapeItem* marker = nullptr;
-    if (var_Joint == -1.0)
-        marker = new Marker<KR_DxfR12_Circle>(this, centre, size);
-    else if (var_Joint > -1.0)
-        marker = new Marker<KR_DxfR12_TangRect>(this, centre, size, var_Joint);
-    else
-        marker = new Marker<KR_DxfR12_Rect>(this, centre, size);
-    marker->setPen(pen);
-    marker->setVisible(var_Visible);
-    marker->setZValue(z);
-    var_Marker = marker;
-    pScene->addItem(marker);
+    const bool made = !var_Marker;
+    if (made) {
+        if (var_Joint == -1.0)
+            var_Marker = new Marker<KR_DxfR12_Circle>(this, centre, size);
+        else if (var_Joint > -1.0)
+            var_Marker = new Marker<KR_DxfR12_TangRect>(this, centre, size, var_Joint);
+        else
+            var_Marker = new Marker<KR_DxfR12_Rect>(this, centre, size);
+    }
+    static_cast<QAbstractGraphicsShapeItem*>(var_Marker)->setPen(pen);
+    var_Marker->setVisible(var_Visible);
+    var_Marker->setZValue(z);
+    if (made)
+        pScene->addItem(var_Marker);
 }
 
 void KR_DxfR12_Vertex::slot_SetVisible(bool pValue)

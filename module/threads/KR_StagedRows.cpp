@@ -13,6 +13,17 @@ namespace
 {
 const char var_Hex[] = "0123456789abcdef";
 
+// pCharacter (below 0x20, a quote or a backslash) as JSON writes it in a string.
+void func_AppendEscaped(QByteArray& pDocument, uchar pCharacter)
+{
+    if (pCharacter == '"' || pCharacter == '\\') {
+        pDocument.append('\\').append(char(pCharacter));
+    } else {
+        const char escaped[] = {'\\', 'u', '0', '0', var_Hex[pCharacter >> 4], var_Hex[pCharacter & 0xF]};
+        pDocument.append(escaped, sizeof(escaped));
+    }
+}
+
 // A JSON string of the UTF-8 text from pBegin to pEnd.
 void func_AppendJsonText(QByteArray& pDocument, const char* pBegin, const char* pEnd)
 {
@@ -23,12 +34,7 @@ void func_AppendJsonText(QByteArray& pDocument, const char* pBegin, const char* 
         if (character >= 0x20 && character != '"' && character != '\\')
             continue;
         pDocument.append(run, p - run);
-        if (character == '"' || character == '\\') {
-            pDocument.append('\\').append(char(character));
-        } else {
-            const char escaped[] = {'\\', 'u', '0', '0', var_Hex[character >> 4], var_Hex[character & 0xF]};
-            pDocument.append(escaped, sizeof(escaped));
-        }
+        func_AppendEscaped(pDocument, character);
         run = p + 1;
     }
     pDocument.append(run, pEnd - run);
@@ -53,14 +59,10 @@ void func_AppendJsonText(QByteArray& pDocument, const QString& pText)
             func_AppendJsonText(pDocument, pText.toUtf8());
             return;
         }
-        if (character >= 0x20 && character != u'"' && character != u'\\') {
+        if (character >= 0x20 && character != u'"' && character != u'\\')
             pDocument.append(char(character));
-        } else if (character == u'"' || character == u'\\') {
-            pDocument.append('\\').append(char(character));
-        } else {
-            const char escaped[] = {'\\', 'u', '0', '0', var_Hex[character >> 4], var_Hex[character & 0xF]};
-            pDocument.append(escaped, sizeof(escaped));
-        }
+        else
+            func_AppendEscaped(pDocument, uchar(character));
     }
     pDocument.append('"');
 }
