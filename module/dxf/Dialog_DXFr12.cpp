@@ -197,8 +197,7 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
     const QRectF viewRect = var_Dxf->func_GetViewRect();
     var_GView->setScene(var_Dxf->var_Scene);
     var_GView->fitInView(viewRect, Qt::KeepAspectRatio);
-    var_Dxf->slot_DrawVertexes();
-    var_Dxf->slot_SetVisibleVertexes(var_CBox_ShowVertexes->isChecked());
+    var_Dxf->func_DrawVertexes(var_CBox_ShowVertexes->isChecked());
 
     var_TableView_LTYPES->setModel(var_Dxf->var_Model_LTypes);
     var_TableView_LAYERS->setModel(var_Dxf->var_Model_Layers->var_Proxy);

@@ -227,6 +227,20 @@ void KR_DxfR12::slot_DrawVertexes()
     var_Scene->update(var_Scene->sceneRect());
 }
 
+void KR_DxfR12::func_DrawVertexes(bool pVisible)
+{
+    if (!var_View) {
+        slot_SetVisibleVertexes(pVisible);
+        return;
+    }
+    // Showing tens of thousands of markers once made costs about as much
+    // as making them.
+    for (const auto& vertex : var_Vertexes)
+        vertex->var_Visible = pVisible;
+    slot_DrawVertexes();
+    var_Scene->update(func_GetVertexesRect());
+}
+
 void KR_DxfR12::slot_SetVisibleVertexes(bool pValue)
 {
     QRectF area;

@@ -39,6 +39,10 @@ public:
     virtual void func_Analize();
 
     void func_SetGraphicsView(QGraphicsView* pView);
+    // The vertex markers drawn for the view and shown or hidden, as
+    // slot_DrawVertexes() and then slot_SetVisibleVertexes(pVisible) leave
+    // them: each marker is made shown or hidden at once.
+    void func_DrawVertexes(bool pVisible);
     // Sets the scene rectangle to the drawing and returns the rectangle to
     // fit into the view, with the view margin around the drawing.
     QRectF func_GetViewRect();

@@ -461,6 +461,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
     }
 
+    // A drawing opened or put in place of another shows its vertex markers
+    // as the check box says, from the start.
+    void markersShownAsTheBoxSays_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void markersShownAsTheBoxSays()
+    {
+        QFETCH(bool, shown);
+        QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
+        dialog->var_CBox_ShowVertexes->setChecked(shown);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (const QString& path : {var_First, var_Second}) {
+            QVERIFY(dialog->func_LoadFile(path));
+            QVERIFY(!dialog->var_Dxf->var_Vertexes.empty());
+            for (const auto& vertex : dialog->var_Dxf->var_Vertexes) {
+                QVERIFY(vertex->var_Marker);
+                QCOMPARE(vertex->var_Marker->scene(), static_cast<QGraphicsScene*>(dialog->var_Dxf->var_Scene));
+                QCOMPARE(vertex->var_Marker->isVisible(), shown);
+                QCOMPARE(vertex->var_Visible, shown);
+            }
+        }
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    }
+
     // A long entity table is sized from as many rows as its columns are
     // (the header's precision), not from every row, and shows the rows in
     // view and the columns as sizing every row to its contents would.
