@@ -44,6 +44,63 @@ void sizeRowsToContents(QTableView* pView)
     header->setDefaultSectionSize(height);
 }
 
+// The options a table view gives its delegates to measure its cells.
+struct CellOptions : QTableView
+{
+    static QStyleOptionViewItem of(const QTableView* pView)
+    {
+        QStyleOptionViewItem option;
+        (pView->*(&CellOptions::initViewItemOption))(&option);
+        return option;
+    }
+};
+
+// Sizes the columns and then the rows of a table to their contents, as
+// resizeColumnsToContents() and sizeRowsToContents() above would. A long
+// table in its plain order is measured in one pass over the rows Qt samples
+// (from the top, as many as the headers' precision): each cell is measured
+// once for both its column's width and the rows' height. Its height is the
+// one Qt takes with the column's width, as a column sized to its contents
+// wraps none of its cells.
+void sizeToContents(QTableView* pView)
+{
+    QHeaderView* columns = pView->horizontalHeader();
+    QHeaderView* rows = pView->verticalHeader();
+    const QAbstractItemModel* model = pView->model();
+    const int rowCount = model->rowCount();
+    const int columnCount = model->columnCount();
+    const int precision = rows->resizeContentsPrecision();
+    const bool plain = precision > 0 && rowCount > precision && columns->resizeContentsPrecision() == precision
+                       && columnCount <= precision && columns->count() == columnCount && !columns->sectionsHidden()
+                       && !columns->sectionsMoved() && !rows->sectionsHidden() && !rows->sectionsMoved()
+                       && rows->visualIndexAt(0) <= 0;
+    if (!plain) {
+        pView->resizeColumnsToContents();
+        sizeRowsToContents(pView);
+        return;
+    }
+    pView->ensurePolished();
+    const QStyleOptionViewItem option = CellOptions::of(pView);
+    const int grid = pView->showGrid() ? 1 : 0;
+    QList<int> widths(columnCount, 0);
+    int height = 0;
+    for (int row = 0; row < precision; ++row) {
+        int cells = 0;
+        for (int column = 0; column < columnCount; ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QSize size = pView->itemDelegateForIndex(index)->sizeHint(option, index);
+            widths[column] = qMax(widths[column], size.width());
+            cells = qMax(cells, size.height());
+        }
+        height = qMax(height, qMax(cells + grid, rows->sectionSizeHint(row)));
+    }
+    for (int column = 0; column < columnCount; ++column) {
+        const int width = qMax(widths.at(column) + grid, columns->sectionSizeHint(column));
+        columns->resizeSection(column, qBound(columns->minimumSectionSize(), width, columns->maximumSectionSize()));
+    }
+    rows->setDefaultSectionSize(height);
+}
+
 Dialog_DXFr12::FileChooser& fileChooser()
 {
     static Dialog_DXFr12::FileChooser chooser;
@@ -123,8 +180,9 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
         drawing->deleteLater();
         return false;
     }
-    const QByteArray data = file.readAll();
-    file.close();
+    // The file stays open until the drawing is read: its text may be its
+    // mapping.
+    const QByteArray data = KR_DxfR12::func_ReadText(file);
     func_UnbindViews();
     KR_DxfR12_Tovik* shown = var_Dxf;
     var_Dxf = drawing;
@@ -139,8 +197,7 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
     const QRectF viewRect = var_Dxf->func_GetViewRect();
     var_GView->setScene(var_Dxf->var_Scene);
     var_GView->fitInView(viewRect, Qt::KeepAspectRatio);
-    var_Dxf->slot_DrawVertexes();
-    var_Dxf->slot_SetVisibleVertexes(var_CBox_ShowVertexes->isChecked());
+    var_Dxf->func_DrawVertexes(var_CBox_ShowVertexes->isChecked());
 
     var_TableView_LTYPES->setModel(var_Dxf->var_Model_LTypes);
     var_TableView_LAYERS->setModel(var_Dxf->var_Model_Layers->var_Proxy);
@@ -161,8 +218,7 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
     var_TableView_LAYERS->sortByColumn(2, Qt::AscendingOrder);
     var_TableView_LAYERS->setSortingEnabled(true);
 
-    var_TableView_ENTITIES->resizeColumnsToContents();
-    sizeRowsToContents(var_TableView_ENTITIES);
+    sizeToContents(var_TableView_ENTITIES);
     var_TreeView_OBJECTS->resizeColumnToContents(0);
     var_TreeView_OBJECTS->expandAll();
     var_TableView_TESTS->resizeColumnsToContents();

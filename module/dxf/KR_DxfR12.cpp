@@ -19,6 +19,8 @@
 #include <QGraphicsView>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -225,6 +227,20 @@ void KR_DxfR12::slot_DrawVertexes()
     var_Scene->update(var_Scene->sceneRect());
 }
 
+void KR_DxfR12::func_DrawVertexes(bool pVisible)
+{
+    if (!var_View) {
+        slot_SetVisibleVertexes(pVisible);
+        return;
+    }
+    // Showing tens of thousands of markers once made costs about as much
+    // as making them.
+    for (const auto& vertex : var_Vertexes)
+        vertex->var_Visible = pVisible;
+    slot_DrawVertexes();
+    var_Scene->update(func_GetVertexesRect());
+}
+
 void KR_DxfR12::slot_SetVisibleVertexes(bool pValue)
 {
     QRectF area;
@@ -312,10 +328,24 @@ bool KR_DxfR12::func_LoadDxfFile(const QString& pPath, int pUnits)
         KR_MessageBox::func_Information(nullptr, QStringLiteral("Dxf File Loading"), file.errorString());
         return false;
     }
-    const QByteArray data = file.readAll();
-    file.close();
-    func_ReadData(data, pUnits);
+    func_ReadData(func_ReadText(file), pUnits);
     return true;
+}
+
+QByteArray KR_DxfR12::func_ReadText(QFile& pFile)
+{
+    // A copy of a large drawing would cost far more than reading it: every
+    // page of the copy is new memory.
+    const qint64 size = pFile.size();
+    if (size > 0 && size < qint64(std::numeric_limits<qsizetype>::max()) && pFile.pos() == 0) {
+        if (uchar* mapped = pFile.map(0, size)) {
+            const char* text = reinterpret_cast<const char*>(mapped);
+            if (!std::memchr(text, '\r', size_t(size)))
+                return QByteArray::fromRawData(text, qsizetype(size));
+            pFile.unmap(mapped);
+        }
+    }
+    return pFile.readAll();
 }
 
 bool KR_DxfR12::func_LoadDxfData(const QByteArray& pData, int pUnits)

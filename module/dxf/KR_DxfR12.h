@@ -15,6 +15,7 @@ class QAbstractItemModel;
 class QGraphicsItem;
 class QGraphicsScene;
 class QIODevice;
+class QFile;
 class QGraphicsView;
 class KR_DxfR12_Loop;
 class KR_DxfR12_Model_Entities;
@@ -38,6 +39,10 @@ public:
     virtual void func_Analize();
 
     void func_SetGraphicsView(QGraphicsView* pView);
+    // The vertex markers drawn for the view and shown or hidden, as
+    // slot_DrawVertexes() and then slot_SetVisibleVertexes(pVisible) leave
+    // them: each marker is made shown or hidden at once.
+    void func_DrawVertexes(bool pVisible);
     // Sets the scene rectangle to the drawing and returns the rectangle to
     // fit into the view, with the view margin around the drawing.
     QRectF func_GetViewRect();
@@ -48,6 +53,10 @@ public:
 
     // Reads a drawing file; false when it does not exist or cannot be read.
     bool func_LoadDxfFile(const QString& pPath, int pUnits);
+    // The whole text of pFile, open for reading as text, as readAll() gives
+    // it. A file without carriage returns is given without a copy, from its
+    // mapping: the text is valid while pFile stays open.
+    static QByteArray func_ReadText(QFile& pFile);
     // Reads a drawing held in memory.
     bool func_LoadDxfData(const QByteArray& pData, int pUnits);
     void func_ReadTables(const QList<DxfPair>& pTables);

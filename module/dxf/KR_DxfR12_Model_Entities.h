@@ -80,6 +80,9 @@ public:
     double func_GetEntityTangency(int pEntityID, const QPointF& pPoint) const;
     // Row of an entity id; -1 for none.
     int func_GetEntityRow(int pEntityID) const;
+    // The pack of a row's metadata cell, as its ROLE_PACK answers, without
+    // making the row.
+    KR_DxfR12_MDPack func_Pack(int pRow) const;
 
     // The graphics items that pScene holds become the scene's to delete.
     void func_GiveItemsTo(const QGraphicsScene* pScene);
@@ -213,7 +216,6 @@ private:
                                     const QString& pTangency);
     QGraphicsItem* func_FinishRow(QList<QStandardItem*>& pRow, KR_DxfR12_Active* pActive, int pType,
                                   const QString& pLayer, const QList<DxfPair>& pEntity, double pScale);
-    KR_DxfR12_MDPack func_Pack(int pRow) const;
     // The switches of the rows, in row order.
     QList<KR_DxfR12_Active*> func_Actives() const;
     QString func_Text(const QByteArray& pValue);

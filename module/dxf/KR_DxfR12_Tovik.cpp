@@ -451,7 +451,7 @@ bool KR_DxfR12_Tovik::func_Test_Polyline(QString& pMessage)
     emit signal_EntitiesSetActive(true);
     int count = 0;
     for (int row = 0; row < var_Model_Entities->rowCount(); ++row) {
-        if (typeOf(packOf(var_Model_Entities->index(row, COL_METADATA))) == Dxf_R12::POLYLINE)
+        if (typeOf(var_Model_Entities->func_Pack(row)) == Dxf_R12::POLYLINE)
             ++count;
     }
     if (count == 0)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 KR_DxfR12_Vertex::KR_DxfR12_Vertex() = default;
@@ -94,6 +95,28 @@ private:
     KR_DxfR12_Vertex* var_Vertex;
 };
 
+// The pen of the markers of vertices of kind pKind (no, one, two, more
+// entities). A drawing has a marker per vertex: the pens are made once for
+// the pen thickness set, not once per marker.
+const QPen& markerPen(int pKind)
+{
+    static int thickness = -1;
+    static QPen pens[4];
+    if (thickness != TQuenlow_NS::var_DxfVertexPenThickness) {
+        thickness = TQuenlow_NS::var_DxfVertexPenThickness;
+        const QColor colours[4] = {QColor(0, 0, 255), QColor(255, 181, 106), QColor(0, 128, 0), QColor(255, 0, 0)};
+        for (int kind = 0; kind < 4; ++kind) {
+            QPen pen(colours[kind]);
+            pen.setCosmetic(true);
+            pen.setWidth(thickness);
+            pen.setJoinStyle(Qt::MiterJoin);
+            pen.setMiterLimit(0.0);
+            pens[kind] = pen;
+        }
+    }
+    return pens[pKind];
+}
+
 // Gives a marker the size pSize when it is of the kind a vertex with the
 // joint pJoint draws; false otherwise.
 bool resizeMarker(QGraphicsItem* pMarker, double pJoint, double pSize)
@@ -115,27 +138,20 @@ bool resizeMarker(QGraphicsItem* pMarker, double pJoint, double pSize)
 
 void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
 {
-    // A marker leaves its scene as it is deleted.
+    // A marker leaves its scene as it is deleted. One replaced goes once
+    // its successor is made: the two are never the same object.
+    std::unique_ptr<QGraphicsItem> replaced;
     if (var_Marker && (!pScene || var_Marker->scene() != pScene)) {
-        delete var_Marker;
+        replaced.reset(var_Marker);
         var_Marker = nullptr;
     }
     if (!pScene)
         return;
 
-    QColor colour;
-    qreal z = 0.0;
-    switch (var_EntityIDs.size()) {
-    case 0: colour = QColor(0, 0, 255); z = 3.0; break;
-    case 1: colour = QColor(255, 181, 106); z = 2.0; break;
-    case 2: colour = QColor(0, 128, 0); z = 1.0; break;
-    default: colour = QColor(255, 0, 0); z = 4.0; break;
-    }
-    QPen pen(colour);
-    pen.setCosmetic(true);
-    pen.setWidth(TQuenlow_NS::var_DxfVertexPenThickness);
-    pen.setJoinStyle(Qt::MiterJoin);
-    pen.setMiterLimit(0.0);
+    // Vertices of no, one, two and more entities.
+    const int kind = int(std::min<qsizetype>(var_EntityIDs.size(), 3));
+    static constexpr qreal depths[4] = {3.0, 2.0, 1.0, 4.0};
+    const qreal z = depths[kind];
 
     const QRectF sceneRect = pScene->sceneRect();
     const double scale = std::max(sceneRect.width() / pViewSize.width(), sceneRect.height() / pViewSize.height());
@@ -149,7 +165,7 @@ void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
     // every marker out of a large scene and adding a new one costs far more
     // than the markers themselves.
     if (var_Marker && !resizeMarker(var_Marker, var_Joint, size)) {
-        delete var_Marker;
+        replaced.reset(var_Marker);
         var_Marker = nullptr;
     }
     const bool made = !var_Marker;
@@ -161,7 +177,7 @@ void KR_DxfR12_Vertex::slot_Draw(QGraphicsScene* pScene, QSizeF pViewSize)
         else
             var_Marker = new Marker<KR_DxfR12_Rect>(this, centre, size);
     }
-    static_cast<QAbstractGraphicsShapeItem*>(var_Marker)->setPen(pen);
+    static_cast<QAbstractGraphicsShapeItem*>(var_Marker)->setPen(markerPen(kind));
     var_Marker->setVisible(var_Visible);
     var_Marker->setZValue(z);
     if (made)

@@ -461,6 +461,76 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
     }
 
+    // The entity table of a short and of a long drawing of every entity
+    // kind is sized as Qt sizes its columns and rows to their contents.
+    void entityTableSizedAsQtSizesIt_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::newRow("short") << 20;
+        QTest::newRow("long") << 160;
+    }
+    void entityTableSizedAsQtSizesIt()
+    {
+        QFETCH(int, groups);
+        Pairs entities;
+        for (int i = 0; i < groups; ++i) {
+            const double x = i * 1234.5678;
+            const QByteArray layer = i % 3 == 0 ? "OUTLINE" : (i % 3 == 1 ? "SINK_P" : "A_MUCH_LONGER_LAYER_NAME");
+            entities += KR_DxfTest::func_Arc(x, 10, 5 + i, 0, 90 + i % 180, layer);
+            entities += KR_DxfTest::func_Circle(x, 500, 0.25 * i + 1, layer);
+            entities += func_Polyline({{x, 0}, {x + 10, 0}, {x + 10, 10.125}}, layer);
+            entities += func_Rect(x, 1000, 900 + i, 600, {layer});
+        }
+        const QString path = var_Folder.filePath(QStringLiteral("kinds.dxf"));
+        QVERIFY(KR_TestFiles::writeFile(
+            path, func_Drawing({{"OUTLINE", 7}, {"SINK_P", 3}, {"A_MUCH_LONGER_LAYER_NAME", 1}}, entities)));
+        QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
+        QTableView* table = dialog->var_TableView_ENTITIES;
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->func_LoadFile(path));
+        QCOMPARE(table->model()->rowCount(), groups * 7);
+        QCOMPARE(groups * 7 > table->verticalHeader()->resizeContentsPrecision(), groups > 100);
+
+        const QList<int> shown = sizes(table);
+        QVERIFY(shown.size() > 13);
+        table->resizeColumnsToContents();
+        table->resizeRowsToContents();
+        QCOMPARE(sizes(table), shown);
+
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    }
+
+    // A drawing opened or put in place of another shows its vertex markers
+    // as the check box says, from the start.
+    void markersShownAsTheBoxSays_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void markersShownAsTheBoxSays()
+    {
+        QFETCH(bool, shown);
+        QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
+        dialog->var_CBox_ShowVertexes->setChecked(shown);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (const QString& path : {var_First, var_Second}) {
+            QVERIFY(dialog->func_LoadFile(path));
+            QVERIFY(!dialog->var_Dxf->var_Vertexes.empty());
+            for (const auto& vertex : dialog->var_Dxf->var_Vertexes) {
+                QVERIFY(vertex->var_Marker);
+                QCOMPARE(vertex->var_Marker->scene(), static_cast<QGraphicsScene*>(dialog->var_Dxf->var_Scene));
+                QCOMPARE(vertex->var_Marker->isVisible(), shown);
+                QCOMPARE(vertex->var_Visible, shown);
+            }
+        }
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    }
+
     // A long entity table is sized from as many rows as its columns are
     // (the header's precision), not from every row, and shows the rows in
     // view and the columns as sizing every row to its contents would.
