@@ -497,6 +497,8 @@ private slots:
             }
             QVERIFY(dialog->func_LoadFile(path));
             KR_DxfR12_Tovik* shown = dialog->var_Dxf;
+            // The old drawing goes while another is read here.
+            QCoreApplication::sendPostedEvents();
             KR_DxfR12_Tovik alone;
             QVERIFY(alone.func_LoadDxfFile(path, 0));
             QCOMPARE(dialog->var_GView->scene(), static_cast<QGraphicsScene*>(shown->var_Scene));
