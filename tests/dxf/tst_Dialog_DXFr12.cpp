@@ -479,7 +479,7 @@ private slots:
         QVERIFY(KR_TestFiles::writeFile(many, func_Drawing({{"OUTLINE", 7}}, entities)));
         QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
         QThread* const thisThread = QThread::currentThread();
         for (const QString& path : {many, var_First, many, var_Second, many, many}) {
             KR_DxfR12_Tovik* old = dialog->var_Dxf;
@@ -502,6 +502,7 @@ private slots:
             KR_DxfR12_Tovik alone;
             QVERIFY(alone.func_LoadDxfFile(path, 0));
             QCOMPARE(dialog->var_GView->scene(), static_cast<QGraphicsScene*>(shown->var_Scene));
+            QVERIFY(shown->var_Scene->isActive());
             QVERIFY(shown->var_Scene->items().size() >= alone.var_Scene->items().size());
             QCOMPARE(dialog->var_TableView_ENTITIES->model(), static_cast<QAbstractItemModel*>(shown->var_Model_Entities));
             QCOMPARE(shown->var_Model_Entities->rowCount(), alone.var_Model_Entities->rowCount());
