@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +39,16 @@ public:
     ~SceneOwner() override
     {
         var_Vertexes.clear();
+        // A drawing freed on a thread of its own empties its scene there;
+        // the scene itself, known to the application, is deleted on the
+        // application's thread.
+        QThread* main = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr;
+        if (main && QThread::currentThread() != main) {
+            var_Scene->clear();
+            var_Scene->moveToThread(main);
+            var_Scene->deleteLater();
+            return;
+        }
         delete var_Scene;
     }
 
