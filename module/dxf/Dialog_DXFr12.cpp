@@ -196,9 +196,8 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
         drawing->deleteLater();
         return false;
     }
-    // The file stays open until the drawing is read: its text may be its
-    // mapping.
-    const QByteArray data = KR_DxfR12::func_ReadText(file);
+    const QByteArray data = file.readAll();
+    file.close();
     func_UnbindViews();
     KR_DxfR12_Tovik* shown = var_Dxf;
     var_Dxf = drawing;

@@ -20,8 +20,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 
 namespace
 {
@@ -339,24 +337,10 @@ bool KR_DxfR12::func_LoadDxfFile(const QString& pPath, int pUnits)
         KR_MessageBox::func_Information(nullptr, QStringLiteral("Dxf File Loading"), file.errorString());
         return false;
     }
-    func_ReadData(func_ReadText(file), pUnits);
+    const QByteArray data = file.readAll();
+    file.close();
+    func_ReadData(data, pUnits);
     return true;
-}
-
-QByteArray KR_DxfR12::func_ReadText(QFile& pFile)
-{
-    // A copy of a large drawing would cost far more than reading it: every
-    // page of the copy is new memory.
-    const qint64 size = pFile.size();
-    if (size > 0 && size < qint64(std::numeric_limits<qsizetype>::max()) && pFile.pos() == 0) {
-        if (uchar* mapped = pFile.map(0, size)) {
-            const char* text = reinterpret_cast<const char*>(mapped);
-            if (!std::memchr(text, '\r', size_t(size)))
-                return QByteArray::fromRawData(text, qsizetype(size));
-            pFile.unmap(mapped);
-        }
-    }
-    return pFile.readAll();
 }
 
 bool KR_DxfR12::func_LoadDxfData(const QByteArray& pData, int pUnits)

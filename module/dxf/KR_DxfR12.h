@@ -15,7 +15,6 @@ class QAbstractItemModel;
 class QGraphicsItem;
 class QGraphicsScene;
 class QIODevice;
-class QFile;
 class QGraphicsView;
 class KR_DxfR12_Loop;
 class KR_DxfR12_Model_Entities;
@@ -53,10 +52,6 @@ public:
 
     // Reads a drawing file; false when it does not exist or cannot be read.
     bool func_LoadDxfFile(const QString& pPath, int pUnits);
-    // The whole text of pFile, open for reading as text, as readAll() gives
-    // it. A file without carriage returns is given without a copy, from its
-    // mapping: the text is valid while pFile stays open.
-    static QByteArray func_ReadText(QFile& pFile);
     // Reads a drawing held in memory.
     bool func_LoadDxfData(const QByteArray& pData, int pUnits);
     void func_ReadTables(const QList<DxfPair>& pTables);

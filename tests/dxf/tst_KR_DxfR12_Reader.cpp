@@ -171,47 +171,6 @@ private slots:
         QCOMPARE(column(crlf->var_Model_LTypes, 2), column(lf->var_Model_LTypes, 2));
     }
 
-    // A drawing's text is what a text-mode readAll() gives, whether it is
-    // taken from the file's mapping or read: line ends, a file ending on a
-    // page without a last line end, an empty file.
-    void textAsReadAll_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        const QByteArray line = KR_DxfTest::func_Entities(KR_DxfTest::func_Line(0, 0, 1, 0));
-        QByteArray page = line;
-        while (page.size() < 4096)
-            page += "999\nfiller\n";
-        page.truncate(4096);
-        QTest::newRow("lf") << line;
-        QTest::newRow("crlf") << QByteArray(line).replace("\n", "\r\n");
-        QTest::newRow("lone cr") << QByteArray("  0\rSECTION\n") + line;
-        QTest::newRow("a page, no last line end") << page;
-        QTest::newRow("empty") << QByteArray();
-    }
-    void textAsReadAll()
-    {
-        QFETCH(QByteArray, content);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("text.dxf"));
-        QFile written(path);
-        QVERIFY(written.open(QIODevice::WriteOnly));
-        QCOMPARE(written.write(content), content.size());
-        written.close();
-        QFile read(path);
-        QVERIFY(read.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QByteArray expected = read.readAll();
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QByteArray text = KR_DxfR12::func_ReadText(file);
-        QCOMPARE(text, expected);
-        QVERIFY(!text.contains('\r'));
-        KR_DxfR12 fromText;
-        QVERIFY(fromText.func_LoadDxfData(text, 0));
-        KR_DxfR12 fromFile;
-        QVERIFY(fromFile.func_LoadDxfFile(path, 0));
-        QCOMPARE(entities(fromFile), entities(fromText));
-    }
-
     void whitespace()
     {
         auto drawing = readFixture(QStringLiteral("whitespace.dxf"));
