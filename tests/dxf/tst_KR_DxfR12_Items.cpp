@@ -33,6 +33,7 @@ QString text(const QRectF& pRect)
 {
     return QStringLiteral("(%1, %2, %3, %4)").arg(pRect.x()).arg(pRect.y()).arg(pRect.width()).arg(pRect.height());
 }
+
 // A loop as the drawing outlines one: straight sides and rounded corners,
 // pSize across, its corner at pCorner.
 QPainterPath loop(const QPointF& pCorner, double pSize)
@@ -47,21 +48,6 @@ QPainterPath loop(const QPointF& pCorner, double pSize)
     path.arcTo(QRectF(pCorner + QPointF(-round, pSize - round), QSizeF(2.0 * round, 2.0 * round)), 0.0, 75.0);
     path.lineTo(pCorner + QPointF(round, 0.0));
     return path;
-}
-
-// The largest difference of one colour channel between two images.
-int largestDifference(const QImage& pA, const QImage& pB)
-{
-    int most = 0;
-    for (int y = 0; y < pA.height(); ++y) {
-        for (int x = 0; x < pA.width(); ++x) {
-            const QRgb a = pA.pixel(x, y);
-            const QRgb b = pB.pixel(x, y);
-            most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                             std::abs(qBlue(a) - qBlue(b))});
-        }
-    }
-    return most;
 }
 } // namespace
 
@@ -302,7 +288,8 @@ private slots:
                     path.addEllipse(QRectF(corner / scale, QSizeF(pixels, pixels) / scale));
                 }
                 if (place % 5 == 0)
-                    path.addRect(QRectF((corner + QPointF(pixels, pixels) / 4.0) / scale, QSizeF(pixels, pixels) / (2.0 * scale)));
+                    path.addRect(QRectF((corner + QPointF(pixels, pixels) / 4.0) / scale,
+                                        QSizeF(pixels, pixels) / (2.0 * scale)));
                 QPainterPath straight;
                 straight.setFillRule(path.fillRule());
                 for (const QPolygonF& piece : path.toSubpathPolygons())
@@ -356,12 +343,14 @@ private slots:
             const double myInk = ink(painted, &myMiddle);
             const double qtsInk = ink(expected, &qtsMiddle);
             const QString where = QStringLiteral("shape %1 at %2, %3").arg(shape).arg(centre.x()).arg(centre.y());
-            QVERIFY2(std::abs(myInk - qtsInk) <= 0.3 * qtsInk, qPrintable(where + QStringLiteral(": ink %1 against %2").arg(myInk).arg(qtsInk)));
+            QVERIFY2(std::abs(myInk - qtsInk) <= 0.3 * qtsInk,
+                     qPrintable(where + QStringLiteral(": ink %1 against %2").arg(myInk).arg(qtsInk)));
             QVERIFY2(QLineF(myMiddle, qtsMiddle).length() <= 0.25, qPrintable(where + QStringLiteral(": moved")));
             const QRgb middle = painted.pixel(int(centre.x()), int(centre.y()));
             const int gap = std::max({std::abs(qRed(middle) - pen.red()), std::abs(qGreen(middle) - pen.green()),
                                       std::abs(qBlue(middle) - pen.blue())});
-            QVERIFY2(paints[shape / 16].first.widthF() < 4.0 || gap <= 24, qPrintable(where + QStringLiteral(": not solid, %1 levels off").arg(gap)));
+            QVERIFY2(paints[shape / 16].first.widthF() < 4.0 || gap <= 24,
+                     qPrintable(where + QStringLiteral(": not solid, %1 levels off").arg(gap)));
         }
     }
 
