@@ -6,6 +6,8 @@
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
+
 KR_DxfR12_PathItem::KR_DxfR12_PathItem(const QPainterPath& pPath, QObject* pParent, QGraphicsItem* pParentItem)
     : QGraphicsPathItem(pPath, pParentItem)
     , QObject(pParent)
@@ -30,15 +32,43 @@ QRectF KR_DxfR12_PathItem::boundingRect() const
 
 void KR_DxfR12_PathItem::paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget)
 {
-    QPainterPath passing = path();
-    if ((pOption->state & QStyle::State_Selected) || passing.isEmpty()) {
+    const QPainterPath& outline = path();
+    const QPen outlinePen = pen();
+    if ((pOption->state & QStyle::State_Selected) || outline.isEmpty()) {
         QGraphicsPathItem::paint(pPainter, pOption, pWidget);
         return;
     }
-    // Moving the first point onto itself gives the copy data of its own.
-    const QPainterPath::Element first = passing.elementAt(0);
-    passing.setElementPositionAt(0, first.x, first.y);
-    pPainter->setPen(pen());
+    // Outlines drawn two pixels across or more, or through a turning view,
+    // are stroked by Qt as they stand.
+    const QTransform transform = pPainter->worldTransform();
+    const QRectF onScreen = transform.mapRect(outline.controlPointRect());
+    if (!outlinePen.isCosmetic() || outlinePen.style() == Qt::NoPen || transform.type() > QTransform::TxScale
+        || std::max(onScreen.width(), onScreen.height()) >= 2.0) {
+        // Moving the first point onto itself gives the copy data of its own.
+        QPainterPath passing = outline;
+        const QPainterPath::Element first = passing.elementAt(0);
+        passing.setElementPositionAt(0, first.x, first.y);
+        pPainter->setPen(outlinePen);
+        pPainter->setBrush(brush());
+        pPainter->drawPath(passing);
+        return;
+    }
+    // A smaller one, the most of a drawing shown whole, is made of straight
+    // pieces on the screen's pixels first: the pen then follows them instead
+    // of offsetting every tiny curve, which is slow and leaves holes and
+    // notches in the dot such an outline shows as.
+    const QList<QPolygonF> pieces = outline.toSubpathPolygons(transform);
+    pPainter->setWorldTransform(QTransform());
+    pPainter->setPen(outlinePen);
     pPainter->setBrush(brush());
-    pPainter->drawPath(passing);
+    if (pieces.size() == 1 && pieces.first().size() > 2 && pieces.first().isClosed()) {
+        pPainter->drawPolygon(pieces.first(), outline.fillRule());
+    } else {
+        QPainterPath flat;
+        flat.setFillRule(outline.fillRule());
+        for (const QPolygonF& piece : pieces)
+            flat.addPolygon(piece);
+        pPainter->drawPath(flat);
+    }
+    pPainter->setWorldTransform(transform);
 }

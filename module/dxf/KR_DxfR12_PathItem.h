@@ -18,7 +18,9 @@ public:
     // Painted from a passing copy of the path: the painter converts a path
     // into its own form and keeps that form with the path, some kilobytes
     // for every outline of a large drawing. The copy's memory, freed at
-    // once, serves the next item.
+    // once, serves the next item. An outline under two pixels across on
+    // screen, drawn with a cosmetic pen, is painted from straight pieces
+    // made on the screen's pixels.
     void paint(QPainter* pPainter, const QStyleOptionGraphicsItem* pOption, QWidget* pWidget = nullptr) override;
 };
 

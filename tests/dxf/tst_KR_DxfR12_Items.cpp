@@ -18,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -31,6 +32,22 @@ bool near(const QRectF& pA, const QRectF& pB, double pTolerance = 1e-9)
 QString text(const QRectF& pRect)
 {
     return QStringLiteral("(%1, %2, %3, %4)").arg(pRect.x()).arg(pRect.y()).arg(pRect.width()).arg(pRect.height());
+}
+
+// A loop as the drawing outlines one: straight sides and rounded corners,
+// pSize across, its corner at pCorner.
+QPainterPath loop(const QPointF& pCorner, double pSize)
+{
+    const double round = pSize / 4.0;
+    QPainterPath path;
+    path.moveTo(pCorner + QPointF(round, 0.0));
+    path.lineTo(pCorner + QPointF(pSize - round, 0.0));
+    path.arcTo(QRectF(pCorner + QPointF(pSize - 2.0 * round, 0.0), QSizeF(2.0 * round, 2.0 * round)), 90.0, -90.0);
+    path.lineTo(pCorner + QPointF(pSize, pSize));
+    path.lineTo(pCorner + QPointF(0.0, pSize));
+    path.arcTo(QRectF(pCorner + QPointF(-round, pSize - round), QSizeF(2.0 * round, 2.0 * round)), 0.0, 75.0);
+    path.lineTo(pCorner + QPointF(round, 0.0));
+    return path;
 }
 } // namespace
 
@@ -226,6 +243,115 @@ private slots:
         KR_DxfR12_PathItem item(path);
         QCOMPARE(item.type(), 2);
         QCOMPARE(item.path(), path);
+    }
+
+    // An outline's pen is stroked as Qt strokes it. Where the outline is
+    // smaller than two pixels on screen, its curves are first made straight
+    // pieces there, and it paints as Qt paints those pieces: a solid dot of
+    // the pen's width, where Qt's offsetting of such tiny curves leaves holes
+    // and notches. Larger outlines paint exactly as Qt's.
+    void outlinesPaint_data()
+    {
+        QTest::addColumn<double>("pixels");
+        QTest::newRow("a twentieth of a pixel") << 0.05;
+        QTest::newRow("half a pixel") << 0.5;
+        QTest::newRow("a pixel and a half") << 1.5;
+        QTest::newRow("two pixels") << 2.0;
+        QTest::newRow("forty pixels") << 40.0;
+    }
+    void outlinesPaint()
+    {
+        QFETCH(double, pixels);
+        // The pens and brushes of the drawing's objects, its outer box and
+        // its unknown objects; each shape at sixteen places within a pixel.
+        QPen wide(Qt::white);
+        wide.setCosmetic(true);
+        wide.setWidthF(4.0);
+        QPen narrow = wide;
+        narrow.setColor(Qt::red);
+        narrow.setWidthF(2.0);
+        const QList<QPair<QPen, QBrush>> paints{{wide, QBrush(Qt::white)},
+                                               {wide, QBrush(QColor(230, 230, 230))},
+                                               {narrow, QBrush(QColor(255, 0, 0), Qt::Dense6Pattern)}};
+        const double scale = 8.0;
+        const int cell = int(pixels) + 16;
+        QGraphicsScene mine;
+        QGraphicsScene qts;
+        QList<QPointF> centres;
+        for (int kind = 0; kind < paints.size(); ++kind) {
+            for (int place = 0; place < 16; ++place) {
+                const QPointF corner(place * cell + 8 + (place % 4) / 4.0, kind * cell + 8 + (place / 4) / 4.0);
+                centres.append(corner + QPointF(pixels, pixels) / 2.0);
+                QPainterPath path = loop(corner / scale, pixels / scale);
+                if (place % 3 == 0) {
+                    path = QPainterPath();
+                    path.addEllipse(QRectF(corner / scale, QSizeF(pixels, pixels) / scale));
+                }
+                if (place % 5 == 0)
+                    path.addRect(QRectF((corner + QPointF(pixels, pixels) / 4.0) / scale,
+                                        QSizeF(pixels, pixels) / (2.0 * scale)));
+                QPainterPath straight;
+                straight.setFillRule(path.fillRule());
+                for (const QPolygonF& piece : path.toSubpathPolygons())
+                    straight.addPolygon(piece);
+                QAbstractGraphicsShapeItem* items[] = {new KR_DxfR12_PathItem(path),
+                                                       new QGraphicsPathItem(pixels < 2.0 ? straight : path)};
+                for (QAbstractGraphicsShapeItem* item : items) {
+                    item->setPen(paints[kind].first);
+                    item->setBrush(paints[kind].second);
+                }
+                mine.addItem(items[0]);
+                qts.addItem(items[1]);
+            }
+        }
+        const QSize size(16 * cell, int(paints.size()) * cell);
+        const auto render = [&size, scale](QGraphicsScene* pScene) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF source(QPointF(0.0, 0.0), QSizeF(size) / scale);
+            pScene->render(&painter, QRectF(image.rect()), source);
+            return image;
+        };
+        const QImage painted = render(&mine);
+        const QImage expected = render(&qts);
+        if (pixels >= 2.0) {
+            QCOMPARE(painted, expected);
+            return;
+        }
+        // Each dot holds as much of its pen's colour as Qt's straight form,
+        // in the same place; a wide pen's dot is solid at its middle.
+        for (int shape = 0; shape < centres.size(); ++shape) {
+            const QPointF centre = centres[shape];
+            const QColor pen = paints[shape / 16].first.color();
+            const auto ink = [&centre, cell](const QImage& pImage, QPointF* pMiddle) {
+                double total = 0.0;
+                QPointF weighted;
+                for (int y = int(centre.y()) - cell / 2; y < int(centre.y()) + cell / 2; ++y) {
+                    for (int x = int(centre.x()) - cell / 2; x < int(centre.x()) + cell / 2; ++x) {
+                        const double level = qRed(pImage.pixel(x, y)) / 255.0;
+                        total += level;
+                        weighted += level * QPointF(x + 0.5, y + 0.5);
+                    }
+                }
+                *pMiddle = weighted / total;
+                return total;
+            };
+            QPointF myMiddle;
+            QPointF qtsMiddle;
+            const double myInk = ink(painted, &myMiddle);
+            const double qtsInk = ink(expected, &qtsMiddle);
+            const QString where = QStringLiteral("shape %1 at %2, %3").arg(shape).arg(centre.x()).arg(centre.y());
+            QVERIFY2(std::abs(myInk - qtsInk) <= 0.3 * qtsInk,
+                     qPrintable(where + QStringLiteral(": ink %1 against %2").arg(myInk).arg(qtsInk)));
+            QVERIFY2(QLineF(myMiddle, qtsMiddle).length() <= 0.25, qPrintable(where + QStringLiteral(": moved")));
+            const QRgb middle = painted.pixel(int(centre.x()), int(centre.y()));
+            const int gap = std::max({std::abs(qRed(middle) - pen.red()), std::abs(qGreen(middle) - pen.green()),
+                                      std::abs(qBlue(middle) - pen.blue())});
+            QVERIFY2(paints[shape / 16].first.widthF() < 4.0 || gap <= 24,
+                     qPrintable(where + QStringLiteral(": not solid, %1 levels off").arg(gap)));
+        }
     }
 
     void itemsDieWithTheirOwner()
