@@ -127,34 +127,18 @@ Dialog_DXFr12::Dialog_DXFr12(QWidget* parent)
 Dialog_DXFr12::~Dialog_DXFr12()
 {
     func_UnbindViews();
-    var_Release.func_Wait();
     if (var_Dxf)
         var_Dxf->deleteLater();
 }
 
 void Dialog_DXFr12::func_UnbindViews()
 {
-    // A view of an active window leaving a scene deactivates it, and the
-    // scene then deactivates each of its items. The scene leaving here is
-    // going: it is told once more that its window is active (which only
-    // counts while it already is), so that leaving the view passes over
-    // its items.
-    QGraphicsScene* scene = var_GView->scene();
-    if (scene && var_GView->isActiveWindow() && var_GView->isVisible()) {
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(scene, &activate);
-    }
     var_GView->setScene(nullptr);
-    // A view keeps the selection model of a model it no longer shows until
-    // that model goes; it goes here, while its model is still whole.
-    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{
-             var_TableView_LTYPES, var_TableView_LAYERS, var_TableView_ENTITIES, var_TreeView_OBJECTS,
-             var_TableView_TESTS}) {
-        QItemSelectionModel* selection = view->selectionModel();
-        view->setModel(nullptr);
-        if (selection && view->selectionModel() != selection)
-            delete selection;
-    }
+    var_TableView_LTYPES->setModel(nullptr);
+    var_TableView_LAYERS->setModel(nullptr);
+    var_TableView_ENTITIES->setModel(nullptr);
+    var_TreeView_OBJECTS->setModel(nullptr);
+    var_TableView_TESTS->setModel(nullptr);
 }
 
 void Dialog_DXFr12::func_FitView()
@@ -188,8 +172,8 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
 {
     auto* drawing = new KR_DxfR12_Tovik;
     // A file that cannot be read leaves the drawing on show, and the
-    // drawing's own reading says why. Otherwise the drawing on show is
-    // freed once the new one is shown, on a thread of its own.
+    // drawing's own reading says why. Otherwise the drawing on show goes
+    // before the new one is built: its memory serves the new one.
     QFile file(pPath);
     if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         drawing->func_LoadDxfFile(pPath, TQuenlow_NS::METRIC);
@@ -201,6 +185,7 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
     func_UnbindViews();
     KR_DxfR12_Tovik* shown = var_Dxf;
     var_Dxf = drawing;
+    delete shown;
     drawing->func_LoadDxfData(data, TQuenlow_NS::METRIC);
     setWindowTitle(QStringLiteral("DXF R12 - %1").arg(pPath));
     var_Dxf->func_RunTests();
@@ -247,7 +232,6 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
             &Dialog_DXFr12::slot_Highlight_Entity);
     connect(var_TreeView_OBJECTS->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &Dialog_DXFr12::slot_Highlight_Object);
-    var_Release.func_Release(shown);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #ifndef DIALOG_DXFR12_H
 #define DIALOG_DXFR12_H
 
-#include "KR_DxfR12_Release.h"
 #include "ui_Dialog_DXFr12.h"
 
 #include <QDialog>
@@ -54,9 +53,6 @@ private slots:
 private:
     void func_UnbindViews();
     void func_FitView();
-
-    // Frees the drawings this dialog replaced.
-    KR_DxfR12_Release var_Release;
 };
 
 #endif // DIALOG_DXFR12_H

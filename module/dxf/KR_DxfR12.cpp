@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsView>
-#include <QThread>
 
 #include <algorithm>
 
@@ -37,16 +36,6 @@ public:
     ~SceneOwner() override
     {
         var_Vertexes.clear();
-        // A drawing freed on a thread of its own empties its scene there;
-        // the scene itself, known to the application, is deleted on the
-        // application's thread.
-        QThread* main = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr;
-        if (main && QThread::currentThread() != main) {
-            var_Scene->clear();
-            var_Scene->moveToThread(main);
-            var_Scene->deleteLater();
-            return;
-        }
         delete var_Scene;
     }
 

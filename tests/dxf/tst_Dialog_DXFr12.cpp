@@ -6,8 +6,6 @@
 #include "KR_DxfR12_MDPack.h"
 #include "KR_DxfR12_Model_Entities.h"
 #include "KR_DxfR12_Model_Layers.h"
-#include "KR_DxfR12_Model_LTypes.h"
-#include "KR_DxfR12_Proxy_Layers.h"
 #include "KR_DxfR12_Model_Objects.h"
 #include "KR_DxfR12_Model_Tests.h"
 #include "KR_DxfR12_Tovik.h"
@@ -25,12 +23,10 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 using namespace KR_DxfPartFixture;
 
@@ -533,72 +529,6 @@ private slots:
         }
         dialog->close();
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
-    }
-
-    // Drawings replaced again and again: each new one is shown whole and
-    // answers a pick; each replaced one goes entirely, freed off this
-    // thread, its scene (which the application knows) deleted on this one.
-    // A dialog closed at once after a replace ends cleanly, its last
-    // drawing gone.
-    void replacedDrawingsGo()
-    {
-        Pairs entities;
-        for (int i = 0; i < 400; ++i)
-            entities += func_Rect((i % 20) * 1000, (i / 20) * 1000, 900, 600, {"OUTLINE"});
-        const QString many = var_Folder.filePath(QStringLiteral("many.dxf"));
-        QVERIFY(KR_TestFiles::writeFile(many, func_Drawing({{"OUTLINE", 7}}, entities)));
-        QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        QThread* const thisThread = QThread::currentThread();
-        for (const QString& path : {many, var_First, many, var_Second, many, many}) {
-            KR_DxfR12_Tovik* old = dialog->var_Dxf;
-            QList<QPointer<QObject>> parts;
-            auto drawingThread = std::make_shared<QAtomicPointer<QThread>>();
-            auto sceneThread = std::make_shared<QAtomicPointer<QThread>>();
-            if (old) {
-                for (QObject* part : std::initializer_list<QObject*>{
-                         old, old->var_Scene, old->var_Model_Entities, old->var_Model_Layers,
-                         old->var_Model_Layers->var_Proxy, old->var_Model_LTypes, old->var_Model_Objects,
-                         old->var_Model_Tests})
-                    parts.append(part);
-                connect(old, &QObject::destroyed, [drawingThread]() { drawingThread->storeRelease(QThread::currentThread()); });
-                connect(old->var_Scene, &QObject::destroyed, [sceneThread]() { sceneThread->storeRelease(QThread::currentThread()); });
-            }
-            QVERIFY(dialog->func_LoadFile(path));
-            KR_DxfR12_Tovik* shown = dialog->var_Dxf;
-            // The old drawing goes while another is read here.
-            QCoreApplication::sendPostedEvents();
-            KR_DxfR12_Tovik alone;
-            QVERIFY(alone.func_LoadDxfFile(path, 0));
-            QCOMPARE(dialog->var_GView->scene(), static_cast<QGraphicsScene*>(shown->var_Scene));
-            QVERIFY(shown->var_Scene->isActive());
-            QVERIFY(shown->var_Scene->items().size() >= alone.var_Scene->items().size());
-            QCOMPARE(dialog->var_TableView_ENTITIES->model(), static_cast<QAbstractItemModel*>(shown->var_Model_Entities));
-            QCOMPARE(shown->var_Model_Entities->rowCount(), alone.var_Model_Entities->rowCount());
-            QCOMPARE(dialog->var_TableView_LAYERS->model()->rowCount(), alone.var_Model_Layers->rowCount());
-            QCOMPARE(dialog->var_TreeView_OBJECTS->model(), static_cast<QAbstractItemModel*>(shown->var_Model_Objects));
-            QCOMPARE(dialog->var_TableView_TESTS->model(), static_cast<QAbstractItemModel*>(shown->var_Model_Tests));
-            dialog->var_TableView_ENTITIES->setCurrentIndex(shown->var_Model_Entities->index(1, 0));
-            QList<double> picked(shown->var_Model_Entities->rowCount(), 0.0);
-            picked[1] = 4.0;
-            QCOMPARE(penWidths(*shown), picked);
-            for (const QPointer<QObject>& part : std::as_const(parts))
-                QTRY_VERIFY_WITH_TIMEOUT(part.isNull(), 30000);
-            if (old) {
-                QVERIFY(drawingThread->loadAcquire() && drawingThread->loadAcquire() != thisThread);
-                QCOMPARE(sceneThread->loadAcquire(), thisThread);
-            }
-        }
-
-        QPointer<KR_DxfR12_Tovik> last = dialog->var_Dxf;
-        QPointer<QObject> lastScene = last->var_Scene;
-        QVERIFY(dialog->func_LoadFile(var_Second));
-        QCoreApplication::sendPostedEvents();
-        dialog->close();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 30000);
-        QVERIFY(last.isNull());
-        QVERIFY(lastScene.isNull());
     }
 
     // A long entity table is sized from as many rows as its columns are
