@@ -13,6 +13,8 @@
 #include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -133,6 +135,16 @@ Dialog_DXFr12::~Dialog_DXFr12()
 
 void Dialog_DXFr12::func_UnbindViews()
 {
+    // A view of an active window leaving a scene deactivates it, and the
+    // scene then deactivates each of its items. The scene leaving here is
+    // going: it is told once more that its window is active (which only
+    // counts while it already is), so that leaving the view passes over
+    // its items.
+    QGraphicsScene* scene = var_GView->scene();
+    if (scene && var_GView->isActiveWindow() && var_GView->isVisible()) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(scene, &activate);
+    }
     var_GView->setScene(nullptr);
     var_TableView_LTYPES->setModel(nullptr);
     var_TableView_LAYERS->setModel(nullptr);

@@ -165,7 +165,7 @@ private slots:
     {
         QPointer<Dialog_DXFr12> dialog = new Dialog_DXFr12;
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("DXF R12"));
         QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
         QCOMPARE(dialog->var_Button_Open->icon().isNull(), false);
@@ -256,6 +256,8 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("DXF R12 - ") + var_Second);
         QCOMPARE(dialog->var_TableView_TESTS->model(), static_cast<QAbstractItemModel*>(second->var_Model_Tests));
         QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), 10000);
+        QCOMPARE(dialog->var_GView->scene(), static_cast<QGraphicsScene*>(second->var_Scene));
+        QVERIFY(second->var_Scene->isActive());
         dialog->var_TableView_LAYERS->setCurrentIndex(dialog->var_TableView_LAYERS->model()->index(0, 0));
         QCOMPARE(penWidths(*second), (QList<double>{4, 4, 4, 4, 0, 0, 0, 0}));
         dialog->var_TreeView_OBJECTS->setCurrentIndex(second->var_Model_Objects->index(0, 0));
