@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -182,23 +181,17 @@ void Dialog_DXFr12::on_var_Button_Open_clicked()
 
 bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
 {
-    auto* drawing = new KR_DxfR12_Tovik;
-    // A file that cannot be read leaves the drawing on show, and the
-    // drawing's own reading says why. Otherwise the drawing on show goes
-    // before the new one is built: its memory serves the new one.
-    QFile file(pPath);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        drawing->func_LoadDxfFile(pPath, TQuenlow_NS::METRIC);
-        drawing->deleteLater();
+    // A file that cannot be read leaves the drawing on show. Otherwise the
+    // drawing on show goes before the new one is built: its memory serves
+    // the new one.
+    QByteArray data;
+    if (!KR_DxfR12::func_ReadDxfFile(pPath, data))
         return false;
-    }
-    const QByteArray data = file.readAll();
-    file.close();
     func_UnbindViews();
     KR_DxfR12_Tovik* shown = var_Dxf;
-    var_Dxf = drawing;
+    var_Dxf = new KR_DxfR12_Tovik;
     delete shown;
-    drawing->func_LoadDxfData(data, TQuenlow_NS::METRIC);
+    var_Dxf->func_LoadDxfData(data, TQuenlow_NS::METRIC);
     setWindowTitle(QStringLiteral("DXF R12 - %1").arg(pPath));
     var_Dxf->func_RunTests();
 

@@ -176,9 +176,7 @@ QRectF KR_DxfR12::func_CalculateDrawingRect()
     QRectF extents(0.0, 0.0, 0.0, 0.0);
     bool first = true;
     for (int row = 0; row < var_Model_Entities->rowCount(); ++row) {
-        const auto pack = var_Model_Entities->index(row, KR_DxfR12_Model_Entities::COL_METADATA)
-                              .data(ROLE_PACK)
-                              .value<KR_DxfR12_MDPack>();
+        const auto pack = var_Model_Entities->func_Pack(row);
         if (!pack.var_Item || !pack.var_Item->isVisible())
             continue;
         const QRectF rect = pack.var_Item->boundingRect();
@@ -259,7 +257,7 @@ void KR_DxfR12::slot_Highlight_LType(QString pLTypeName)
     for (int row = 0; row < var_Model_Entities->rowCount(); ++row) {
         if (var_Model_Entities->index(row, 2).data(Qt::DisplayRole).toString().toUpper() != name)
             continue;
-        const auto pack = var_Model_Entities->index(row, 12).data(ROLE_PACK).value<KR_DxfR12_MDPack>();
+        const auto pack = var_Model_Entities->func_Pack(row);
         if (pack.var_Active)
             pack.var_Active->slot_SetHighlight(true);
     }
@@ -284,7 +282,7 @@ void KR_DxfR12::slot_Highlight_Entity(int pEntityID)
     const int row = var_Model_Entities->func_GetEntityRow(pEntityID);
     if (row < 0)
         return;
-    const auto pack = var_Model_Entities->index(row, 12).data(ROLE_PACK).value<KR_DxfR12_MDPack>();
+    const auto pack = var_Model_Entities->func_Pack(row);
     if (pack.var_Active)
         pack.var_Active->slot_SetHighlight(true);
 }
@@ -317,7 +315,7 @@ void KR_DxfR12::slot_SceneMouseDblClicked(QPointF pEventPos)
     slot_DrawVertexes();
 }
 
-bool KR_DxfR12::func_LoadDxfFile(const QString& pPath, int pUnits)
+bool KR_DxfR12::func_ReadDxfFile(const QString& pPath, QByteArray& pData)
 {
     if (!QFile::exists(pPath))
         return false;
@@ -326,8 +324,15 @@ bool KR_DxfR12::func_LoadDxfFile(const QString& pPath, int pUnits)
         KR_MessageBox::func_Information(nullptr, QStringLiteral("Dxf File Loading"), file.errorString());
         return false;
     }
-    const QByteArray data = file.readAll();
-    file.close();
+    pData = file.readAll();
+    return true;
+}
+
+bool KR_DxfR12::func_LoadDxfFile(const QString& pPath, int pUnits)
+{
+    QByteArray data;
+    if (!func_ReadDxfFile(pPath, data))
+        return false;
     func_ReadData(data, pUnits);
     return true;
 }

@@ -50,6 +50,9 @@ public:
     QRectF func_GetVertexesRect() const;
     QStringList func_GetUsedLayers() const;
 
+    // The text of the drawing file pPath; false for a file that is not
+    // there, or that cannot be opened, which is said in a box.
+    static bool func_ReadDxfFile(const QString& pPath, QByteArray& pData);
     // Reads a drawing file; false when it does not exist or cannot be read.
     bool func_LoadDxfFile(const QString& pPath, int pUnits);
     // Reads a drawing held in memory.

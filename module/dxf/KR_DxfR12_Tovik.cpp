@@ -127,7 +127,7 @@ QList<int> KR_DxfR12_Tovik::func_LoopRows(KR_DxfR12_Loop* pLoop, const QList<int
     // a candidate that does not answer falls back to every row.
     QList<int> rows;
     const auto rowActive = [this](int pRow) {
-        return isActiveRow(packOf(var_Model_Entities->index(pRow, COL_METADATA)));
+        return isActiveRow(var_Model_Entities->func_Pack(pRow));
     };
     emit pLoop->signal_SetActive(true);
     bool found = false;
@@ -173,7 +173,7 @@ void KR_DxfR12_Tovik::func_DetectObjects()
     QList<int> closedRows;
     const int rowCount = var_Model_Entities->rowCount();
     for (int row = 0; row < rowCount; ++row) {
-        const KR_DxfR12_MDPack pack = packOf(var_Model_Entities->index(row, COL_METADATA));
+        const KR_DxfR12_MDPack pack = var_Model_Entities->func_Pack(row);
         if (typeOf(pack) != Dxf_R12::CIRCLE && typeOf(pack) != Dxf_R12::POLYLINE)
             continue;
         if (pack.var_Active->var_Item && pack.var_Active->var_Item->isVisible())
@@ -227,7 +227,7 @@ void KR_DxfR12_Tovik::func_DetectObjects()
                 return false;
             if (!var_Layers_TapHole.contains(displayOf(var_Model_Entities, rows.first(), COL_LAYER)))
                 return false;
-            if (typeOf(packOf(var_Model_Entities->index(rows.first(), COL_METADATA))) != Dxf_R12::CIRCLE)
+            if (typeOf(var_Model_Entities->func_Pack(rows.first())) != Dxf_R12::CIRCLE)
                 return false;
             return var_TapHoleDiameters.contains(diameterOf(i));
         },
@@ -263,7 +263,7 @@ void KR_DxfR12_Tovik::func_DetectObjects()
         QRectF rect(0.0, 0.0, 0.0, 0.0);
         bool first = true;
         for (int row : loopRows[size_t(i)]) {
-            const KR_DxfR12_MDPack pack = packOf(var_Model_Entities->index(row, COL_METADATA));
+            const KR_DxfR12_MDPack pack = var_Model_Entities->func_Pack(row);
             const QRectF itemRect = pack.var_Item ? pack.var_Item->boundingRect() : QRectF();
             rect = first ? itemRect : (rect | itemRect);
             first = false;
