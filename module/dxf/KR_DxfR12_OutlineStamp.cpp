@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -58,11 +59,18 @@ bool outlinePicturable(const QPainter* pPainter, const QPen& pPen, const QBrush&
     return pBrush.style() == Qt::NoBrush || pBrush.style() == Qt::SolidPattern;
 }
 
-template <typename T>
-void appendToKey(QByteArray& pKey, const T& pValue)
+// Writes values one after another into a key made as long as they are.
+struct KeyWriter
 {
-    pKey.append(reinterpret_cast<const char*>(&pValue), sizeof(T));
-}
+    char* var_Out;
+
+    template <typename T>
+    void operator()(const T& pValue)
+    {
+        std::memcpy(var_Out, &pValue, sizeof(T));
+        var_Out += sizeof(T);
+    }
+};
 } // namespace
 
 void KR_DxfR12_OutlineStamp::func_Paint(QPainter* pPainter, const QList<QPolygonF>& pPieces, Qt::FillRule pFillRule,
@@ -100,29 +108,33 @@ void KR_DxfR12_OutlineStamp::func_Paint(QPainter* pPainter, const QList<QPolygon
     // thread keeps any other painting thread apart.
     thread_local QByteArray key;
     thread_local QList<QPolygonF> snapped;
-    key.resize(0);
-    appendToKey(key, antialiased);
-    appendToKey(key, pPen.color().rgba64());
-    appendToKey(key, pPen.widthF());
-    appendToKey(key, int(pPen.joinStyle()));
-    appendToKey(key, int(pPen.capStyle()));
-    appendToKey(key, pPen.miterLimit());
-    appendToKey(key, int(fill.style()));
-    appendToKey(key, fill.style() == Qt::NoBrush ? QRgba64() : fill.color().rgba64());
-    appendToKey(key, int(pFillRule));
-    appendToKey(key, qint32(std::lround((placeX - left) * PLACE_STEPS)));
-    appendToKey(key, qint32(std::lround((placeY - top) * PLACE_STEPS)));
+    qsizetype length = sizeof(bool) + 2 * sizeof(QRgba64) + 2 * sizeof(double) + 4 * sizeof(int) + 2 * sizeof(qint32);
+    for (const QPolygonF& piece : pPieces)
+        length += sizeof(qint32) + piece.size() * 2 * sizeof(qint32);
+    key.resize(length);
+    KeyWriter write{key.data()};
+    write(antialiased);
+    write(pPen.color().rgba64());
+    write(pPen.widthF());
+    write(int(pPen.joinStyle()));
+    write(int(pPen.capStyle()));
+    write(pPen.miterLimit());
+    write(int(fill.style()));
+    write(fill.style() == Qt::NoBrush ? QRgba64() : fill.color().rgba64());
+    write(int(pFillRule));
+    write(qint32(std::lround((placeX - left) * PLACE_STEPS)));
+    write(qint32(std::lround((placeY - top) * PLACE_STEPS)));
     snapped.resize(pPieces.size());
     for (qsizetype index = 0; index < pPieces.size(); ++index) {
         const QPolygonF& piece = pPieces.at(index);
         QPolygonF& form = snapped[index];
         form.resize(piece.size());
-        appendToKey(key, qint32(piece.size()));
+        write(qint32(piece.size()));
         for (qsizetype point = 0; point < piece.size(); ++point) {
             const qint32 x = qint32(std::lround((piece.at(point).x() - middle.x()) * FORM_STEPS));
             const qint32 y = qint32(std::lround((piece.at(point).y() - middle.y()) * FORM_STEPS));
-            appendToKey(key, x);
-            appendToKey(key, y);
+            write(x);
+            write(y);
             form[point] = QPointF(placeX - left + double(x) / FORM_STEPS, placeY - top + double(y) / FORM_STEPS);
         }
     }
