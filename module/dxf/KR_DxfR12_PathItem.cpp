@@ -1,5 +1,6 @@
 #include "KR_DxfR12_PathItem.h"
 
+#include "KR_DxfR12_OutlineStamp.h"
 #include "KR_DxfR12_SmallPaint.h"
 
 #include <QPainter>
@@ -56,19 +57,10 @@ void KR_DxfR12_PathItem::paint(QPainter* pPainter, const QStyleOptionGraphicsIte
     // A smaller one, the most of a drawing shown whole, is made of straight
     // pieces on the screen's pixels first: the pen then follows them instead
     // of offsetting every tiny curve, which is slow and leaves holes and
-    // notches in the dot such an outline shows as.
+    // notches in the dot such an outline shows as. Such dots are mostly
+    // copies of a few forms, and are painted from pictures of them.
     const QList<QPolygonF> pieces = outline.toSubpathPolygons(transform);
     pPainter->setWorldTransform(QTransform());
-    pPainter->setPen(outlinePen);
-    pPainter->setBrush(brush());
-    if (pieces.size() == 1 && pieces.first().size() > 2 && pieces.first().isClosed()) {
-        pPainter->drawPolygon(pieces.first(), outline.fillRule());
-    } else {
-        QPainterPath flat;
-        flat.setFillRule(outline.fillRule());
-        for (const QPolygonF& piece : pieces)
-            flat.addPolygon(piece);
-        pPainter->drawPath(flat);
-    }
+    KR_DxfR12_OutlineStamp::func_Paint(pPainter, pieces, outline.fillRule(), outlinePen, brush());
     pPainter->setWorldTransform(transform);
 }

@@ -320,6 +320,18 @@ private slots:
             QCOMPARE(painted, expected);
             return;
         }
+        // Painted again, the dots come from the pictures made of them the
+        // first time, and look the same.
+        const QImage again = render(&mine);
+        for (int y = 0; y < again.height(); ++y) {
+            for (int x = 0; x < again.width(); ++x) {
+                const QRgb first = painted.pixel(x, y);
+                const QRgb second = again.pixel(x, y);
+                const int off = std::max({std::abs(qRed(first) - qRed(second)), std::abs(qGreen(first) - qGreen(second)),
+                                          std::abs(qBlue(first) - qBlue(second))});
+                QVERIFY2(off <= 2, qPrintable(QStringLiteral("painted again, %1 levels off at %2, %3").arg(off).arg(x).arg(y)));
+            }
+        }
         // Each dot holds as much of its pen's colour as Qt's straight form,
         // in the same place; a wide pen's dot is solid at its middle.
         for (int shape = 0; shape < centres.size(); ++shape) {
