@@ -8,6 +8,7 @@
 #include "KR_DxfR12_Model_Layers.h"
 #include "KR_DxfR12_Model_LTypes.h"
 #include "KR_DxfR12_PairReader.h"
+#include "KR_DxfR12_PathItem.h"
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Writer.h"
 #include "KR_ModuleSettings.h"
@@ -19,9 +20,48 @@
 #include <QGraphicsView>
 
 #include <algorithm>
+#include <atomic>
+#include <typeinfo>
+
+#include <malloc.h>
 
 namespace
 {
+// A large drawing frees some million small blocks as it goes. The C library
+// would keep the smallest aside and merge them with their free neighbours
+// later, all at once, in a walk over memory by then long out of the cache.
+// While drawings go, each block is merged as it is freed instead, next to
+// the blocks freed just before it. Drawings going at the same time (or one
+// inside another) share the one window; the library's default comes back
+// when the last has gone. A limit set from outside the program is kept.
+std::atomic<int> var_Releasing{0};
+
+bool releaseWindowWanted()
+{
+#ifdef M_MXFAST
+    static const bool wanted = !qgetenv("GLIBC_TUNABLES").contains("mxfast");
+    return wanted;
+#else
+    return false;
+#endif
+}
+
+void openReleaseWindow()
+{
+#ifdef M_MXFAST
+    if (releaseWindowWanted() && var_Releasing.fetch_add(1) == 0)
+        mallopt(M_MXFAST, 0);
+#endif
+}
+
+void closeReleaseWindow()
+{
+#ifdef M_MXFAST
+    if (releaseWindowWanted() && var_Releasing.fetch_sub(1) == 1)
+        mallopt(M_MXFAST, int(64 * sizeof(size_t) / 4));
+#endif
+}
+
 // Deletes the scene of a drawing, and the vertices, as the drawing's last
 // child: whatever an earlier child still put in the scene goes with it.
 class SceneOwner : public QObject
@@ -37,6 +77,8 @@ public:
     {
         var_Vertexes.clear();
         delete var_Scene;
+        // The drawing's last child: all else of it has gone.
+        closeReleaseWindow();
     }
 
 private:
@@ -92,6 +134,7 @@ KR_DxfR12::KR_DxfR12()
 
 KR_DxfR12::~KR_DxfR12()
 {
+    openReleaseWindow();
     // The drawing's own groups go at once, while the switches they hold
     // are still there to leave.
     qDeleteAll(var_Loops);
@@ -111,23 +154,25 @@ KR_DxfR12::~KR_DxfR12()
     // The outline items in the scene are also the drawing's QObject
     // children: each deleted by the scene would leave the list of children
     // from its middle and move the rest. The drawing's other children move
-    // behind them, in their order, and the outlines then leave from the
-    // front, at no cost each.
-    const QObjectList children = this->children();
-    const auto inScene = [this](const QObject* pChild) {
-        const auto* item = dynamic_cast<const QGraphicsItem*>(pChild);
-        return item && item->scene() == var_Scene;
-    };
-    for (QObject* child : children) {
-        if (!inScene(child)) {
-            child->setParent(nullptr);
-            child->setParent(this);
+    // behind them, in their order, in one walk of the list; the outlines,
+    // now in front, then leave it from the front, at no cost each.
+    const qsizetype count = children().size();
+    qsizetype outlines = 0;
+    for (qsizetype walked = 0; walked < count; ++walked) {
+        QObject* child = children().at(outlines);
+        // The outlines are path items: known without a cross cast.
+        const QGraphicsItem* item = typeid(*child) == typeid(KR_DxfR12_PathItem)
+                                        ? static_cast<const KR_DxfR12_PathItem*>(child)
+                                        : dynamic_cast<const QGraphicsItem*>(child);
+        if (item && item->scene() == var_Scene) {
+            ++outlines;
+            continue;
         }
+        child->setParent(nullptr);
+        child->setParent(this);
     }
-    for (QObject* child : children) {
-        if (inScene(child))
-            child->setParent(nullptr);
-    }
+    while (outlines-- > 0)
+        children().first()->setParent(nullptr);
     var_Scene->clear();
     var_Scene->setParent(nullptr);
     new SceneOwner(this, var_Scene, std::move(var_Vertexes));

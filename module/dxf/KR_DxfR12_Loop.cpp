@@ -31,8 +31,17 @@ KR_DxfR12_Loop::KR_DxfR12_Loop()
 
 KR_DxfR12_Loop::~KR_DxfR12_Loop()
 {
-    for (KR_DxfR12_Active* active : std::as_const(var_Actives))
-        active->var_Groups.removeAll(this);
+    // The group of a layer may hold every switch of a large drawing, each
+    // far from the last in memory: each switch is fetched some turns ahead,
+    // so that the waits for memory overlap instead of adding up.
+    constexpr qsizetype ahead = 16;
+    const qsizetype count = var_Actives.size();
+    KR_DxfR12_Active* const* actives = var_Actives.constData();
+    for (qsizetype index = 0; index < count; ++index) {
+        if (index + ahead < count)
+            __builtin_prefetch(&actives[index + ahead]->var_Groups, 1);
+        actives[index]->var_Groups.removeAll(this);
+    }
 }
 
 void KR_DxfR12_Loop::func_ConnectActive(QObject* pActive)

@@ -3,7 +3,8 @@
 #include "KR_DxfR12_Active.h"
 #include "KR_DxfR12_Loop.h"
 
-#include <QSet>
+#include <algorithm>
+#include <vector>
 
 KR_Item_DxfR12_MetaData::KR_Item_DxfR12_MetaData() = default;
 
@@ -34,24 +35,49 @@ void KR_Item_DxfR12_MetaData::func_TakeOwned(KR_DxfR12_Loop*& pLoop, KR_DxfR12_A
     var_Owns = false;
 }
 
+namespace
+{
+// Drops from pObjects, in place and in order, every later entry of an
+// object listed before. Mostly there are none: a sorted copy tells.
+void keepFirsts(std::vector<QObject*>& pObjects)
+{
+    std::vector<QObject*> sorted(pObjects);
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end())
+        return;
+    std::vector<QObject*> seen;
+    seen.reserve(pObjects.size());
+    const auto firstTime = [&seen](QObject* pObject) {
+        const auto at = std::lower_bound(seen.begin(), seen.end(), pObject);
+        if (at != seen.end() && *at == pObject)
+            return false;
+        seen.insert(at, pObject);
+        return true;
+    };
+    pObjects.erase(std::remove_if(pObjects.begin(), pObjects.end(),
+                                  [&firstTime](QObject* pObject) { return !firstTime(pObject); }),
+                   pObjects.end());
+}
+} // namespace
+
 void KR_Item_DxfR12_MetaData::func_DeleteOwned(const QList<KR_Item_DxfR12_MetaData*>& pCells)
 {
-    QList<QObject*> loops;
-    QList<QObject*> actives;
-    QSet<QObject*> taken;
+    std::vector<QObject*> loops;
+    std::vector<QObject*> actives;
+    loops.reserve(size_t(pCells.size()));
+    actives.reserve(size_t(pCells.size()));
     for (KR_Item_DxfR12_MetaData* cell : pCells) {
         KR_DxfR12_Loop* loop = nullptr;
         KR_DxfR12_Active* active = nullptr;
         cell->func_TakeOwned(loop, active);
-        if (loop && !taken.contains(loop)) {
-            taken.insert(loop);
-            loops.append(loop);
-        }
-        if (active && !taken.contains(active)) {
-            taken.insert(active);
-            actives.append(active);
-        }
+        if (loop)
+            loops.push_back(loop);
+        if (active)
+            actives.push_back(active);
     }
+    // A loop is never a switch: each list is checked on its own.
+    keepFirsts(loops);
+    keepFirsts(actives);
     qDeleteAll(loops);
     qDeleteAll(actives);
 }

@@ -19,6 +19,7 @@
 
 #include <QBrush>
 #include <QGraphicsLineItem>
+#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QSignalSpy>
@@ -303,6 +304,45 @@ private slots:
         three.appendRow(pointRow(3, 3));
         QCOMPARE(three.data(Qt::UserRole + 6).toPointF(), QPointF(0, 0));
         QCOMPARE(three.data(Qt::UserRole + 12).toPointF(), QPointF(0, 0));
+    }
+
+    // Cells going with their model give up what they own at once: a
+    // switch or loop held by two cells goes once, each other one once too,
+    // and the cells leave nothing for later.
+    void ownedGoOnce()
+    {
+        QList<QObject*> objects;
+        QHash<QObject*, int> deletions;
+        const auto watch = [&](QObject* pObject) {
+            objects << pObject;
+            connect(pObject, &QObject::destroyed, this, [&deletions, pObject]() { ++deletions[pObject]; });
+            return pObject;
+        };
+        auto* loopA = static_cast<KR_DxfR12_Loop*>(watch(new KR_DxfR12_Loop));
+        auto* loopB = static_cast<KR_DxfR12_Loop*>(watch(new KR_DxfR12_Loop));
+        auto* activeA = static_cast<KR_DxfR12_Active*>(watch(new KR_DxfR12_Active(0)));
+        auto* activeB = static_cast<KR_DxfR12_Active*>(watch(new KR_DxfR12_Active(0)));
+        auto* activeC = static_cast<KR_DxfR12_Active*>(watch(new KR_DxfR12_Active(0)));
+        loopA->func_ConnectActive(activeA);
+        loopA->func_ConnectActive(activeB);
+        loopB->func_ConnectActive(activeA);
+        const QList<QPair<KR_DxfR12_Loop*, KR_DxfR12_Active*>> packs = {
+            {loopA, activeA}, {loopA, activeB}, {loopB, activeA}, {nullptr, activeC}, {loopB, nullptr}};
+        QList<KR_Item_DxfR12_MetaData*> cells;
+        for (const auto& [loop, active] : packs) {
+            KR_DxfR12_MDPack pack;
+            pack.var_Loop = loop;
+            pack.var_Active = active;
+            cells << new KR_Item_DxfR12_MetaData;
+            cells.last()->setData(QVariant::fromValue(pack), Qt::UserRole + 5);
+        }
+        KR_Item_DxfR12_MetaData::func_DeleteOwned(cells);
+        for (QObject* object : std::as_const(objects))
+            QCOMPARE(deletions.value(object), 1);
+        qDeleteAll(cells);
+        KR_DxfTest::func_DeleteDeferred();
+        for (QObject* object : std::as_const(objects))
+            QCOMPARE(deletions.value(object), 1);
     }
 
     void metaDataCell()

@@ -10,6 +10,7 @@
 #include "KR_DxfR12_Model_Tests.h"
 #include "KR_DxfR12_Nesting.h"
 #include "KR_DxfR12_Order.h"
+#include "KR_DxfR12_PathItem.h"
 #include "KR_DxfR12_Proxy_Active.h"
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Tovik.h"
@@ -18,10 +19,15 @@
 #include <QBrush>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPointer>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
+
+#include <malloc.h>
 
 using namespace KR_DxfPartFixture;
 using KR_DxfTest::func_Arc;
@@ -224,6 +230,100 @@ private slots:
         QVERIFY(checked >= 22);
         QVERIFY(objectsOf(*drawing).contains(QStringLiteral("0|(1) - External Box - Size: 1000mm x 600mm")));
         QVERIFY(!objectsOf(*drawing).contains(QStringLiteral("3|(1) - Polished Sink")));
+    }
+
+    // A drawing goes whole, shown in a view or not, its markers drawn any
+    // number of times, with children of its users between and after its
+    // outlines, and inside another drawing: each of its objects goes once
+    // (a second deletion would crash here), and the allocator keeps small
+    // freed blocks aside again afterwards, as before the drawing went.
+    void drawingGoesWhole_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("redraws");
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("not shown, no markers") << false << 0 << false;
+        QTest::newRow("not shown, markers drawn three times") << false << 3 << false;
+        QTest::newRow("shown, markers drawn once") << true << 1 << false;
+        QTest::newRow("shown, markers drawn three times, inside another") << true << 3 << true;
+    }
+
+    void drawingGoesWhole()
+    {
+        QFETCH(bool, shown);
+        QFETCH(int, redraws);
+        QFETCH(bool, nested);
+        const QByteArray text = func_Drawing({}, outline + func_Circle(100, 100, 4.0, "TAPHOLE")
+                                                     + func_Rect(300, 100, 50, 50, {"TAPHOLE", "TAPHOLE", "OTHER"})
+                                                     + func_Line(500, 300, 700, 300, "OTHER"));
+        auto drawing = readPart(text);
+        QList<QPointer<QObject>> watched;
+        // A user's plain child and path item out of the scene, then one of
+        // its path items in the drawing's scene, behind the outlines.
+        watched << new QObject(drawing.get()) << new KR_DxfR12_PathItem(drawing.get());
+        auto* added = new KR_DxfR12_PathItem(drawing.get());
+        drawing->var_Scene->addItem(added);
+        watched << added;
+        QGraphicsScene other;
+        auto* elsewhere = new KR_DxfR12_PathItem(drawing.get());
+        other.addItem(elsewhere);
+        watched << elsewhere << new QObject(drawing.get());
+        if (nested) {
+            auto inner = readPart(text);
+            inner->func_DrawVertexes(true);
+            watched << inner.get();
+            inner.release()->setParent(drawing.get());
+        }
+
+        // Not shown: the view gives the markers its size, never the scene.
+        QGraphicsView view;
+        view.resize(400, 300);
+        drawing->func_SetGraphicsView(&view);
+        if (shown) {
+            view.setScene(drawing->var_Scene);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+        }
+        for (int redraw = 0; redraw < redraws; ++redraw) {
+            view.resize(400 + 50 * redraw, 300);
+            drawing->func_DrawVertexes(redraw % 2 == 0);
+            QCoreApplication::processEvents();
+        }
+
+        int markers = 0;
+        for (const auto& vertex : drawing->var_Vertexes) {
+            if (auto* marker = dynamic_cast<QObject*>(vertex->var_Marker)) {
+                watched << marker;
+                ++markers;
+            }
+        }
+        QCOMPARE(markers > 0, redraws > 0);
+        int loops = 0;
+        for (int category = 0; category < drawing->var_Model_Objects->rowCount(); ++category) {
+            for (KR_DxfR12_Loop* loop : drawing->var_Model_Objects->func_GetLoops(category)) {
+                watched << loop << dynamic_cast<QObject*>(loop->var_PathItem);
+                ++loops;
+            }
+        }
+        QVERIFY(loops >= 3);
+        for (int row = 0; row < drawing->var_Model_Entities->rowCount(); ++row)
+            watched << drawing->var_Model_Entities->func_Pack(row).var_Active;
+        QVERIFY(!watched.contains(nullptr));
+
+        drawing.reset();
+        for (qsizetype index = 0; index < watched.size(); ++index)
+            QVERIFY2(watched.at(index).isNull(), qPrintable(QString::number(index)));
+        KR_DxfTest::func_DeleteDeferred();
+#if defined(M_MXFAST) && defined(__GLIBC__)
+        if (!qgetenv("GLIBC_TUNABLES").contains("mxfast")) {
+            std::vector<void*> blocks(64);
+            for (void*& block : blocks)
+                block = std::malloc(40);
+            for (void* block : blocks)
+                std::free(block);
+            QVERIFY(mallinfo2().fsmblks > 0);
+        }
+#endif
     }
 
     // Fills behind the objects: box grey at -3, objects white at -2, unknown
