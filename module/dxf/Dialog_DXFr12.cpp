@@ -213,7 +213,9 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
 
     sizeToContents(var_TableView_ENTITIES);
     var_TreeView_OBJECTS->resizeColumnToContents(0);
-    var_TreeView_OBJECTS->expandAll();
+    // Every category shows its objects. The objects have no rows below
+    // them: expanding them too would only keep an index of each.
+    var_TreeView_OBJECTS->expandToDepth(0);
     var_TableView_TESTS->resizeColumnsToContents();
     var_TableView_TESTS->resizeRowsToContents();
     var_TableView_TESTS->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
