@@ -1243,6 +1243,19 @@ QVariant KR_DxfR12_Model_Entities::data(const QModelIndex& pIndex, int pRole) co
     return QStandardItemModel::data(pIndex, pRole);
 }
 
+void KR_DxfR12_Model_Entities::multiData(const QModelIndex& pIndex, QModelRoleDataSpan pRoleDataSpan) const
+{
+    // A cell that is there answers data() of each role itself; for others
+    // data() makes the row or answers for it.
+    const QStandardItem* cell = nullptr;
+    if (pIndex.isValid() && pIndex.model() == this) {
+        if (const auto* parent = static_cast<const QStandardItem*>(pIndex.internalPointer()))
+            cell = parent->child(pIndex.row(), pIndex.column());
+    }
+    for (QModelRoleData& roleData : pRoleDataSpan)
+        roleData.setData(cell ? cell->data(roleData.role()) : data(pIndex, roleData.role()));
+}
+
 bool KR_DxfR12_Model_Entities::setData(const QModelIndex& pIndex, const QVariant& pValue, int pRole)
 {
     if (func_IsTop(pIndex))

@@ -101,6 +101,8 @@ public:
     QList<QStandardItem*> takeColumn(int pColumn);
 
     QVariant data(const QModelIndex& pIndex, int pRole = Qt::DisplayRole) const override;
+    // The roles data() gives, asked of a made cell at once.
+    void multiData(const QModelIndex& pIndex, QModelRoleDataSpan pRoleDataSpan) const override;
     bool setData(const QModelIndex& pIndex, const QVariant& pValue, int pRole = Qt::EditRole) override;
     QMap<int, QVariant> itemData(const QModelIndex& pIndex) const override;
     bool setItemData(const QModelIndex& pIndex, const QMap<int, QVariant>& pRoles) override;
