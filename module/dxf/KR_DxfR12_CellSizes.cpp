@@ -68,10 +68,12 @@ QSize KR_DxfR12_CellSizes::func_Size(const QModelIndex& pIndex)
         return delegate->sizeHint(var_Option, pIndex);
 
     // As QStyledItemDelegate::sizeHint: a size the cell gives, or the
-    // style's size for the cell's options.
-    const QVariant given = pIndex.data(Qt::SizeHintRole);
-    if (given.isValid())
-        return given.toSize();
+    // style's size for the cell's options. The size is asked as the options
+    // are, which a model can answer without keeping what it makes for it.
+    QModelRoleData given(Qt::SizeHintRole);
+    pIndex.multiData(given);
+    if (given.data().isValid())
+        return given.data().toSize();
     QStyleOptionViewItem option = var_Option;
     StyledDelegate::initOption(static_cast<const QStyledItemDelegate*>(delegate), &option, pIndex);
     Look look;
