@@ -1,5 +1,6 @@
 #include "Dialog_DXFr12.h"
 
+#include "KR_DxfR12_CellSizes.h"
 #include "KR_DxfR12_Loop.h"
 #include "KR_DxfR12_MDPack.h"
 #include "KR_DxfR12_Model_Entities.h"
@@ -45,24 +46,13 @@ void sizeRowsToContents(QTableView* pView)
     header->setDefaultSectionSize(height);
 }
 
-// The options a table view gives its delegates to measure its cells.
-struct CellOptions : QTableView
-{
-    static QStyleOptionViewItem of(const QTableView* pView)
-    {
-        QStyleOptionViewItem option;
-        (pView->*(&CellOptions::initViewItemOption))(&option);
-        return option;
-    }
-};
-
 // Sizes the columns and then the rows of a table to their contents, as
 // resizeColumnsToContents() and sizeRowsToContents() above would. A long
 // table in its plain order is measured in one pass over the rows Qt samples
 // (from the top, as many as the headers' precision): each cell is measured
 // once for both its column's width and the rows' height. Its height is the
 // one Qt takes with the column's width, as a column sized to its contents
-// wraps none of its cells.
+// wraps none of its cells. Cells that show the same are measured once.
 void sizeToContents(QTableView* pView)
 {
     QHeaderView* columns = pView->horizontalHeader();
@@ -81,19 +71,18 @@ void sizeToContents(QTableView* pView)
         return;
     }
     pView->ensurePolished();
-    const QStyleOptionViewItem option = CellOptions::of(pView);
+    KR_DxfR12_CellSizes cells(pView);
     const int grid = pView->showGrid() ? 1 : 0;
     QList<int> widths(columnCount, 0);
     int height = 0;
     for (int row = 0; row < precision; ++row) {
-        int cells = 0;
+        int tallest = 0;
         for (int column = 0; column < columnCount; ++column) {
-            const QModelIndex index = model->index(row, column);
-            const QSize size = pView->itemDelegateForIndex(index)->sizeHint(option, index);
+            const QSize size = cells.func_Size(model->index(row, column));
             widths[column] = qMax(widths[column], size.width());
-            cells = qMax(cells, size.height());
+            tallest = qMax(tallest, size.height());
         }
-        height = qMax(height, qMax(cells + grid, rows->sectionSizeHint(row)));
+        height = qMax(height, qMax(tallest + grid, rows->sectionSizeHint(row)));
     }
     for (int column = 0; column < columnCount; ++column) {
         const int width = qMax(widths.at(column) + grid, columns->sectionSizeHint(column));
@@ -224,7 +213,9 @@ bool Dialog_DXFr12::func_LoadFile(const QString& pPath)
 
     sizeToContents(var_TableView_ENTITIES);
     var_TreeView_OBJECTS->resizeColumnToContents(0);
-    var_TreeView_OBJECTS->expandAll();
+    // Every category shows its objects. The objects have no rows below
+    // them: expanding them too would only keep an index of each.
+    var_TreeView_OBJECTS->expandToDepth(0);
     var_TableView_TESTS->resizeColumnsToContents();
     var_TableView_TESTS->resizeRowsToContents();
     var_TableView_TESTS->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);

@@ -191,6 +191,9 @@ KR_DxfR12_Model_Entities::KR_DxfR12_Model_Entities(QObject* pParent, KR_DxfR12_M
     connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& pParent, int pFirst, int pLast) {
         if (pParent.isValid() || var_Appending)
             return;
+        // Cells made for an answer (func_Peek) belong to a row number;
+        // rows moved by others are made first (below).
+        func_DropPeek();
         Lazy made;
         made.var_Made = true;
         var_Lazy.insert(var_Lazy.begin() + std::min<qsizetype>(pFirst, qsizetype(var_Lazy.size())),
@@ -200,6 +203,7 @@ KR_DxfR12_Model_Entities::KR_DxfR12_Model_Entities(QObject* pParent, KR_DxfR12_M
             [this](const QModelIndex& pParent, int pFirst, int pLast) {
                 if (pParent.isValid() || pFirst < 0 || size_t(pFirst) >= var_Lazy.size())
                     return;
+                func_DropPeek();
                 func_ReleaseLazy(pFirst, pLast);
                 const size_t last = std::min(size_t(pLast) + 1, var_Lazy.size());
                 var_Lazy.erase(var_Lazy.begin() + pFirst, var_Lazy.begin() + qsizetype(last));
@@ -210,8 +214,10 @@ KR_DxfR12_Model_Entities::KR_DxfR12_Model_Entities(QObject* pParent, KR_DxfR12_M
     connect(this, &QAbstractItemModel::columnsAboutToBeInserted, this, makeAll);
     connect(this, &QAbstractItemModel::columnsAboutToBeRemoved, this, makeAll);
     connect(this, &QAbstractItemModel::columnsAboutToBeMoved, this, makeAll);
-    connect(this, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this]() { func_ReleaseLazy(0, int(var_Lazy.size()) - 1); });
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this]() {
+        func_DropPeek();
+        func_ReleaseLazy(0, int(var_Lazy.size()) - 1);
+    });
     connect(this, &QAbstractItemModel::modelReset, this, [this]() {
         var_Lazy.clear();
         var_Pairs.clear();
@@ -244,6 +250,7 @@ QList<KR_DxfR12_Active*> KR_DxfR12_Model_Entities::func_Actives() const
 
 KR_DxfR12_Model_Entities::~KR_DxfR12_Model_Entities()
 {
+    func_DropPeek();
     func_ReleaseLazy(0, int(var_Lazy.size()) - 1, true);
     func_DeleteSwitches();
     // In the order made; each leaves its scene.
@@ -1108,6 +1115,42 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
 {
     Lazy& lazy = var_Lazy[size_t(pRow)];
     lazy.var_Made = true;
+    func_DropPeek();
+    QList<QStandardItem*> cells = func_BuildCells(pRow);
+
+    // Nobody is told: what the model shows does not change.
+    const QSignalBlocker blocker(this);
+    for (int column = 0; column < int(cells.size()); ++column) {
+        if (QStandardItemModel::item(pRow, column)) {
+            delete cells[column];
+            continue;
+        }
+        if (column == COL_METADATA)
+            cells[column]->setData(QVariant::fromValue(lazy.func_Pack()), ROLE_PACK);
+        setItem(pRow, column, cells[column]);
+    }
+}
+
+const QStandardItem* KR_DxfR12_Model_Entities::func_Peek(int pRow, int pColumn) const
+{
+    if (var_PeekRow != pRow) {
+        func_DropPeek();
+        var_PeekCells = const_cast<KR_DxfR12_Model_Entities*>(this)->func_BuildCells(pRow);
+        var_PeekRow = pRow;
+    }
+    return var_PeekCells.value(pColumn);
+}
+
+void KR_DxfR12_Model_Entities::func_DropPeek() const
+{
+    qDeleteAll(var_PeekCells);
+    var_PeekCells.clear();
+    var_PeekRow = -1;
+}
+
+QList<QStandardItem*> KR_DxfR12_Model_Entities::func_BuildCells(int pRow)
+{
+    const Lazy& lazy = var_Lazy[size_t(pRow)];
 
     // The pairs point into the store, which stays as it is meanwhile.
     QList<DxfPair> pairs;
@@ -1157,18 +1200,7 @@ void KR_DxfR12_Model_Entities::func_MakeRow(int pRow)
     var_Answers.clear();
     TQuenlow_NS::var_DxfPrecision = precision;
     TQuenlow_NS::var_DxfTangencyPrecision = tangency;
-
-    // Nobody is told: what the model shows does not change.
-    const QSignalBlocker blocker(this);
-    for (int column = 0; column < int(cells.size()); ++column) {
-        if (QStandardItemModel::item(pRow, column)) {
-            delete cells[column];
-            continue;
-        }
-        if (column == COL_METADATA)
-            cells[column]->setData(QVariant::fromValue(lazy.func_Pack()), ROLE_PACK);
-        setItem(pRow, column, cells[column]);
-    }
+    return cells;
 }
 
 void KR_DxfR12_Model_Entities::func_ReleaseLazy(int pFirst, int pLast, bool pNow)
@@ -1241,6 +1273,39 @@ QVariant KR_DxfR12_Model_Entities::data(const QModelIndex& pIndex, int pRole) co
         func_Make(pIndex.row());
     }
     return QStandardItemModel::data(pIndex, pRole);
+}
+
+void KR_DxfR12_Model_Entities::multiData(const QModelIndex& pIndex, QModelRoleDataSpan pRoleDataSpan) const
+{
+    // A cell that is there answers data() of each role itself.
+    const QStandardItem* cell = nullptr;
+    if (pIndex.isValid() && pIndex.model() == this) {
+        if (const auto* parent = static_cast<const QStandardItem*>(pIndex.internalPointer()))
+            cell = parent->child(pIndex.row(), pIndex.column());
+    }
+    if (!cell && func_IsTop(pIndex) && func_IsLazy(pIndex.row())) {
+        // A row not made yet answers as data() would once made, from cells
+        // made for the answer and not kept: the views measure and paint
+        // rows without keeping their cells.
+        const Lazy& lazy = var_Lazy[size_t(pIndex.row())];
+        const QStandardItem* made = nullptr;
+        bool built = false;
+        for (QModelRoleData& roleData : pRoleDataSpan) {
+            bool answered = false;
+            QVariant value = func_LazyData(lazy, pIndex.row(), pIndex.column(), roleData.role(), answered);
+            if (!answered) {
+                if (!built) {
+                    made = func_Peek(pIndex.row(), pIndex.column());
+                    built = true;
+                }
+                value = made ? made->data(roleData.role()) : QVariant();
+            }
+            roleData.setData(value);
+        }
+        return;
+    }
+    for (QModelRoleData& roleData : pRoleDataSpan)
+        roleData.setData(cell ? cell->data(roleData.role()) : data(pIndex, roleData.role()));
 }
 
 bool KR_DxfR12_Model_Entities::setData(const QModelIndex& pIndex, const QVariant& pValue, int pRole)

@@ -101,6 +101,8 @@ public:
     QList<QStandardItem*> takeColumn(int pColumn);
 
     QVariant data(const QModelIndex& pIndex, int pRole = Qt::DisplayRole) const override;
+    // The roles data() gives, asked of a made cell at once.
+    void multiData(const QModelIndex& pIndex, QModelRoleDataSpan pRoleDataSpan) const override;
     bool setData(const QModelIndex& pIndex, const QVariant& pValue, int pRole = Qt::EditRole) override;
     QMap<int, QVariant> itemData(const QModelIndex& pIndex) const override;
     bool setItemData(const QModelIndex& pIndex, const QMap<int, QVariant>& pRoles) override;
@@ -202,6 +204,12 @@ private:
     void func_Make(int pRow) const;
     void func_MakeAll() const;
     void func_MakeRow(int pRow);
+    // The cells of a row as its pairs make them, not in the model.
+    QList<QStandardItem*> func_BuildCells(int pRow);
+    // A cell of a row not made yet, made for an answer and kept only until
+    // another row is asked for or the rows change.
+    const QStandardItem* func_Peek(int pRow, int pColumn) const;
+    void func_DropPeek() const;
     // Deletes the switches of rows whose cells were never made: at once when
     // the model goes, later otherwise (a caller may still hold them).
     void func_ReleaseLazy(int pFirst, int pLast, bool pNow = false);
@@ -242,6 +250,8 @@ private:
     qsizetype var_AnswerIndex = 0;
     bool var_Replaying = false;
     bool var_Appending = false;
+    mutable QList<QStandardItem*> var_PeekCells;
+    mutable int var_PeekRow = -1;
 };
 
 #endif // KR_DXFR12_MODEL_ENTITIES_H

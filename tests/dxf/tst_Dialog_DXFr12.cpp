@@ -60,6 +60,26 @@ public:
     mutable int var_LastRow = -1;
 };
 
+// The first cells of the rows a tree shows, from the top down.
+QModelIndexList shownRows(const QTreeView* pTree)
+{
+    QModelIndexList rows;
+    for (QModelIndex row = pTree->model()->index(0, 0); row.isValid(); row = pTree->indexBelow(row))
+        rows.append(row);
+    return rows;
+}
+
+// The first cells of every row of a model, each row followed by its own.
+QModelIndexList everyRow(const QAbstractItemModel* pModel, const QModelIndex& pParent = QModelIndex())
+{
+    QModelIndexList rows;
+    for (int row = 0; row < pModel->rowCount(pParent); ++row) {
+        rows.append(pModel->index(row, 0, pParent));
+        rows += everyRow(pModel, rows.last());
+    }
+    return rows;
+}
+
 // Heights of the rows in view and widths of the columns of a table.
 QList<int> sizes(const QTableView* pTable)
 {
@@ -198,6 +218,9 @@ private slots:
         QCOMPARE(names, (QStringList{"OUTLINE", "TAPHOLE", "UNUSED"}));
         QCOMPARE(dialog->var_TableView_ENTITIES->model(), static_cast<QAbstractItemModel*>(first->var_Model_Entities));
         QCOMPARE(dialog->var_TreeView_OBJECTS->model(), static_cast<QAbstractItemModel*>(first->var_Model_Objects));
+        // Every category shows its objects.
+        QVERIFY(first->var_Model_Objects->rowCount(first->var_Model_Objects->index(0, 0)) > 0);
+        QCOMPARE(shownRows(dialog->var_TreeView_OBJECTS), everyRow(first->var_Model_Objects));
         QCOMPARE(dialog->var_TableView_TESTS->model()->index(6, 2).data().toString(), QStringLiteral("No Slab Size Set"));
         QCOMPARE(dialog->var_GView->scene(), static_cast<QGraphicsScene*>(first->var_Scene));
         // The entity rows stay in file order until a header is clicked.
@@ -255,6 +278,7 @@ private slots:
         QVERIFY(second != first);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("DXF R12 - ") + var_Second);
         QCOMPARE(dialog->var_TableView_TESTS->model(), static_cast<QAbstractItemModel*>(second->var_Model_Tests));
+        QCOMPARE(shownRows(dialog->var_TreeView_OBJECTS), everyRow(second->var_Model_Objects));
         QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), 10000);
         QCOMPARE(dialog->var_GView->scene(), static_cast<QGraphicsScene*>(second->var_Scene));
         QVERIFY(second->var_Scene->isActive());

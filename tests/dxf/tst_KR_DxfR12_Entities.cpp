@@ -491,6 +491,56 @@ private slots:
         for (const auto& pair : read)
             QVERIFY2(keptRoles.contains(pair),
                      (QByteArray::number(pair.first) + '/' + QByteArray::number(pair.second)).constData());
+
+        // All roles asked at once (as views ask, to measure and paint) of
+        // a row not made yet leave it so, and answer as its cells once made.
+        model->func_ParseEntity(entity, type, units);
+        const int lazyRow = model->rowCount() - 1;
+        QList<QList<QModelRoleData>> lazyAnswers;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            QList<QModelRoleData> asked;
+            for (int role : std::as_const(roles))
+                asked << QModelRoleData(role);
+            model->index(lazyRow, column).multiData(asked);
+            lazyAnswers << asked;
+        }
+        QVERIFY(!root->child(lazyRow, 0));
+        for (int column = 0; column < model->columnCount(); ++column) {
+            for (const QModelRoleData& each : std::as_const(lazyAnswers[column])) {
+                const QVariant made = model->item(lazyRow, column)->data(each.role());
+                const QByteArray where = QByteArray::number(column) + '/' + QByteArray::number(each.role());
+                QVERIFY2(each.data().metaType() == made.metaType(), where.constData());
+                if (made.metaType() == QMetaType::fromType<KR_DxfR12_MDPack>())
+                    QVERIFY2(each.data().value<KR_DxfR12_MDPack>().var_Active
+                                 == made.value<KR_DxfR12_MDPack>().var_Active, where.constData());
+                else
+                    QVERIFY2(each.data() == made, where.constData());
+            }
+        }
+
+        // All roles asked at once answer as each alone, of a made row's
+        // cells and of the point rows below them.
+        QVERIFY(model->item(row, 0));
+        QModelIndexList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column);
+        cells << model->index(0, 0, model->index(row, Entities::COL_COORDS));
+        for (const QModelIndex& index : std::as_const(cells)) {
+            QList<QModelRoleData> asked;
+            for (int role : std::as_const(roles))
+                asked << QModelRoleData(role);
+            index.multiData(asked);
+            for (const QModelRoleData& each : std::as_const(asked)) {
+                const QVariant alone = index.data(each.role());
+                const QByteArray where = QByteArray::number(index.column()) + '/' + QByteArray::number(each.role());
+                QVERIFY2(each.data().metaType() == alone.metaType(), where.constData());
+                if (alone.metaType() == QMetaType::fromType<KR_DxfR12_MDPack>())
+                    QVERIFY2(each.data().value<KR_DxfR12_MDPack>().var_Active
+                                 == alone.value<KR_DxfR12_MDPack>().var_Active, where.constData());
+                else
+                    QVERIFY2(each.data() == alone, where.constData());
+            }
+        }
     }
 
     // Rows inserted, removed or sorted by others keep the rows read in step.
