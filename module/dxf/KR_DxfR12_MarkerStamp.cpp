@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -57,13 +56,6 @@ size_t qHash(const Key& pKey, size_t pSeed = 0)
                       pKey.var_StepY);
 }
 
-// Empty pixels around the shape in a picture: the pen's reach (a mitred
-// corner's included) and a pixel of smoothing.
-int margin(const QPen& pPen)
-{
-    return int(std::ceil(KR_DxfR12_SmallPaint::func_PenReach(pPen, std::max(1.0, pPen.widthF())))) + 2;
-}
-
 QImage makePicture(const Key& pKey, const QPen& pPen, const QBrush& pBrush, int pMargin)
 {
     QImage image(int(std::ceil(pKey.var_Width)) + 2 * pMargin + 1, int(std::ceil(pKey.var_Height)) + 2 * pMargin + 1,
@@ -86,14 +78,7 @@ QImage makePicture(const Key& pKey, const QPen& pPen, const QBrush& pBrush, int 
 bool KR_DxfR12_MarkerStamp::func_Paint(QPainter* pPainter, Shape pShape, const QRectF& pRect, const QPen& pPen,
                                        const QBrush& pBrush)
 {
-    const QPaintEngine* engine = pPainter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || pPainter->device()->devicePixelRatio() != 1.0)
-        return false;
-    if (pPainter->opacity() != 1.0 || pPainter->compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    if (pPen.style() != Qt::SolidLine || !pPen.isCosmetic() || pPen.brush().style() != Qt::SolidPattern)
-        return false;
-    if (pBrush.style() != Qt::NoBrush && pBrush.style() != Qt::SolidPattern)
+    if (!KR_DxfR12_SmallPaint::func_Picturable(pPainter, pPen, pBrush))
         return false;
     // The picture is placed with the world transform alone.
     const QTransform world = pPainter->worldTransform();
@@ -131,7 +116,7 @@ bool KR_DxfR12_MarkerStamp::func_Paint(QPainter* pPainter, Shape pShape, const Q
                   device.height(),
                   stepX,
                   stepY};
-    const int border = margin(pPen);
+    const int border = KR_DxfR12_SmallPaint::func_PictureBorder(pPen);
     // Painting happens in the thread that owns the widgets; a store per
     // thread keeps any other painting thread apart.
     thread_local QHash<Key, QImage> pictures;

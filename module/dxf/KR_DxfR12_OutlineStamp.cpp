@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -42,23 +41,6 @@ void drawPieces(QPainter* pPainter, const QList<QPolygonF>& pPieces, Qt::FillRul
     pPainter->drawPath(flat);
 }
 
-// Whether a picture paints what the painter would: a plain raster painter at
-// a device pixel ratio of 1, full opacity, drawing over, no transform at all;
-// a solid cosmetic pen; no brush or a solid one.
-bool outlinePicturable(const QPainter* pPainter, const QPen& pPen, const QBrush& pBrush)
-{
-    const QPaintEngine* engine = pPainter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || pPainter->device()->devicePixelRatio() != 1.0)
-        return false;
-    if (pPainter->opacity() != 1.0 || pPainter->compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    if (!pPainter->combinedTransform().isIdentity())
-        return false;
-    if (pPen.style() != Qt::SolidLine || !pPen.isCosmetic() || pPen.brush().style() != Qt::SolidPattern)
-        return false;
-    return pBrush.style() == Qt::NoBrush || pBrush.style() == Qt::SolidPattern;
-}
-
 // Writes values one after another into a key made as long as they are.
 struct KeyWriter
 {
@@ -81,14 +63,16 @@ void KR_DxfR12_OutlineStamp::func_Paint(QPainter* pPainter, const QList<QPolygon
     QRectF extent = pPieces.first().boundingRect();
     for (const QPolygonF& piece : pPieces)
         extent |= piece.boundingRect();
+    const double across = std::max(extent.width(), extent.height());
     // A pen at least as wide as the form covers all its inside: its brush
     // shows nowhere.
-    const QBrush fill = std::max(1.0, pPen.widthF()) >= std::max(extent.width(), extent.height()) ? QBrush() : pBrush;
-    // A form a picture would not paint as the painter does is painted as it
-    // is; so is a large one, or one smaller than a step, which a pen may not
-    // paint at all once taken as a point.
-    const double across = std::max(extent.width(), extent.height());
-    if (!outlinePicturable(pPainter, pPen, fill) || across >= FORM_LARGEST || across < 1.0 / FORM_STEPS) {
+    const QBrush fill = std::max(1.0, pPen.widthF()) >= across ? QBrush() : pBrush;
+    // A form a picture would not paint as the painter does (the picture is
+    // placed with no transform at all) is painted as it is; so is a large
+    // one, or one smaller than a step, which a pen may not paint at all once
+    // taken as a point.
+    if (!pPainter->combinedTransform().isIdentity() || !KR_DxfR12_SmallPaint::func_Picturable(pPainter, pPen, fill)
+        || across >= FORM_LARGEST || across < 1.0 / FORM_STEPS) {
         pPainter->setPen(pPen);
         pPainter->setBrush(pBrush);
         drawPieces(pPainter, pPieces, pFillRule);
@@ -161,8 +145,7 @@ void KR_DxfR12_OutlineStamp::func_Paint(QPainter* pPainter, const QList<QPolygon
     QRectF reach = snapped.first().boundingRect();
     for (const QPolygonF& form : snapped)
         reach |= form.boundingRect();
-    const int border =
-        int(std::ceil(KR_DxfR12_SmallPaint::func_PenReach(pPen, std::max(1.0, pPen.widthF())))) + 2;
+    const int border = KR_DxfR12_SmallPaint::func_PictureBorder(pPen);
     const int pictureLeft = int(std::floor(reach.left())) - border;
     const int pictureTop = int(std::floor(reach.top())) - border;
     if (found->isNull()) {

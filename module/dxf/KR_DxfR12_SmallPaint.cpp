@@ -1,10 +1,13 @@
 #include "KR_DxfR12_SmallPaint.h"
 
+#include <QBrush>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
+#include <cmath>
 
 bool KR_DxfR12_SmallPaint::func_PaintIfBelowPixel(QPainter* pPainter, const QRectF& pRect, const QPen& pPen)
 {
@@ -24,4 +27,21 @@ double KR_DxfR12_SmallPaint::func_PenReach(const QPen& pPen, double pWidth)
 {
     const bool mitred = pPen.joinStyle() == Qt::MiterJoin || pPen.joinStyle() == Qt::SvgMiterJoin;
     return mitred ? pWidth * std::max(1.0, pPen.miterLimit()) : pWidth;
+}
+
+bool KR_DxfR12_SmallPaint::func_Picturable(const QPainter* pPainter, const QPen& pPen, const QBrush& pBrush)
+{
+    const QPaintEngine* engine = pPainter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || pPainter->device()->devicePixelRatio() != 1.0)
+        return false;
+    if (pPainter->opacity() != 1.0 || pPainter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    if (pPen.style() != Qt::SolidLine || !pPen.isCosmetic() || pPen.brush().style() != Qt::SolidPattern)
+        return false;
+    return pBrush.style() == Qt::NoBrush || pBrush.style() == Qt::SolidPattern;
+}
+
+int KR_DxfR12_SmallPaint::func_PictureBorder(const QPen& pPen)
+{
+    return int(std::ceil(func_PenReach(pPen, std::max(1.0, pPen.widthF())))) + 2;
 }
