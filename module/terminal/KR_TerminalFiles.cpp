@@ -18,17 +18,13 @@ bool func_SaveFile(const QString& pFolder, const QString& pFileName, const QByte
     return done;
 }
 
-bool func_ReplaceFolderFiles(const QString& pFolder, const QString& pFileName, const QByteArray& pData,
-                             const QStringList& pKeep, QString* pError)
+void func_EmptyFolder(const QString& pFolder)
 {
-    if (!func_IsFolder(pFolder) || !func_SaveFile(pFolder, pFileName, pData, pError))
-        return false;
+    if (!func_IsFolder(pFolder))
+        return;
     const QDir dir(pFolder);
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : files) {
-        if (name != pFileName && !pKeep.contains(name))
-            QFile::remove(dir.filePath(name));
-    }
-    return true;
+    for (const QString& name : files)
+        QFile::remove(dir.filePath(name));
 }
 } // namespace KR_TerminalFiles

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 // The terminals' writes into a machine's local folders: a file is replaced
 // whole or not at all, and only inside a configured, existing folder.
@@ -17,12 +16,10 @@ TQUENLOW_EXPORT bool func_IsFolder(const QString& pFolder);
 // the target on commit; false with the error text on failure.
 TQUENLOW_EXPORT bool func_SaveFile(const QString& pFolder, const QString& pFileName, const QByteArray& pData,
                                    QString* pError = nullptr);
-// Writes pData as pFolder/pFileName (as func_SaveFile) and, only once it is
-// there, removes every other file of the folder (names with or without a
-// dot, hidden ones too) but those named in pKeep; subfolders stay. A failed
-// write removes nothing. False with the error text on failure.
-TQUENLOW_EXPORT bool func_ReplaceFolderFiles(const QString& pFolder, const QString& pFileName, const QByteArray& pData,
-                                             const QStringList& pKeep = QStringList(), QString* pError = nullptr);
+// Removes every file of an existing folder (names with or without a dot,
+// hidden ones too); subfolders stay, and a file that cannot be removed stays
+// without a word. An empty or missing folder is left alone.
+TQUENLOW_EXPORT void func_EmptyFolder(const QString& pFolder);
 } // namespace KR_TerminalFiles
 
 #endif // KR_TERMINALFILES_H

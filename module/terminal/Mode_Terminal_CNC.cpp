@@ -486,11 +486,17 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
         var_Error->show();
     }
     emit signal_ProgressBar_SetValue(var_Module, 1);
-    // The folders keep the previous part's files until the new ones are
-    // there to replace them (see the file receivers and the job list).
-    var_TransferBrand = pBrand;
+    // The part is known: the files of the previous part go before anything
+    // is asked, so that however the transfer ends the machine never finds an
+    // old program (CMS) or an old job list naming one (INTERMAC) beside the
+    // new part's files.
+    if (intermac) {
+        KR_TerminalFiles::func_EmptyFolder(jobFolder);
+    } else {
+        KR_TerminalFiles::func_EmptyFolder(prgFolder);
+        KR_TerminalFiles::func_EmptyFolder(dxfFolder);
+    }
     var_TransferCode = pPrgName;
-    var_TransferFiles.clear();
     emit signal_ProgressBar_SetValue(var_Module, 2);
 
     const QDate manifest = QDate::fromString(pData.manifest.toString(), QStringLiteral("dd-MM-yyyy"));
@@ -530,7 +536,7 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
 }
 
 bool Mode_Terminal_CNC::func_StoreFile(const QString& pFolder, const QString& pFileName, const QByteArray& pData,
-                                       bool pReplace, QString* pError)
+                                       QString* pError)
 {
     // An empty setting names no folder (it would be the program's working folder).
     if (!KR_TerminalFiles::func_IsFolder(pFolder)) {
@@ -538,19 +544,7 @@ bool Mode_Terminal_CNC::func_StoreFile(const QString& pFolder, const QString& pF
             *pError = QStringLiteral("The folder %1 does not exist").arg(pFolder);
         return false;
     }
-    // The files this transfer stored stay, should two settings name one folder.
-    QStringList keep;
-    const QDir folder(pFolder);
-    for (const QString& path : std::as_const(var_TransferFiles)) {
-        const QFileInfo file(path);
-        if (QDir(file.path()) == folder)
-            keep << file.fileName();
-    }
-    const bool done = pReplace ? KR_TerminalFiles::func_ReplaceFolderFiles(pFolder, pFileName, pData, keep, pError)
-                               : KR_TerminalFiles::func_SaveFile(pFolder, pFileName, pData, pError);
-    if (done)
-        var_TransferFiles << folder.filePath(pFileName);
-    return done;
+    return KR_TerminalFiles::func_SaveFile(pFolder, pFileName, pData, pError);
 }
 
 void Mode_Terminal_CNC::func_AnswerTimedOut()
@@ -581,7 +575,7 @@ void Mode_Terminal_CNC::slot_FTP_ReceivedFile_DXF(QString& pFileName, QByteArray
     const QString folder = func_Setting(QStringLiteral("%1/Dxf_Dest").arg(var_Config));
     func_ClearDrawing();
     func_ShowDxfData(pData);
-    func_StoreFile(folder, pFileName, pData, var_TransferBrand == CMS);
+    func_StoreFile(folder, pFileName, pData);
     emit signal_FTP_DxfFinished();
 }
 
@@ -600,7 +594,7 @@ void Mode_Terminal_CNC::slot_FTP_ReceivedFile_PRG(QString& pFileName, QByteArray
     const QString folder = func_Setting(QStringLiteral("%1/Prg_Dest").arg(var_Config));
     const QVariantList check = func_CheckProgram(pFileName, pData);
     if (!check.at(2).toBool())
-        func_StoreFile(folder, pFileName, pData, var_TransferBrand == CMS);
+        func_StoreFile(folder, pFileName, pData);
     emit signal_FTP_PrgFinished(check);
 }
 
@@ -631,7 +625,7 @@ void Mode_Terminal_CNC::func_CreateJobList(const QVariantList& pCheck, const QSt
             if (!KR_FileRequests::func_IsPlainName(pFileName))
                 error = QStringLiteral("Wrong job list file name %1").arg(pFileName);
             else
-                func_StoreFile(pFolder, pFileName, func_JobListLine(pCheck, pData), true, &error);
+                func_StoreFile(pFolder, pFileName, func_JobListLine(pCheck, pData), &error);
             if (!error.isEmpty())
                 func_Warning(QStringLiteral("Create JobList file"), error);
         }

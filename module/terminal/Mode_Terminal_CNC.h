@@ -139,10 +139,8 @@ private:
     void func_CopyProgram(const QByteArray& pRequest);
     // Whether a received name may become a path; otherwise shown as a file error.
     bool func_AcceptFileName(const QString& pFileName);
-    // Stores a received file in a configured, existing folder; with pReplace
-    // the folder's other files go once the file is there, except those this
-    // transfer stored.
-    bool func_StoreFile(const QString& pFolder, const QString& pFileName, const QByteArray& pData, bool pReplace,
+    // Stores a received file in a configured, existing folder.
+    bool func_StoreFile(const QString& pFolder, const QString& pFileName, const QByteArray& pData,
                         QString* pError = nullptr);
     // No answer came in time: the transfer ends, and the status is told.
     void func_AnswerTimedOut();
@@ -150,10 +148,8 @@ private:
     void func_Warning(const QString& pTitle, const QString& pText);
 
     const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_CNC");
-    // The brand, the code and the files stored of the running transfer.
-    Brand var_TransferBrand = INTERMAC;
+    // The code of the running transfer.
     QString var_TransferCode;
-    QStringList var_TransferFiles;
 };
 
 #endif // MODE_TERMINAL_CNC_H

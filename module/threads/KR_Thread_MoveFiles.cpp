@@ -40,6 +40,14 @@ bool KR_Thread_MoveFiles::func_RestoreMissing(const QString& pCopy, const QStrin
     return true;
 }
 
+bool KR_Thread_MoveFiles::func_SameFolder(const QString& pFolder, const QString& pOther)
+{
+    if (pFolder.isEmpty() || pOther.isEmpty())
+        return false;
+    const QString folder = QFileInfo(pFolder).canonicalFilePath();
+    return !folder.isEmpty() && folder == QFileInfo(pOther).canonicalFilePath();
+}
+
 void KR_Thread_MoveFiles::func_Start()
 {
     QTemporaryDir temporary;
@@ -59,6 +67,13 @@ void KR_Thread_MoveFiles::func_Start()
         const QString destination = QStringLiteral("%1/%2").arg(var_Target, name);
         QString error;
 
+        // A file asked into the folder it is in is already there: copying it
+        // over itself and deleting the source would lose it.
+        if (func_SameFolder(sourceFolder, var_Target)) {
+            emit signal_MovedFile(name, false,
+                                  QStringLiteral("The file {%1} is already in {%2}; it stays where it is.").arg(name, var_Target));
+            continue;
+        }
         if (!func_CopyChecked(source, tempFolder, error)) {
             emit signal_MovedFile(name, false, error);
             continue;

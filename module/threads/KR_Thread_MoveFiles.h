@@ -36,6 +36,8 @@ protected:
     // every file of the copy that is missing there; false with pError when
     // one cannot be put back.
     bool func_RestoreMissing(const QString& pCopy, const QString& pFolder, QString& pError);
+    // Whether two existing folders are one, whatever the paths' spelling.
+    static bool func_SameFolder(const QString& pFolder, const QString& pOther);
 };
 
 #endif // KR_THREAD_MOVEFILES_H

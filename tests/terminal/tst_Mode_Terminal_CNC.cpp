@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(fields(*page), (QStringList{"15-03-2024", "12345", "2", "WORKTOP", "QZWHT20", "2400.0", "620.0", "20.0",
                                              "HOB", "CNC,JET"}));
         QCOMPARE(sent(requests), QStringList{"1028|2024-03-15|12345|2"});
-        QCOMPARE(files(folder(QStringLiteral("job"))), (QStringList{"JobList", "keep", "old.txt"}));
+        QCOMPARE(files(folder(QStringLiteral("job"))), QStringList{"keep"});
         QCOMPARE(files(folder(QStringLiteral("prg"))), QStringList{"old.prg"});
 
         receive(*page, QStringLiteral("12345.2.dxf"), drawing());
@@ -373,12 +373,13 @@ private slots:
         QCOMPARE(stops.count(), 1);
     }
 
-    // The folders a transfer fills keep the previous part's files until the
-    // new ones are there: a transfer that ends early (a code that matches no
-    // part, a file error, no answer in time) leaves every file in place; a
-    // finished one leaves only the new files (CMS: program and drawing
-    // folders; INTERMAC: the job-list folder). Subfolders always stay.
-    void foldersReplacedOnlyByNewFiles_data()
+    // Once the scanned part is known, the folders that its files will fill
+    // lose the previous part's files before anything is asked (CMS: program
+    // and drawing folders; INTERMAC: the job-list folder), so a transfer that
+    // ends early never leaves an old program or an old job list naming one
+    // beside the new part's files. A code that matches no part, or a lookup
+    // that fails, changes nothing. Subfolders always stay.
+    void foldersEmptiedOnceThePartIsFound_data()
     {
         QTest::addColumn<QString>("brand");
         QTest::addColumn<QString>("code");
@@ -387,15 +388,17 @@ private slots:
         for (const char* brand : {"INTERMAC", "CMS"}) {
             const QString name = QString::fromLatin1(brand);
             QTest::addRow("%s, no such part", brand) << name << "999_9" << "" << "No part found for the code 999_9";
+            QTest::addRow("%s, lookup fails", brand) << name << "12345_2" << "lookup fails" << "";
             QTest::addRow("%s, no drawing", brand) << name << "12345_2" << "drawing error" << "No File 12345.2.dxf";
             QTest::addRow("%s, no program", brand) << name << "12345_2" << "program error" << "No File 12345_2.prg";
             QTest::addRow("%s, no answer", brand)
                 << name << "12345_2" << "silence"
                 << "The server did not answer within 0.2 s: the code 12345_2 was not transferred";
+            QTest::addRow("%s, -1.#IND", brand) << name << "12345_2" << "bad program" << "";
             QTest::addRow("%s, finished", brand) << name << "12345_2" << "program" << "";
         }
     }
-    void foldersReplacedOnlyByNewFiles()
+    void foldersEmptiedOnceThePartIsFound()
     {
         QFETCH(QString, brand);
         QFETCH(QString, code);
@@ -403,23 +406,35 @@ private slots:
         QFETCH(QString, error);
         configure(brand);
         const bool cms = brand == QLatin1String("CMS");
+        // The previous part's files: its program, drawing and job list.
         const QStringList old{".hidden", "NODOT", "old.file", "sub"};
         for (const QString& name : {QStringLiteral("prg"), QStringLiteral("dxf"), QStringLiteral("job")}) {
             for (const QString& file : {QStringLiteral("old.file"), QStringLiteral("NODOT"), QStringLiteral(".hidden")})
                 write(folder(name + QLatin1Char('/') + file), "old");
             QVERIFY(QDir().mkpath(folder(name + QStringLiteral("/sub"))));
         }
+        write(folder(QStringLiteral("job/old.file")), "OLD.prg,1,20.0,1,0,1\r\n");
+        const bool lookupFails = end == QLatin1String("lookup fails");
+        if (lookupFails)
+            QVERIFY(exec(QStringLiteral("RENAME TABLE %1.part_rows TO %1.part_rows_away")));
         auto page = screen();
         page->var_AnswerWait->var_TimeOut = 200;
         QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
         QSignalSpy stops(page.get(), &KR_ModeBase::signal_ProgressBar_Stop);
         QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
         scan(*page, code.toUtf8());
+        if (lookupFails) {
+            QVERIFY(exec(QStringLiteral("RENAME TABLE %1.part_rows_away TO %1.part_rows")));
+            QVERIFY2(page->var_Error->text().startsWith(QStringLiteral("The code 12345_2 could not be looked up: ")),
+                     qPrintable(page->var_Error->text()));
+        }
         QCOMPARE(page->var_ScannedData->text(), code);
+        const bool found = code != QLatin1String("999_9") && !lookupFails;
+        const bool drawingStored = found && end != QLatin1String("drawing error");
         if (end == QLatin1String("drawing error")) {
             QByteArray message = error.toUtf8();
             emit page->signal_FTP_Error(message);
-        } else if (!end.isEmpty()) {
+        } else if (found) {
             receive(*page, QStringLiteral("12345.2.dxf"), drawing());
         }
         if (end == QLatin1String("program error")) {
@@ -427,30 +442,34 @@ private slots:
             emit page->signal_FTP_Error(message);
         } else if (end == QLatin1String("program")) {
             receive(*page, QStringLiteral("P1.prg"), "N10");
+        } else if (end == QLatin1String("bad program")) {
+            receive(*page, QStringLiteral("P1.prg"), "X-1.#IND");
         } else if (end == QLatin1String("silence")) {
             QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
             // A late answer is no longer taken.
             receive(*page, QStringLiteral("P1.prg"), "late");
         }
         QCOMPARE(stops.count(), 1);
-        QCOMPARE(page->var_Error->isVisibleTo(page.get()), !error.isEmpty());
         if (!error.isEmpty())
             QCOMPARE(page->var_Error->text(), error);
-        QCOMPARE(requests.isEmpty(), code == QLatin1String("999_9"));
+        QCOMPARE(page->var_Error->isVisibleTo(page.get()), !error.isEmpty() || lookupFails);
+        QCOMPARE(requests.isEmpty(), !found);
         QCOMPARE(silent.count(), end == QLatin1String("silence") ? 1 : 0);
+        if (!cms && end == QLatin1String("bad program"))
+            QVERIFY(takeBoxes().startsWith(QStringLiteral("Program Error: ")));
 
-        const bool finished = end == QLatin1String("program");
-        const bool drawingStored = !end.isEmpty() && end != QLatin1String("drawing error");
-        QStringList dxf = cms && drawingStored ? QStringList{"12345.2.dxf", "sub"} : old;
-        if (!cms && drawingStored)
-            dxf = QStringList{".hidden", "12345.2.dxf", "NODOT", "old.file", "sub"};
-        QCOMPARE(files(folder(QStringLiteral("dxf"))), dxf);
-        QStringList prg = cms && finished ? QStringList{"P1.prg", "sub"} : old;
-        if (!cms && finished)
-            prg = QStringList{".hidden", "NODOT", "P1.prg", "old.file", "sub"};
-        QCOMPARE(files(folder(QStringLiteral("prg"))), prg);
-        const QStringList job = !cms && finished ? QStringList{"JobList.txt", "sub"} : old;
-        QCOMPARE(files(folder(QStringLiteral("job"))), job);
+        const auto expect = [&](bool pEmptied, QStringList pNew) {
+            QStringList list = pEmptied ? QStringList{"sub"} : old;
+            list += pNew;
+            list.sort();
+            return list;
+        };
+        const QStringList dxf = drawingStored ? QStringList{"12345.2.dxf"} : QStringList();
+        const QStringList prg = end == QLatin1String("program") ? QStringList{"P1.prg"} : QStringList();
+        const QStringList job = !cms && end == QLatin1String("program") ? QStringList{"JobList.txt"} : QStringList();
+        QCOMPARE(files(folder(QStringLiteral("dxf"))), expect(cms && found, dxf));
+        QCOMPARE(files(folder(QStringLiteral("prg"))), expect(cms && found, prg));
+        QCOMPARE(files(folder(QStringLiteral("job"))), expect(!cms && found, job));
     }
 
     // Settings that name one folder for several files keep every file the

@@ -121,6 +121,11 @@ private slots:
         // The source is deleted only after the destination copy is whole:
         // nothing needs putting back.
         QTest::newRow("put-back fails") << QStringList{"a.pgm"} << "file/sub" << true << QList<bool>{false} << true;
+        // A file asked into its own folder stays there, whole, and is named.
+        QTest::newRow("own folder") << QStringList{"a.pgm", "b.pgm"} << "source" << false << QList<bool>{false, false}
+                                    << true;
+        QTest::newRow("own folder, other spelling")
+            << QStringList{"a.pgm"} << "dest/../source/" << false << QList<bool>{false} << true;
     }
     void moves()
     {
@@ -167,6 +172,9 @@ private slots:
         }
         if (destination == QLatin1String("-"))
             QCOMPARE(each.first().at(2).toString(), QStringLiteral("No where to copy. Empty target path."));
+        if (destination.contains(QLatin1String("source")))
+            QVERIFY2(each.first().at(2).toString().contains(QLatin1String("it stays where it is")),
+                     qPrintable(each.first().at(2).toString()));
         QCOMPARE(end.first().at(1).toString(), QString());
         QCOMPARE(read(dir.filePath(QStringLiteral("file"))), QByteArray("a file, not a folder"));
     }
