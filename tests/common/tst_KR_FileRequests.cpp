@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -430,6 +432,38 @@ private slots:
         const QMap<QString, QByteArray> whole{{QStringLiteral("P1.Pgm"), "program one"},
                                               {QStringLiteral("labels/L1.zpl"), "label one"}};
         QCOMPARE(tree(backupFolder + QStringLiteral("/P1")), whole);
+    }
+
+    // A program folder that nobody may change, not even root (immutable):
+    // its deletion fails with nothing lost, so the answer is the deletion's
+    // error and the line keeps the one copy, without a backup or a
+    // temporary copy beside it.
+    void undeletableProgram()
+    {
+        const QString folder = var_Line + QStringLiteral("/P1");
+        auto immutable = [&folder](bool pOn) {
+            return QProcess::execute(QStringLiteral("chattr"),
+                                     {QStringLiteral("-R"), pOn ? QStringLiteral("+i") : QStringLiteral("-i"), folder})
+                   == 0;
+        };
+        const QMap<QString, QByteArray> before = tree(var_Line);
+        if (!immutable(true)) {
+            immutable(false);
+            QSKIP("no immutable folders on this file system");
+        }
+        auto release = qScopeGuard([&] { immutable(false); });
+        const QString temporary = var_Root->filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(temporary));
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        auto restoreTmpdir = qScopeGuard([&tmpdir] { qputenv("TMPDIR", tmpdir); });
+
+        Requests requests(var_Settings.get());
+        const QString answer = QString::fromLocal8Bit(move(requests, "SAW|LINE1|P1"));
+        QVERIFY2(answer.startsWith(QStringLiteral("Impossible to remove")) && !answer.contains(QStringLiteral("Restoring")),
+                 qPrintable(answer));
+        QCOMPARE(tree(var_Line), before);
+        QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 };
 
