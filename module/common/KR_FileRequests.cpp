@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -23,6 +25,36 @@ QStringList fields(const QByteArray& pData, int pCount)
 }
 
 QByteArray frameText(const QString& pText) { return KR_FrameText::func_SafeField(pText).toLocal8Bit(); }
+
+// Whether pCopy holds every file of pOriginal with the same bytes, and no
+// other file.
+bool func_SameFiles(const QString& pOriginal, const QString& pCopy)
+{
+    const auto files = [](const QString& pFolder) {
+        QStringList list;
+        QDirIterator it(pFolder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            list.append(QDir(pFolder).relativeFilePath(it.next()));
+        list.sort();
+        return list;
+    };
+    if (!QFileInfo(pCopy).isDir())
+        return false;
+    const QStringList names = files(pOriginal);
+    if (files(pCopy) != names)
+        return false;
+    for (const QString& name : names) {
+        QFile original(pOriginal + QLatin1Char('/') + name);
+        QFile copy(pCopy + QLatin1Char('/') + name);
+        if (!original.open(QIODevice::ReadOnly) || !copy.open(QIODevice::ReadOnly) || original.size() != copy.size())
+            return false;
+        while (!original.atEnd()) {
+            if (original.read(1 << 20) != copy.read(1 << 20))
+                return false;
+        }
+    }
+    return true;
+}
 
 QString canonicalFolder(const QString& pFolder)
 {
@@ -271,19 +303,17 @@ KR_FileRequests::Answer KR_FileRequests::func_MoveProgramToBackup(const QByteArr
     if (func_DeleteFiles(error, sourceList))
         return answer;
 
-    // A deletion that failed half-way: the program goes back whole into the
-    // line folder; when that fails, the temporary copy is kept and named in
-    // the answer.
+    // A deletion that failed: a program still whole on the line stays there
+    // alone; one that lost files goes back whole into the line folder. When
+    // that fails, the backup this move made is the one whole copy, and the
+    // answer says where it is.
     QString restoreError;
     QList<QString> back{temporaryCopy};
     QString lineTarget = lineFolder;
-    if (func_CopyFiles(restoreError, back, lineTarget)) {
+    if (func_SameFiles(temporaryCopy, source) || func_CopyFiles(restoreError, back, lineTarget))
         removeNewBackup();
-    } else {
-        temporary.setAutoRemove(false);
-        error += QStringLiteral("\nRestoring the program failed: %1\nThe program is kept in {%2}.")
-                     .arg(restoreError, temporaryCopy);
-    }
+    else
+        error += QStringLiteral("\nRestoring the program failed: %1\nThe program is kept in {%2}.").arg(restoreError, target);
     answer.var_Data = frameText(error);
     return answer;
 }

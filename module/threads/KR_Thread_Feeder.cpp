@@ -29,6 +29,7 @@
 const QString KR_Thread_Feeder::var_ConnectionName = QStringLiteral("MySQL_TovikQuenlow_ThreadFeeder_Server");
 const QString KR_Thread_Feeder::var_PrefixToLine = QStringLiteral(".feeder-to-line.");
 const QString KR_Thread_Feeder::var_PrefixToFeeder = QStringLiteral(".feeder-to-feeder.");
+const QString KR_Thread_Feeder::var_PrefixJobList = QStringLiteral(".feeder-joblist.");
 
 namespace
 {
@@ -77,12 +78,18 @@ bool func_Reopen(QSqlDatabase& pDb, QString* pError)
     return func_Open(pDb, pError);
 }
 
-QString func_Placeholders(int pCount)
+// Runs a forward-only query whose "%2" is the list of pNames, each bound
+// as a value of its own.
+bool func_SelectIn(QSqlQuery& pQuery, const QString& pSql, const QStringList& pNames)
 {
-    QStringList list;
-    for (int i = 0; i < pCount; ++i)
-        list.append(QStringLiteral(":p%1").arg(i));
-    return list.join(QLatin1Char(','));
+    QStringList placeholders;
+    for (int i = 0; i < pNames.size(); ++i)
+        placeholders.append(QStringLiteral(":p%1").arg(i));
+    pQuery.setForwardOnly(true);
+    pQuery.prepare(pSql.arg(TQuenlow_NS::var_DatabaseName, placeholders.join(QLatin1Char(','))));
+    for (int i = 0; i < pNames.size(); ++i)
+        pQuery.bindValue(placeholders.at(i), pNames.at(i));
+    return pQuery.exec();
 }
 
 QString func_Fixed(double pValue, int pDecimals) { return QString::number(pValue, 'f', pDecimals); }
@@ -165,7 +172,7 @@ QString KR_Thread_Feeder::func_ProgramFolder(const QString& pLineFolder, const Q
 {
     // The hidden names of unfinished moves are never a program's.
     if (!func_IsPlainName(pName) || pLineFolder.isEmpty() || pName.startsWith(var_PrefixToLine)
-        || pName.startsWith(var_PrefixToFeeder))
+        || pName.startsWith(var_PrefixToFeeder) || pName.startsWith(var_PrefixJobList))
         return QString();
     const QString line = QDir::cleanPath(pLineFolder);
     const QString folder = QDir::cleanPath(line + QLatin1Char('/') + pName);
@@ -369,19 +376,25 @@ bool KR_Thread_Feeder::func_ReadPlace(QSqlDatabase& pDb, const QString& pName, P
 }
 
 bool KR_Thread_Feeder::func_Settle(QSqlDatabase& pDb, MoveDirection pDirection, const QString& pName, const QString& pLineId,
-                                   const QString& pLineFolder, bool pUndo, bool* pDone, QString* pError)
+                                   const QString& pLineFolder, bool pUndo, bool* pDone, QString* pError, ProgramPlace* pPlace)
 {
     const QString staged = func_StagedFolder(pLineFolder, pName, pDirection);
     const QString target = func_ProgramFolder(pLineFolder, pName);
     ProgramPlace place;
     if (staged.isEmpty() || !func_ReadPlace(pDb, pName, &place, pError))
         return false;
-    *pDone = pDirection == TO_LINE ? place.var_Found && place.var_Location == 2 && place.var_LineId == pLineId
-                                   : place.var_Found && place.var_Location == 1;
+    if (pPlace)
+        *pPlace = place;
+    const bool onThisLine = place.var_Found && place.var_Location == 2 && place.var_LineId == pLineId;
+    *pDone = pDirection == TO_LINE ? onThisLine : place.var_Found && place.var_Location == 1;
     if (!*pDone && !pUndo)
         return true;
-    // On the line: a move to the line that was done, or one from it that was not.
-    if ((pDirection == TO_LINE) == *pDone)
+    // On the line: a move to the line that was done, or one from it that was
+    // not and left the program on this line (or unknown to the database).
+    // A program that has since gone to another line or become standing has
+    // its files there or in the database, never twice.
+    const bool back = pDirection == TO_LINE ? *pDone : !*pDone && (onThisLine || !place.var_Found);
+    if (back)
         return func_PlaceFolder(staged, target, pError);
     if (!QDir(staged).removeRecursively()) {
         *pError = QStringLiteral("Impossible to remove {%1} folder.").arg(staged);
@@ -403,7 +416,8 @@ bool KR_Thread_Feeder::func_RepairLine(QSqlDatabase& pDb, const QString& pLineId
         const QString name = entry.mid((toLine ? var_PrefixToLine : var_PrefixToFeeder).size());
         bool done = false;
         QString error;
-        if (!func_Settle(pDb, toLine ? TO_LINE : TO_FEEDER, name, pLineId, pLineFolder, true, &done, &error)) {
+        ProgramPlace place;
+        if (!func_Settle(pDb, toLine ? TO_LINE : TO_FEEDER, name, pLineId, pLineFolder, true, &done, &error, &place)) {
             all = false;
             qCWarning(logWarning).noquote()
                 << QStringLiteral("FEEDER - The unfinished move of the program %1 in '%2' can't be settled. %3")
@@ -412,13 +426,112 @@ bool KR_Thread_Feeder::func_RepairLine(QSqlDatabase& pDb, const QString& pLineId
         }
         QString text;
         if (toLine)
-            text = done ? QStringLiteral("FEEDER - The program %1 was moved to line %2: its files are put in place.")
-                        : QStringLiteral("FEEDER - The program %1 was not moved to line %2: its unfinished files are removed.");
+            text = (done ? QStringLiteral("FEEDER - The program %1 was moved to line %2: its files are put in place.")
+                         : QStringLiteral("FEEDER - The program %1 was not moved to line %2: its unfinished files are removed."))
+                       .arg(name, pLineId);
+        else if (done)
+            text = QStringLiteral("FEEDER - The program %1 was moved from line %2 to the feeder: its files are removed from the line.")
+                       .arg(name, pLineId);
+        else if (place.var_Found && place.var_Location == 2 && place.var_LineId != pLineId)
+            text = QStringLiteral("FEEDER - The program %1 was not moved from line %2 to the feeder, but is now on line %3: "
+                                  "its files are removed from line %2.")
+                       .arg(name, pLineId, place.var_LineId);
+        else if (place.var_Found && place.var_Location != 2)
+            text = QStringLiteral("FEEDER - The program %1 was not moved from line %2 to the feeder, but is now a standing "
+                                  "program: its files are removed from line %2.")
+                       .arg(name, pLineId);
         else
-            text = done ? QStringLiteral("FEEDER - The program %1 was moved from line %2 to the feeder: its files are removed from the line.")
-                        : QStringLiteral("FEEDER - The program %1 was not moved from line %2 to the feeder: its files are put back.");
-        qCWarning(logWarning).noquote() << text.arg(name, pLineId);
+            text = QStringLiteral("FEEDER - The program %1 was not moved from line %2 to the feeder: its files are put back.")
+                       .arg(name, pLineId);
+        qCWarning(logWarning).noquote() << text;
     }
+    return func_RepairJobList(pDb, pLineId, pLineFolder) && all;
+}
+
+QString KR_Thread_Feeder::func_ListMark(const QString& pLineFolder, const QString& pName)
+{
+    if (func_ProgramFolder(pLineFolder, pName).isEmpty())
+        return QString();
+    return QDir::cleanPath(pLineFolder) + QLatin1Char('/') + var_PrefixJobList + pName;
+}
+
+bool KR_Thread_Feeder::func_WriteListMark(const QString& pPath, const FeederProgram& pProgram, QString* pError)
+{
+    const QStringList fields{pProgram.var_Sku, QString::number(pProgram.var_SlabLenght, 'g', 17),
+                             QString::number(pProgram.var_SlabWidth, 'g', 17),
+                             QString::number(pProgram.var_SlabThickness, 'g', 17),
+                             pProgram.var_Rework ? QStringLiteral("1") : QStringLiteral("0")};
+    return KR_FileBase::func_SaveWhole(*pError, pPath, fields.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
+bool KR_Thread_Feeder::func_ReadListMark(const QString& pPath, FeederProgram* pProgram)
+{
+    QFile file(pPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList fields = QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'));
+    if (fields.size() != 6 || !fields.last().isEmpty())
+        return false;
+    bool ok[3] = {false, false, false};
+    pProgram->var_Sku = fields.at(0);
+    pProgram->var_SlabLenght = fields.at(1).toDouble(&ok[0]);
+    pProgram->var_SlabWidth = fields.at(2).toDouble(&ok[1]);
+    pProgram->var_SlabThickness = fields.at(3).toDouble(&ok[2]);
+    pProgram->var_Rework = fields.at(4) == QLatin1String("1");
+    return ok[0] && ok[1] && ok[2];
+}
+
+bool KR_Thread_Feeder::func_RepairJobList(QSqlDatabase& pDb, const QString& pLineId, const QString& pLineFolder)
+{
+    const QStringList marks =
+        QDir(pLineFolder).entryList({var_PrefixJobList + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
+    FeederJob job;
+    job.var_LineId = pLineId;
+    job.var_LineFolder = pLineFolder;
+    QStringList paths;
+    bool all = true;
+    for (const QString& mark : marks) {
+        const QString name = mark.mid(var_PrefixJobList.size());
+        const QString path = func_ListMark(pLineFolder, name);
+        // A move whose folder could not be settled keeps its mark with it.
+        if (path.isEmpty() || QFileInfo::exists(func_StagedFolder(pLineFolder, name, TO_LINE)))
+            continue;
+        ProgramPlace place;
+        QString error;
+        if (!func_ReadPlace(pDb, name, &place, &error)) {
+            all = false;
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("FEEDER - The job list of the program %1 on line %2 can't be checked. %3").arg(name, pLineId, error);
+            continue;
+        }
+        FeederProgram program;
+        const bool onLine = place.var_Found && place.var_Location == 2 && place.var_LineId == pLineId;
+        if (onLine && func_ReadListMark(path, &program)) {
+            job.var_ProgramMap.insert(name, program);
+            job.var_FoundPrograms.append(name);
+            paths.append(path);
+            continue;
+        }
+        QFile::remove(path);
+        qCWarning(logWarning).noquote()
+            << (onLine ? QStringLiteral("FEEDER - The job list of the program %1 on line %2 was not written, and its slab can't be "
+                                        "read from '%3': ask the storage for it.")
+                             .arg(name, pLineId, path)
+                       : QStringLiteral("FEEDER - The program %1 is not on line %2: no job list is written for it.").arg(name, pLineId));
+    }
+    if (job.var_ProgramMap.isEmpty())
+        return all;
+    const QString names = job.var_FoundPrograms.join(QStringLiteral(", "));
+    if (!(var_NotSchellingStock ? func_WriteLineJobList(job) : func_WriteStorageJobList(job))) {
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("FEEDER - The job list of the programs %1 on line %2 was not written, and can't be written now. %3")
+                   .arg(names, pLineId, job.var_Error);
+        return false;
+    }
+    for (const QString& path : std::as_const(paths))
+        QFile::remove(path);
+    qCWarning(logWarning).noquote()
+        << QStringLiteral("FEEDER - The job list of the programs %1 on line %2 was not written: it is written now.").arg(names, pLineId);
     return all;
 }
 
@@ -813,14 +926,9 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
 
     QSet<QString> found;
     if (!pJob.var_ProgramMap.isEmpty()) {
-        const QStringList names = pJob.var_ProgramMap.keys();
         QSqlQuery query(db);
-        query.setForwardOnly(true);
-        query.prepare(func_Sql(QStringLiteral("SELECT * FROM %1.`view_nestedslabs_feeder_pgm` WHERE `reference` IN (%2);"))
-                          .arg(func_Placeholders(names.size())));
-        for (int i = 0; i < names.size(); ++i)
-            query.bindValue(QStringLiteral(":p%1").arg(i), names.at(i));
-        if (!query.exec()) {
+        if (!func_SelectIn(query, QStringLiteral("SELECT * FROM %1.`view_nestedslabs_feeder_pgm` WHERE `reference` IN (%2);"),
+                           pJob.var_ProgramMap.keys())) {
             pJob.var_Error = query.lastError().text();
             return false;
         }
@@ -881,11 +989,22 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
     }
 
     // The database first, each program on its own; its files follow the
-    // commit. The job list then asks only for the slabs that moved.
+    // commit. The job list then asks only for the slabs that moved; each
+    // program's row of it waits beside the move until the list is written,
+    // so that a start after a crash can still write it.
     for (const QString& name : pJob.var_ProgramMap.keys()) {
         QString error;
         QString finish;
-        if (!func_MoveToLine(db, pJob, name, &error, &finish)) {
+        const QString mark = func_ListMark(pJob.var_LineFolder, name);
+        if (!func_WriteListMark(mark, pJob.var_ProgramMap.value(name), &error)) {
+            QFile::remove(mark);
+            QDir(func_StagedFolder(pJob.var_LineFolder, name, TO_LINE)).removeRecursively();
+            func_SendProgram(pJob, name, false, error);
+            pJob.var_ProgramMap.remove(name);
+        } else if (!func_MoveToLine(db, pJob, name, &error, &finish)) {
+            // A move of unknown outcome keeps its folder and mark for the repair.
+            if (!QFileInfo::exists(func_StagedFolder(pJob.var_LineFolder, name, TO_LINE)))
+                QFile::remove(mark);
             func_SendProgram(pJob, name, false, error);
             pJob.var_ProgramMap.remove(name);
         } else if (!finish.isEmpty()) {
@@ -895,6 +1014,9 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
 
     pJob.var_Error.clear();
     const bool listed = var_NotSchellingStock ? func_WriteLineJobList(pJob) : func_WriteStorageJobList(pJob);
+    // Written or refused to the requester: the marks have served.
+    for (const QString& name : pJob.var_ProgramMap.keys())
+        QFile::remove(func_ListMark(pJob.var_LineFolder, name));
     if (listed)
         func_Send(pJob, QStringLiteral("%1|%2|1|").arg(pJob.var_ProcessId, QStringLiteral("FEEDER_TOLINE_STOCKFILE")));
     else
@@ -906,6 +1028,23 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
 }
 
 // ------------------------------------------------------------------ job lists
+
+namespace
+{
+// Both job lists need their folder and at least one program.
+bool func_CanWriteJobList(KR_Thread_Feeder::FeederJob& pJob, const QString& pFolder)
+{
+    if (pFolder.isEmpty()) {
+        pJob.var_Error = QStringLiteral("The SlabStock folder path is not specified.");
+        return false;
+    }
+    if (pJob.var_ProgramMap.isEmpty()) {
+        pJob.var_Error = QStringLiteral("Program list is empty.");
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 bool KR_Thread_Feeder::func_WriteStorageJobList(FeederJob& pJob)
 {
@@ -920,14 +1059,8 @@ bool KR_Thread_Feeder::func_WriteStorageJobList(FeederJob& pJob)
     const QString path = QStringLiteral("%1/%2_%3.csv")
                              .arg(folder, fileName,
                                   QDateTime::currentDateTime().toString(QStringLiteral("HHmmsszzz_ddMMyyyy")));
-    if (folder.isEmpty()) {
-        pJob.var_Error = QStringLiteral("The SlabStock folder path is not specified.");
+    if (!func_CanWriteJobList(pJob, folder))
         return false;
-    }
-    if (pJob.var_ProgramMap.isEmpty()) {
-        pJob.var_Error = QStringLiteral("Program list is empty.");
-        return false;
-    }
     KR_Csv csv(KR_Csv::CSV_EXPORT);
     using Column = KR_CsvModel::ModelColumn;
     csv.func_SetColumns({Column(3, QStringLiteral("RowNo"), 0, 1), Column(10, QStringLiteral("sku"), 1, 1),
@@ -963,14 +1096,8 @@ bool KR_Thread_Feeder::func_WriteLineJobList(FeederJob& pJob)
         return QStringList{QStringLiteral("%1/%2_Line_%4_%3.csv").arg(folder, date, time, pJob.var_LineId),
                            QStringLiteral("%1/%2_Line_%4_%3_Rework.csv").arg(folder, date, time, pJob.var_LineId)};
     };
-    if (folder.isEmpty()) {
-        pJob.var_Error = QStringLiteral("The SlabStock folder path is not specified.");
+    if (!func_CanWriteJobList(pJob, folder))
         return false;
-    }
-    if (pJob.var_ProgramMap.isEmpty()) {
-        pJob.var_Error = QStringLiteral("Program list is empty.");
-        return false;
-    }
     // A list of an earlier request in the same second is not replaced.
     const QStringList files = names(func_FreeSecond(QDateTime::currentDateTime(), names));
     using Column = KR_CsvModel::ModelColumn;
@@ -1016,12 +1143,8 @@ bool KR_Thread_Feeder::func_LineToFeeder(FeederJob& pJob)
     QStringList backup;
     {
         QSqlQuery query(db);
-        query.setForwardOnly(true);
-        query.prepare(func_Sql(QStringLiteral("SELECT `reference` FROM %1.`view_nestedslabs_backup` WHERE `reference` IN (%2);"))
-                          .arg(func_Placeholders(names.size())));
-        for (int i = 0; i < names.size(); ++i)
-            query.bindValue(QStringLiteral(":p%1").arg(i), names.at(i));
-        if (!query.exec()) {
+        if (!func_SelectIn(query, QStringLiteral("SELECT `reference` FROM %1.`view_nestedslabs_backup` WHERE `reference` IN (%2);"),
+                           names)) {
             pJob.var_Error = query.lastError().text();
             return false;
         }

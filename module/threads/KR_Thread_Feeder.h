@@ -106,6 +106,9 @@ public:
     // Prefixes of the hidden folders of unfinished moves in a line folder.
     static const QString var_PrefixToLine;
     static const QString var_PrefixToFeeder;
+    // Prefix of the hidden file that holds a program's job-list row from
+    // before its move is committed until its job list is written.
+    static const QString var_PrefixJobList;
 
     // A name that may stand as one path component: not empty, not "." or
     // "..", no separator, drive colon or wildcard.
@@ -181,9 +184,10 @@ private:
     void func_SendProgram(const FeederJob& pJob, const QString& pName, bool pOk, const QString& pMessage);
     bool func_ReadPlace(QSqlDatabase& pDb, const QString& pName, ProgramPlace* pPlace, QString* pError);
     // Finishes (done in the database) or undoes (not done, when pUndo) the
-    // hidden folder of one move; *pDone tells which.
+    // hidden folder of one move; *pDone tells which, pPlace where the
+    // database has the program.
     bool func_Settle(QSqlDatabase& pDb, MoveDirection pDirection, const QString& pName, const QString& pLineId,
-                     const QString& pLineFolder, bool pUndo, bool* pDone, QString* pError);
+                     const QString& pLineFolder, bool pUndo, bool* pDone, QString* pError, ProgramPlace* pPlace = nullptr);
     // Commits the open transaction of a move whose folder is staged and
     // settles the folder: true when the move is done in the database
     // (*pFinishError tells a folder that could not follow yet); on a refused
@@ -191,6 +195,13 @@ private:
     // database is read back and the folder follows it.
     bool func_CommitMove(QSqlDatabase& pDb, FeederJob& pJob, MoveDirection pDirection, const QString& pName, QString* pError,
                          QString* pFinishError);
+    // The hidden file of a program's job-list row in the line folder.
+    static QString func_ListMark(const QString& pLineFolder, const QString& pName);
+    static bool func_WriteListMark(const QString& pPath, const FeederProgram& pProgram, QString* pError);
+    static bool func_ReadListMark(const QString& pPath, FeederProgram* pProgram);
+    // Writes the job list of the programs that moved to the line without
+    // one (their marks); false when it could not be written.
+    bool func_RepairJobList(QSqlDatabase& pDb, const QString& pLineId, const QString& pLineFolder);
     // The line's unfinished moves at the start of every configured line.
     void func_RepairLines(QSqlDatabase& pDb);
     // One program's database move to the line, with its staged folder.

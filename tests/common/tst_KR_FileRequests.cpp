@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -369,23 +371,29 @@ private slots:
 
     // The program leaves the line only after its backup copy is whole. A
     // failing backup copy leaves the line as it was (restoring would fail
-    // here); a deletion that fails half-way puts the program back whole and
-    // takes away the backup this move made; when restoring fails too, the
-    // temporary copy stays and the answer says where.
+    // here); a deletion that fails leaves one whole copy: on the line when
+    // nothing was lost there or it is put back whole (the backup this move
+    // made goes), else in the backup folder, which the answer names. The
+    // temporary copy never stays.
     void failedMoveKeepsTheProgram_data()
     {
         QTest::addColumn<bool>("deleteFails");
+        QTest::addColumn<bool>("partlyDeleted");
         QTest::addColumn<bool>("restoreFails");
-        QTest::newRow("backup copy fails") << false << true;
-        QTest::newRow("deletion fails, restored") << true << false;
-        QTest::newRow("deletion fails, restore fails") << true << true;
+        QTest::newRow("backup copy fails") << false << false << true;
+        QTest::newRow("deletion fails half-way, restored") << true << true << false;
+        QTest::newRow("deletion fails half-way, restore fails") << true << true << true;
+        // Nothing to restore: the line folder cannot be written either.
+        QTest::newRow("deletion refused, program whole") << true << false << true;
     }
     void failedMoveKeepsTheProgram()
     {
         QFETCH(bool, deleteFails);
+        QFETCH(bool, partlyDeleted);
         QFETCH(bool, restoreFails);
         const QMap<QString, QByteArray> before = tree(var_Line);
         const QString backupFolder = var_Line + QStringLiteral("/backup");
+        QString temporary;
         Requests requests(var_Settings.get());
         requests.var_Copy = [&](QString& pError, QList<QString>& pSources, QString& pTarget) {
             if (restoreFails && pTarget == var_Line) {
@@ -396,33 +404,66 @@ private slots:
                 pError = QStringLiteral("copy refused");
                 return false;
             }
+            if (pTarget != var_Line && pTarget != backupFolder)
+                temporary = pTarget;
             return KR_FileBase::func_CopyFiles(pError, pSources, pTarget);
         };
         if (deleteFails) {
-            // Removes part of the program, then fails.
             requests.var_Delete = [&](QString& pError, QList<QString>& pPaths) {
                 if (pPaths != QList<QString>{var_Line + QStringLiteral("/P1")})
                     return KR_FileBase::func_DeleteFiles(pError, pPaths);
-                QFile::remove(var_Line + QStringLiteral("/P1/P1.Pgm"));
+                if (partlyDeleted)
+                    QFile::remove(var_Line + QStringLiteral("/P1/P1.Pgm"));
                 pError = QStringLiteral("delete refused");
                 return false;
             };
         }
         const QString answer = QString::fromLocal8Bit(move(requests, "SAW|LINE1|P1"));
-        if (!restoreFails || !deleteFails) {
+        QVERIFY(!temporary.isEmpty());
+        QVERIFY2(!QFileInfo::exists(temporary), qPrintable(temporary));
+        if (!restoreFails || !deleteFails || !partlyDeleted) {
             QCOMPARE(answer, deleteFails ? QStringLiteral("delete refused") : QStringLiteral("copy refused"));
             QCOMPARE(tree(var_Line), before);
             return;
         }
-        QVERIFY2(answer.startsWith(QStringLiteral("delete refused")), qPrintable(answer));
-        QVERIFY2(answer.contains(QStringLiteral("restore refused")), qPrintable(answer));
-        const qsizetype open = answer.lastIndexOf(QLatin1Char('{'));
-        const qsizetype close = answer.lastIndexOf(QLatin1Char('}'));
-        QVERIFY(open > 0 && close > open);
-        const QString kept = answer.mid(open + 1, close - open - 1);
-        QCOMPARE(tree(kept).value(QStringLiteral("P1.Pgm")), QByteArray("program one"));
-        QCOMPARE(tree(kept).value(QStringLiteral("labels/L1.zpl")), QByteArray("label one"));
-        QDir(QFileInfo(kept).path()).removeRecursively();
+        QCOMPARE(answer, QStringLiteral("delete refused\nRestoring the program failed: restore refused\n"
+                                        "The program is kept in {%1/P1}.")
+                             .arg(backupFolder));
+        const QMap<QString, QByteArray> whole{{QStringLiteral("P1.Pgm"), "program one"},
+                                              {QStringLiteral("labels/L1.zpl"), "label one"}};
+        QCOMPARE(tree(backupFolder + QStringLiteral("/P1")), whole);
+    }
+
+    // A program folder that nobody may change, not even root (immutable):
+    // its deletion fails with nothing lost, so the answer is the deletion's
+    // error and the line keeps the one copy, without a backup or a
+    // temporary copy beside it.
+    void undeletableProgram()
+    {
+        const QString folder = var_Line + QStringLiteral("/P1");
+        auto immutable = [&folder](bool pOn) {
+            return QProcess::execute(QStringLiteral("chattr"),
+                                     {QStringLiteral("-R"), pOn ? QStringLiteral("+i") : QStringLiteral("-i"), folder})
+                   == 0;
+        };
+        const QMap<QString, QByteArray> before = tree(var_Line);
+        if (!immutable(true)) {
+            immutable(false);
+            QSKIP("no immutable folders on this file system");
+        }
+        auto release = qScopeGuard([&] { immutable(false); });
+        const QString temporary = var_Root->filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(temporary));
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        auto restoreTmpdir = qScopeGuard([&tmpdir] { qputenv("TMPDIR", tmpdir); });
+
+        Requests requests(var_Settings.get());
+        const QString answer = QString::fromLocal8Bit(move(requests, "SAW|LINE1|P1"));
+        QVERIFY2(answer.startsWith(QStringLiteral("Impossible to remove")) && !answer.contains(QStringLiteral("Restoring")),
+                 qPrintable(answer));
+        QCOMPARE(tree(var_Line), before);
+        QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 };
 

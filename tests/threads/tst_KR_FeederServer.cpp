@@ -612,6 +612,35 @@ private slots:
         QCOMPARE(location(QStringLiteral("QZWHT20_0001")), 2);
     }
 
+    // A move whose job list a crash kept from being written (its row and
+    // folder on the line, its row of the list kept beside them): sent again,
+    // the program is refused as being on the line and its list is written.
+    void unwrittenJobListOnResend()
+    {
+        const QString program = QStringLiteral("QZGRY20_0001");
+        resetToFeeder({program}, 1);
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 2 WHERE reference = %1").arg(sqlText(program))));
+        writeFile(line(1) + QStringLiteral("/%1/%1.Pgm").arg(program), "N10 G90\r\n");
+        writeFile(line(1) + QStringLiteral("/.feeder-joblist.") + program, "QZGRY20\n3050\n1440\n20\n0\n");
+
+        QString problem;
+        const QList<QByteArray> answers = move(1025, "1|" + program.toUtf8(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(answers.mid(1), (QList<QByteArray>{"P|" + program.toUtf8() + "|0|The program is already on line 1.",
+                                                    "P|FEEDER_TOLINE_SQL_READ|1|", "P|0|Empty Program List"}));
+        const QStringList lists = QDir(var_JobLists).entryList({QStringLiteral("JobList_*.csv")}, QDir::Files);
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(readFile(var_JobLists + QLatin1Char('/') + lists.first()), QByteArray("1;QZGRY20;3050;1440;20;1;SAW1;---;---\r\n"));
+        QVERIFY2(!var_Run.waitForLog(QRegularExpression(QRegularExpression::escape(
+                                         QStringLiteral("FEEDER - The job list of the programs %1 on line 1 was not written: "
+                                                        "it is written now.")
+                                             .arg(program))))
+                      .isEmpty(),
+                 qPrintable(var_Run.logText()));
+        QCOMPARE(unfinished(1), QStringList());
+        QCOMPARE(place(program), QStringLiteral("2/1"));
+    }
+
     // A server killed in the middle of moves finds, at its next start, the
     // hidden folders of the unfinished moves: each program ends where its
     // row says, on the line or off it, and each repair is logged.
@@ -632,6 +661,11 @@ private slots:
             {"REPAIR_D", ".feeder-to-feeder.", "2, 1", true, "was not moved from line 1 to the feeder: its files are put back."},
             {"REPAIR_E", ".feeder-to-feeder.", "1, 1", false, "was moved from line 1 to the feeder: its files are removed from the line."},
             {"REPAIR_F", ".feeder-to-feeder.", nullptr, true, "was not moved from line 1 to the feeder: its files are put back."},
+            // Since gone elsewhere: put back, it would be on two lines.
+            {"REPAIR_G", ".feeder-to-feeder.", "2, 2", false,
+             "was not moved from line 1 to the feeder, but is now on line 2: its files are removed from line 1."},
+            {"REPAIR_H", ".feeder-to-feeder.", "0, 1", false,
+             "was not moved from line 1 to the feeder, but is now a standing program: its files are removed from line 1."},
         };
         var_Office.reset();
         var_Run.signal(SIGKILL);
@@ -644,6 +678,16 @@ private slots:
         }
         // A program folder already on the line gets the new files and keeps its others.
         writeFile(line(1) + QStringLiteral("/REPAIR_B/REPAIR_B.Pgm"), "old");
+        writeFile(line(2) + QStringLiteral("/REPAIR_G/REPAIR_G.Pgm"), "on line 2");
+        // The job-list rows kept beside the moves: B was committed, A not,
+        // and J was committed and put in place before the kill.
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO cutting_programs (reference, location, line_id) VALUES ('REPAIR_J', 2, 1)")));
+        writeFile(line(1) + QStringLiteral("/REPAIR_J/REPAIR_J.Pgm"), "N10 G90\r\n");
+        for (const char* name : {"REPAIR_A", "REPAIR_B", "REPAIR_J"})
+            writeFile(line(1) + QStringLiteral("/.feeder-joblist.") + QLatin1String(name),
+                      "SKU_" + QByteArray(name).right(1) + "\n3050\n1440\n20\n0\n");
+        for (const QString& list : QDir(var_JobLists).entryList(QDir::Files))
+            QVERIFY(QFile::remove(var_JobLists + QLatin1Char('/') + list));
         writeFile(line(1) + QStringLiteral("/REPAIR_B/label.zpl"), "^XA");
         for (const QString& file : var_Run.logFiles())
             QVERIFY(QFile::remove(var_Run.logFolder() + QLatin1Char('/') + file));
@@ -660,6 +704,16 @@ private slots:
                      c.onLine ? QByteArray("N10 G90\r\n") : QByteArray("<missing>"));
         }
         QCOMPARE(readFile(line(1) + QStringLiteral("/REPAIR_B/label.zpl")), QByteArray("^XA"));
+        QCOMPARE(readFile(line(2) + QStringLiteral("/REPAIR_G/REPAIR_G.Pgm")), QByteArray("on line 2"));
+        QVERIFY2(log.contains(QStringLiteral("FEEDER - The program REPAIR_A is not on line 1: no job list is written for it.")),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("FEEDER - The job list of the programs REPAIR_B, REPAIR_J on line 1 was not written: "
+                                             "it is written now.")),
+                 qPrintable(log));
+        const QStringList lists = QDir(var_JobLists).entryList({QStringLiteral("JobList_*.csv")}, QDir::Files);
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(readFile(var_JobLists + QLatin1Char('/') + lists.first()),
+                 QByteArray("1;SKU_B;3050;1440;20;1;SAW1;---;---\r\n2;SKU_J;3050;1440;20;1;SAW1;---;---\r\n"));
         QCOMPARE(unfinished(1), QStringList());
     }
 };
