@@ -838,7 +838,18 @@ bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath, const QByteAr
     if (!func_SetCsvSettings_Reworks(pPath, pBytes, &csv))
         return false;
     QMutexLocker locker(&func_Owner()->var_UpdateLock);
-    return func_SaveReworksCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pFileTime);
+    KR_CsvModel* model = csv.func_GetCsvModel(KR_Csv::CSV_IMPORT);
+    qint64 ignored = 0;
+    if (!func_SaveReworksCsv(model, pFileTime, &ignored))
+        return false;
+    if (ignored > 0)
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The reworks csv file {%1}: %2 of %3 lines are programmed, hold no valid date or name no "
+                              "order, and were ignored.")
+                   .arg(pPath)
+                   .arg(ignored)
+                   .arg(model->var_Rows.size());
+    return true;
 }
 
 bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv)
@@ -922,7 +933,7 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const
     });
 }
 
-bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime)
+bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime, qint64* pIgnored)
 {
     if (!pModel)
         return false;
@@ -949,8 +960,10 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
             const QString order = row.value(1).toString().trimmed();
             const QString part = row.value(2).toString().trimmed();
             const QString programmed = row.value(4).toString().trimmed();
-            if (!programmed.isEmpty() || !date.isValid() || order.isEmpty())
+            if (!programmed.isEmpty() || !date.isValid() || order.isEmpty()) {
+                ++*pIgnored;
                 continue;
+            }
             lines.func_Add({int(lines.func_Count()), date, order, part});
         }
         QString error;

@@ -196,7 +196,9 @@ private:
     static bool func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, CsvKind pKind,
                              KR_Csv* pCsv);
     bool func_SaveManifestCsv(const KR_StagedRows& pLines, const QDate& pDate, const QDateTime& pFileTime);
-    bool func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime);
+    // pIgnored: the lines that mark nothing by the line rules (programmed,
+    // without a valid date or without an order).
+    bool func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime, qint64* pIgnored);
     // The reset before an import: which tables, the manifest's date (or null)
     // and the file's time; logs a failure.
     static bool func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pManifest, bool pReworks,

@@ -569,8 +569,9 @@ private slots:
     }
 
     // The per-line rules read every line of a file of its kind: a manifest
-    // line without an order is ignored (and counted in the log), a rework
-    // line that leaves out its last, empty program time is read.
+    // line without an order is ignored, a rework line that leaves out its
+    // last, empty program time is read, a programmed one ignored; the log
+    // counts the ignored lines.
     void shortLinesAreRead()
     {
         auto olivia = login(QStringLiteral("office"));
@@ -583,6 +584,8 @@ private slots:
             line.replace(";\r\n", "\r\n");
             reworks += line;
         }
+        reworks += rework(QStringLiteral("100241"), QStringLiteral("S1"), var_Today.toString(QStringLiteral("dd/MM/yyyy")),
+                          QStringLiteral("02/01/2026 11:00"));
         drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("S1"), QStringLiteral("A"), QStringLiteral("PLANNED")}})
                          + "P1;7\r\nP1;7;UTILITY;S2\r\nP1;7;KITCHEN;S3;Someone;A;PLANNED\r\n"},
               {QStringLiteral("ManifestQuartz Reworks.csv"), reworks}});
@@ -598,6 +601,10 @@ private slots:
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.`order`, '/', p.part) ORDER BY p.part) FROM reworks r "
                                                  "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id")).toString(),
                  QStringLiteral("100240/A,100240/U1"));
+        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The reworks csv file {%1}: 1 of 3 lines are programmed, hold no valid "
+                                                            "date or name no order, and were ignored.")
+                                                 .arg(var_Folder + QStringLiteral("/ManifestQuartz Reworks.csv"))),
+                 qPrintable(var_Run.logText()));
         QCOMPARE(QDir(var_Folder).entryList(QDir::Files), QStringList());
     }
 
