@@ -543,6 +543,8 @@ QString KR_Thread_Manifest::func_NextFile(const QStringList& pFiles)
 {
     for (auto held = var_HeldFiles.begin(); held != var_HeldFiles.end();)
         held = pFiles.contains(held.key()) ? std::next(held) : var_HeldFiles.erase(held);
+    for (auto imported = var_ImportedFiles.begin(); imported != var_ImportedFiles.end();)
+        imported = pFiles.contains(imported.key()) ? std::next(imported) : var_ImportedFiles.erase(imported);
     for (const QString& file : pFiles) {
         if (var_UndeletedFiles.contains(file))
             continue;
@@ -612,25 +614,29 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
         func_EndScan();
         return;
     }
+    if (var_ImportedFiles.contains(file)) {
+        // Imported: removed once it has stayed as it was read over the
+        // debounce; a writer that went on after a pause has it read again.
+        const FileOutcome removal = func_RemoveImported(file);
+        if (removal == FILE_WAIT) {
+            func_ScanAfter(file, var_WaitMs);
+            return;
+        }
+        if (removal == FILE_DONE) {
+            emit signal_ManifestCSV_Loop(QString());
+            return;
+        }
+    }
     const FileOutcome outcome = func_HandleFile(file);
     if (outcome == FILE_WAIT) {
         // The scan goes on with this file once it may have stopped changing.
         func_ScanAfter(file, var_WaitMs);
         return;
     }
-    if (outcome == FILE_DONE) {
-        // A file written to while it was imported is read again, whole.
-        if (func_UnchangedSinceRead(file)) {
-            QString error;
-            QList<QString> paths{file};
-            if (!KR_FileBase::func_DeleteFiles(error, paths)) {
-                qCWarning(logWarning).noquote() << error;
-                var_UndeletedFiles.append(file);
-            }
-        }
-    } else if (outcome == FILE_FAILED) {
+    if (outcome == FILE_DONE)
+        var_ImportedFiles.insert(file, var_ReadStamp);
+    else if (outcome == FILE_FAILED)
         func_MoveToFailed(file);
-    }
     emit signal_ManifestCSV_Loop(QString());
 }
 
@@ -781,21 +787,33 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
     return FILE_DONE;
 }
 
-bool KR_Thread_Manifest::func_UnchangedSinceRead(const QString& pPath)
+KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_RemoveImported(const QString& pPath)
 {
+    const KR_OutsideFile::Stamp read = var_ImportedFiles.value(pPath);
     KR_OutsideFile::Stamp now;
     QString error;
-    if (!func_OutsideFile(pPath).func_Look(&now, &error)) {
-        // Gone or no longer readable: nothing of it is lost by deleting it.
-        return true;
+    // Gone or no longer readable: nothing more can be read from it.
+    const bool seen = func_OutsideFile(pPath).func_Look(&now, &error);
+    if (seen && !now.func_SameFile(read)) {
+        var_ImportedFiles.remove(pPath);
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} changed after it was read: it is read again once it stops changing.")
+                   .arg(pPath);
+        var_FileStamps.insert(pPath, now);
+        return FILE_FAILED;
     }
-    if (now.func_SameFile(var_ReadStamp))
-        return true;
-    qCWarning(logWarning).noquote()
-        << QStringLiteral("The csv file {%1} changed while it was imported: it is read again once it stops changing.")
-               .arg(pPath);
-    var_FileStamps.insert(pPath, now);
-    return false;
+    const int debounce = func_DebounceMs();
+    if (seen && now.var_TakenMs - read.var_TakenMs < debounce) {
+        var_WaitMs = int(qBound(qint64(0), qint64(debounce) - (now.var_TakenMs - read.var_TakenMs), qint64(debounce)));
+        return FILE_WAIT;
+    }
+    var_ImportedFiles.remove(pPath);
+    QList<QString> paths{pPath};
+    if (!KR_FileBase::func_DeleteFiles(error, paths)) {
+        qCWarning(logWarning).noquote() << error;
+        var_UndeletedFiles.append(pPath);
+    }
+    return FILE_DONE;
 }
 
 // ------------------------------------------------------------------ CSV import

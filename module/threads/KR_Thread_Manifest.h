@@ -63,7 +63,7 @@ public:
     // How the handling of one file ended.
     enum FileOutcome
     {
-        FILE_DONE = 0,   // imported: deleted
+        FILE_DONE = 0,   // imported: deleted once it has stayed as it was read
         FILE_FAILED = 1, // not imported: moved into the failed folder
         FILE_WAIT = 2,   // still changing: handled once it has stopped
         FILE_HELD = 3    // a manifest that lists no order: left, read again once it changes
@@ -179,9 +179,11 @@ private:
     // var_WaitMs; FILE_FAILED (logged) when it may not be read.
     // var_ReadStamp: what the file looked like when it was read.
     FileOutcome func_ReadWhole(const QString& pPath, const QString& pKind, QByteArray* pBytes, QDateTime* pFileTime);
-    // After an import: true when pPath still looks as it was read; otherwise
-    // logged and remembered, to be read again.
-    bool func_UnchangedSinceRead(const QString& pPath);
+    // An imported file: deleted (FILE_DONE) once it has looked as it was
+    // read over the debounce since; FILE_WAIT with the ms to wait in
+    // var_WaitMs until then; FILE_FAILED (logged) when it changed after it
+    // was read: it is to be read again.
+    FileOutcome func_RemoveImported(const QString& pPath);
 
     // FILE_HELD when the file lists no order (nothing is written).
     FileOutcome func_ReadManifestCsv(const QDate& pDate, const QString& pPath, const QByteArray& pBytes,
@@ -233,6 +235,8 @@ private:
     // Manifests that list no order, as they looked when they were held.
     QHash<QString, KR_OutsideFile::Stamp> var_HeldFiles;
     KR_OutsideFile::Stamp var_ReadStamp;
+    // Imported files not removed yet, as they looked when they were read.
+    QHash<QString, KR_OutsideFile::Stamp> var_ImportedFiles;
     int var_WaitMs = 0;
     QTimer* var_Timer_Held = nullptr;
     QTimer* var_Timer_ManifestCsv;

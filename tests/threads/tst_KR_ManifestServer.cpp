@@ -650,7 +650,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
         QCOMPARE(var_Schema.value(orders).toString(), QStringLiteral("W10,W20"));
         QVERIFY(var_Run.logTexts().contains(
-            QStringLiteral("The csv file {%1} changed while it was imported: it is read again once it stops changing.").arg(path)));
+            QStringLiteral("The csv file {%1} changed after it was read: it is read again once it stops changing.").arg(path)));
         QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + QFileInfo(path).fileName()));
         file.close();
         QVERIFY(quiet(*olivia, 1002));
