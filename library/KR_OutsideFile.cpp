@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #ifndef Q_OS_WIN
@@ -251,39 +254,31 @@ Outcome func_Examine(const Job& pJob)
 }
 #endif
 
+// Helpers still running, per folder.
+std::mutex var_HelpersMutex;
+std::map<QString, int> var_Helpers;
+
+void func_HelperDone(const QString& pKey)
+{
+    const std::lock_guard<std::mutex> lock(var_HelpersMutex);
+    const auto found = var_Helpers.find(pKey);
+    if (found != var_Helpers.end() && --found->second <= 0)
+        var_Helpers.erase(found);
+}
+
 // Runs the examination in a helper thread and waits for it at most
 // pTimeoutMs; a helper that does not answer is left to end on its own.
 Outcome func_Bounded(const Job& pJob, int pTimeoutMs)
 {
-    struct Shared
-    {
-        std::mutex var_Mutex;
-        std::condition_variable var_Done;
-        bool var_Finished = false;
-        Outcome var_Outcome;
-    };
-    auto shared = std::make_shared<Shared>();
-    try {
-        std::thread([shared, pJob] {
-            Outcome outcome = func_Examine(pJob);
-            const std::lock_guard<std::mutex> lock(shared->var_Mutex);
-            shared->var_Outcome = std::move(outcome);
-            shared->var_Finished = true;
-            shared->var_Done.notify_all();
-        }).detach();
-    } catch (const std::system_error& pError) {
+    auto outcome = std::make_shared<Outcome>();
+    QString error;
+    if (!KR_OutsideFile::func_RunBounded(
+            pJob.var_Folder, [outcome, pJob] { *outcome = func_Examine(pJob); }, pTimeoutMs, &error)) {
         Outcome out;
-        out.var_Error = QStringLiteral("The file cannot be examined: %1").arg(QString::fromLocal8Bit(pError.what()));
+        out.var_Error = error;
         return out;
     }
-    std::unique_lock<std::mutex> lock(shared->var_Mutex);
-    if (!shared->var_Done.wait_for(lock, std::chrono::milliseconds(qMax(0, pTimeoutMs)),
-                                   [&shared] { return shared->var_Finished; })) {
-        Outcome out;
-        out.var_Error = QStringLiteral("The file did not answer within %1 ms").arg(pTimeoutMs);
-        return out;
-    }
-    return std::move(shared->var_Outcome);
+    return std::move(*outcome);
 }
 } // namespace
 
@@ -298,6 +293,54 @@ qint64 KR_OutsideFile::func_MaxBytes(const QString& pSettingText)
     if (!ok || megabytes <= 0)
         return var_DefaultMaxBytes;
     return qMin(megabytes, qint64(1024) * 1024) * megabyte;
+}
+
+bool KR_OutsideFile::func_RunBounded(const QString& pKey, std::function<void()> pWork, int pTimeoutMs, QString* pError)
+{
+    {
+        const std::lock_guard<std::mutex> lock(var_HelpersMutex);
+        int& running = var_Helpers[pKey];
+        if (running >= var_MaxHelpers) {
+            *pError = QStringLiteral("%1 earlier looks in its folder have not come back yet; the file is not looked at now")
+                          .arg(running);
+            return false;
+        }
+        ++running;
+    }
+    struct Shared
+    {
+        std::mutex var_Mutex;
+        std::condition_variable var_Done;
+        bool var_Finished = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    try {
+        std::thread([shared, pKey, work = std::move(pWork)] {
+            work();
+            func_HelperDone(pKey);
+            const std::lock_guard<std::mutex> lock(shared->var_Mutex);
+            shared->var_Finished = true;
+            shared->var_Done.notify_all();
+        }).detach();
+    } catch (const std::system_error& pSystemError) {
+        func_HelperDone(pKey);
+        *pError = QStringLiteral("The file cannot be examined: %1").arg(QString::fromLocal8Bit(pSystemError.what()));
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(shared->var_Mutex);
+    if (!shared->var_Done.wait_for(lock, std::chrono::milliseconds(qMax(0, pTimeoutMs)),
+                                   [&shared] { return shared->var_Finished; })) {
+        *pError = QStringLiteral("The file did not answer within %1 ms").arg(pTimeoutMs);
+        return false;
+    }
+    return true;
+}
+
+int KR_OutsideFile::func_RunningHelpers(const QString& pKey)
+{
+    const std::lock_guard<std::mutex> lock(var_HelpersMutex);
+    const auto found = var_Helpers.find(pKey);
+    return found == var_Helpers.end() ? 0 : found->second;
 }
 
 bool KR_OutsideFile::Stamp::func_SameFile(const Stamp& pOther) const

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // One file that another machine or program drops into one of our folders
 // (stock files, manifests, ...), read only when it is safe to:
 // - it is a regular file: no folder, device, FIFO or socket. A symbolic link
@@ -18,7 +20,9 @@
 //   looked at), and read into a buffer the size of the file;
 // - every look and read runs in a helper thread that the caller waits for at
 //   most the time-out: a hung network mount cannot hold the caller. A helper
-//   that does not come back is left behind and ends when the system answers.
+//   that does not come back is left behind and ends when the system answers;
+//   while var_MaxHelpers of a folder are still out, its files are refused
+//   at once, so that a hung share cannot pile up threads.
 // Each refusal gives a text for the log, the reason without the path (the
 // caller puts the path, func_Path, in front).
 //
@@ -76,6 +80,16 @@ public:
     // (optional) gets the opened file's size and time. False with the reason
     // in pError and pBytes empty.
     bool func_Read(QByteArray* pBytes, QString* pError, Stamp* pStamp = nullptr) const;
+
+    // Helpers of one folder that may be running at once.
+    static constexpr int var_MaxHelpers = 4;
+    // Runs pWork in a helper thread and waits for it at most pTimeoutMs;
+    // false with the reason in pError when it did not end in time, or when
+    // var_MaxHelpers helpers of pKey (the folder) are still running (pWork
+    // is then not run).
+    static bool func_RunBounded(const QString& pKey, std::function<void()> pWork, int pTimeoutMs, QString* pError);
+    // Helpers of pKey still running.
+    static int func_RunningHelpers(const QString& pKey);
 
     // True when pNow shows the same file as pEarlier, seen at least
     // pDebounceMs later: nothing changed it over the debounce.

@@ -140,6 +140,8 @@ KR_Thread_Manifest::KR_Thread_Manifest(KR_Thread_Manifest* pOwner)
     var_Timer_ManifestCsv->setSingleShot(true);
     var_Timer_Autoupdate->setTimerType(Qt::VeryCoarseTimer);
     var_Timer_Rescan->setTimerType(Qt::VeryCoarseTimer);
+    var_Timer_Held = new QTimer(this);
+    var_Timer_Held->setSingleShot(true);
     // The module ini is read through settings of this worker's own, made in
     // its thread from the same file.
     if (QSettings* settings = KR_Static::var_Settings.value(QLatin1String(TQuenlow_NS::var_ModuleName), nullptr))
@@ -237,6 +239,77 @@ KR_Thread_Manifest::CsvKind KR_Thread_Manifest::func_CsvKind(const QString& pFil
     if (pDate)
         *pDate = date;
     return CSV_MANIFEST;
+}
+
+QString KR_Thread_Manifest::func_OtherKind(CsvKind pKind, const QByteArray& pBytes, const QString& pSeparator,
+                                          bool pTitles)
+{
+    // Lines as the reader takes them: simplified, empty ones skipped, split
+    // at the separator (without one, every character is a value with an
+    // empty one before the first and after the last).
+    const QByteArray separator = pSeparator.toUtf8();
+    const auto fieldsOf = [&separator](const QByteArray& pLine) {
+        QList<QByteArray> fields;
+        if (separator.isEmpty()) {
+            fields.append(QByteArray());
+            for (const QChar character : QString::fromUtf8(pLine))
+                fields.append(QString(character).toUtf8());
+            fields.append(QByteArray());
+            return fields;
+        }
+        qsizetype start = 0;
+        for (qsizetype at = pLine.indexOf(separator); at >= 0; at = pLine.indexOf(separator, start)) {
+            fields.append(pLine.mid(start, at - start));
+            start = at + separator.size();
+        }
+        fields.append(pLine.mid(start));
+        return fields;
+    };
+    const bool manifest = pKind == CSV_MANIFEST;
+    // The field that names the order, and the width that tells the kinds apart.
+    const int orderField = manifest ? 3 : 1;
+    QList<QByteArray> titles;
+    bool titleRead = !pTitles;
+    qint64 lines = 0;
+    qint64 otherWidth = 0;
+    for (const QByteArray& raw : pBytes.split('\n')) {
+        for (const QByteArray& part : raw.split('\r')) {
+            const QByteArray line = part.simplified();
+            if (line.isEmpty())
+                continue;
+            const qsizetype width = fieldsOf(line).size();
+            if (!titleRead) {
+                titleRead = true;
+                titles = fieldsOf(line);
+                continue;
+            }
+            ++lines;
+            if (manifest ? width >= var_ReworksFields : width < var_ReworksDateFields)
+                ++otherWidth;
+        }
+    }
+    if (pTitles && titleRead) {
+        const QString title = QString::fromUtf8(titles.value(orderField)).trimmed();
+        if (!title.contains(QLatin1String("ORDER"), Qt::CaseInsensitive))
+            return QStringLiteral("its title line names no order in field %1 {%2}")
+                .arg(orderField + 1)
+                .arg(QString::fromUtf8(titles.value(orderField)));
+        if (manifest ? titles.size() >= var_ReworksFields : titles.size() < var_ReworksDateFields)
+            return manifest ? QStringLiteral("its title line has %1 fields, as a rework list's").arg(titles.size())
+                            : QStringLiteral("its title line has %1 fields and names no date in field %2")
+                                  .arg(titles.size())
+                                  .arg(var_ReworksDateFields);
+    }
+    if (lines > 0 && otherWidth * 2 > lines)
+        return manifest ? QStringLiteral("%1 of its %2 lines have %3 fields or more, as rework lines")
+                              .arg(otherWidth)
+                              .arg(lines)
+                              .arg(var_ReworksFields)
+                        : QStringLiteral("%1 of its %2 lines have fewer than %3 fields and hold no date")
+                              .arg(otherWidth)
+                              .arg(lines)
+                              .arg(var_ReworksDateFields);
+    return QString();
 }
 
 int KR_Thread_Manifest::func_ProjectRefusalCode(const QString& pText)
@@ -353,6 +426,7 @@ void KR_Thread_Manifest::func_Stop()
     var_Timer_ManifestCsv->stop();
     var_Timer_Autoupdate->stop();
     var_Timer_Rescan->stop();
+    var_Timer_Held->stop();
     for (const QString& name : {var_JournalConnection, var_UpdateConnection}) {
         if (!QSqlDatabase::contains(name))
             continue;
@@ -403,7 +477,9 @@ void KR_Thread_Manifest::func_SetFolderWatcher()
         qCWarning(logWarning).noquote() << QStringLiteral("\t\t[%1] watcher folder can't be added.").arg(folder);
         return;
     }
-    var_CsvDir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    // System entries too (FIFOs, devices, sockets, dangling links): never
+    // read, they are refused with a log line when their turn comes.
+    var_CsvDir.setFilter(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     var_CsvDir.setNameFilters({QStringLiteral("*ManifestQuartz*.csv")});
     var_CsvDir.setPath(folder);
     var_CsvDir.setSorting(QDir::Name);
@@ -416,6 +492,10 @@ void KR_Thread_Manifest::func_SetFolderWatcher()
             slot_ChangedFolder_ManifestCSV(var_CsvDir.path(), false);
     });
     var_Timer_Rescan->start(var_RescanInterval);
+    connect(var_Timer_Held, &QTimer::timeout, this, [this] {
+        if (var_Listening)
+            slot_ChangedFolder_ManifestCSV(var_CsvDir.path(), false);
+    });
 }
 
 void KR_Thread_Manifest::func_InicializeAutoUpdates()
@@ -459,13 +539,35 @@ QStringList KR_Thread_Manifest::func_ListCsvFiles()
     return files;
 }
 
-QString KR_Thread_Manifest::func_NextFile(const QStringList& pFiles) const
+QString KR_Thread_Manifest::func_NextFile(const QStringList& pFiles)
 {
+    for (auto held = var_HeldFiles.begin(); held != var_HeldFiles.end();)
+        held = pFiles.contains(held.key()) ? std::next(held) : var_HeldFiles.erase(held);
+    for (auto imported = var_ImportedFiles.begin(); imported != var_ImportedFiles.end();)
+        imported = pFiles.contains(imported.key()) ? std::next(imported) : var_ImportedFiles.erase(imported);
     for (const QString& file : pFiles) {
-        if (!var_UndeletedFiles.contains(file))
-            return file;
+        if (var_UndeletedFiles.contains(file))
+            continue;
+        const auto held = var_HeldFiles.constFind(file);
+        if (held != var_HeldFiles.cend()) {
+            KR_OutsideFile::Stamp now;
+            QString error;
+            // Unchanged since it was held: it still lists no order.
+            if (func_OutsideFile(file).func_Look(&now, &error) && held.value().func_SameFile(now))
+                continue;
+            var_HeldFiles.remove(file);
+        }
+        return file;
     }
     return QString();
+}
+
+void KR_Thread_Manifest::func_PollHeld()
+{
+    // Writes into a file are no change of its folder: a held manifest is
+    // looked at again after the debounce (a second at least).
+    if (!var_HeldFiles.isEmpty() && !var_Timer_Held->isActive())
+        var_Timer_Held->start(qMax(1000, func_DebounceMs()));
 }
 
 void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath)
@@ -484,12 +586,14 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
         const QStringList files = func_ListCsvFiles();
         if (files.isEmpty())
             var_UndeletedFiles.clear();
-        if (func_NextFile(files).isEmpty())
+        if (func_NextFile(files).isEmpty()) {
+            func_PollHeld();
             return;
+        }
         func_ListenFolder(false);
         // The debounce also counts for each file from what it looks like now.
         for (const QString& file : files) {
-            if (!var_UndeletedFiles.contains(file))
+            if (!var_UndeletedFiles.contains(file) && !var_HeldFiles.contains(file))
                 func_StampFile(file);
         }
         func_ScanAfter(pPath, func_DebounceMs());
@@ -510,22 +614,29 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
         func_EndScan();
         return;
     }
+    if (var_ImportedFiles.contains(file)) {
+        // Imported: removed once it has stayed as it was read over the
+        // debounce; a writer that went on after a pause has it read again.
+        const FileOutcome removal = func_RemoveImported(file);
+        if (removal == FILE_WAIT) {
+            func_ScanAfter(file, var_WaitMs);
+            return;
+        }
+        if (removal == FILE_DONE) {
+            emit signal_ManifestCSV_Loop(QString());
+            return;
+        }
+    }
     const FileOutcome outcome = func_HandleFile(file);
     if (outcome == FILE_WAIT) {
         // The scan goes on with this file once it may have stopped changing.
         func_ScanAfter(file, var_WaitMs);
         return;
     }
-    if (outcome == FILE_DONE) {
-        QString error;
-        QList<QString> paths{file};
-        if (!KR_FileBase::func_DeleteFiles(error, paths)) {
-            qCWarning(logWarning).noquote() << error;
-            var_UndeletedFiles.append(file);
-        }
-    } else {
+    if (outcome == FILE_DONE)
+        var_ImportedFiles.insert(file, var_ReadStamp);
+    else if (outcome == FILE_FAILED)
         func_MoveToFailed(file);
-    }
     emit signal_ManifestCSV_Loop(QString());
 }
 
@@ -550,6 +661,7 @@ void KR_Thread_Manifest::func_EndScan()
 {
     var_FileStamps.clear();
     func_ListenFolder(true);
+    func_PollHeld();
     if (func_Owner()->var_AutoUpdate_Manifests == 0 || func_Owner()->var_AutoUpdate_Reworks == 0) {
         func_ResetManifestSummary();
         emit signal_Reload_Manifests();
@@ -595,8 +707,18 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_HandleFile(const QStrin
         emit signal_ReworksCsvUpdated(func_Now().toLocal8Bit());
         return FILE_DONE;
     }
-    if (!func_ReadManifestCsv(date, pPath, bytes, fileTime))
-        return FILE_FAILED;
+    const FileOutcome imported = func_ReadManifestCsv(date, pPath, bytes, fileTime);
+    if (imported == FILE_HELD) {
+        // Perhaps a writer that has written its title line only: it would
+        // mark every order of the date removed. Read again once it changes.
+        var_HeldFiles.insert(pPath, var_ReadStamp);
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again once it changes.")
+                   .arg(pPath);
+        return FILE_HELD;
+    }
+    if (imported != FILE_DONE)
+        return imported;
     emit signal_ManifestCsvUpdated(QStringLiteral("%1|%2").arg(func_Now(), date.toString(var_DateFormat)).toLocal8Bit());
     return FILE_DONE;
 }
@@ -660,30 +782,72 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
         return FILE_WAIT;
     }
     var_FileStamps.remove(pPath);
+    var_ReadStamp = read;
     *pFileTime = QDateTime::fromMSecsSinceEpoch(read.var_Modified / 1000000);
+    return FILE_DONE;
+}
+
+KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_RemoveImported(const QString& pPath)
+{
+    const KR_OutsideFile::Stamp read = var_ImportedFiles.value(pPath);
+    KR_OutsideFile::Stamp now;
+    QString error;
+    // Gone or no longer readable: nothing more can be read from it.
+    const bool seen = func_OutsideFile(pPath).func_Look(&now, &error);
+    if (seen && !now.func_SameFile(read)) {
+        var_ImportedFiles.remove(pPath);
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} changed after it was read: it is read again once it stops changing.")
+                   .arg(pPath);
+        var_FileStamps.insert(pPath, now);
+        return FILE_FAILED;
+    }
+    const int debounce = func_DebounceMs();
+    if (seen && now.var_TakenMs - read.var_TakenMs < debounce) {
+        var_WaitMs = int(qBound(qint64(0), qint64(debounce) - (now.var_TakenMs - read.var_TakenMs), qint64(debounce)));
+        return FILE_WAIT;
+    }
+    var_ImportedFiles.remove(pPath);
+    QList<QString> paths{pPath};
+    if (!KR_FileBase::func_DeleteFiles(error, paths)) {
+        qCWarning(logWarning).noquote() << error;
+        var_UndeletedFiles.append(pPath);
+    }
     return FILE_DONE;
 }
 
 // ------------------------------------------------------------------ CSV import
 
-bool KR_Thread_Manifest::func_ReadManifestCsv(const QDate& pDate, const QString& pPath, const QByteArray& pBytes,
-                                              const QDateTime& pFileTime)
+KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadManifestCsv(const QDate& pDate, const QString& pPath,
+                                                                         const QByteArray& pBytes,
+                                                                         const QDateTime& pFileTime)
 {
     // The lines go straight into the rows to stage as they are read (a line
     // without an order is left out), numbered in file order.
     KR_StagedRows lines(5);
+    qint64 ignored = 0;
     KR_Csv csv(KR_Csv::CSV_IMPORT);
-    csv.func_SetImportRowSink([&lines](QList<QVariant>& pRow) {
+    csv.func_SetImportRowSink([&lines, &ignored](QList<QVariant>& pRow) {
         const QString order = pRow.value(0).toString();
-        if (!order.isEmpty())
+        if (order.isEmpty())
+            ++ignored;
+        else
             lines.func_Add({int(lines.func_Count()), order, pRow.value(1).toString(), pRow.value(2).toString(),
                             pRow.value(3).toString()});
     });
     if (!func_SetCsvSettings_Manifest(pPath, pBytes, &csv))
-        return false;
+        return FILE_FAILED;
+    if (lines.func_Count() == 0)
+        return FILE_HELD;
+    if (ignored > 0)
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The manifest csv file {%1}: %2 of %3 lines name no order and were ignored.")
+                   .arg(pPath)
+                   .arg(ignored)
+                   .arg(ignored + lines.func_Count());
     // The automatic update waits for the import, or skips its turn.
     QMutexLocker locker(&func_Owner()->var_UpdateLock);
-    return func_SaveManifestCsv(lines, pDate, pFileTime);
+    return func_SaveManifestCsv(lines, pDate, pFileTime) ? FILE_DONE : FILE_FAILED;
 }
 
 bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath, const QByteArray& pBytes, const QDateTime& pFileTime)
@@ -692,7 +856,18 @@ bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath, const QByteAr
     if (!func_SetCsvSettings_Reworks(pPath, pBytes, &csv))
         return false;
     QMutexLocker locker(&func_Owner()->var_UpdateLock);
-    return func_SaveReworksCsv(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT), pFileTime);
+    KR_CsvModel* model = csv.func_GetCsvModel(KR_Csv::CSV_IMPORT);
+    qint64 ignored = 0;
+    if (!func_SaveReworksCsv(model, pFileTime, &ignored))
+        return false;
+    if (ignored > 0)
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The reworks csv file {%1}: %2 of %3 lines are programmed, hold no valid date or name no "
+                              "order, and were ignored.")
+                   .arg(pPath)
+                   .arg(ignored)
+                   .arg(model->var_Rows.size());
+    return true;
 }
 
 bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv)
@@ -703,7 +878,7 @@ bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, cons
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("MINIX_COLOUR"), 5, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QString(), -1, 1.0)};
     pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
-    return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/IMPORT_CSV"), var_ManifestFields, pCsv);
+    return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/IMPORT_CSV"), CSV_MANIFEST, pCsv);
 }
 
 bool KR_Thread_Manifest::func_SetCsvSettings_Reworks(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv)
@@ -715,11 +890,11 @@ bool KR_Thread_Manifest::func_SetCsvSettings_Reworks(const QString& pPath, const
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("REQUEST TIME"), 15, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("PROGRAM TIME"), 16, 1.0)};
     pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
-    return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/REWORKS_CSV"), var_ReworksFields, pCsv);
+    return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/REWORKS_CSV"), CSV_REWORKS, pCsv);
 }
 
-bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, int pFields,
-                                      KR_Csv* pCsv)
+bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup,
+                                      CsvKind pKind, KR_Csv* pCsv)
 {
     const bool titles = func_SqlFlag(pGroup + QStringLiteral("/FirstRowTitles"));
     const QString separator = func_SqlText(pGroup + QStringLiteral("/Separator"));
@@ -729,11 +904,17 @@ bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pB
     pCsv->func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
     pCsv->func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
     pCsv->func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
-    // A file whose title or data lines are narrower than its kind's is not
-    // of that kind; nor is one without the title line its kind starts with.
-    pCsv->func_SetImportMinimumFields(pFields);
-    if (titles && pBytes.trimmed().isEmpty()) {
+    // A manifest without any line lists no order (held by the caller); any
+    // other file without the title line its kind starts with is refused.
+    if (titles && pBytes.trimmed().isEmpty() && pKind != CSV_MANIFEST) {
         qCWarning(logWarning).noquote() << QStringLiteral("The csv file {%1} has no title line.").arg(pPath);
+        return false;
+    }
+    const QString otherKind = func_OtherKind(pKind, pBytes, separator, titles);
+    if (!otherKind.isEmpty()) {
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} isn't a %2 file: %3.")
+                   .arg(pPath, pKind == CSV_MANIFEST ? QStringLiteral("manifest") : QStringLiteral("reworks"), otherKind);
         return false;
     }
     if (pCsv->func_ImportData(pBytes, pPath))
@@ -770,7 +951,7 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const
     });
 }
 
-bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime)
+bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime, qint64* pIgnored)
 {
     if (!pModel)
         return false;
@@ -797,8 +978,10 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
             const QString order = row.value(1).toString().trimmed();
             const QString part = row.value(2).toString().trimmed();
             const QString programmed = row.value(4).toString().trimmed();
-            if (!programmed.isEmpty() || !date.isValid() || order.isEmpty())
+            if (!programmed.isEmpty() || !date.isValid() || order.isEmpty()) {
+                ++*pIgnored;
                 continue;
+            }
             lines.func_Add({int(lines.func_Count()), date, order, part});
         }
         QString error;

@@ -63,15 +63,26 @@ public:
     // How the handling of one file ended.
     enum FileOutcome
     {
-        FILE_DONE = 0,   // imported: deleted
+        FILE_DONE = 0,   // imported: deleted once it has stayed as it was read
         FILE_FAILED = 1, // not imported: moved into the failed folder
-        FILE_WAIT = 2    // still changing: handled once it has stopped
+        FILE_WAIT = 2,   // still changing: handled once it has stopped
+        FILE_HELD = 3    // a manifest that lists no order: left, read again once it changes
     };
 
-    // Fields that every line of a file, its title line too, has at least:
-    // a manifest line reaches its order, a rework line its program time.
-    static constexpr int var_ManifestFields = 4;
+    // A rework line holds its date in its 14th field and its program time in
+    // its 17th, the last.
+    static constexpr int var_ReworksDateFields = 14;
     static constexpr int var_ReworksFields = 17;
+
+    // Why the text of a file named as pKind (manifest or reworks) is a file
+    // of another kind, or empty when it is of its kind. Told by the file as
+    // a whole: its title line when pTitles says the first line holds titles
+    // (a manifest's names the order in the order's field and is narrower
+    // than a rework list's; a rework list's names the order in its field
+    // and reaches the date), and the width of most of its lines (a manifest
+    // line is narrower than a rework line, a rework line reaches its date).
+    // A single line of another width is left to the per-line rules.
+    static QString func_OtherKind(CsvKind pKind, const QByteArray& pBytes, const QString& pSeparator, bool pTitles);
 
     KR_Thread_Manifest();
     ~KR_Thread_Manifest() override;
@@ -139,10 +150,15 @@ private:
     void func_SetFolderWatcher();
     void func_InicializeAutoUpdates();
 
-    // Matching files of the folder, full paths in name order.
+    // Matching entries of the folder, full paths in name order: files, and
+    // FIFOs, devices, sockets and dangling links (refused when handled).
     QStringList func_ListCsvFiles();
-    // The first listed file that is not among the undeleted ones, or empty.
-    QString func_NextFile(const QStringList& pFiles) const;
+    // The first listed file that is neither among the undeleted ones nor a
+    // held manifest unchanged since it was held, or empty. Forgets held
+    // files that are no longer listed.
+    QString func_NextFile(const QStringList& pFiles);
+    // Looks at the held files again after a while, while there are any.
+    void func_PollHeld();
     void func_ListenFolder(bool pListen);
     void func_EndScan();
     FileOutcome func_HandleFile(const QString& pPath);
@@ -161,20 +177,30 @@ private:
     // pBytes and pFileTime: pPath read whole once it has stopped changing
     // (FILE_DONE); FILE_WAIT while it changes, with the ms to wait in
     // var_WaitMs; FILE_FAILED (logged) when it may not be read.
+    // var_ReadStamp: what the file looked like when it was read.
     FileOutcome func_ReadWhole(const QString& pPath, const QString& pKind, QByteArray* pBytes, QDateTime* pFileTime);
+    // An imported file: deleted (FILE_DONE) once it has looked as it was
+    // read over the debounce since; FILE_WAIT with the ms to wait in
+    // var_WaitMs until then; FILE_FAILED (logged) when it changed after it
+    // was read: it is to be read again.
+    FileOutcome func_RemoveImported(const QString& pPath);
 
-    bool func_ReadManifestCsv(const QDate& pDate, const QString& pPath, const QByteArray& pBytes,
+    // FILE_HELD when the file lists no order (nothing is written).
+    FileOutcome func_ReadManifestCsv(const QDate& pDate, const QString& pPath, const QByteArray& pBytes,
                               const QDateTime& pFileTime);
     bool func_ReadReworksCsv(const QString& pPath, const QByteArray& pBytes, const QDateTime& pFileTime);
     bool func_SetCsvSettings_Manifest(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv);
     bool func_SetCsvSettings_Reworks(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv);
     // Reads the file's bytes with the reader settings of pGroup
     // ("MANIFEST/IMPORT_CSV" or "MANIFEST/REWORKS_CSV") into pCsv, whose
-    // columns are set, requiring pFields fields on every line; logs a failure.
-    static bool func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, int pFields,
+    // columns are set, after checking that the file is of pKind; logs a
+    // failure.
+    static bool func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, CsvKind pKind,
                              KR_Csv* pCsv);
     bool func_SaveManifestCsv(const KR_StagedRows& pLines, const QDate& pDate, const QDateTime& pFileTime);
-    bool func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime);
+    // pIgnored: the lines that mark nothing by the line rules (programmed,
+    // without a valid date or without an order).
+    bool func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime, qint64* pIgnored);
     // The reset before an import: which tables, the manifest's date (or null)
     // and the file's time; logs a failure.
     static bool func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pManifest, bool pReworks,
@@ -206,7 +232,13 @@ private:
     QStringList var_UndeletedFiles;
     // What each waiting file looked like when it last changed.
     QHash<QString, KR_OutsideFile::Stamp> var_FileStamps;
+    // Manifests that list no order, as they looked when they were held.
+    QHash<QString, KR_OutsideFile::Stamp> var_HeldFiles;
+    KR_OutsideFile::Stamp var_ReadStamp;
+    // Imported files not removed yet, as they looked when they were read.
+    QHash<QString, KR_OutsideFile::Stamp> var_ImportedFiles;
     int var_WaitMs = 0;
+    QTimer* var_Timer_Held = nullptr;
     QTimer* var_Timer_ManifestCsv;
     QTimer* var_Timer_Autoupdate;
     QTimer* var_Timer_Rescan;

@@ -422,6 +422,7 @@ bool KR_Thread_Stock::func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, c
     const qsizetype rowsBefore = model->var_Rows.size();
     qsizetype stockLines = 0;
     int lineNumber = 0;
+    QString cut;
     const char* data = pText.constData();
     const char* const end = data + pText.size();
     // A UTF-8 byte order mark belongs to the encoding, not to the text.
@@ -433,6 +434,8 @@ bool KR_Thread_Stock::func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, c
             ++lineEnd;
         ++lineNumber;
         const QString line = QString::fromUtf8(QByteArray::fromRawData(data, lineEnd - data).simplified());
+        // The file ends inside this line: no line end follows it.
+        const bool lastUnended = lineEnd == end;
         data = lineEnd;
         // CR LF ends one line; a lone CR or LF ends one too.
         if (data < end && *data++ == '\r' && data < end && *data == '\n')
@@ -443,6 +446,16 @@ bool KR_Thread_Stock::func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, c
         QStringList fields;
         const QString reason = refusal(line, &fields);
         if (!reason.isEmpty()) {
+            if (lastUnended) {
+                // A writer that died or a transfer cut off: the rest of the
+                // stock is missing, so the file is no whole stock.
+                cut = QStringLiteral("UPDATE STOCK - FILE {%1}: The file is cut short: its last line %2 stops "
+                                     "without a line end (%3); nothing imported")
+                          .arg(pPath)
+                          .arg(lineNumber)
+                          .arg(reason);
+                break;
+            }
             if (firstSkip.isEmpty())
                 firstSkip = QStringLiteral("line %1: %2").arg(lineNumber).arg(reason);
             if (++skipped <= shownSkips)
@@ -458,7 +471,9 @@ bool KR_Thread_Stock::func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, c
         ++stockLines;
     }
     if (stockLines == 0 && skipped == 0) {
-        *pError = QStringLiteral("UPDATE STOCK - FILE {%1}: The file holds no stock lines; nothing imported").arg(pPath);
+        *pError = cut.isEmpty()
+                      ? QStringLiteral("UPDATE STOCK - FILE {%1}: The file holds no stock lines; nothing imported").arg(pPath)
+                      : cut;
         return false;
     }
     if (stockLines == 0 || skipped > stockLines) {
@@ -470,6 +485,11 @@ bool KR_Thread_Stock::func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, c
                       .arg(skipped + stockLines);
         if (!firstSkip.isEmpty())
             *pError += QStringLiteral(" (first: %1)").arg(firstSkip);
+        return false;
+    }
+    if (!cut.isEmpty()) {
+        model->var_Rows.resize(rowsBefore);
+        *pError = cut;
         return false;
     }
     for (const QString& skip : std::as_const(skips))

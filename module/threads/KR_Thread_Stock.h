@@ -117,7 +117,9 @@ private:
     // changed. False with the refusal in pError.
     bool func_WaitSettled(const QStringList& pFileNames, QString* pError);
     // Turns the stock file's text into rows of pCsv, skipping lines that are
-    // no stock lines; false when no line or fewer than half of them are.
+    // no stock lines; false when no line or fewer than half of them are, and
+    // when the last line is no stock line and has no line end (the file was
+    // cut short).
     static bool func_ParseStockLines(KR_Csv* pCsv, const QString& pPath, const QByteArray& pText, QString* pError);
 
     QTimer* var_Timer;

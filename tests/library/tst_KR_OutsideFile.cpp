@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <mutex>
+
 #include <sys/stat.h>
 
 class tst_KR_OutsideFile : public QObject
@@ -138,6 +141,39 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(qint64, bytes);
         QCOMPARE(KR_OutsideFile::func_MaxBytes(setting), bytes);
+    }
+
+    // Looks that hang (a share that does not answer) leave at most
+    // var_MaxHelpers helpers of their folder behind: the next look there is
+    // refused at once without a thread of its own; other folders go on, and
+    // the folder is looked at again once its helpers came back.
+    void hungLooksAreBounded()
+    {
+        const QString hung = QStringLiteral("/hung/share");
+        std::mutex gate;
+        std::unique_lock<std::mutex> closed(gate);
+        std::atomic<int> started{0};
+        QString error;
+        for (int i = 0; i < KR_OutsideFile::var_MaxHelpers; ++i) {
+            QVERIFY(!KR_OutsideFile::func_RunBounded(
+                hung, [&gate, &started] { ++started; const std::lock_guard<std::mutex> wait(gate); }, 20, &error));
+            QVERIFY2(error.contains(QLatin1String("did not answer within 20 ms")), qPrintable(error));
+        }
+        QCOMPARE(KR_OutsideFile::func_RunningHelpers(hung), KR_OutsideFile::var_MaxHelpers);
+
+        bool ran = false;
+        QVERIFY(!KR_OutsideFile::func_RunBounded(hung, [&ran] { ran = true; }, 5000, &error));
+        QVERIFY2(error.contains(QLatin1String("earlier looks in its folder have not come back")), qPrintable(error));
+        QVERIFY(!ran);
+        QVERIFY(KR_OutsideFile::func_RunBounded(QStringLiteral("/other"), [&ran] { ran = true; }, 5000, &error));
+        QVERIFY(ran);
+
+        closed.unlock();
+        QTRY_COMPARE_WITH_TIMEOUT(KR_OutsideFile::func_RunningHelpers(hung), 0, 10000);
+        QCOMPARE(started.load(), KR_OutsideFile::var_MaxHelpers);
+        ran = false;
+        QVERIFY(KR_OutsideFile::func_RunBounded(hung, [&ran] { ran = true; }, 5000, &error));
+        QVERIFY(ran);
     }
 };
 

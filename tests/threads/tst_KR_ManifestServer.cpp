@@ -3,6 +3,8 @@
 #include <QScopeGuard>
 #include <QSettings>
 
+#include <sys/stat.h>
+
 using namespace KR_ServerTestKit;
 
 // The manifest worker in a running server with the demo plant: CSV imports
@@ -424,9 +426,10 @@ private slots:
         QVERIFY(var_Run.logText().contains(QStringLiteral("wasn't imported. It has been moved to")));
     }
 
-    // Files that are not what their names claim, or that may not be read,
-    // go to the failed folder with a log line each and change nothing; a
-    // link goes there as the link.
+    // Files that are not what their names claim (told by their title line
+    // and the width of their lines), or that may not be read, go to the
+    // failed folder with a log line each and change nothing; a link goes
+    // there as the link, a FIFO as the FIFO.
     void refusedFiles()
     {
         auto olivia = login(QStringLiteral("office"));
@@ -446,28 +449,39 @@ private slots:
         // A manifest that would mark KEEP1 removed, and one that would clear every rework mark.
         const QByteArray listing = manifest({{QStringLiteral("KITCHEN"), QStringLiteral("NEW1"), QStringLiteral("A"), QStringLiteral("PLANNED")}});
         const QString dated = dmy(date) + QStringLiteral(" ManifestQuartz ");
-        const QString reworkColumns = QStringLiteral("its row 1 has 7 fields, fewer than 17.");
+        const QString manifestAsReworks = QStringLiteral("isn't a reworks file: its title line names no order in field 2 {RUN}.");
+        QByteArray otherColumns = "A;B;C;D;E;F;G\r\n";
+        for (const char* order : {"A", "S1"})
+            otherColumns += QByteArray("1;2;KITCHEN;") + order + ";5;6;PLANNED\r\n";
         const QString unnamed = QStringLiteral("is named neither as a manifest of a date nor as the reworks.");
         const QString linkedOut = QStringLiteral("isn't readable. Details: The file links out of its folder, to {");
         const struct
         {
             QString name;
             QByteArray content;
-            QString linkTo; // a symbolic link instead of content
+            QString linkTo; // a symbolic link instead of content; "|fifo": a FIFO
             QString reason;
         } cases[] = {
-            {QStringLiteral("ManifestQuartz ") + dmy(date) + QStringLiteral(".csv"), listing, {}, reworkColumns},
-            {QStringLiteral("ManifestQuartz.CSV"), listing, {}, reworkColumns},
+            {QStringLiteral("ManifestQuartz ") + dmy(date) + QStringLiteral(".csv"), listing, {}, manifestAsReworks},
+            {QStringLiteral("ManifestQuartz.CSV"), listing, {}, manifestAsReworks},
+            {dated + QStringLiteral("reworks.csv"), reworkTitle() + rework(QStringLiteral("100240"), QStringLiteral("A"), dmy(var_Today), QString()),
+             {}, QStringLiteral("isn't a manifest file: its title line names no order in field 4 {PART}.")},
+            {dated + QStringLiteral("columns.csv"), otherColumns, {},
+             QStringLiteral("isn't a manifest file: its title line names no order in field 4 {D}.")},
             {QStringLiteral("32-13-2026 ManifestQuartz.csv"), listing, {}, unnamed},
             {QStringLiteral("manifestquartz.csv"), reworkTitle(), {}, unnamed},
             {QString(230, QLatin1Char('x')) + QStringLiteral(" ManifestQuartz.csv"), listing, {}, unnamed},
-            {dated + QStringLiteral("title.csv"), "hostname\n", {}, QStringLiteral("its row 1 has 1 fields, fewer than 4.")},
-            {dated + QStringLiteral("short.csv"), listing + "P1;7\r\n", {}, QStringLiteral("its row 3 has 2 fields, fewer than 4.")},
-            {dated + QStringLiteral("empty.csv"), QByteArray(), {}, QStringLiteral("has no title line.")},
+            {dated + QStringLiteral("title.csv"), "hostname\n", {},
+             QStringLiteral("isn't a manifest file: its title line names no order in field 4 {}.")},
+            {QStringLiteral("ManifestQuartz empty.csv"), QByteArray(), {}, QStringLiteral("has no title line.")},
             {dated + QStringLiteral("big.csv"), listing + QByteArray(1024 * 1024, '\n'), {},
              QStringLiteral("more than the limit of 1048576 bytes.")},
             {dated + QStringLiteral("hostname.csv"), {}, QStringLiteral("/etc/hostname"), linkedOut},
             {dated + QStringLiteral("zero.csv"), {}, QStringLiteral("/dev/zero"), linkedOut},
+            {dated + QStringLiteral("dangling.csv"), {}, var_Folder + QStringLiteral("/gone.csv"),
+             QStringLiteral("isn't readable. Details: The file links to nothing that exists.")},
+            {dated + QStringLiteral("fifo.csv"), {}, QStringLiteral("|fifo"),
+             QStringLiteral("isn't readable. Details: The file is not a regular file: it is a FIFO.")},
         };
         QMap<QString, QByteArray> files;
         for (const auto& item : cases) {
@@ -477,8 +491,11 @@ private slots:
         }
         drop(files);
         for (const auto& item : cases) {
-            if (!item.linkTo.isEmpty())
-                QVERIFY(QFile::link(item.linkTo, var_Folder + QLatin1Char('/') + item.name));
+            const QString path = var_Folder + QLatin1Char('/') + item.name;
+            if (item.linkTo == QLatin1String("|fifo"))
+                QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            else if (!item.linkTo.isEmpty())
+                QVERIFY(QFile::link(item.linkTo, path));
         }
 
         QTRY_VERIFY_WITH_TIMEOUT(QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(), 60000);
@@ -488,7 +505,11 @@ private slots:
         for (const auto& item : cases) {
             const QString path = var_Folder + QLatin1Char('/') + item.name;
             const QFileInfo failed(var_Folder + QStringLiteral("/failed/") + item.name);
-            if (item.linkTo.isEmpty())
+            struct stat entry = {};
+            if (item.linkTo == QLatin1String("|fifo"))
+                QVERIFY2(::lstat(QFile::encodeName(failed.filePath()).constData(), &entry) == 0 && S_ISFIFO(entry.st_mode),
+                         qPrintable(item.name));
+            else if (item.linkTo.isEmpty())
                 QVERIFY2(failed.isFile() && !failed.isSymLink(), qPrintable(item.name));
             else
                 QVERIFY2(failed.isSymLink() && failed.symLinkTarget() == item.linkTo, qPrintable(item.name));
@@ -496,8 +517,10 @@ private slots:
                 return pLine.contains(path) && pLine.contains(item.reason);
             });
             QVERIFY2(explained != log.cend(), qPrintable(item.name));
-            QVERIFY2(log.contains(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.")
-                                      .arg(path, failed.filePath())),
+            // Logged and moved once.
+            QVERIFY2(log.count(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.")
+                                   .arg(path, failed.filePath()))
+                         == 1,
                      qPrintable(item.name));
         }
         QCOMPARE(var_Schema.value(state).toString(), before);
@@ -543,6 +566,160 @@ private slots:
         QVERIFY(quiet(*olivia, 1002));
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(var_Schema.value(orders).toString(), QStringLiteral("GONE1[null],SLOW10[NERO],SLOW20[NERO],SLOW30[NERO],SLOW40[]"));
+    }
+
+    // The per-line rules read every line of a file of its kind: a manifest
+    // line without an order is ignored, a rework line that leaves out its
+    // last, empty program time is read, a programmed one ignored; the log
+    // counts the ignored lines.
+    void shortLinesAreRead()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(27);
+        const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        QByteArray reworks = reworkTitle();
+        for (const QString& part : {QStringLiteral("A"), QStringLiteral("U1")}) {
+            QByteArray line = rework(QStringLiteral("100240"), part, var_Today.toString(QStringLiteral("dd/MM/yyyy")), QString());
+            line.replace(";\r\n", "\r\n");
+            reworks += line;
+        }
+        reworks += rework(QStringLiteral("100241"), QStringLiteral("S1"), var_Today.toString(QStringLiteral("dd/MM/yyyy")),
+                          QStringLiteral("02/01/2026 11:00"));
+        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("S1"), QStringLiteral("A"), QStringLiteral("PLANNED")}})
+                         + "P1;7\r\nP1;7;UTILITY;S2\r\nP1;7;KITCHEN;S3;Someone;A;PLANNED\r\n"},
+              {QStringLiteral("ManifestQuartz Reworks.csv"), reworks}});
+        const QList<Frame> frames = until(*olivia, 1039);
+        QCOMPARE(dataOf(frames, 1002).size(), 1);
+        QCOMPARE(dataOf(frames, 1003).size(), 1);
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
+                                      .arg(sqlDate(date))).toString(),
+                 QStringLiteral("S10,S20,S30"));
+        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The manifest csv file {%1}: 1 of 4 lines name no order and were ignored.")
+                                                 .arg(var_Folder + QLatin1Char('/') + name)),
+                 qPrintable(var_Run.logText()));
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.`order`, '/', p.part) ORDER BY p.part) FROM reworks r "
+                                                 "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id")).toString(),
+                 QStringLiteral("100240/A,100240/U1"));
+        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The reworks csv file {%1}: 1 of 3 lines are programmed, hold no valid "
+                                                            "date or name no order, and were ignored.")
+                                                 .arg(var_Folder + QStringLiteral("/ManifestQuartz Reworks.csv"))),
+                 qPrintable(var_Run.logText()));
+        QCOMPARE(QDir(var_Folder).entryList(QDir::Files), QStringList());
+    }
+
+    // A manifest that lists no order yet (its writer has written the title
+    // line and pauses) removes nothing and stays; its lines are imported
+    // once they are written. A file written to while it is imported is read
+    // again and removed only once its import has seen it whole.
+    void manifestWrittenWhileRead()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(28);
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`) VALUES (%1, 'W1')").arg(sqlDate(date))));
+        const QString orders = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
+                                   .arg(sqlDate(date));
+        const QString path = var_Folder + QLatin1Char('/') + dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n") > 0 && file.flush());
+        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logTexts().contains(
+                                     QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again once it changes.")
+                                         .arg(path)),
+                                 30000);
+        QCOMPARE(var_Schema.value(orders).toString(), QStringLiteral("W10"));
+        QVERIFY(QFileInfo::exists(path));
+
+        // The next lines: imported, while the import waits on the date's row
+        // the writer adds one more, which a second import reads.
+        QString error;
+        RowHold hold;
+        hold.var_Database = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
+        QVERIFY2(hold.var_Database.isOpen(), qPrintable(error));
+        QSqlQuery lock(hold.var_Database);
+        QVERIFY(lock.exec(QStringLiteral("START TRANSACTION"))
+                && lock.exec(QStringLiteral("SELECT manifest FROM manifests WHERE manifest = %1 FOR UPDATE").arg(sqlDate(date))));
+        QVERIFY(file.write("P1;7;KITCHEN;W1;Someone;NERO;PLANNED\r\n") > 0 && file.flush());
+        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
+        QVERIFY(file.write("P1;7;KITCHEN;W2;Someone;NERO;PLANNED\r\n") > 0 && file.flush());
+        QVERIFY(hold.release());
+        const QList<Frame> frames = until(*olivia, 1002, 2, 30000);
+        QCOMPARE(dataOf(frames, 1002).size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
+        QCOMPARE(var_Schema.value(orders).toString(), QStringLiteral("W10,W20"));
+        QVERIFY(var_Run.logTexts().contains(
+            QStringLiteral("The csv file {%1} changed after it was read: it is read again once it stops changing.").arg(path)));
+        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + QFileInfo(path).fileName()));
+        file.close();
+        QVERIFY(quiet(*olivia, 1002));
+    }
+
+    // The set-based import of a manifest writes the rows that the per-line
+    // procedures write for the same lines: later lines win, an empty status
+    // keeps the stored one, orders not listed exactly as stored are marked
+    // removed (a blank beside the order and another case count), an order
+    // marked removed comes back, a line without an order is ignored.
+    void manifestAsPerLine_data()
+    {
+        QTest::addColumn<QList<QStringList>>("lines"); // type, order, colours, status
+
+        QTest::newRow("later lines, empty status, empty order")
+            << QList<QStringList>{{"KITCHEN", "B1", "NERO", "RELEASED"},
+                                  {"UTILITY", "B1", "ARCTIC WHITE", ""},
+                                  {"ISLAND", "E1", "", ""},
+                                  {"KITCHEN", "", "NERO", "PLANNED"},
+                                  {"KITCHEN", "C1", "NERO", "in progress"}};
+        QTest::newRow("blanks and case")
+            << QList<QStringList>{{"KITCHEN", "A1 ", "NERO", "RELEASED"},
+                                  {"KITCHEN", " D1", "NERO", "PLANNED"},
+                                  {"KITCHEN", "b1", "NERO", ""},
+                                  {"KITCHEN", "E 1", "NERO", "PLANNED"}};
+    }
+    void manifestAsPerLine()
+    {
+        QFETCH(QList<QStringList>, lines);
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(29);
+        const QString rows = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', CONCAT('[', `order`, ']'), type, minix_colours, status, removed) "
+                                            "ORDER BY `order`) FROM orders WHERE manifest = %1")
+                                 .arg(sqlDate(date));
+        const auto stored = [&] {
+            return var_Schema.exec(QStringLiteral("DELETE FROM orders WHERE manifest = %1").arg(sqlDate(date)))
+                   && var_Schema.exec(QStringLiteral("INSERT IGNORE INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date)))
+                   && var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`, type, minix_colours, status, removed) VALUES "
+                                                     "(%1, 'A1', 'KITCHEN', 'NERO', 'RELEASED', 0), (%1, 'B1', 'KITCHEN', 'NERO', 'IN_CUT', 0), "
+                                                     "(%1, 'C1', 'UTILITY', '', 'PLANNED', 1), (%1, 'D1', 'ISLAND', '', 'PLANNED', 0)")
+                                          .arg(sqlDate(date)));
+        };
+
+        // The per-line procedures, as the import once called them.
+        QVERIFY(stored());
+        QStringList left;
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("kit_") + var_Schema.name()));
+        QVERIFY(query.exec(QStringLiteral("SELECT `order` FROM view_orders WHERE manifest = %1").arg(sqlDate(date))));
+        while (query.next())
+            left << query.value(0).toString();
+        for (const QStringList& line : lines) {
+            if (line.at(1).isEmpty())
+                continue;
+            QString error;
+            QVERIFY2(var_Schema.exec(QStringLiteral("CALL proc_Manifest_AddOrder(%1, %2, %3, %4, %5)")
+                                         .arg(sqlDate(date), sqlText(line.at(1)), sqlText(line.at(0)), sqlText(line.at(2)), sqlText(line.at(3))),
+                                     &error),
+                     qPrintable(error));
+            left.removeAll(line.at(1));
+        }
+        for (const QString& order : std::as_const(left))
+            QVERIFY(var_Schema.exec(QStringLiteral("CALL proc_Manifest_RemoveOrder(%1, %2)").arg(sqlDate(date), sqlText(order))));
+        const QString perLine = var_Schema.value(rows).toString();
+
+        QVERIFY(stored());
+        drop({{dmy(date) + QStringLiteral(" ManifestQuartz.csv"), manifest(lines)}});
+        QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 1);
+        QCOMPARE(var_Schema.value(rows).toString(), perLine);
     }
 
     // Order and nesting reservations from two clients.

@@ -45,6 +45,69 @@ private slots:
         QCOMPARE(found, date);
     }
 
+    // Which text is a file of the kind its name claims: a manifest and a
+    // rework list told apart by the title line where there is one, and by
+    // the width of most of their lines; a single odd line is left to the
+    // per-line rules.
+    void otherKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<QString>("refusal"); // empty: of its kind
+
+        const QByteArray manifestTitle = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n";
+        const QByteArray manifestLines = "P7;1;KITCHEN;100270;Harper;ARCTIC WHITE;PLANNED\r\nP7;2;UTILITY;100272;Quinn;GREY;PLANNED\r\n";
+        const QByteArray reworkTitle = "ID;ORDER;TYPE;PART;A;B;C;D;E;F;G;H;I;MANIFEST;J;REQUESTED;PROGRAMMED\r\n";
+        const QByteArray reworkLine = "RW;100240;WORKTOP;A;x;x;x;x;x;x;x;x;x;14/12/2026;x;14/12/2026 08:00;\r\n";
+        const QByteArray reworkLineShort = "RW;100241;WORKTOP;S1;x;x;x;x;x;x;x;x;x;14/12/2026;x;14/12/2026 08:00\r\n";
+        const int manifest = KR_Thread_Manifest::CSV_MANIFEST;
+        const int reworks = KR_Thread_Manifest::CSV_REWORKS;
+
+        QTest::newRow("manifest") << manifest << manifestTitle + manifestLines << true << QString();
+        QTest::newRow("manifest, framed titles, one short line")
+            << manifest << "\"PLAN\";\"RUN\";\"TYPE\";\"ORDER\";\"STATUS\"\n" + manifestLines + "P7;1\n" << true << QString();
+        QTest::newRow("manifest of four fields") << manifest << QByteArray("A;B;C;Order No\nx;P;KITCHEN;1\n") << true << QString();
+        QTest::newRow("manifest: title line only") << manifest << manifestTitle << true << QString();
+        QTest::newRow("manifest: empty") << manifest << QByteArray() << true << QString();
+        QTest::newRow("rework list named as a manifest") << manifest << reworkTitle + reworkLine << true
+                                                          << "its title line names no order in field 4 {PART}";
+        QTest::newRow("other columns named as a manifest") << manifest << QByteArray("A;B;C;D;E;F;G\n1;2;3;S1;5;6;7\n") << true
+                                                            << "its title line names no order in field 4 {D}";
+        QTest::newRow("one title named as a manifest") << manifest << QByteArray("hostname\n") << true
+                                                        << "its title line names no order in field 4 {}";
+        QTest::newRow("wide title named as a manifest")
+            << manifest << QByteArray("A;B;C;ORDER;E;F;G;H;I;J;K;L;M;N;O;P;Q\n") + manifestLines << true
+            << "its title line has 17 fields, as a rework list's";
+        QTest::newRow("rework lines without titles named as a manifest")
+            << manifest << reworkLine + reworkLine + manifestLines.left(48) << false << "2 of its 3 lines have 17 fields or more";
+        QTest::newRow("manifest lines without titles") << manifest << manifestLines << false << QString();
+
+        QTest::newRow("rework list") << reworks << reworkTitle + reworkLine + reworkLineShort << true << QString();
+        QTest::newRow("rework list: title line only") << reworks << reworkTitle << true << QString();
+        QTest::newRow("rework list with one short line") << reworks << reworkTitle + reworkLine + "RW;1\n" << true << QString();
+        QTest::newRow("manifest named as the reworks") << reworks << manifestTitle + manifestLines << true
+                                                       << "its title line names no order in field 2 {RUN}";
+        QTest::newRow("narrow title named as the reworks") << reworks << QByteArray("ID;ORDER;PART\n") + reworkLine << true
+                                                           << "its title line has 3 fields and names no date in field 14";
+        QTest::newRow("manifest lines without titles named as the reworks") << reworks << manifestLines << false
+                                                                            << "2 of its 2 lines have fewer than 14 fields";
+        QTest::newRow("no separator") << reworks << reworkLine << false << QString();
+    }
+    void otherKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, titles);
+        QFETCH(QString, refusal);
+        const QString separator = QTest::currentDataTag() == QLatin1String("no separator") ? QString() : QStringLiteral(";");
+        const QString found = KR_Thread_Manifest::func_OtherKind(KR_Thread_Manifest::CsvKind(kind), text, separator, titles);
+        if (refusal.isEmpty())
+            QVERIFY2(found.isEmpty(), qPrintable(found));
+        else
+            QVERIFY2(found.startsWith(refusal), qPrintable(found));
+    }
+
     void twoDigitYears_data()
     {
         QTest::addColumn<QString>("text");

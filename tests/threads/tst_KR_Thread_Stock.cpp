@@ -301,10 +301,19 @@ private slots:
         QTest::newRow("link to /dev/zero") << "zero" << QByteArray() << "links out of its folder" << Figures();
         QTest::newRow("past the size cap") << "text" << QByteArray(1024 * 1024 + 1, 'A')
                                            << "1048577 bytes, more than the limit of 1048576 bytes" << Figures();
-        QTest::newRow("a line cut short")
-            << "text" << QByteArray("A;2;0;x;3000;1400;20\r\nB;3;0;x;3000")
+        QTest::newRow("last line cut short")
+            << "text" << QByteArray("A;2;0;x;3000;1400;20\r\nC;4;0;x;3200;1600;12\r\nB;3;0;x;3000")
+            << QStringLiteral("UPDATE STOCK - FILE {%1}: The file is cut short: its last line 3 stops without a line "
+                              "end (5 fields where a stock line has 7); nothing imported").arg(path)
+            << Figures();
+        QTest::newRow("a short line among whole lines")
+            << "text" << QByteArray("A;2;0;x;3000;1400;20\r\nB;3;0;x;3000\r\nC;4;0;x;3200;1600;12\r\n")
             << QStringLiteral("UPDATE STOCK - FILE {%1}: line 2 skipped: 5 fields where a stock line has 7").arg(path)
-            << Figures{{"A", "2 0 2 0 3000 1400 20"}, {"B", "0 0 0 0 3050 1440 30"}, {"C", "0 0 0 0 3200 1600 12"}};
+            << Figures{{"A", "2 0 2 0 3000 1400 20"}, {"B", "0 0 0 0 3050 1440 30"}, {"C", "4 0 4 0 3200 1600 12"}};
+        QTest::newRow("whole last line without a line end")
+            << "text" << QByteArray("A;2;0;x;3000;1400;20\r\nB;3;0;x;3000\r\nC;4;0;x;3200;1600;12")
+            << QStringLiteral("UPDATE STOCK - FILE {%1}: line 2 skipped: 5 fields where a stock line has 7").arg(path)
+            << Figures{{"A", "2 0 2 0 3000 1400 20"}, {"B", "0 0 0 0 3050 1440 30"}, {"C", "4 0 4 0 3200 1600 12"}};
         QTest::newRow("one bad line among good ones")
             << "text" << QByteArray("A;2;0;x;3000;1400;20\n\nB;4;0;x;0;0;0\nC;4;0;x;3200;1600;12\n")
             << QStringLiteral("UPDATE STOCK - FILE {%1}: line 3 skipped: the length, width and thickness are not all "
