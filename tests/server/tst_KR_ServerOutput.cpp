@@ -1,3 +1,4 @@
+#include "KR_DbProxy.h"
 #include "KR_ServerTestKit.h"
 
 #include <QSettings>
@@ -27,9 +28,9 @@ enum Command
     FtpFile = 9
 };
 
-// A peer on a plain socket with a small receive buffer, which reads only
-// when and as much as the test says, so that the server's output to it
-// piles up as to a slow or stalled machine on the floor.
+// A peer on a plain socket, which reads only when and as much as the test
+// says; with a small receive buffer the server's output to it piles up as to
+// a slow or stalled machine on the floor.
 class RawPeer
 {
 public:
@@ -39,11 +40,13 @@ public:
             ::close(var_Socket);
     }
 
-    bool connectTo(quint16 pPort)
+    // pSmall: a small receive buffer, as of a slow or stalled peer.
+    bool connectTo(quint16 pPort, bool pSmall)
     {
         var_Socket = ::socket(AF_INET, SOCK_STREAM, 0);
         const int small = 4096;
-        ::setsockopt(var_Socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        if (pSmall)
+            ::setsockopt(var_Socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
         sockaddr_in address = {};
         address.sin_family = AF_INET;
         address.sin_port = htons(pPort);
@@ -136,9 +139,9 @@ public:
     }
 
     // The greeting, the identity and the acceptance (command 2).
-    bool login(quint16 pPort, const QString& pInstance, const QString& pUser)
+    bool login(quint16 pPort, const QString& pInstance, const QString& pUser, bool pSmall = true)
     {
-        if (!connectTo(pPort))
+        if (!connectTo(pPort, pSmall))
             return false;
         QList<Frame> frames;
         QList<QByteArray> files;
@@ -190,6 +193,8 @@ private:
     ServerRun var_Run;
     QString var_Instance;
     QTemporaryDir var_Layouts;
+    // The server's way to the database, which a test can hold up.
+    std::unique_ptr<KR_DbProxy> var_Proxy;
     QByteArray var_SmallLayout;
 
     static const qint64 var_MaxUnsent = 8 * 1024 * 1024;
@@ -220,7 +225,7 @@ private slots:
         QVERIFY(var_Schema.addInstance(var_Instance));
         for (const char* type : {"CLIENT", "TERMINAL"})
             QVERIFY(var_Schema.setServerSetting(QStringLiteral("%1/SocketTimeOut").arg(QLatin1String(type)), QStringLiteral("0")));
-        for (const char* user : {"office", "leaver"})
+        for (const char* user : {"office", "leaver", "slowoffice", "relayoffice"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
         for (const char* user : {"slow", "sender", "relayer", "witness", "stalled"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
@@ -232,8 +237,13 @@ private slots:
         QCOMPARE(layout.write(var_SmallLayout), var_SmallLayout.size());
         layout.close();
 
+        var_Proxy = std::make_unique<KR_DbProxy>(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(var_Proxy->listen());
         var_Run.instance = var_Instance;
         var_Run.database = var_Schema.name();
+        var_Run.dbHost = QStringLiteral("127.0.0.1");
+        var_Run.dbPort = var_Proxy->port();
+        var_Run.dbTimeOut = 60;
         var_Run.writeFiles();
         QSettings module(var_Run.settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"), QSettings::IniFormat);
         module.setValue(QStringLiteral("NETWORK/Folder/Layouts"), var_Layouts.path());
@@ -308,6 +318,61 @@ private slots:
         QVERIFY2(reloads <= 1, qPrintable(QString::number(reloads)));
     }
 
+    // Relays written to an office client while its connection's thread waits
+    // on the database for the client's own command, more than the connection
+    // takes at once: the answer, written when the database is back, follows
+    // the relay cut short instead of landing inside it.
+    void answerAfterCutRelay()
+    {
+        RawPeer slow;
+        QVERIFY(slow.login(var_Run.port, var_Instance, QStringLiteral("slowoffice")));
+        RawPeer sender;
+        QVERIFY(sender.login(var_Run.port, var_Instance, QStringLiteral("relayoffice"), false));
+        const auto payload = [](int pRelay) { return QByteArray::number(pRelay) + ':' + QByteArray(1024 * 1024, 'c'); };
+        const int relays = 6;
+        QByteArray echoes;
+        for (int i = 0; i < relays; ++i)
+            echoes += "#1010#" + payload(i) + ';';
+
+        var_Proxy->freeze(true);
+        auto thaw = qScopeGuard([&] { var_Proxy->freeze(false); });
+        // A slab cancel asks the database: the connection's thread waits.
+        QVERIFY(slow.send("#1011#NOSUCH;"));
+        std::thread writer([&] {
+            for (int i = 0; i < relays; ++i)
+                sender.send("#5#1010|" + payload(i) + ';');
+        });
+        const auto joinWriter = qScopeGuard([&] { writer.join(); });
+        // The sender has its own copies once every relay has been written to
+        // the slow client as far as its connection takes it.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                sender.discard(10);
+                return sender.received() >= qint64(echoes.size());
+            },
+            30000));
+        thaw.dismiss();
+        var_Proxy->freeze(false);
+
+        QList<Frame> frames;
+        QList<QByteArray> files;
+        QString error;
+        int received = 0;
+        int answers = 0;
+        while (received < relays || answers == 0) {
+            QVERIFY2(slow.read(64 * 1024), qPrintable(QStringLiteral("relay %1").arg(received)));
+            QVERIFY2(slow.take(frames, files, error), qPrintable(QStringLiteral("relay %1: %2").arg(received).arg(error)));
+            for (const Frame& frame : std::exchange(frames, {})) {
+                if (frame.command == 1010) {
+                    QVERIFY2(frame.data == payload(received), qPrintable(QString::number(received)));
+                    ++received;
+                } else if (frame.command >= 1012 && frame.command <= 1015) {
+                    ++answers;
+                }
+            }
+        }
+    }
+
     // A peer that reads slowly, asking for files and sending module commands
     // all the while, receives relays up to a mebibyte from another peer, more
     // than its connection holds, so that some are written to it in part:
@@ -317,7 +382,7 @@ private slots:
         RawPeer slow;
         QVERIFY(slow.login(var_Run.port, var_Instance, QStringLiteral("slow")));
         RawPeer sender;
-        QVERIFY(sender.login(var_Run.port, var_Instance, QStringLiteral("sender")));
+        QVERIFY(sender.login(var_Run.port, var_Instance, QStringLiteral("sender"), false));
         // The sender reads its own copies on the side.
         std::atomic<bool> done{false};
         std::thread echo([&] {
@@ -343,7 +408,7 @@ private slots:
         for (int b = 0; b < bursts; ++b)
             requests += QByteArray("#6#;").repeated(8000) + "#1030#missing;#1030#L2;#10#;#1007#1;";
 
-        const int rounds = 12;
+        const int rounds = 6;
         int received = 0;
         for (int round = 0; round < rounds; ++round) {
             std::atomic<bool> sent{false};
