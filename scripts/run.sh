@@ -49,6 +49,8 @@ Port=${KR_DB_PORT:-3407}
 Database=${KR_DB_NAME:-korvane}
 User=$(ini_text "${KR_DB_SERVER_USER:-krserver}")
 Password=$(ini_text "${KR_DB_SERVER_PASSWORD-GrevTask!Mo_Depot&7153x}")
+[CONNECTIONS]
+MaxUnsentBytes=33554432
 INI
 [ -f "$settings/Korvane.ini" ] || printf '[GENERAL]\n' > "$settings/Korvane.ini"
 [ -f "$settings/demo/Module_Settings_TovikQuenlow.ini" ] || "$root/scripts/demo-network.sh" "$local_dir/network" "$settings/demo/Module_Settings_TovikQuenlow.ini"

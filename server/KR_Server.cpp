@@ -33,6 +33,9 @@ const int var_MinListenBacklog = 1024;
 const int var_IdentifyThreadCount = 4;
 // Threads that help the main thread write a frame to many connections.
 const int var_MaxFanOutHelpers = 3;
+// The output a connection may hold unsent when "CONNECTIONS/MaxUnsentBytes"
+// does not say: far beyond what a peer that reads ever lets wait.
+const qint64 var_DefaultMaxUnsentBytes = 32 * 1024 * 1024;
 
 KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
 {
@@ -132,6 +135,11 @@ bool KR_Server::func_ReadInitFiles(QString& pError)
     }
     KR_Static::var_Settings.insert(QStringLiteral("Default"), new QSettings(serverPath, QSettings::IniFormat, this));
     KR_Static::var_Settings.insert(QStringLiteral("Korvane"), new QSettings(commonPath, QSettings::IniFormat, this));
+    bool boundOk = false;
+    const qint64 bound = KR_Static::var_Settings.value(QStringLiteral("Default"))
+                             ->value(QStringLiteral("CONNECTIONS/MaxUnsentBytes"))
+                             .toLongLong(&boundOk);
+    var_MaxUnsentBytes = boundOk && bound > 0 ? bound : var_DefaultMaxUnsentBytes;
     return true;
 }
 
@@ -292,7 +300,7 @@ bool KR_Server::func_StartListening()
 quint64 KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_ServerTcpSocket* pSocket)
 {
     const quint64 serial = ++var_NextSerial;
-    const auto mailbox = QSharedPointer<KR_SocketMailbox>::create(pSocket, pSocketDescriptor);
+    const auto mailbox = QSharedPointer<KR_SocketMailbox>::create(pSocket, pSocketDescriptor, var_MaxUnsentBytes);
     pSocket->func_SetMailbox(mailbox);
     var_Mailboxes.insert(serial, mailbox);
     var_ClientSockets.insert(pSocketDescriptor, SocketEntry{serial, KR_Static_NS::DR_UNIDENTIFIED});
@@ -379,7 +387,7 @@ void KR_Server::slot_NewConnection(int pSocketDescriptor)
                                               func_ClientDescription(pSocketDescriptor));
         ClientRecord old = existing.value();
         var_Clients.remove(pSocketDescriptor);
-        emit signal_DisconnectedUser(old.var_PersonalName, old.var_ServerUserName, old.var_UserType);
+        func_DisconnectedUser(old);
     }
     var_Clients.insert(pSocketDescriptor, ClientRecord());
 }
@@ -419,8 +427,16 @@ void KR_Server::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketStat
     if (!var_Clients.contains(pSender))
         return;
     ClientRecord record = var_Clients.value(pSender);
-    emit signal_DisconnectedUser(record.var_PersonalName, record.var_ServerUserName, record.var_UserType);
+    func_DisconnectedUser(record);
     var_Clients.remove(pSender);
+}
+
+void KR_Server::func_DisconnectedUser(ClientRecord& pRecord)
+{
+    // A connection never accepted held nothing in the modules' name: nothing
+    // to clean up after it, nor to tell the other users.
+    if (pRecord.var_Accepted)
+        emit signal_DisconnectedUser(pRecord.var_PersonalName, pRecord.var_ServerUserName, pRecord.var_UserType);
 }
 
 void KR_Server::slot_SocketError(int, int)

@@ -118,6 +118,8 @@ private:
     // Gives the record of pSender the server user name.
     void func_SetUserName(int pSender, const QString& pUserName);
     void func_RefuseDuplicate(int pSender, const QString& pUserName);
+    // Tells the modules that the record's user has left.
+    void func_DisconnectedUser(ClientRecord& pRecord);
     void func_StartIdentifyThread();
     void func_StopIdentifyThread();
 
@@ -141,6 +143,8 @@ private:
     QHash<quint64, QSharedPointer<KR_SocketMailbox>> var_Mailboxes;
     // Writes a frame to many connections at once.
     std::unique_ptr<KR_FanOut> var_FanOut;
+    // The output a connection may hold unsent before it is closed.
+    qint64 var_MaxUnsentBytes = 0;
     quint64 var_NextSerial = 0;
     quint64 var_EventSerial = 0;
     bool var_ShuttingDown = false;

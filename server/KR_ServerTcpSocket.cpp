@@ -94,7 +94,11 @@ void KR_ServerTcpSocket::slot_TakeMail()
         return;
     const QList<KR_SocketMailbox::Item> items = var_Mailbox->func_Take();
     for (const KR_SocketMailbox::Item& item : items) {
-        if (item.var_Close)
+        if (var_OverBound)
+            return;
+        if (item.var_Overflow)
+            func_CloseOverBound();
+        else if (item.var_Close)
             slot_CloseTcpSocket(item.var_Command);
         else if (!item.var_Rest.isEmpty() && var_TcpSocket)
             var_TcpSocket->write(item.var_Rest);
@@ -106,14 +110,61 @@ void KR_ServerTcpSocket::slot_TakeMail()
 
 void KR_ServerTcpSocket::func_ClaimWriting()
 {
+    if (!var_Mailbox)
+        return;
+    const QByteArray rest = var_Mailbox->func_Claim();
+    if (!rest.isEmpty() && var_TcpSocket)
+        var_TcpSocket->write(rest);
+}
+
+bool KR_ServerTcpSocket::func_CloseWhenOverBound(qint64 pBytes)
+{
+    if (var_OverBound)
+        return true;
+    if (!var_Mailbox || !var_TcpSocket
+        || !KR_SocketMailbox::func_OverBound(var_Mailbox->func_MaxUnsent(), var_TcpSocket->bytesToWrite(), pBytes))
+        return false;
+    func_CloseOverBound();
+    return true;
+}
+
+void KR_ServerTcpSocket::func_CloseOverBound()
+{
+    if (var_OverBound)
+        return;
+    var_OverBound = true;
+    const QString user = var_ServerUserName.isEmpty() ? QStringLiteral("Unknown") : var_ServerUserName;
+    const QString person = var_PersonalName.isEmpty() ? QStringLiteral("Unknown") : var_PersonalName;
+    const QHostAddress peer = var_TcpSocket ? var_TcpSocket->peerAddress() : QHostAddress();
+    const quint16 port = var_TcpSocket ? var_TcpSocket->peerPort() : 0;
+    const qint64 unsent = var_TcpSocket ? var_TcpSocket->bytesToWrite() : 0;
+    qCWarning(logWarning).noquote()
+        << QStringLiteral("(%1) %2 - %3; %4:%5: the connection is closed: it does not take what it is sent "
+                          "(%6 bytes wait unsent, at most %7 may).")
+               .arg(QStringLiteral("%1").arg(func_Descriptor(), 5, 10, QLatin1Char('0')), user, person,
+                    peer.toString(), QString::number(port), QString::number(unsent),
+                    QString::number(var_Mailbox ? var_Mailbox->func_MaxUnsent() : 0));
     if (var_Mailbox)
-        var_Mailbox->func_Claim();
+        var_Mailbox->func_End(false);
+    // Nothing more is written from now on; the connection ends once the work
+    // at hand is done, without flushing what it holds: the peer takes nothing.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (var_TcpSocket)
+                var_TcpSocket->abort();
+            slot_Stop();
+        },
+        Qt::QueuedConnection);
 }
 
 void KR_ServerTcpSocket::func_AllowStraightWriting()
 {
-    if (var_Mailbox && var_Authorized && var_TcpSocket && var_TcpSocket->state() == QAbstractSocket::ConnectedState
-        && var_TcpSocket->bytesToWrite() == 0)
+    if (!var_Mailbox || !var_TcpSocket)
+        return;
+    const qint64 unsent = var_TcpSocket->bytesToWrite();
+    var_Mailbox->func_SetUnsent(unsent);
+    if (var_Authorized && var_TcpSocket->state() == QAbstractSocket::ConnectedState && unsent == 0)
         var_Mailbox->func_AllowStraight(var_Receivers);
 }
 
@@ -208,7 +259,7 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         func_StopTimer();
         func_RegisterPlcCommands(pData);
         func_ClaimWriting();
-        if (var_TcpSocket)
+        if (var_TcpSocket && !var_OverBound)
             var_TcpSocket->write(QStringLiteral("#%1#;").arg(CMDs::APP_IDENTITY_ACCEPTED).toLatin1());
         func_RestartTimer();
         break;
@@ -217,8 +268,10 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         const QSharedPointer<QFile> file = KR_SocketModuleBase::func_GetFtpFile(func_Descriptor());
         if (file && file->isOpen() && var_TcpSocket) {
             func_ClaimWriting();
-            file->seek(0);
-            var_TcpSocket->write(file->readAll());
+            if (!func_CloseWhenOverBound(file->size())) {
+                file->seek(0);
+                var_TcpSocket->write(file->readAll());
+            }
         }
         [[fallthrough]];
     }
@@ -297,6 +350,8 @@ bool KR_ServerTcpSocket::func_BeforeSendData(int pCommand, QByteArray& pData)
     // Whatever this thread writes, the main thread writes nothing straight
     // until it has gone out.
     func_ClaimWriting();
+    if (func_CloseWhenOverBound(pData.size()))
+        return false;
     if (pCommand >= 1000)
         return var_Authorized;
     if (pCommand != CMDs::APP_IDENTITY_ACCEPTED)

@@ -9,9 +9,30 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-KR_SocketMailbox::KR_SocketMailbox(KR_ServerTcpSocket* pSocket, int pDescriptor)
-    : var_Socket(pSocket), var_SocketDescriptor(pDescriptor), var_Duplicate(::fcntl(pDescriptor, F_DUPFD_CLOEXEC, 0))
+namespace
 {
+// The frame's marks around the data: "#", the command, "#" and ";".
+const qint64 var_FrameMarks = 16;
+} // namespace
+
+KR_SocketMailbox::KR_SocketMailbox(KR_ServerTcpSocket* pSocket, int pDescriptor, qint64 pMaxUnsent)
+    : var_Socket(pSocket), var_SocketDescriptor(pDescriptor), var_MaxUnsent(qMax<qint64>(0, pMaxUnsent)),
+      var_Duplicate(::fcntl(pDescriptor, F_DUPFD_CLOEXEC, 0))
+{
+}
+
+bool KR_SocketMailbox::func_OverBound(qint64 pMaxUnsent, qint64 pUnsent, qint64 pBytes)
+{
+    return pMaxUnsent > 0 && pUnsent > 0 && pUnsent + pBytes > pMaxUnsent;
+}
+
+qint64 KR_SocketMailbox::func_ItemSize(const Item& pItem)
+{
+    if (pItem.var_Close)
+        return 0;
+    if (!pItem.var_Rest.isEmpty())
+        return pItem.var_Rest.size();
+    return pItem.var_Data.size() + var_FrameMarks;
 }
 
 KR_SocketMailbox::~KR_SocketMailbox()
@@ -29,6 +50,7 @@ void KR_SocketMailbox::func_CloseDuplicate()
 
 void KR_SocketMailbox::func_Queue(Item pItem)
 {
+    var_Queued += func_ItemSize(pItem);
     var_Items.append(std::move(pItem));
     if (var_WakePending || !var_Socket)
         return;
@@ -40,6 +62,8 @@ void KR_SocketMailbox::func_Send(int pCommand, const QByteArray& pData, KR_Stati
                                  const QByteArray& pFrame)
 {
     QMutexLocker locker(&var_Mutex);
+    if (var_Overflow)
+        return; // the connection is being closed for what it holds already
     if (var_Straight && !pFrame.isEmpty()) {
         // The socket's own receiver rule, as it would apply it.
         if (!KR_TcpSocket::func_Reaches(quint32(pReceivers.toInt()), var_StraightReceivers, var_SocketDescriptor))
@@ -61,6 +85,18 @@ void KR_SocketMailbox::func_Send(int pCommand, const QByteArray& pData, KR_Stati
     item.var_Command = pCommand;
     item.var_Data = pData;
     item.var_Receivers = pReceivers;
+    if (func_OverBound(var_MaxUnsent, var_Queued + var_Unsent, func_ItemSize(item))) {
+        // The peer does not take what it is sent: rather than keep ever more
+        // for it, the connection is closed, after what waits already.
+        var_Overflow = true;
+        var_Straight = false;
+        Item close;
+        close.var_Close = true;
+        close.var_Overflow = true;
+        close.var_Command = var_SocketDescriptor;
+        func_Queue(std::move(close));
+        return;
+    }
     func_Queue(std::move(item));
 }
 
@@ -85,13 +121,27 @@ QList<KR_SocketMailbox::Item> KR_SocketMailbox::func_Take()
     QMutexLocker locker(&var_Mutex);
     var_Straight = false;
     var_WakePending = false;
+    var_Queued = 0;
     return std::exchange(var_Items, QList<Item>());
 }
 
-void KR_SocketMailbox::func_Claim()
+QByteArray KR_SocketMailbox::func_Claim()
 {
     QMutexLocker locker(&var_Mutex);
     var_Straight = false;
+    // Only the first item can be such a rest: nothing goes straight while
+    // anything waits.
+    if (var_Items.isEmpty() || var_Items.first().var_Rest.isEmpty())
+        return QByteArray();
+    const Item rest = var_Items.takeFirst();
+    var_Queued -= func_ItemSize(rest);
+    return rest.var_Rest;
+}
+
+void KR_SocketMailbox::func_SetUnsent(qint64 pBytes)
+{
+    QMutexLocker locker(&var_Mutex);
+    var_Unsent = pBytes;
 }
 
 void KR_SocketMailbox::func_AllowStraight(int pReceivers)

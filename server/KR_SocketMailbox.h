@@ -15,7 +15,9 @@ class KR_ServerTcpSocket;
 // to the connection from the main thread, so that a relay to many connections
 // wakes none of their threads; otherwise it waits here and the socket's
 // thread is woken once for everything that waits. Once the socket is gone,
-// nothing reaches it.
+// nothing reaches it. A connection whose peer takes too little holds at most
+// a given amount of output unsent: a frame past it is not kept, and the
+// connection is closed instead.
 class KR_SocketMailbox
 {
 public:
@@ -27,11 +29,14 @@ public:
         // Bytes of a frame whose start has already been written straight.
         QByteArray var_Rest;
         bool var_Close = false;
+        // A close because the connection held too much unsent.
+        bool var_Overflow = false;
     };
 
     // pDescriptor: the connection's descriptor, which the mailbox duplicates
-    // for its straight writes (the socket may close its own at any time).
-    KR_SocketMailbox(KR_ServerTcpSocket* pSocket, int pDescriptor);
+    // for its straight writes (the socket may close its own at any time);
+    // pMaxUnsent: the bytes a connection may hold unsent, 0 for no bound.
+    KR_SocketMailbox(KR_ServerTcpSocket* pSocket, int pDescriptor, qint64 pMaxUnsent = 0);
     ~KR_SocketMailbox();
     KR_SocketMailbox(const KR_SocketMailbox&) = delete;
     KR_SocketMailbox& operator=(const KR_SocketMailbox&) = delete;
@@ -48,8 +53,16 @@ public:
     // Socket's thread. Everything waiting, in order; nothing is written
     // straight until func_AllowStraight.
     QList<Item> func_Take();
-    // The socket is about to write itself.
-    void func_Claim();
+    // The socket is about to write itself: what a frame written straight in
+    // part left, which goes out before anything else.
+    QByteArray func_Claim();
+    // The bytes the socket holds unsent just now.
+    void func_SetUnsent(qint64 pBytes);
+    qint64 func_MaxUnsent() const { return var_MaxUnsent; }
+    // Whether pBytes more would pass the bound with pUnsent already waiting;
+    // a single frame larger than the bound still goes to a connection that
+    // has nothing waiting.
+    static bool func_OverBound(qint64 pMaxUnsent, qint64 pUnsent, qint64 pBytes);
     // The socket has written everything: frames for a connection with its
     // receiver mask may go straight until the next func_Claim or func_Take.
     void func_AllowStraight(int pReceivers);
@@ -59,16 +72,22 @@ public:
 
 private:
     void func_Queue(Item pItem);
+    static qint64 func_ItemSize(const Item& pItem);
     void func_CloseDuplicate();
 
     QMutex var_Mutex;
     KR_ServerTcpSocket* var_Socket;
     const int var_SocketDescriptor;
+    const qint64 var_MaxUnsent;
     int var_Duplicate = -1;
     bool var_Straight = false;
     bool var_Ended = false;
     bool var_WakePending = false;
     int var_StraightReceivers = 0;
+    // What waits here and what the socket last said it holds, in bytes.
+    qint64 var_Queued = 0;
+    qint64 var_Unsent = 0;
+    bool var_Overflow = false;
     QList<Item> var_Items;
 };
 

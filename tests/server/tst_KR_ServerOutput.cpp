@@ -1,0 +1,491 @@
+#include "KR_DbProxy.h"
+#include "KR_ServerTestKit.h"
+
+#include <QSettings>
+
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <thread>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace KR_ServerTestKit;
+
+namespace
+{
+// The frames' commands used here.
+enum Command
+{
+    Identity = 0,
+    IdentityFailed = 1,
+    IdentityAccepted = 2,
+    Relay = 5,
+    FtpError = 8,
+    FtpFile = 9
+};
+
+// A peer on a plain socket, which reads only when and as much as the test
+// says; with a small receive buffer the server's output to it piles up as to
+// a slow or stalled machine on the floor.
+class RawPeer
+{
+public:
+    ~RawPeer()
+    {
+        if (var_Socket >= 0)
+            ::close(var_Socket);
+    }
+
+    // pSmall: a small receive buffer, as of a slow or stalled peer.
+    bool connectTo(quint16 pPort, bool pSmall)
+    {
+        var_Socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 4096;
+        if (pSmall)
+            ::setsockopt(var_Socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(pPort);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(var_Socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+            return false;
+        return ::fcntl(var_Socket, F_SETFL, ::fcntl(var_Socket, F_GETFL) | O_NONBLOCK) == 0;
+    }
+
+    bool send(const QByteArray& pBytes)
+    {
+        qsizetype at = 0;
+        while (at < pBytes.size()) {
+            const ssize_t written = ::send(var_Socket, pBytes.constData() + at, size_t(pBytes.size() - at), MSG_NOSIGNAL);
+            if (written > 0) {
+                at += written;
+                continue;
+            }
+            if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                return false;
+            pollfd poll = {var_Socket, POLLOUT, 0};
+            if (::poll(&poll, 1, 10000) <= 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Reads at most pMax bytes as soon as there are some (up to pTimeout);
+    // false on a time-out, at the end or on an error.
+    bool read(int pMax, int pTimeout = 10000)
+    {
+        pollfd poll = {var_Socket, POLLIN, 0};
+        if (::poll(&poll, 1, pTimeout) <= 0)
+            return false;
+        QByteArray chunk(pMax, Qt::Uninitialized);
+        const ssize_t got = ::recv(var_Socket, chunk.data(), size_t(pMax), 0);
+        if (got <= 0) {
+            var_Ended = true;
+            return false;
+        }
+        var_Received += got;
+        var_Buffer.append(chunk.constData(), got);
+        return true;
+    }
+
+    // Reads until the server closes the connection; false when it stays.
+    bool readToEnd(int pTimeout = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!var_Ended && timer.elapsed() < pTimeout)
+            discard(100);
+        return var_Ended;
+    }
+
+    // The frames and raw files at the front of what was read, in their order;
+    // a file's bytes follow its announcement (command 9, "name|size") at
+    // once. False, with the reason, when the bytes are not whole frames.
+    bool take(QList<Frame>& pFrames, QList<QByteArray>& pFiles, QString& pError)
+    {
+        for (;;) {
+            if (var_FileLeft > 0) {
+                const qsizetype part = qMin<qsizetype>(var_FileLeft, var_Buffer.size());
+                var_File += var_Buffer.left(part);
+                var_Buffer.remove(0, part);
+                var_FileLeft -= part;
+                if (var_FileLeft > 0)
+                    return true;
+                pFiles << std::exchange(var_File, QByteArray());
+                continue;
+            }
+            if (var_Buffer.isEmpty())
+                return true;
+            const qsizetype end = var_Buffer.indexOf(';');
+            if (!var_Buffer.startsWith('#') || (end >= 0 && var_Buffer.left(end).count('#') != 2)) {
+                pError = QStringLiteral("not a whole frame: %1").arg(QString::fromLatin1(var_Buffer.left(60)));
+                return false;
+            }
+            if (end < 0)
+                return true;
+            const QList<QByteArray> parts = var_Buffer.left(end).split('#');
+            var_Buffer.remove(0, end + 1);
+            Frame frame;
+            frame.command = parts.at(1).toInt();
+            frame.data = parts.at(2);
+            pFrames << frame;
+            if (frame.command == FtpFile)
+                var_FileLeft = frame.data.mid(frame.data.lastIndexOf('|') + 1).toLongLong();
+        }
+    }
+
+    // The greeting, the identity and the acceptance (command 2).
+    bool login(quint16 pPort, const QString& pInstance, const QString& pUser, bool pSmall = true)
+    {
+        if (!connectTo(pPort, pSmall))
+            return false;
+        QList<Frame> frames;
+        QList<QByteArray> files;
+        QString error;
+        const auto nextFrame = [&]() -> std::optional<Frame> {
+            while (frames.isEmpty()) {
+                if (!take(frames, files, error) || (frames.isEmpty() && !read(4096)))
+                    return std::nullopt;
+            }
+            return frames.takeFirst();
+        };
+        const auto greeting = nextFrame();
+        if (!greeting || greeting->command != Identity)
+            return false;
+        if (!send("#0#" + pInstance.toUtf8() + '|' + pUser.toUtf8() + "|%2|%3|3.0.9;"))
+            return false;
+        const auto accepted = nextFrame();
+        return accepted && accepted->command == IdentityAccepted;
+    }
+
+    qint64 received() const { return var_Received; }
+    bool ended() const { return var_Ended; }
+    // Reads and drops whatever comes within pTimeout.
+    void discard(int pTimeout)
+    {
+        read(256 * 1024, pTimeout);
+        var_Buffer.clear();
+    }
+
+private:
+    int var_Socket = -1;
+    QByteArray var_Buffer;
+    QByteArray var_File;
+    qint64 var_FileLeft = 0;
+    qint64 var_Received = 0;
+    bool var_Ended = false;
+};
+} // namespace
+
+// What the server writes to its peers: frames that reach a slow peer whole
+// whatever the connection's thread writes meanwhile, a bound on what a peer
+// that does not read may cost, and nothing said for peers never accepted.
+class tst_KR_ServerOutput : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestSchema var_Schema;
+    ServerRun var_Run;
+    QString var_Instance;
+    QTemporaryDir var_Layouts;
+    // The server's way to the database, which a test can hold up.
+    std::unique_ptr<KR_DbProxy> var_Proxy;
+    QByteArray var_SmallLayout;
+
+    static const qint64 var_MaxUnsent = 8 * 1024 * 1024;
+
+    std::unique_ptr<TestPeer> login(const QString& pUser)
+    {
+        auto peer = std::make_unique<TestPeer>();
+        const auto answer = peer->login(var_Run.port, var_Instance, pUser);
+        if (!answer || answer->command != IdentityAccepted)
+            return nullptr;
+        return peer;
+    }
+
+    int activityRows(const QString& pUser)
+    {
+        return var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = %1").arg(sqlText(pUser)))
+            .toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KR_REQUIRE_DB();
+        QVERIFY(var_Layouts.isValid());
+        QString error;
+        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krsrv_out_")), &error), qPrintable(error));
+        var_Instance = uniqueName(QStringLiteral("out"));
+        QVERIFY(var_Schema.addInstance(var_Instance));
+        for (const char* type : {"CLIENT", "TERMINAL"})
+            QVERIFY(var_Schema.setServerSetting(QStringLiteral("%1/SocketTimeOut").arg(QLatin1String(type)), QStringLiteral("0")));
+        for (const char* user : {"office", "leaver", "slowoffice", "relayoffice"})
+            QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
+        for (const char* user : {"slow", "sender", "relayer", "witness", "stalled"})
+            QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
+
+        // A layout without a frame's marks, so that a stray byte shows.
+        var_SmallLayout = "%PDF-1.4 " + QByteArray(3000, 'L') + " %%EOF";
+        QFile layout(var_Layouts.filePath(QStringLiteral("L2.pdf")));
+        QVERIFY(layout.open(QIODevice::WriteOnly));
+        QCOMPARE(layout.write(var_SmallLayout), var_SmallLayout.size());
+        layout.close();
+
+        var_Proxy = std::make_unique<KR_DbProxy>(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(var_Proxy->listen());
+        var_Run.instance = var_Instance;
+        var_Run.database = var_Schema.name();
+        var_Run.dbHost = QStringLiteral("127.0.0.1");
+        var_Run.dbPort = var_Proxy->port();
+        var_Run.dbTimeOut = 60;
+        var_Run.writeFiles();
+        QSettings module(var_Run.settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"), QSettings::IniFormat);
+        module.setValue(QStringLiteral("NETWORK/Folder/Layouts"), var_Layouts.path());
+        module.sync();
+        QSettings server(var_Run.settingsFolder() + QStringLiteral("/KR_Server_Settings.ini"), QSettings::IniFormat);
+        server.setValue(QStringLiteral("CONNECTIONS/MaxUnsentBytes"), var_MaxUnsent);
+        server.sync();
+        QCOMPARE(server.status(), QSettings::NoError);
+        QVERIFY(var_Run.start());
+        QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!var_Run.isRunning())
+            return;
+        var_Run.signal(SIGTERM);
+        QCOMPARE(var_Run.waitFinished(), 0);
+    }
+
+    // Connections refused or never identified leave no user behind: no
+    // journal entry is removed and the office clients get no reload for
+    // them, while a real user's leaving still does both.
+    void refusedConnectionsCleanNothing()
+    {
+        auto office = login(QStringLiteral("office"));
+        QVERIFY(office);
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifest_activity (job, `order`, user) VALUES "
+                                               "('PROJECT', 'U1', 'Unknown'), ('PROJECT', 'X1', 'Person leaver')")));
+        const int logAt = var_Run.log().size();
+        int refused = 0;
+        for (const char* name : {"nobody1", "nobody2", "nobody3", "office"}) {
+            TestPeer peer;
+            const auto answer = peer.login(var_Run.port, var_Instance, QString::fromLatin1(name));
+            QVERIFY(answer);
+            QCOMPARE(answer->command, int(IdentityFailed));
+            QVERIFY(peer.waitClosed());
+            ++refused;
+        }
+        {
+            TestPeer silent;
+            QVERIFY(silent.connectTo(var_Run.port));
+            QVERIFY(silent.next());
+            ++refused;
+        }
+        // Every one of them has ended before the real user leaves.
+        const auto closed = [&] {
+            const QStringList lines = var_Run.logTexts().mid(logAt);
+            return int(std::count_if(lines.begin(), lines.end(),
+                                     [](const QString& pLine) { return pLine.startsWith(QStringLiteral("  Closed User: ")); }));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(closed(), refused, 20000);
+        {
+            auto leaver = login(QStringLiteral("leaver"));
+            QVERIFY(leaver);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(activityRows(QStringLiteral("Person leaver")), 0, 20000);
+        QCOMPARE(activityRows(QStringLiteral("Unknown")), 1);
+
+        // Reloads sent before the real user's entries were gone arrive before
+        // a relay sent now: at most that user's own.
+        QVERIFY(office->send(Relay, "1010|mark"));
+        int reloads = 0;
+        for (;;) {
+            const auto frame = office->next();
+            QVERIFY(frame);
+            if (frame->command == 1010)
+                break;
+            if (frame->command == 1040)
+                ++reloads;
+        }
+        QVERIFY2(reloads <= 1, qPrintable(QString::number(reloads)));
+    }
+
+    // Relays written to an office client while its connection's thread waits
+    // on the database for the client's own command, more than the connection
+    // takes at once: the answer, written when the database is back, follows
+    // the relay cut short instead of landing inside it.
+    void answerAfterCutRelay()
+    {
+        RawPeer slow;
+        QVERIFY(slow.login(var_Run.port, var_Instance, QStringLiteral("slowoffice")));
+        RawPeer sender;
+        QVERIFY(sender.login(var_Run.port, var_Instance, QStringLiteral("relayoffice"), false));
+        const auto payload = [](int pRelay) { return QByteArray::number(pRelay) + ':' + QByteArray(1024 * 1024, 'c'); };
+        const int relays = 6;
+        QByteArray echoes;
+        for (int i = 0; i < relays; ++i)
+            echoes += "#1010#" + payload(i) + ';';
+
+        var_Proxy->freeze(true);
+        auto thaw = qScopeGuard([&] { var_Proxy->freeze(false); });
+        // A slab cancel asks the database: the connection's thread waits.
+        QVERIFY(slow.send("#1011#NOSUCH;"));
+        std::thread writer([&] {
+            for (int i = 0; i < relays; ++i)
+                sender.send("#5#1010|" + payload(i) + ';');
+        });
+        const auto joinWriter = qScopeGuard([&] { writer.join(); });
+        // The sender has its own copies once every relay has been written to
+        // the slow client as far as its connection takes it.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                sender.discard(10);
+                return sender.received() >= qint64(echoes.size());
+            },
+            30000));
+        thaw.dismiss();
+        var_Proxy->freeze(false);
+
+        QList<Frame> frames;
+        QList<QByteArray> files;
+        QString error;
+        int received = 0;
+        int answers = 0;
+        while (received < relays || answers == 0) {
+            QVERIFY2(slow.read(64 * 1024), qPrintable(QStringLiteral("relay %1").arg(received)));
+            QVERIFY2(slow.take(frames, files, error), qPrintable(QStringLiteral("relay %1: %2").arg(received).arg(error)));
+            for (const Frame& frame : std::exchange(frames, {})) {
+                if (frame.command == 1010) {
+                    QVERIFY2(frame.data == payload(received), qPrintable(QString::number(received)));
+                    ++received;
+                } else if (frame.command >= 1012 && frame.command <= 1015) {
+                    ++answers;
+                }
+            }
+        }
+    }
+
+    // A peer that reads slowly, asking for files and sending module commands
+    // all the while, receives relays up to a mebibyte from another peer, more
+    // than its connection holds, so that some are written to it in part:
+    // every frame and file arrives whole, each in its order.
+    void slowPeerGetsWholeFrames()
+    {
+        RawPeer slow;
+        QVERIFY(slow.login(var_Run.port, var_Instance, QStringLiteral("slow")));
+        RawPeer sender;
+        QVERIFY(sender.login(var_Run.port, var_Instance, QStringLiteral("sender"), false));
+        // The sender reads its own copies on the side.
+        std::atomic<bool> done{false};
+        std::thread echo([&] {
+            while (!done && !sender.ended())
+                sender.discard(100);
+        });
+        const auto stopEcho = qScopeGuard([&] {
+            done = true;
+            echo.join();
+        });
+
+        const QList<int> sizes{1024 * 1024, 1024 * 1024, 700 * 1024, 1024 * 1024, 64 * 1024};
+        const auto payload = [&](int pRelay) {
+            return QByteArray::number(pRelay) + ':' + QByteArray(sizes.at(pRelay % sizes.size()), char('a' + pRelay % 26));
+        };
+        const QList<QPair<int, QByteArray>> answers{{int(FtpError), QByteArray("No File missing.pdf")},
+                                                    {int(FtpFile), "L2.pdf|" + QByteArray::number(var_SmallLayout.size())},
+                                                    {1007, QByteArray("-2|System_Error")}};
+        // Module commands behind pings, so that the connection's thread is
+        // busy reading them when the relays come.
+        const int bursts = 12;
+        QByteArray requests;
+        for (int b = 0; b < bursts; ++b)
+            requests += QByteArray("#6#;").repeated(8000) + "#1030#missing;#1030#L2;#10#;#1007#1;";
+
+        const int rounds = 6;
+        int received = 0;
+        for (int round = 0; round < rounds; ++round) {
+            std::atomic<bool> sent{false};
+            std::thread writer([&] {
+                for (int i = 0; i < sizes.size(); ++i)
+                    sender.send("#5#1027|" + payload(round * sizes.size() + i) + ';');
+                sent = true;
+            });
+            const auto joinWriter = qScopeGuard([&] { writer.join(); });
+            QVERIFY(slow.send(requests));
+            // The slow peer reads only once the relays are on their way, so
+            // that they fill what the system holds for its connection.
+            QTRY_VERIFY_WITH_TIMEOUT(sent, 30000);
+
+            QList<QPair<int, QByteArray>> own;
+            QList<QByteArray> files;
+            const int expected = (round + 1) * sizes.size();
+            while (received < expected || own.size() < bursts * answers.size() || files.size() < bursts) {
+                QVERIFY2(slow.read(4096), qPrintable(QStringLiteral("relay %1").arg(received)));
+                QList<Frame> frames;
+                QString error;
+                QVERIFY2(slow.take(frames, files, error), qPrintable(QStringLiteral("relay %1: %2").arg(received).arg(error)));
+                for (const Frame& frame : std::as_const(frames)) {
+                    if (frame.command == 1027) {
+                        QVERIFY2(frame.data == payload(received), qPrintable(QStringLiteral("relay %1: %2")
+                                                                                 .arg(received)
+                                                                                 .arg(QString::fromLatin1(frame.data.left(20)))));
+                        ++received;
+                    } else {
+                        own.append({frame.command, frame.data});
+                    }
+                }
+            }
+            QVERIFY(sent);
+            for (int b = 0; b < bursts; ++b)
+                QCOMPARE(own.mid(b * answers.size(), answers.size()), answers);
+            QCOMPARE(files, QList<QByteArray>(bursts, var_SmallLayout));
+        }
+    }
+
+    // A peer that stops reading is closed once more than the bound waits for
+    // it, with a line that names it; the others go on receiving.
+    void stalledPeerClosedAtBound()
+    {
+        auto sender = login(QStringLiteral("relayer"));
+        QVERIFY(sender);
+        auto witness = login(QStringLiteral("witness"));
+        QVERIFY(witness);
+        RawPeer stalled;
+        QVERIFY(stalled.login(var_Run.port, var_Instance, QStringLiteral("stalled")));
+        const int logAt = var_Run.log().size();
+
+        const QRegularExpression closed(QStringLiteral("^\\(\\d{5}\\) stalled - Person stalled; .*the connection is closed"));
+        const int relays = 40;
+        const auto payload = [](int pRelay) { return QByteArray::number(pRelay) + ':' + QByteArray(1024 * 1024, 'z'); };
+        for (int i = 0; i < relays; ++i) {
+            QVERIFY(sender->send(Relay, "1027|" + payload(i)));
+            for (TestPeer* peer : {sender.get(), witness.get()}) {
+                const auto frame = peer->nextOf(1027, 30000);
+                QVERIFY2(frame, qPrintable(QString::number(i)));
+                QVERIFY2(frame->data == payload(i), qPrintable(QString::number(i)));
+            }
+        }
+        LogLine line;
+        QVERIFY2(var_Run.waitLogSince(logAt, closed, &line), qPrintable(var_Run.logTexts().mid(logAt).join('\n')));
+        QCOMPARE(line.tag, QStringLiteral("WRN"));
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: .* stalled\\.+ "))));
+        // What it still gets is what the system held on the way, not all.
+        QVERIFY(stalled.readToEnd());
+        QVERIFY2(stalled.received() < qint64(relays) * 1024 * 1024, qPrintable(QString::number(stalled.received())));
+
+        QVERIFY(sender->send(Relay, "1027|after"));
+        const auto after = witness->nextOf(1027);
+        QVERIFY(after);
+        QCOMPARE(after->data, QByteArray("after"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_ServerOutput)
+#include "tst_KR_ServerOutput.moc"
