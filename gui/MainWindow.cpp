@@ -33,6 +33,7 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QStatusBar>
 #include <QThread>
 
 namespace
@@ -115,6 +116,11 @@ void MainWindow::func_CreateStatusBar()
     var_StatusBar->addPermanentWidget(var_Status, 0);
     var_StatusBar->addPermanentWidget(var_TcpSocketStatus, 0);
     var_StatusBar->setContentsMargins(10, 0, 10, 2);
+    // A status line takes the progress bar's room while it is shown; the
+    // next progress takes it back.
+    QProgressBar* progress = var_ProgressBar;
+    connect(var_StatusBar, &QStatusBar::messageChanged, progress,
+            [progress](const QString& pText) { progress->setHidden(!pText.isEmpty()); });
 }
 
 void MainWindow::func_CreateScannerThread()
@@ -429,6 +435,7 @@ void MainWindow::slot_SPortStatusChanged(int pStatus, QString pError)
 void MainWindow::slot_ProgressBar_Start(QString pModuleName, int pMaxValue)
 {
     Q_UNUSED(pModuleName)
+    var_StatusBar->clearMessage();
     var_ProgressBar->setValue(0);
     var_ProgressBar->setMaximum(pMaxValue);
 }

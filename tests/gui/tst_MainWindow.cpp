@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -171,7 +172,12 @@ private slots:
     void progressBar()
     {
         MainWindow& window = *var_Window;
+        // A status line is readable in the bar's place until the next progress.
+        window.statusBar()->showMessage(QStringLiteral("Create CSV: written"));
+        QVERIFY(window.var_ProgressBar->isHidden());
         window.slot_ProgressBar_Start(QString(), 10);
+        QVERIFY(window.statusBar()->currentMessage().isEmpty());
+        QVERIFY(!window.var_ProgressBar->isHidden());
         QCOMPARE(window.var_ProgressBar->value(), 0);
         QCOMPARE(window.var_ProgressBar->maximum(), 10);
         window.slot_ProgressBar_SetValue(QString(), 4);
