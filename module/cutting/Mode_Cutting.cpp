@@ -84,7 +84,6 @@ void Ui_Mode_Cutting::setupUi(QWidget* pForm)
     if (pForm->objectName().isEmpty())
         pForm->setObjectName(QStringLiteral("Mode_Cutting"));
     pForm->resize(900, 600);
-    pForm->setMinimumSize(900, 600);
     pForm->setWindowTitle(QStringLiteral("Form"));
     horizontalLayout = new QHBoxLayout(pForm);
     horizontalLayout->setSpacing(0);
@@ -95,6 +94,8 @@ void Ui_Mode_Cutting::setupUi(QWidget* pForm)
     horizontalLayout->addWidget(scrollArea);
     scrollAreaWidgetContents = new QWidget();
     scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    // The screen's 900 x 600 minimum, within its own scroll area.
+    scrollAreaWidgetContents->setMinimumSize(900, 600);
     var_MainLayout = new QHBoxLayout(scrollAreaWidgetContents);
     var_MainLayout->setObjectName(QStringLiteral("var_MainLayout"));
 
@@ -209,6 +210,11 @@ void Ui_Mode_Cutting::setupUi(QWidget* pForm)
     var_Frame_Lines->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     var_MainLayout->addWidget(var_Frame_Lines);
     scrollArea->setWidget(scrollAreaWidgetContents);
+    // Beside the docks on a small screen the heap stands above the lines.
+    QWidget* contents = scrollAreaWidgetContents;
+    TQuenlow_NS::func_FlowPageColumns(scrollArea, var_MainLayout, [contents](bool pStacked) {
+        contents->setMinimumWidth(pStacked ? 0 : 900);
+    });
 }
 
 Mode_Cutting::Mode_Cutting(QObject* pParent)
