@@ -210,10 +210,14 @@ void Ui_Mode_Cutting::setupUi(QWidget* pForm)
     var_Frame_Lines->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     var_MainLayout->addWidget(var_Frame_Lines);
     scrollArea->setWidget(scrollAreaWidgetContents);
-    // Beside the docks on a small screen the heap stands above the lines.
+    // Beside the docks on a small screen the heap stands above the lines,
+    // and the lines' columns one above the other.
     QWidget* contents = scrollAreaWidgetContents;
-    TQuenlow_NS::func_FlowPageColumns(scrollArea, var_MainLayout, [contents](bool pStacked) {
+    QFrame* lines = var_Frame_Lines;
+    TQuenlow_NS::func_FlowPageColumns(scrollArea, var_MainLayout, [contents, lines](bool pStacked) {
         contents->setMinimumWidth(pStacked ? 0 : 900);
+        if (auto* columns = qobject_cast<QBoxLayout*>(lines->layout()))
+            columns->setDirection(pStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     });
 }
 

@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -685,6 +686,14 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QStringList, views);
         const auto look = programLook();
+        // Three saw lines, two of them side by side, as in the demo plant.
+        const QStringList cutting{"Line_Qty", "Line_Layout", "LineID/Line_1", "LineID/Line_2", "LineID/Line_3",
+                                  "Position/Line_1", "Position/Line_2", "Position/Line_3"};
+        const QList<QVariant> values{3, QStringList{"3", "2"}, "1", "2", "3", QStringList{"0", "0"},
+                                     QStringList{"0", "1"}, QStringList{"1", "0"}};
+        for (int key = 0; key < cutting.size(); ++key)
+            var_Settings->setValue(QStringLiteral("MODE_CUTTING/") + cutting.at(key), values.at(key));
+        const auto forget = qScopeGuard([this]() { var_Settings->remove(QStringLiteral("MODE_CUTTING")); });
         Client client;
         QMainWindow& window = client.var_Window;
         programStatusBar(window);
@@ -710,10 +719,18 @@ private slots:
             if (inner->horizontalScrollBar()->isVisible())
                 return QStringLiteral("the page scrolls sideways");
             const QRect shown = shownIn(outer->viewport()).intersected(shownIn(inner->viewport()));
-            for (const QString& name : views) {
-                const QWidget* view = page->findChild<QWidget*>(name);
+            QList<const QWidget*> shownViews;
+            for (const QString& name : views)
+                shownViews << page->findChild<QWidget*>(name);
+            for (const QWidget* child : page->findChildren<QWidget*>()) {
+                if (child->inherits("Widget_CuttingLine"))
+                    shownViews << child;
+            }
+            for (const QWidget* view : std::as_const(shownViews)) {
                 if (!view)
-                    return name + QStringLiteral(" missing");
+                    return QStringLiteral("a view is missing");
+                const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
+                                                                   : view->objectName();
                 const QRect at = shownIn(view);
                 if (at.left() < shown.left() || at.right() > shown.right())
                     return QStringLiteral("%1 at %2..%3 of %4..%5")
@@ -726,6 +743,12 @@ private slots:
             return QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 10000);
+        if (mode == StatusBar_Modes::MODE_CUTTING) {
+            const QList<QWidget*> children = page->findChildren<QWidget*>();
+            QCOMPARE(std::count_if(children.cbegin(), children.cend(),
+                                   [](const QWidget* pChild) { return pChild->inherits("Widget_CuttingLine"); }),
+                     3);
+        }
         // The docks leave the page narrow indeed.
         QVERIFY2(outer->viewport()->width() < 800, qPrintable(QString::number(outer->viewport()->width())));
     }
