@@ -26,6 +26,7 @@
 #include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -33,6 +34,7 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QStatusBar>
 #include <QThread>
 
 namespace
@@ -111,10 +113,28 @@ void MainWindow::func_CreateStatusBar()
     var_ProgressBar->setMaximumHeight(20);
 
     var_StatusBar->setSizeGripEnabled(false);
+    // A status line a screen shows takes the progress bar's room, which is
+    // wide, until the next progress starts.
+    auto* line = new QLabel(var_StatusBar);
+    line->setObjectName(QStringLiteral("var_StatusLine"));
+    line->hide();
     var_StatusBar->addPermanentWidget(var_ProgressBar, 1);
+    var_StatusBar->addPermanentWidget(line, 1);
     var_StatusBar->addPermanentWidget(var_Status, 0);
     var_StatusBar->addPermanentWidget(var_TcpSocketStatus, 0);
     var_StatusBar->setContentsMargins(10, 0, 10, 2);
+    QStatusBar* bar = var_StatusBar;
+    QProgressBar* progress = var_ProgressBar;
+    connect(bar, &QStatusBar::messageChanged, line, [bar, line, progress](const QString& pText) {
+        if (pText.isEmpty())
+            return;
+        line->setText(pText);
+        line->setToolTip(pText);
+        progress->hide();
+        line->show();
+        // Not also in the bar's own narrow message room.
+        bar->clearMessage();
+    });
 }
 
 void MainWindow::func_CreateScannerThread()
@@ -429,6 +449,9 @@ void MainWindow::slot_SPortStatusChanged(int pStatus, QString pError)
 void MainWindow::slot_ProgressBar_Start(QString pModuleName, int pMaxValue)
 {
     Q_UNUSED(pModuleName)
+    if (auto* line = var_StatusBar->findChild<QLabel*>(QStringLiteral("var_StatusLine")))
+        line->hide();
+    var_ProgressBar->show();
     var_ProgressBar->setValue(0);
     var_ProgressBar->setMaximum(pMaxValue);
 }

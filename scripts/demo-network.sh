@@ -49,12 +49,35 @@ drawing 2000 620 "SINK_POLISH 700 60 500 400" "TAPHOLE 950 545 35" > "$network/o
 drawing 2500 1000 > "$network/orders/$today/100241/100241.A.dxf"
 drawing 2400 620 "HOB 400 65 560 490" "SINK_INSET 1500 60 500 400" > "$network/backup/$yesterday/100231/100231.A.dxf"
 for prg in 100240_A 100240_B 100241_A; do program "$prg" > "$network/cnc/$prg.nc"; done
+# A one-page PDF with a line of text, which a PDF viewer opens.
+pdf_page() { # text
+    local LC_ALL=C content="BT /F1 24 Tf 60 520 Td ($1) Tj ET" out="%PDF-1.4"$'\n' entry xref i
+    local objects=("<< /Type /Catalog /Pages 2 0 R >>"
+                   "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 842 595] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>"
+                   "<< /Length ${#content} >>"$'\n'"stream"$'\n'"$content"$'\n'"endstream"
+                   "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    local offsets=()
+    for i in "${!objects[@]}"; do
+        offsets+=("${#out}")
+        out+="$((i + 1)) 0 obj"$'\n'"${objects[$i]}"$'\n'"endobj"$'\n'
+    done
+    xref="${#out}"
+    out+="xref"$'\n'"0 $((${#objects[@]} + 1))"$'\n'"0000000000 65535 f "$'\n'
+    for i in "${offsets[@]}"; do
+        printf -v entry '%010d 00000 n \n' "$i"
+        out+="$entry"
+    done
+    out+="trailer"$'\n'"<< /Size $((${#objects[@]} + 1)) /Root 1 0 R >>"$'\n'"startxref"$'\n'"$xref"$'\n'"%%EOF"$'\n'
+    printf '%s' "$out"
+}
+
 # The lines' folders hold the programs the demo database has on a line: only
 # QZWHT20_0001 on line 1. The feeder's programs get their folders when they
 # are sent to a line. The cutting layouts: the line's program and line 1's
 # two feeder programs.
 for slab in QZWHT20_0001 QZWHT20_0002 QZGRY20_0001; do
-    printf '%%PDF-1.4\n%% cutting layout %s\n%%%%EOF\n' "$slab" > "$network/layouts/$slab.pdf"
+    pdf_page "Cutting layout $slab" > "$network/layouts/$slab.pdf"
 done
 mkdir -p "$network/lines/line_1/QZWHT20_0001"
 program QZWHT20_0001 > "$network/lines/line_1/QZWHT20_0001/QZWHT20_0001.Pgm"
@@ -155,7 +178,7 @@ order_files() { # folder order, then "part sku length width thickness colour typ
     shift 2
     mkdir -p "$folder/Csv" "$folder/Images"
     printf 'project %s\r\n' "$order" > "$folder/$order.prj"
-    printf '%%PDF-1.4\n%% drawings of order %s\n%%%%EOF\n' "$order" > "$folder/${order}_print.pdf"
+    pdf_page "Drawings of order $order" > "$folder/${order}_print.pdf"
     {
         printf 'Order ID;Plan ID;SKU;IFS Barcode ID;Qty;Lenght;Width;Thickness;Colour;Instalation Date;Run Number;'
         printf 'Corner A;Corner B;Corner C;Corner D;Worktop Type;Polished Left;Polished Top;Polished Right;Polished Bottom\r\n'
@@ -210,8 +233,9 @@ for folder in $nesting_folders; do mkdir -p "$nesting_data/$folder"; done
 
 # Terminals: the CNC terminal of machine CNC_1 (an INTERMAC machine) with its
 # local program, drawing and job-list folders; the line terminal of saw line 1
-# with its machine's program folder and its layouts folder; no PDF viewer
-# (the line terminal says so and only saves the layouts).
+# with its machine's program folder and its layouts folder, which it opens in
+# Debian's xpdf (scripts/packages.txt); without it the terminal says so and
+# only saves the layouts.
 mkdir -p "$network/terminals/cnc_1/prg" "$network/terminals/cnc_1/dxf" "$network/terminals/cnc_1/joblist" \
          "$network/terminals/line_1/prg" "$network/terminals/line_1/pdf"
 {
@@ -221,7 +245,7 @@ mkdir -p "$network/terminals/cnc_1/prg" "$network/terminals/cnc_1/dxf" "$network
         "$(ini_text "$network/terminals/cnc_1/joblist")"
     printf '\n[TERMINAL_LINE]\nDepartment=SAW\nLineID=1\nPrg_Dest=%s\nPdf_Dest=%s\n' \
         "$(ini_text "$network/terminals/line_1/prg")" "$(ini_text "$network/terminals/line_1/pdf")"
-    printf '\n[APPLICATIONS]\npdf=\n'
+    printf '\n[APPLICATIONS]\npdf=xpdf\n'
 } >> "$ini"
 
 # MINIX: the outside order system's project folders, which an order save
@@ -309,7 +333,7 @@ returned_slab() { # slab length width, then "name x y length width angle" per pi
         pieces+=("$1 $2 $3 $4")
     done
     saw_program "$slab" "$length" "$width" "${pieces[@]}" > "$folder/$slab.pgm"
-    printf '%%PDF-1.4\n%% cutting layout %s\n%%%%EOF\n' "$slab" > "$nesting_data/Layouts/$slab.pdf"
+    pdf_page "Cutting layout $slab" > "$nesting_data/Layouts/$slab.pdf"
 }
 returned_slab QZWHT30_0001 3050 1440 "100250_A 0 0 3000 650 0" "${tomorrow}_100250_60_Ups 0 660 2990 60 0"
 returned_slab QZCAL20_0002 3200 1600 "100251_A 0 0 2100 620 0" "CHOPPING BOARDS_CB400 0 630 400 300 90"

@@ -125,8 +125,11 @@ click 415 114 3
 click 453 124
 sleep 3
 fit "$client"
+# Without the Folders dock the parts and the drawing stand side by side.
+click 1228 783
 rest_pointer
 shot "$client" client-order.png
+click 1228 783
 
 # The nesting page: today's order 100242 and tomorrow's orders reserved for
 # nesting, analysed, exported and given their returned slabs (SLAB, ZPL).
@@ -161,11 +164,6 @@ KORVANE_REGISTRY="$data/Korvane_Registry.ini" TMPDIR="$data/tmp" XDG_RUNTIME_DIR
     "$root/build/bin/KR_Terminal" -i demo -s LINE -u line1 > "$data/terminal.log" 2>&1 &
 terminal_pid=$!
 terminal="$(window_of 'demo_LINE \[--line1--\]' 60)"
-# The demo sets no PDF viewer, which the terminal says once while it loads.
-box="$(window_of 'PDF Reader application' 60)"
-sleep 1
-xdotool mousemove --window "$box" 20 20 click 1 key Return
-sleep 1
 wait_for_line "$(ls "$logs"/KR_Terminal_demo/TerminalLog_LINE_line1_*.txt | head -n 1)" "has been loaded" 60
 fit "$terminal"
 click 60 129

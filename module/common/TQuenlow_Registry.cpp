@@ -6,20 +6,98 @@
 #include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
+#include <QBoxLayout>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollArea>
 #include <QSet>
 #include <QSettings>
 
 #include <algorithm>
+#include <functional>
 
 namespace TQuenlow_NS
 {
 namespace
 {
+// Arranges a page's columns whenever its scroll area changes size.
+class PageColumns : public QObject
+{
+public:
+    PageColumns(QScrollArea* pArea, QBoxLayout* pColumns, const std::function<void(bool)>& pStacked)
+        : QObject(pArea), var_Area(pArea), var_Columns(pColumns), var_Stacked(pStacked)
+    {
+        if (QWidget* contents = pArea->widget())
+            var_MinimumHeight = contents->minimumHeight();
+        pArea->installEventFilter(this);
+        arrange();
+    }
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pWatched == var_Area && (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Show))
+            arrange();
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    // The width the columns need side by side, measured while they stand so.
+    int sideBySideWidth() const
+    {
+        const QMargins margins = var_Columns->contentsMargins();
+        int width = margins.left() + margins.right();
+        int columns = 0;
+        for (int index = 0; index < var_Columns->count(); ++index) {
+            const QLayoutItem* item = var_Columns->itemAt(index);
+            if (item->isEmpty())
+                continue;
+            width += item->minimumSize().width();
+            ++columns;
+        }
+        width += qMax(0, columns - 1) * qMax(0, var_Columns->spacing());
+        return qMax(width, var_Area->widget()->minimumWidth());
+    }
+
+    int columnCount() const
+    {
+        int columns = 0;
+        for (int index = 0; index < var_Columns->count(); ++index)
+            columns += var_Columns->itemAt(index)->isEmpty() ? 0 : 1;
+        return columns;
+    }
+
+    void arrange()
+    {
+        QWidget* contents = var_Area->widget();
+        if (!contents || !var_Columns)
+            return;
+        if (!var_IsStacked)
+            var_SideBySide = sideBySideWidth();
+        const int columns = columnCount();
+        const int frame = 2 * var_Area->frameWidth();
+        const bool stacked = columns > 1 && var_Area->width() - frame < var_SideBySide;
+        if (stacked != var_IsStacked) {
+            var_IsStacked = stacked;
+            var_Columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+            var_Area->setHorizontalScrollBarPolicy(stacked ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            if (var_Stacked)
+                var_Stacked(stacked);
+        }
+        contents->setMinimumHeight(stacked ? columns * qMax(0, var_Area->height() - frame) : var_MinimumHeight);
+    }
+
+    QScrollArea* var_Area;
+    QPointer<QBoxLayout> var_Columns;
+    std::function<void(bool)> var_Stacked;
+    int var_MinimumHeight = 0;
+    int var_SideBySide = 0;
+    bool var_IsStacked = false;
+};
+
 QString couldNotOpen(const QString& pPath, const QString& pReason)
 {
     return QStringLiteral("%1 could not be opened.\n%2").arg(pPath, pReason);
@@ -142,5 +220,11 @@ bool func_StartViewer(QWidget* pParent, QProcess* pViewer, const QString& pFile,
         KR_MessageBox::func_Warning(parent, pTitle, couldNotOpen(file, pReason));
     });
     return true;
+}
+
+void func_FlowPageColumns(QScrollArea* pArea, QBoxLayout* pColumns, const std::function<void(bool)>& pStacked)
+{
+    if (pArea && pColumns && pArea->widget())
+        new PageColumns(pArea, pColumns, pStacked);
 }
 } // namespace TQuenlow_NS

@@ -6,8 +6,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class KR_SqlQueryModel;
+class QBoxLayout;
 class QProcess;
+class QScrollArea;
 class QWidget;
 
 // The lookup registry (TQuenlow_NS::var_SqlModels) and the module's small helpers.
@@ -58,6 +62,14 @@ TQUENLOW_EXPORT void func_OpenInExplorer(QWidget* pParent, const QString& pFolde
 // saying it could not open the file, a warning titled pTitle says so; false
 // when it did not start.
 TQUENLOW_EXPORT bool func_StartViewer(QWidget* pParent, QProcess* pViewer, const QString& pFile, const QString& pTitle);
+// A page's columns (pColumns, the layout of pArea's widget) stand side by
+// side while the area is wide enough for them; in a narrower area they stand
+// one above the other, each about as high as the area, so that the page
+// scrolls only up and down and each column shows its whole width. pStacked,
+// when given, hears each change (true: one above the other), so that the page
+// can ease minimum widths that only side by side need.
+TQUENLOW_EXPORT void func_FlowPageColumns(QScrollArea* pArea, QBoxLayout* pColumns,
+                                          const std::function<void(bool pStacked)>& pStacked = {});
 } // namespace TQuenlow_NS
 
 #endif // TQUENLOW_REGISTRY_H

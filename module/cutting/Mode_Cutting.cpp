@@ -84,7 +84,6 @@ void Ui_Mode_Cutting::setupUi(QWidget* pForm)
     if (pForm->objectName().isEmpty())
         pForm->setObjectName(QStringLiteral("Mode_Cutting"));
     pForm->resize(900, 600);
-    pForm->setMinimumSize(900, 600);
     pForm->setWindowTitle(QStringLiteral("Form"));
     horizontalLayout = new QHBoxLayout(pForm);
     horizontalLayout->setSpacing(0);
@@ -95,6 +94,8 @@ void Ui_Mode_Cutting::setupUi(QWidget* pForm)
     horizontalLayout->addWidget(scrollArea);
     scrollAreaWidgetContents = new QWidget();
     scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    // The screen's 900 x 600 minimum, within its own scroll area.
+    scrollAreaWidgetContents->setMinimumSize(900, 600);
     var_MainLayout = new QHBoxLayout(scrollAreaWidgetContents);
     var_MainLayout->setObjectName(QStringLiteral("var_MainLayout"));
 
@@ -209,6 +210,15 @@ void Ui_Mode_Cutting::setupUi(QWidget* pForm)
     var_Frame_Lines->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     var_MainLayout->addWidget(var_Frame_Lines);
     scrollArea->setWidget(scrollAreaWidgetContents);
+    // Beside the docks on a small screen the heap stands above the lines,
+    // and the lines' columns one above the other.
+    QWidget* contents = scrollAreaWidgetContents;
+    QFrame* lines = var_Frame_Lines;
+    TQuenlow_NS::func_FlowPageColumns(scrollArea, var_MainLayout, [contents, lines](bool pStacked) {
+        contents->setMinimumWidth(pStacked ? 0 : 900);
+        if (auto* columns = qobject_cast<QBoxLayout*>(lines->layout()))
+            columns->setDirection(pStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    });
 }
 
 Mode_Cutting::Mode_Cutting(QObject* pParent)

@@ -58,8 +58,11 @@ void Dialog_NestingReservation::func_SetRefusalReasons(const QMap<QString, QStri
     for (int row = 0; row < var_ListWidget_CancelledByServer->count(); ++row) {
         QListWidgetItem* item = var_ListWidget_CancelledByServer->item(row);
         const QString reason = pReasons.value(item->data(Qt::UserRole).toString());
-        if (!reason.isEmpty())
-            item->setText(QStringLiteral("%1  (%2)").arg(item->data(Qt::UserRole).toString(), reason));
+        if (reason.isEmpty())
+            continue;
+        // The column is narrow: the whole reason also shows as the tip.
+        item->setText(QStringLiteral("%1  (%2)").arg(item->data(Qt::UserRole).toString(), reason));
+        item->setToolTip(item->text());
     }
 }
 

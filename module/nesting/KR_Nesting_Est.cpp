@@ -153,8 +153,10 @@ int KR_Nesting_Est::func_SortProject(QWidget* pParent, const Folders& pFolders, 
 
 bool KR_Nesting_Est::func_Run(QWidget* pParent, const Folders& pFolders, KR_Model_Nesting* pModel,
                               const QAbstractItemModel* pProxy, KR_Model_StockProducts* pStock,
-                              const Progress& pProgress)
+                              const Progress& pProgress, int* pSorted)
 {
+    if (pSorted)
+        *pSorted = 0;
     const int production = pProxy ? pProxy->rowCount() : 0;
     const int stock = pStock ? pStock->rowCount() : 0;
     if (!pModel || !pProxy || production + stock == 0)
@@ -185,6 +187,8 @@ bool KR_Nesting_Est::func_Run(QWidget* pParent, const Folders& pFolders, KR_Mode
             refused.append(QStringLiteral("%1_%2").arg(pOrder, pPart));
         if (flag > 0)
             pStatus->setData(flag, Qt::UserRole + 5);
+        if (flag == 2 && pSorted)
+            ++*pSorted;
         pStatus->setData(QString(), Qt::UserRole + 11);
     };
 

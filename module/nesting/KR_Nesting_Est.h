@@ -46,9 +46,10 @@ public:
     // refusal and failure in a box with pParent. False when the run was
     // refused (nothing listed, unusable folders, parts not analysed, the
     // projects could not be gathered back): the rows were not sorted.
+    // pSorted, when given, gets the number of projects moved to their machines.
     static bool func_Run(QWidget* pParent, const Folders& pFolders, KR_Model_Nesting* pModel,
                          const QAbstractItemModel* pProxy, KR_Model_StockProducts* pStock,
-                         const Progress& pProgress = Progress());
+                         const Progress& pProgress = Progress(), int* pSorted = nullptr);
 
     // Brings every project of the machine folders back into the nested-parts
     // folder; false (after a box) when a copy or a removal failed.

@@ -35,6 +35,7 @@
 
 #include <QSet>
 #include <QAction>
+#include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -44,6 +45,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace
@@ -100,6 +103,13 @@ Mode_Nesting::Mode_Nesting(QObject* parent)
 
     setupUi(this);
     func_CreateToolBar();
+    // Beside the docks on a small screen the lists stand above the strips
+    // and slabs; their 600-pixel minimum is kept for the columns side by side.
+    TQuenlow_NS::func_FlowPageColumns(scrollArea, qobject_cast<QBoxLayout*>(scrollAreaWidgetContents->layout()),
+                                      [this](bool pStacked) {
+                                          for (QTableView* view : {var_TableView_NonStdUpstands, var_TableView_Slabs})
+                                              view->setMinimumWidth(pStacked ? 0 : 600);
+                                      });
 
     connect(var_TabWidget, SIGNAL(currentChanged(int)), this, SLOT(slot_TabWidget_ChangedTab(int)));
     connect(var_TableView_ProductionList, &QTableView::doubleClicked, this,
@@ -169,6 +179,12 @@ void Mode_Nesting::slot_ToolbarActionTriggered(QAction* pAction) { Q_UNUSED(pAct
 QAction* Mode_Nesting::func_GetAction(const QString& pObjectName) const
 {
     return var_ToolBar ? var_ToolBar->findChild<QAction*>(pObjectName) : nullptr;
+}
+
+void Mode_Nesting::func_ShowStatus(const QString& pText)
+{
+    if (auto* window = qobject_cast<QMainWindow*>(this->window()))
+        window->statusBar()->showMessage(pText);
 }
 
 // ------------------------------------------------------------------ toolbar
@@ -295,7 +311,7 @@ void Mode_Nesting::func_CreateToolBar()
     listedStep("Manifest_Action_EST", BIT_CSV);
     listedStep("Manifest_Action_Slab", BIT_EST);
     listedStep("Manifest_Action_ZPL", BIT_SLAB);
-    step("Manifest_Action_Save", QStringLiteral("*******1*"));
+    listedStep("Manifest_Action_Save", BIT_ZPL);
 
     var_ToolBarCtrl->slot_SetRegister(false);
 
@@ -1563,8 +1579,13 @@ void Mode_Nesting::slot_TriggeredAction_CreateCSV()
     lists.var_IncludeExtra = var_IncludeExtraUpstands->isChecked();
     KR_Nesting_ImportCsv run(lists, KR_Nesting_ImportCsv::Settings::func_Read());
     // The next step opens only when the import list was written.
-    if (run.func_Run(this, func_SessionPath()))
+    if (run.func_Run(this, func_SessionPath())) {
+        func_ShowStatus(QStringLiteral("Create CSV: %1 written with %2 drawing(s) and %3 CSV file(s)")
+                            .arg(QDir::toNativeSeparators(run.var_ImportPath))
+                            .arg(run.var_DrawingsSaved)
+                            .arg(run.var_CsvFilesWritten));
         emit signal_ActionActive_CSV(true);
+    }
     func_SetEnabled(true);
 }
 
@@ -1573,14 +1594,20 @@ void Mode_Nesting::slot_TriggeredAction_EST()
     func_SetEnabled(false);
     const QString module = QString::fromLatin1(TQuenlow_NS::var_ModuleName);
     Nesting::KR_ProxyModel_Nesting* proxy = var_Model_Nesting->var_Proxies.value(0);
-    emit signal_ProgressBar_Start(module, (proxy ? proxy->rowCount() : 0) + var_Model_StockProducts->rowCount());
+    const int listed = (proxy ? proxy->rowCount() : 0) + var_Model_StockProducts->rowCount();
+    emit signal_ProgressBar_Start(module, listed);
+    int projects = 0;
     const bool sorted = KR_Nesting_Est::func_Run(
         this, KR_Nesting_Est::Folders::func_Read(), var_Model_Nesting, proxy, var_Model_StockProducts,
-        [this, module](int pValue) { emit signal_ProgressBar_SetValue(module, pValue); });
+        [this, module](int pValue) { emit signal_ProgressBar_SetValue(module, pValue); }, &projects);
     emit signal_ProgressBar_Stop(module);
     // A refused run does not open the next step.
-    if (sorted)
+    if (sorted) {
+        func_ShowStatus(QStringLiteral("EST: %1 of %2 part(s) sorted into the machines' project folders")
+                            .arg(projects)
+                            .arg(listed));
         emit signal_ActionActive_EST(true);
+    }
     func_SetEnabled(true);
 }
 

@@ -124,6 +124,8 @@ public:
     bool func_AssignNotNested(const KR_MAP_NESTEDPARTS& pMap);
 
     QAction* func_GetAction(const QString& pObjectName) const;
+    // A line in the window's status bar saying what a step wrote.
+    void func_ShowStatus(const QString& pText);
 
     // Production (proxy 0) and stock parts without a route.
     int func_CountNotAnalizedParts() const;

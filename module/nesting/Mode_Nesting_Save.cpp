@@ -25,6 +25,18 @@ KR_NestingSave pageSave(QWidget* pPage)
     save.var_Priority = [](const QString& pSKU) { return TQuenlow_NS::func_GetSlabValue_BySKU(pSKU, 11).toInt(); };
     return save;
 }
+
+// The parts of a saved map: the entries that hold their slabs' records.
+int countParts(const QMap<QString, QMap<QString, NestedPartRecord>>& pParts) { return int(pParts.size()); }
+
+template <typename Map>
+int countParts(const Map& pMap)
+{
+    int count = 0;
+    for (const auto& inner : pMap)
+        count += countParts(inner);
+    return count;
+}
 } // namespace
 
 // ------------------------------------------------------------ labels
@@ -117,6 +129,10 @@ void Mode_Nesting::slot_TriggeredAction_SaveDatabase()
         step();
         // The lists and the slab data change only once the save is committed.
         if (save.func_Write(&parts, &stock, var_SlabData, step)) {
+            func_ShowStatus(QStringLiteral("Save DBase: %1 part(s), %2 stock part(s) and %3 slab(s) written to the database")
+                                .arg(countParts(parts))
+                                .arg(countParts(stock))
+                                .arg(var_SlabData.size()));
             var_Model_ExtraUpstands->func_Clear();
             KR_NestingSave::func_UpdateStockAfterSave(var_Model_StockProducts, stock);
             func_RemoveNestedParts(parts, true);

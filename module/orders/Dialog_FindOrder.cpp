@@ -62,7 +62,11 @@ Dialog_FindOrder::~Dialog_FindOrder() { delete ui; }
 void Dialog_FindOrder::func_ShowPage(QWidget* pPage)
 {
     ui->var_StackedWidget->setCurrentWidget(pPage);
-    pPage->setFocus();
+    // The search page takes the typing in its order field.
+    if (pPage == ui->var_Page_Order)
+        ui->var_Order->setFocus();
+    else
+        pPage->setFocus();
 }
 
 QStringList Dialog_FindOrder::func_FindOrderFolders(const QString& pRoot, const QString& pOrder)

@@ -134,6 +134,8 @@ Mode_Order::Mode_Order(QObject* pModule)
     Order::func_LoadOrderIcons();
 
     setupUi(this);
+    // Beside the docks on a small screen the parts stand above the drawing.
+    TQuenlow_NS::func_FlowPageColumns(var_ScrollArea, horizontalLayout_Columns);
     var_TabWidget_SceneData->setCurrentIndex(0);
     var_EditBlock->setEnabled(false);
     var_LineEdit_Manifest->setText(QString());

@@ -701,6 +701,11 @@ void Mode_Terminal_Line::slot_FTP_ReceivedFile_PDF(QString& pFileName, QByteArra
             }
             TQuenlow_NS::func_StartViewer(this, var_PdfProcess, QDir(folder).filePath(pFileName),
                                           QStringLiteral("Opening Cutting Layout"));
+        } else {
+            // Without a viewer the layout is only saved: say where.
+            KR_MessageBox::func_Information(this, QStringLiteral("PDF Reader application"),
+                                            QStringLiteral("PDF Reader app isn't setup.\nThe cutting layout is saved as %1")
+                                                .arg(QDir::toNativeSeparators(QDir(folder).filePath(pFileName))));
         }
     }
     emit signal_FTP_InProgress(false);

@@ -58,6 +58,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -658,12 +659,13 @@ private slots:
         QVERIFY(link.join(&module, var_Plant.var_Instance, QStringLiteral("tst_line"), var_Plant.var_Server->port));
         QVERIFY(module.func_InicializeModule(&window));
         QVERIFY(module.func_InicializeData());
-        // The demo plant sets up no PDF viewer: the screen says so once.
-        QCOMPARE(var_Boxes.filter(QStringLiteral("PDF Reader")),
-                 QStringList{QStringLiteral("PDF Reader application: PDF Reader app isn't setup.")});
-        var_Boxes.removeAll(QStringLiteral("PDF Reader application: PDF Reader app isn't setup."));
+        // The demo plant names Debian's xpdf: the screen starts without a word.
+        QCOMPARE(ini.value(QStringLiteral("APPLICATIONS/pdf")).toString(), QStringLiteral("xpdf"));
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xpdf")).isEmpty(), "xpdf of scripts/packages.txt");
+        QCOMPARE(var_Boxes.filter(QStringLiteral("PDF Reader")), QStringList());
         Mode_Terminal_Line* page = module.var_Mode_Terminal;
         QVERIFY(page);
+        QVERIFY(page->var_PdfProcess);
         const auto listed = [page]() {
             QStringList names;
             const QAbstractItemModel* model = page->var_ListView_JobList->model();

@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,6 +43,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -76,6 +78,24 @@ void programStatusBar(QMainWindow& pWindow)
     bar->addPermanentWidget(new KR_Status(bar), 0);
     bar->addPermanentWidget(new KR_TcpSocketStatus(bar), 0);
     bar->setContentsMargins(10, 0, 10, 2);
+}
+
+// The programs' own look (Fusion, 8 points, the default style sheet) until
+// the guard ends.
+auto programLook()
+{
+    const QFont font = QApplication::font();
+    QFont small = font;
+    small.setPointSize(8);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(small);
+    QFile sheet(qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/resources/stylesheets/default.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    return qScopeGuard([font]() {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(font);
+    });
 }
 
 // The terminal module of the kind ("LINE", "CNC", "INFO"; any other: the empty one).
@@ -617,18 +637,8 @@ private slots:
         QFETCH(bool, stock);
         QFETCH(bool, folders);
         const QSize screen(1366, 700);
-        const QFont font = QApplication::font();
-        QFont small = font;
-        small.setPointSize(8);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setFont(small);
-        QFile sheet(qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/resources/stylesheets/default.qss"));
-        QVERIFY(sheet.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
-        const auto restore = qScopeGuard([font]() {
-            qApp->setStyleSheet(QString());
-            QApplication::setFont(font);
-        });
+        const auto look = programLook();
+        QVERIFY(!qApp->styleSheet().isEmpty());
         if (kind == QLatin1String("CLIENT")) {
             Client client;
             programStatusBar(client.var_Window);
@@ -658,6 +668,89 @@ private slots:
         QVERIFY2(minimum.width() <= screen.width() && minimum.height() <= screen.height(),
                  qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
         QVERIFY(module->func_UtilizeModule());
+    }
+
+    // Beside both docks on a 1366 x 768 screen a page scrolls only up and
+    // down, and its main views show their whole width.
+    void pageBesideBothDocks_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("views");
+        QTest::newRow("order") << int(StatusBar_Modes::MODE_ORDER) << QStringList{"var_TableView", "var_GraphicsView"};
+        QTest::newRow("nesting") << int(StatusBar_Modes::MODE_NESTING)
+                                 << QStringList{"var_TabWidget", "var_TableView_Strips_Std", "var_TableView_Slabs"};
+        QTest::newRow("cutting") << int(StatusBar_Modes::MODE_CUTTING) << QStringList{"var_TView_Feeder", "var_Frame_Lines"};
+    }
+    void pageBesideBothDocks()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, views);
+        const auto look = programLook();
+        // Three saw lines, two of them side by side, as in the demo plant.
+        const QStringList cutting{"Line_Qty", "Line_Layout", "LineID/Line_1", "LineID/Line_2", "LineID/Line_3",
+                                  "Position/Line_1", "Position/Line_2", "Position/Line_3"};
+        const QList<QVariant> values{3, QStringList{"3", "2"}, "1", "2", "3", QStringList{"0", "0"},
+                                     QStringList{"0", "1"}, QStringList{"1", "0"}};
+        for (int key = 0; key < cutting.size(); ++key)
+            var_Settings->setValue(QStringLiteral("MODE_CUTTING/") + cutting.at(key), values.at(key));
+        const auto forget = qScopeGuard([this]() { var_Settings->remove(QStringLiteral("MODE_CUTTING")); });
+        Client client;
+        QMainWindow& window = client.var_Window;
+        programStatusBar(window);
+        QVERIFY(client.var_Module->func_InicializeModule(&window));
+        client.var_Module->var_Dock_FordersView->func_InicializeDock();
+        window.resize(1366, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        emit client.var_Module->signal_SelectMode(mode);
+        client.var_Module->var_StatusBar_Docks->var_Button_Stock->setChecked(true);
+        client.var_Module->var_StatusBar_Docks->var_Button_Folders->setChecked(true);
+        auto* outer = qobject_cast<QScrollArea*>(window.centralWidget());
+        QVERIFY(outer);
+        QWidget* page = client.var_Module->var_StackedWidget->currentWidget();
+        auto* inner = page->findChild<QScrollArea*>();
+        QVERIFY(inner);
+        const auto shownIn = [&window](const QWidget* pWidget) {
+            return QRect(pWidget->mapTo(&window, QPoint()), pWidget->size());
+        };
+        const auto problem = [&]() -> QString {
+            if (outer->horizontalScrollBar()->isVisible())
+                return QStringLiteral("the window scrolls sideways");
+            if (inner->horizontalScrollBar()->isVisible())
+                return QStringLiteral("the page scrolls sideways");
+            const QRect shown = shownIn(outer->viewport()).intersected(shownIn(inner->viewport()));
+            QList<const QWidget*> shownViews;
+            for (const QString& name : views)
+                shownViews << page->findChild<QWidget*>(name);
+            for (const QWidget* child : page->findChildren<QWidget*>()) {
+                if (child->inherits("Widget_CuttingLine"))
+                    shownViews << child;
+            }
+            for (const QWidget* view : std::as_const(shownViews)) {
+                if (!view)
+                    return QStringLiteral("a view is missing");
+                const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
+                                                                   : view->objectName();
+                const QRect at = shownIn(view);
+                if (at.left() < shown.left() || at.right() > shown.right())
+                    return QStringLiteral("%1 at %2..%3 of %4..%5")
+                        .arg(name)
+                        .arg(at.left())
+                        .arg(at.right())
+                        .arg(shown.left())
+                        .arg(shown.right());
+            }
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 10000);
+        if (mode == StatusBar_Modes::MODE_CUTTING) {
+            const QList<QWidget*> children = page->findChildren<QWidget*>();
+            QCOMPARE(std::count_if(children.cbegin(), children.cend(),
+                                   [](const QWidget* pChild) { return pChild->inherits("Widget_CuttingLine"); }),
+                     3);
+        }
+        // The docks leave the page narrow indeed.
+        QVERIFY2(outer->viewport()->width() < 800, qPrintable(QString::number(outer->viewport()->width())));
     }
 
     // A small terminal window grows until its page shows unscrolled, as far

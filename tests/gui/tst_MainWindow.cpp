@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -171,7 +172,19 @@ private slots:
     void progressBar()
     {
         MainWindow& window = *var_Window;
+        // A status line is readable whole in the bar's wide place until the
+        // next progress, not cut in the status bar's narrow message room.
+        auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("var_StatusLine"));
+        QVERIFY(line);
+        const QString text = QStringLiteral("Save DBase: 4 part(s), 1 stock part(s) and 3 slab(s) written to the database");
+        window.statusBar()->showMessage(text);
+        QVERIFY(window.statusBar()->currentMessage().isEmpty());
+        QCOMPARE(line->text(), text);
+        QVERIFY(!line->isHidden());
+        QVERIFY(window.var_ProgressBar->isHidden());
         window.slot_ProgressBar_Start(QString(), 10);
+        QVERIFY(line->isHidden());
+        QVERIFY(!window.var_ProgressBar->isHidden());
         QCOMPARE(window.var_ProgressBar->value(), 0);
         QCOMPARE(window.var_ProgressBar->maximum(), 10);
         window.slot_ProgressBar_SetValue(QString(), 4);

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -198,6 +199,10 @@ private slots:
         QCOMPARE(page()->var_Model_StockProducts->rowCount(), 0);
         QVERIFY(!sent.isEmpty());
         QCOMPARE(sent.last().at(0).toInt(), int(TQuenlow_NS::MANIFEST_RELOAD_ALL));
+        // The status says what was written; the empty page has nothing left to save.
+        QCOMPARE(var_Window->statusBar()->currentMessage(),
+                 QStringLiteral("Save DBase: 4 part(s), 1 stock part(s) and 3 slab(s) written to the database"));
+        QVERIFY(!save->isEnabled());
 
         // The programs stand among the standing programs, the parts on their slabs.
         QStringList standing = column(QStringLiteral("SELECT reference FROM view_nestedslabs_standing ORDER BY reference"));

@@ -7,8 +7,10 @@
 #include "Mode_Nesting.h"
 
 #include <QDir>
+#include <QMainWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,7 +59,10 @@ private slots:
             return QMessageBox::Ok;
         });
         {
+            // In a window, whose status bar tells what each step wrote.
+            QMainWindow window;
             Mode_Nesting page(nullptr);
+            window.setCentralWidget(&page);
             page.func_InicializeMode();
             QVERIFY(!page.func_SessionPath().isEmpty());
             QSignalSpy analysed(&page, &Mode_Nesting::signal_ActionActive_ANALIZE);
@@ -95,12 +100,17 @@ private slots:
             QCOMPARE(lists.size(), 1);
             QVERIFY(QFileInfo::exists(session + "/05-03-2024/1/1_A.dxf"));
             QVERIFY(QFileInfo::exists(session + "/05-03-2024/1/1_B.csv"));
+            QCOMPARE(window.statusBar()->currentMessage(),
+                     QStringLiteral("Create CSV: %1 written with 2 drawing(s) and 3 CSV file(s)")
+                         .arg(QDir::toNativeSeparators(session + "/" + lists.first())));
 
             QVERIFY(func_WriteFile(data + "/Nested/1_A.est", "a"));
             QVERIFY(func_WriteFile(data + "/Nested/1_B.est", "b"));
             page.slot_TriggeredAction_EST();
             QCOMPARE(sorted.count(), 1);
             QCOMPARE(QDir(data + "/Cnc").entryList(QDir::Files), (QStringList{"1_A.est", "1_B.est"}));
+            QCOMPARE(window.statusBar()->currentMessage(),
+                     QStringLiteral("EST: 2 of 2 part(s) sorted into the machines' project folders"));
             QCOMPARE(boxes, QStringList());
         }
         KR_MessageBox::func_SetHandler(nullptr);

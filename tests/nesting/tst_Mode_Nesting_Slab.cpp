@@ -354,7 +354,7 @@ private slots:
         page.var_Model_Nesting->func_BeginUpdate();
         page.var_Model_Nesting->removeRows(0, page.var_Model_Nesting->rowCount());
         page.var_Model_Nesting->func_EndUpdate();
-        QCOMPARE(openSteps(), QStringList{"Save"});
+        QCOMPARE(openSteps(), QStringList());
 
         if (extra) {
             page.var_Model_ExtraUpstands->func_BeginUpdate();

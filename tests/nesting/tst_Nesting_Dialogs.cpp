@@ -112,6 +112,7 @@ private slots:
     void reservation();
     void reservationNoAnswer_data();
     void reservationNoAnswer();
+    void reservationReasons();
     void cancelSlabsNoAnswer_data();
     void cancelSlabsNoAnswer();
     void stockQuantities();
@@ -168,6 +169,21 @@ void tst_Nesting_Dialogs::reservation()
     dialog->slot_SetAccepted(KR_MAP_MANIFESTS());
     QCOMPARE(bar->maximum(), 0);
     QCOMPARE(items(dialog->findChild<QListWidget*>("var_ListWidget_CancelledByServer")), cancelled);
+}
+
+// A refused part's reason is readable whole, though its column is narrow.
+void tst_Nesting_Dialogs::reservationReasons()
+{
+    const KR_MAP_MANIFESTS request{{var_D1, {{"100242", {"A"}}}}, {var_D2, {{"100250", {"U1"}}}}};
+    QWidget parent;
+    auto* dialog = new Dialog_NestingReservation(&parent, &request);
+    dialog->slot_SetAccepted(KR_MAP_MANIFESTS());
+    dialog->func_SetRefusalReasons({{"[01-03-2026]  100242_A", "already nested on QZCAL20_0001"}});
+    const QListWidget* list = dialog->findChild<QListWidget*>("var_ListWidget_CancelledByServer");
+    QCOMPARE(items(list), (QStringList{"[01-03-2026]  100242_A  (already nested on QZCAL20_0001)",
+                                       "[02-03-2026]  100250_U1"}));
+    QCOMPARE(list->item(0)->toolTip(), list->item(0)->text());
+    dialog->close();
 }
 
 // No answer in time: the bar stops and says so, the user is told and the

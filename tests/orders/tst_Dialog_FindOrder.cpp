@@ -92,6 +92,21 @@ private slots:
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
     }
 
+    // Opened, the dialog takes what is typed in its order field.
+    void typingGoesToOrder()
+    {
+        QWidget parent;
+        parent.show();
+        auto* dialog = new Dialog_FindOrder(&parent);
+        QPointer<Dialog_FindOrder> guarded(dialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClicks(nullptr, QStringLiteral("100240"));
+        QCOMPARE(child<QLineEdit>(dialog, "var_Order")->text(), QStringLiteral("100240"));
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(guarded.isNull(), 10000);
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("order");

@@ -594,7 +594,11 @@ private slots:
         selectProgram(*page, QStringLiteral("QZWHT20_0001"));
         action(*page, QStringLiteral("PDF"))->trigger();
         receive(*page, QStringLiteral("QZWHT20_0001.pdf"), "%PDF-1.4 layout");
-        QCOMPARE(read(var_Dir.filePath(QStringLiteral("pdf/QZWHT20_0001.pdf"))), QByteArray("%PDF-1.4 layout"));
+        const QString stored = var_Dir.filePath(QStringLiteral("pdf/QZWHT20_0001.pdf"));
+        QCOMPARE(read(stored), QByteArray("%PDF-1.4 layout"));
+        QCOMPARE(takeBoxes(), QStringLiteral("PDF Reader application: PDF Reader app isn't setup.\n"
+                                             "The cutting layout is saved as %1")
+                                  .arg(QDir::toNativeSeparators(stored)));
         page->func_UtilizeMode();
     }
 };
