@@ -257,10 +257,10 @@ private slots:
         QVERIFY2(var_Plant.setUp(&error), qPrintable(error));
         TestSchema& schema = var_Plant.var_Schema;
         var_Today = value(QStringLiteral("SELECT CURDATE()")).toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        // The office users reach the database through the test database's own account.
-        const QString account = sqlText(KR_TestDb::user());
-        QVERIFY(schema.exec(QStringLiteral("UPDATE users SET mysql_user = %1, mysql_ip = %2 WHERE user_name IN ('office', 'office2')")
-                                .arg(account, sqlText(KR_TestDb::host()))));
+        // The office users reach the database with the office account.
+        QVERIFY(schema.exec(QStringLiteral("UPDATE users SET mysql_user = 'kr_office', mysql_ip = %1 "
+                                           "WHERE user_name IN ('office', 'office2')")
+                                .arg(sqlText(KR_TestDb::host()))));
         for (const QString& user : {QStringLiteral("office"), QStringLiteral("office2")}) {
             QVERIFY(schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) VALUES (%1, %2)")
                                     .arg(sqlText(user), sqlText(var_Plant.var_Instance))));
