@@ -57,8 +57,10 @@ inline bool grantAccounts(const QString& pSchema, QString* pError = nullptr)
     return false;
 }
 
-// Adds (or replaces) a QMYSQL connection to the test database and opens it.
-inline QSqlDatabase open(const QString& pConnection, const QString& pSchema = schema(), QString* pError = nullptr)
+// Adds (or replaces) a QMYSQL connection to the test database under an
+// account and opens it.
+inline QSqlDatabase openAs(const QString& pConnection, const QString& pSchema, const QString& pUser, const QString& pPassword,
+                           QString* pError = nullptr)
 {
     if (QSqlDatabase::contains(pConnection))
         QSqlDatabase::removeDatabase(pConnection);
@@ -66,11 +68,17 @@ inline QSqlDatabase open(const QString& pConnection, const QString& pSchema = sc
     database.setHostName(host());
     database.setPort(port());
     database.setDatabaseName(pSchema);
-    database.setUserName(user());
-    database.setPassword(password());
+    database.setUserName(pUser);
+    database.setPassword(pPassword);
     if (!database.open() && pError)
         *pError = database.lastError().text();
     return database;
+}
+
+// The same under the tests' own account.
+inline QSqlDatabase open(const QString& pConnection, const QString& pSchema = schema(), QString* pError = nullptr)
+{
+    return openAs(pConnection, pSchema, user(), password(), pError);
 }
 } // namespace KR_TestDb
 
