@@ -259,7 +259,7 @@ cmd_accounts() {
             fi
             grant_sql "$account" "$rights_server_routines" "$rights_server_views" "$rights_server_tables"
         } | client || { echo "The server account could not be set up." >&2; exit 1; }
-        echo "account $server_user (server)"
+        [ "$make" != make ] || echo "account $server_user (server)"
     fi
 
     while IFS=$'\t' read -r user profile; do
@@ -290,7 +290,7 @@ cmd_accounts() {
             fi
             grant_sql "$account" "$routines" "$views" "$tables"
         } | client || { echo "The account $user could not be set up." >&2; exit 1; }
-        echo "account $user (${profile,,})"
+        [ "$make" != make ] || echo "account $user (${profile,,})"
     done < <(client -N -B -e "SELECT mysql_user, profile FROM \`$name\`.mysql_accounts ORDER BY mysql_user" 2>/dev/null || true)
 }
 
