@@ -40,13 +40,19 @@ inline QString serverPassword() { return env("KR_DB_SERVER_PASSWORD", QStringLit
 // get them; their rights on other schemas stay.
 inline bool grantAccounts(const QString& pSchema, QString* pError = nullptr)
 {
+    // The script reaches the database through its socket, in the folder
+    // of the test database's own.
+    const QString socket = env("KR_TEST_DB_SOCKET");
+    if (socket.isEmpty()) {
+        if (pError)
+            *pError = QStringLiteral("KR_TEST_DB_SOCKET is not set: run the tests through scripts/test.sh");
+        return false;
+    }
     QProcess script;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KR_DB_NAME"), pSchema);
     environment.insert(QStringLiteral("KR_DB_PORT"), QString::number(port()));
-    const QString socket = env("KR_TEST_DB_SOCKET");
-    if (!socket.isEmpty())
-        environment.insert(QStringLiteral("KR_DB_DIR"), QFileInfo(socket).absolutePath());
+    environment.insert(QStringLiteral("KR_DB_DIR"), QFileInfo(socket).absolutePath());
     script.setProcessEnvironment(environment);
     script.setProcessChannelMode(QProcess::MergedChannels);
     script.start(QStringLiteral("bash"), {env("KR_SOURCE_DIR") + QStringLiteral("/scripts/db.sh"), QStringLiteral("accounts")});
