@@ -239,7 +239,20 @@ class tst_PlantDay : public QObject
         return true;
     }
 
-    // The rows of the feeder move dialogs still open, for failure messages.
+    // The program's database connections, under the account of the demo
+    // plant's mysql_accounts, as the program opens them after its log-in.
+    bool openConnectionsAs(const QString& pAccount, QString* pError)
+    {
+        const QString password =
+            value(QStringLiteral("SELECT pwd FROM mysql_accounts WHERE mysql_user = %1").arg(sqlText(pAccount))).toString();
+        for (const QString& connection : {QStringLiteral("MySQL_Default"), QStringLiteral("MySQL_Settings")}) {
+            if (!KR_TestDb::openAs(connection, var_Plant.var_Schema.name(), pAccount, password, pError).isOpen())
+                return false;
+        }
+        return true;
+    }
+
+        // The rows of the feeder move dialogs still open, for failure messages.
     static QString feederDialogs()
     {
         QStringList rows;
@@ -325,10 +338,7 @@ private slots:
         KR_Static::var_UserPersonalName = QStringLiteral("Olivia Office");
         QDir().mkpath(KR_Static::var_Path_AppData);
         // Its connections under the office account, as the program opens them.
-        const QString officePassword = value(QStringLiteral("SELECT pwd FROM mysql_accounts WHERE mysql_user = 'kr_office'")).toString();
-        for (const QString& connection : {QStringLiteral("MySQL_Default"), QStringLiteral("MySQL_Settings")})
-            QVERIFY2(KR_TestDb::openAs(connection, schema.name(), QStringLiteral("kr_office"), officePassword, &error).isOpen(),
-                     qPrintable(error));
+        QVERIFY2(openConnectionsAs(QStringLiteral("kr_office"), &error), qPrintable(error));
         TQuenlow_NS::var_DatabaseName = schema.name();
         QMenu* help = var_Window.menuBar()->addMenu(QStringLiteral("Help"));
         help->setObjectName(QStringLiteral("var_Menu_Help"));
@@ -689,6 +699,9 @@ private slots:
                       QSettings::IniFormat);
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &ini);
         const auto forget = qScopeGuard([]() { KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow")); });
+        // The line terminal's connections under the line account.
+        QString error;
+        QVERIFY2(openConnectionsAs(QStringLiteral("kr_line"), &error), qPrintable(error));
         QMainWindow window;
         TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
                                      TQuenlow_NS::var_DatabaseName);
