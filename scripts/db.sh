@@ -214,12 +214,15 @@ grant_sql() {
                      UNION ALL SELECT CONCAT('REVOKE ', REPLACE(Proc_priv, 'Grant', 'GRANT OPTION'), ' ON ', Routine_type, ' ',
                                              $(sql_id Db), '.', $(sql_id Routine_name), $who)
                        FROM mysql.procs_priv WHERE $mine AND Proc_priv <> ''"
+    # The list is read from a here-string: a reader that stops at its first
+    # match must not fail the writer of a pipe (pipefail), which would skip
+    # the grant.
     for obj in $routines; do
-        kind="$(printf '%s\n' "$existing" | awk -v n="$obj" '$2 == n && ($1 == "PROCEDURE" || $1 == "FUNCTION") { print $1; exit }')"
+        kind="$(awk -v n="$obj" '$2 == n && ($1 == "PROCEDURE" || $1 == "FUNCTION") { print $1; exit }' <<< "$existing")"
         if [ -n "$kind" ]; then echo "GRANT EXECUTE ON $kind \`$name\`.\`$obj\` TO $account;"; fi
     done
     for obj in $views; do
-        if printf '%s\n' "$existing" | grep -qx "VIEW $obj"; then echo "GRANT SELECT ON \`$name\`.\`$obj\` TO $account;"; fi
+        if grep -qx "VIEW $obj" <<< "$existing"; then echo "GRANT SELECT ON \`$name\`.\`$obj\` TO $account;"; fi
     done
     for item in $tables; do
         echo "GRANT ${item#*:} ON \`$name\`.\`${item%%:*}\` TO $account;"

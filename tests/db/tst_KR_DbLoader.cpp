@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(snapshot(var_Old), snapshot(var_Fresh));
         // The upgrade gives the accounts the rights of the new version.
         QVERIFY(serverRights(var_Old).contains(QStringLiteral("PROCEDURE proc_feeder_changeline Execute")));
-        QCOMPARE(serverRights(var_Old), serverRights(var_Fresh));
+        QCOMPARE(serverRights(var_Old).join(QLatin1Char('\n')), serverRights(var_Fresh).join(QLatin1Char('\n')));
         QCOMPARE(KR_DbTest::scalar(var_Db, QStringLiteral("SELECT name FROM `%1`.materials").arg(var_Old)).toString(),
                  QStringLiteral("KEPT"));
     }
