@@ -213,6 +213,12 @@ class tst_PlantDay : public QObject
     // the database settings, pages and docks) and joins it to the server.
     bool loadOffice()
     {
+        // Its connections under the office account.
+        QString error;
+        if (!openConnectionsAs(QStringLiteral("kr_office"), &error)) {
+            qWarning().noquote() << error;
+            return false;
+        }
         var_OfficeLink = Joined();
         var_Office.reset(new TovikQuenlow_GUI_Client(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
                                                      var_Plant.var_Schema.name()));
@@ -337,8 +343,6 @@ private slots:
         KR_Static::var_Path_AppData = var_Plant.var_Dir.filePath(QStringLiteral("appdata"));
         KR_Static::var_UserPersonalName = QStringLiteral("Olivia Office");
         QDir().mkpath(KR_Static::var_Path_AppData);
-        // Its connections under the office account, as the program opens them.
-        QVERIFY2(openConnectionsAs(QStringLiteral("kr_office"), &error), qPrintable(error));
         TQuenlow_NS::var_DatabaseName = schema.name();
         QMenu* help = var_Window.menuBar()->addMenu(QStringLiteral("Help"));
         help->setObjectName(QStringLiteral("var_Menu_Help"));
