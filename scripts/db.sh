@@ -4,7 +4,8 @@
 #   scripts/db.sh start     create the data folder when needed and start the server
 #   scripts/db.sh stop      stop it
 #   scripts/db.sh status    say whether it runs
-#   scripts/db.sh migrate   apply the new files of db/migrations to the schema
+#   scripts/db.sh migrate   apply the new files of db/migrations to the schema, then
+#                           give the existing accounts the rights on what they add
 #   scripts/db.sh demo      migrate, load db/demo once, then accounts
 #   scripts/db.sh accounts  create or update the database accounts and their rights
 #   scripts/db.sh client    open the command-line client on the schema
@@ -22,8 +23,7 @@
 # KR_DB_PASSWORD_<ACCOUNT> (upper case, e.g. KR_DB_PASSWORD_KR_OFFICE) to set
 # a program account's password (default: the one stored in mysql_accounts; it
 # may not hold "#", ";" or "|").
-# Passwords are never printed, but for "env" (the tests' account). Run "accounts" again after a migration that
-# adds objects, so the accounts get their rights on them.
+# Passwords are never printed, but for "env" (the tests' account).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -140,8 +140,18 @@ apply_folder() {
     done
 }
 
-cmd_migrate() { running || cmd_start; apply_folder "${KR_DB_MIGRATIONS:-$root/db/migrations}" migration; }
-cmd_demo() { cmd_migrate; apply_folder "$root/db/demo" demo; cmd_accounts; }
+# The accounts that exist get their rights on what the new files add.
+cmd_migrate() {
+    running || cmd_start
+    apply_folder "${KR_DB_MIGRATIONS:-$root/db/migrations}" migration
+    cmd_accounts rights
+}
+cmd_demo() {
+    running || cmd_start
+    apply_folder "${KR_DB_MIGRATIONS:-$root/db/migrations}" migration
+    apply_folder "$root/db/demo" demo
+    cmd_accounts
+}
 
 # Rights per account kind: routines to EXECUTE and views to SELECT (only
 # those that exist are granted), plus table rights where a program writes a
@@ -151,10 +161,11 @@ rights_server_routines="proc_get_instance_interface proc_get_instance_modules pr
     proc_ManifestAutoUpdate proc_ManifestAutoUpdate_Reset proc_Manifest_AddOrder proc_Manifest_RemoveOrder
     proc_Manifest_ResetAllReworks proc_Manifest_SetAsRework proc_ManifestActivity_Add_Project
     proc_ManifestActivity_Add_Nesting proc_ManifestActivity_RemoveUser proc_Nesting_CancelSlab
-    proc_Feeder_RemoveOldPrograms proc_Feeder_ProgramInfo proc_Feeder_ChangeLocation proc_Manifest_ImportBegin
+    proc_Feeder_RemoveOldPrograms proc_Feeder_ProgramInfo proc_Feeder_ChangeLocation proc_Feeder_ChangeLine
+    proc_Manifest_ImportBegin
     proc_Manifest_ImportApply proc_SlabsStock_ImportBegin proc_SlabsStock_ImportApply
     proc_Manifest_ReworksImportBegin proc_Manifest_ReworksImportApply"
-rights_server_views="view_server_settings view_module_settings view_slabs_stock view_orders
+rights_server_views="view_server_settings view_module_settings view_slabs_stock view_orders view_nestedslabs
     view_nestedslabs_feeder_pgm view_nestedslabs_backup view_nestedslabs_standing view_nestedslabs_feeder"
 rights_server_tables="slabs:SELECT,UPDATE cutting_programs:INSERT manifest_activity:DROP"
 rights_common_views="view_module_settings view_slabs_stock view_part_types"
@@ -178,6 +189,9 @@ rights_cnc_views="view_machining_layers view_tapholediameters"
 rights_info_routines="proc_Scanner_OrderInfo proc_Statistic_ProgramInfo"
 rights_info_views="view_machining_layers view_tapholediameters"
 
+# An SQL expression that quotes the identifier held in the column pColumn.
+sql_id() { printf 'CONCAT(CHAR(96), REPLACE(%s, CHAR(96), REPEAT(CHAR(96), 2)), CHAR(96))' "$1"; }
+
 sql_quote() { local v="${1//\\/\\\\}"; printf "'%s'" "${v//\'/\'\'}"; }
 
 # Prints the statements that give one account its rights (existing objects only).
@@ -187,13 +201,28 @@ grant_sql() {
                                   WHERE ROUTINE_SCHEMA = $(sql_quote "$name")
                                  UNION ALL SELECT CONCAT('VIEW ', TABLE_NAME) FROM information_schema.VIEWS
                                   WHERE TABLE_SCHEMA = $(sql_quote "$name")")"
-    echo "REVOKE ALL PRIVILEGES, GRANT OPTION FROM $account;"
+    # The account's rights on this schema and its global ones go; those on
+    # other schemas (another instance's module database) stay.
+    echo "REVOKE ALL PRIVILEGES ON *.* FROM $account;"
+    echo "REVOKE GRANT OPTION ON *.* FROM $account;"
+    local who="CONCAT(' FROM ', QUOTE(User), '@', QUOTE(Host), ';')"
+    local mine="CONCAT(QUOTE(User), '@', QUOTE(Host)) = $(sql_quote "$account") AND Db = $(sql_quote "$name")"
+    client -N -B -e "SELECT CONCAT('REVOKE ALL PRIVILEGES ON ', $(sql_id Db), '.*', $who) FROM mysql.db WHERE $mine
+                     UNION ALL SELECT CONCAT('REVOKE ', REPLACE(Table_priv, 'Grant', 'GRANT OPTION'), ' ON ', $(sql_id Db), '.',
+                                             $(sql_id Table_name), $who)
+                       FROM mysql.tables_priv WHERE $mine AND Table_priv <> ''
+                     UNION ALL SELECT CONCAT('REVOKE ', REPLACE(Proc_priv, 'Grant', 'GRANT OPTION'), ' ON ', Routine_type, ' ',
+                                             $(sql_id Db), '.', $(sql_id Routine_name), $who)
+                       FROM mysql.procs_priv WHERE $mine AND Proc_priv <> ''"
+    # The list is read from a here-string: a reader that stops at its first
+    # match must not fail the writer of a pipe (pipefail), which would skip
+    # the grant.
     for obj in $routines; do
-        kind="$(printf '%s\n' "$existing" | awk -v n="$obj" '$2 == n && ($1 == "PROCEDURE" || $1 == "FUNCTION") { print $1; exit }')"
+        kind="$(awk -v n="$obj" '$2 == n && ($1 == "PROCEDURE" || $1 == "FUNCTION") { print $1; exit }' <<< "$existing")"
         if [ -n "$kind" ]; then echo "GRANT EXECUTE ON $kind \`$name\`.\`$obj\` TO $account;"; fi
     done
     for obj in $views; do
-        if printf '%s\n' "$existing" | grep -qx "VIEW $obj"; then echo "GRANT SELECT ON \`$name\`.\`$obj\` TO $account;"; fi
+        if grep -qx "VIEW $obj" <<< "$existing"; then echo "GRANT SELECT ON \`$name\`.\`$obj\` TO $account;"; fi
     done
     for item in $tables; do
         echo "GRANT ${item#*:} ON \`$name\`.\`${item%%:*}\` TO $account;"
@@ -214,22 +243,31 @@ SET @kr_pwd = NULL, @kr_sql = NULL;
 SQL
 }
 
+# With "make", creates the accounts and sets their passwords too; without,
+# only the accounts that exist get their rights again (a migration's new
+# objects) and no password changes.
 cmd_accounts() {
     running || cmd_start
+    local make="${1:-make}"
     local host="${KR_DB_ACCOUNT_HOST:-%}"
     local server_user="${KR_DB_SERVER_USER:-krserver}"
     local server_pass="${KR_DB_SERVER_PASSWORD-GrevTask!Mo_Depot&7153x}"
     local account user profile var pass routines views tables
     account="$(sql_quote "$server_user")@$(sql_quote "$host")"
-    {
-        echo "SET @kr_pwd = $(sql_quote "$server_pass");"
-        account_sql "$server_user" "$host"
-        grant_sql "$account" "$rights_server_routines" "$rights_server_views" "$rights_server_tables"
-    } | client || { echo "The server account could not be set up." >&2; exit 1; }
-    echo "account $server_user (server)"
+    if [ "$make" = make ] || account_exists "$server_user" "$host"; then
+        {
+            if [ "$make" = make ]; then
+                echo "SET @kr_pwd = $(sql_quote "$server_pass");"
+                account_sql "$server_user" "$host"
+            fi
+            grant_sql "$account" "$rights_server_routines" "$rights_server_views" "$rights_server_tables"
+        } | client || { echo "The server account could not be set up." >&2; exit 1; }
+        [ "$make" != make ] || echo "account $server_user (server)"
+    fi
 
     while IFS=$'\t' read -r user profile; do
         [ -n "$user" ] || continue
+        [ "$make" = make ] || account_exists "$user" "$host" || continue
         var="KR_DB_PASSWORD_$(printf '%s' "$user" | tr '[:lower:]' '[:upper:]' | tr -c 'A-Z0-9\n' '_')"
         pass="${!var-}"
         # The password travels in a frame of the log-in, which "#", ";" and
@@ -246,15 +284,21 @@ cmd_accounts() {
             *) continue ;;
         esac
         {
-            if [ -n "${!var+x}" ]; then
-                echo "UPDATE \`$name\`.mysql_accounts SET pwd = $(sql_quote "$pass") WHERE mysql_user = $(sql_quote "$user");"
+            if [ "$make" = make ]; then
+                if [ -n "${!var+x}" ]; then
+                    echo "UPDATE \`$name\`.mysql_accounts SET pwd = $(sql_quote "$pass") WHERE mysql_user = $(sql_quote "$user");"
+                fi
+                echo "SET @kr_pwd = (SELECT pwd FROM \`$name\`.mysql_accounts WHERE mysql_user = $(sql_quote "$user"));"
+                account_sql "$user" "$host"
             fi
-            echo "SET @kr_pwd = (SELECT pwd FROM \`$name\`.mysql_accounts WHERE mysql_user = $(sql_quote "$user"));"
-            account_sql "$user" "$host"
             grant_sql "$account" "$routines" "$views" "$tables"
         } | client || { echo "The account $user could not be set up." >&2; exit 1; }
-        echo "account $user (${profile,,})"
+        [ "$make" != make ] || echo "account $user (${profile,,})"
     done < <(client -N -B -e "SELECT mysql_user, profile FROM \`$name\`.mysql_accounts ORDER BY mysql_user" 2>/dev/null || true)
+}
+
+account_exists() {
+    [ "$(client -N -B -e "SELECT COUNT(*) FROM mysql.user WHERE User = $(sql_quote "$1") AND Host = $(sql_quote "$2")")" != "0" ]
 }
 
 cmd_env() {

@@ -302,6 +302,14 @@ void KR_Thread_Feeder::func_Send(const FeederJob& pJob, const QString& pText)
 
 void KR_Thread_Feeder::func_SendProgram(const FeederJob& pJob, const QString& pName, bool pOk, const QString& pMessage)
 {
+    // A refused program or step is in the log too, with its reason: the
+    // dialog that asked may be gone.
+    if (!pOk)
+        qCWarning(logWarning).noquote() << QStringLiteral("FEEDER - %1 %2: %3 failed. %4")
+                                               .arg(pJob.var_Command == TQuenlow_NS::FEEDER_FEED_TO_LINE
+                                                        ? QStringLiteral("Feeder to line")
+                                                        : QStringLiteral("Line to feeder"),
+                                                    pJob.var_LineId, pName, pMessage);
     func_Send(pJob, QStringLiteral("%1|%2|%3|%4")
                         .arg(pJob.var_ProcessId, KR_FrameText::func_SafeField(pName), pOk ? QStringLiteral("1") : QStringLiteral("0"),
                              KR_FrameText::func_SafeField(pMessage)));
@@ -958,7 +966,9 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
             continue;
         ProgramPlace place;
         QString error;
-        if (func_ReadPlace(db, name, &place, &error) && place.var_Found && place.var_Location == 2)
+        if (!func_ReadPlace(db, name, &place, &error))
+            func_SendProgram(pJob, name, false, error);
+        else if (place.var_Found && place.var_Location == 2)
             func_SendProgram(pJob, name, false, QStringLiteral("The program is already on line %1.").arg(place.var_LineId));
         else
             func_SendProgram(pJob, name, false, var_NoPgm);
@@ -992,6 +1002,7 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
     // commit. The job list then asks only for the slabs that moved; each
     // program's row of it waits beside the move until the list is written,
     // so that a start after a crash can still write it.
+    QStringList notSaved;
     for (const QString& name : pJob.var_ProgramMap.keys()) {
         QString error;
         QString finish;
@@ -1007,6 +1018,7 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
                 QFile::remove(mark);
             func_SendProgram(pJob, name, false, error);
             pJob.var_ProgramMap.remove(name);
+            notSaved << name;
         } else if (!finish.isEmpty()) {
             func_SendProgram(pJob, name, false, finish);
         }
@@ -1022,7 +1034,12 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
     else
         func_SendProgram(pJob, QStringLiteral("FEEDER_TOLINE_STOCKFILE"), false, pJob.var_Error);
     pJob.var_Error.clear();
-    func_Send(pJob, QStringLiteral("%1|%2|1|").arg(pJob.var_ProcessId, QStringLiteral("FEEDER_TOLINE_SQL_SAVE")));
+    // The save step fails when the database refused a program.
+    if (notSaved.isEmpty())
+        func_Send(pJob, QStringLiteral("%1|%2|1|").arg(pJob.var_ProcessId, QStringLiteral("FEEDER_TOLINE_SQL_SAVE")));
+    else
+        func_SendProgram(pJob, QStringLiteral("FEEDER_TOLINE_SQL_SAVE"), false,
+                         QStringLiteral("Not saved: %1").arg(notSaved.join(QStringLiteral(", "))));
     db.close();
     return true;
 }

@@ -77,17 +77,7 @@ inline QVariant scalar(const QSqlDatabase& pDb, const QString& pSql, const QVari
 inline QSqlDatabase openAs(const QString& pConnection, const QString& pUser, const QString& pPassword,
                            QString* pError = nullptr)
 {
-    if (QSqlDatabase::contains(pConnection))
-        QSqlDatabase::removeDatabase(pConnection);
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), pConnection);
-    database.setHostName(KR_TestDb::host());
-    database.setPort(KR_TestDb::port());
-    database.setDatabaseName(KR_TestDb::schema());
-    database.setUserName(pUser);
-    database.setPassword(pPassword);
-    if (!database.open() && pError)
-        *pError = database.lastError().text();
-    return database;
+    return KR_TestDb::openAs(pConnection, KR_TestDb::schema(), pUser, pPassword, pError);
 }
 } // namespace KR_DbTest
 

@@ -60,6 +60,13 @@ private slots:
              QStringLiteral("CALL %1.proc_Manifest_ReworksImportApply()").arg(s)},
             true);
         row("server: summary reset", "krserver", {QStringLiteral("CALL %1.proc_Manifest_Reset()").arg(s)}, true);
+        // A feeder move names the line, and reads where a program is (a
+        // program sent twice, the repair of an interrupted move).
+        row("server: feeder line", "krserver",
+            {QStringLiteral("START TRANSACTION"), QStringLiteral("CALL %1.proc_Feeder_ChangeLine('QZWHT20_0002', 2)").arg(s)}, true);
+        row("server: program place", "krserver",
+            {QStringLiteral("SELECT `location`, `line_id` FROM %1.`view_nestedslabs` WHERE `reference` = 'QZWHT20_0002'").arg(s)},
+            true);
         row("server: users table", "krserver", {QStringLiteral("SELECT * FROM %1.users").arg(s)}, false);
         row("server: ddl", "krserver", {denyDdl}, false);
         row("server: drop", "krserver", {QStringLiteral("DROP TABLE IF EXISTS %1.kr_probe").arg(s)}, false);

@@ -12,7 +12,7 @@
 // scripts/db.sh migrate against scratch schemas of the test database: a
 // second run changes nothing, and a schema made by the older migrations and
 // then upgraded in place ends up with the same objects as a fresh one,
-// keeping its data.
+// keeping its data, and its accounts with the same rights.
 class tst_KR_DbLoader : public QObject
 {
     Q_OBJECT
@@ -86,6 +86,22 @@ class tst_KR_DbLoader : public QObject
         return names;
     }
 
+    // The server account's rights on a schema, as lines of text.
+    QStringList serverRights(const QString& pSchema)
+    {
+        QSqlQuery query(var_Db);
+        QStringList lines;
+        if (KR_DbTest::exec(query,
+                            QStringLiteral("SELECT CONCAT_WS(' ', Routine_type, LOWER(Routine_name), Proc_priv) FROM mysql.procs_priv "
+                                           "WHERE User = ? AND Db = ? UNION ALL SELECT CONCAT_WS(' ', Table_name, Table_priv) "
+                                           "FROM mysql.tables_priv WHERE User = ? AND Db = ?"),
+                            {KR_TestDb::serverUser(), pSchema, KR_TestDb::serverUser(), pSchema}))
+            while (query.next())
+                lines << query.value(0).toString();
+        lines.sort();
+        return lines;
+    }
+
     void drop(const QString& pSchema)
     {
         QSqlQuery query(var_Db);
@@ -143,6 +159,14 @@ private slots:
 
         QVERIFY(migrate(var_Old, older.path()));
         QCOMPARE(applied(var_Old), files.mid(0, files.size() - 1));
+        // The server's account as an older version left it: without the
+        // right on a routine that the new version's server calls.
+        QVERIFY(KR_DbTest::scalar(var_Db, QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ?"), {KR_TestDb::serverUser()})
+                    .toInt() > 0);
+        QSqlQuery revoke(var_Db);
+        revoke.exec(QStringLiteral("REVOKE EXECUTE ON PROCEDURE `%1`.`proc_Feeder_ChangeLine` FROM '%2'@'%'")
+                        .arg(var_Old, KR_TestDb::serverUser()));
+        QVERIFY(!serverRights(var_Old).contains(QStringLiteral("PROCEDURE proc_feeder_changeline Execute")));
         QSqlQuery query(var_Db);
         QVERIFY2(query.exec(QStringLiteral("INSERT INTO `%1`.materials (name, sku_template) VALUES ('KEPT', 'K*')").arg(var_Old)),
                  qPrintable(query.lastError().text()));
@@ -154,6 +178,9 @@ private slots:
         if (applied(var_Fresh).isEmpty())
             QVERIFY(migrate(var_Fresh));
         QCOMPARE(snapshot(var_Old), snapshot(var_Fresh));
+        // The upgrade gives the accounts the rights of the new version.
+        QVERIFY(serverRights(var_Old).contains(QStringLiteral("PROCEDURE proc_feeder_changeline Execute")));
+        QCOMPARE(serverRights(var_Old).join(QLatin1Char('\n')), serverRights(var_Fresh).join(QLatin1Char('\n')));
         QCOMPARE(KR_DbTest::scalar(var_Db, QStringLiteral("SELECT name FROM `%1`.materials").arg(var_Old)).toString(),
                  QStringLiteral("KEPT"));
     }

@@ -39,6 +39,7 @@
 #include "TQuenlow_SlabStock.h"
 #include "TovikQuenlow_GUI_Client.h"
 #include "TovikQuenlow_GUI_Line.h"
+#include "Dialog_LineToFeederToLine.h"
 #include "TQuenlow_FeederDialogs.h"
 
 #include <QAction>
@@ -213,6 +214,12 @@ class tst_PlantDay : public QObject
     // the database settings, pages and docks) and joins it to the server.
     bool loadOffice()
     {
+        // Its connections under the office account.
+        QString error;
+        if (!openConnectionsAs(QStringLiteral("kr_office"), &error)) {
+            qWarning().noquote() << error;
+            return false;
+        }
         var_OfficeLink = Joined();
         var_Office.reset(new TovikQuenlow_GUI_Client(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
                                                      var_Plant.var_Schema.name()));
@@ -239,6 +246,47 @@ class tst_PlantDay : public QObject
         return true;
     }
 
+    // The program's database connections, under the account of the demo
+    // plant's mysql_accounts, as the program opens them after its log-in.
+    bool openConnectionsAs(const QString& pAccount, QString* pError)
+    {
+        const QString password =
+            value(QStringLiteral("SELECT pwd FROM mysql_accounts WHERE mysql_user = %1").arg(sqlText(pAccount))).toString();
+        for (const QString& connection : {QStringLiteral("MySQL_Default"), QStringLiteral("MySQL_Settings")}) {
+            if (!KR_TestDb::openAs(connection, var_Plant.var_Schema.name(), pAccount, password, pError).isOpen())
+                return false;
+        }
+        return true;
+    }
+
+        // The rows of the feeder move dialogs still open, for failure messages.
+    static QString feederDialogs()
+    {
+        QStringList rows;
+        for (const auto& dialog : std::as_const(TQuenlow_NS::var_LineFeederDialogs)) {
+            if (!dialog)
+                continue;
+            for (int row = 0; row < dialog->var_Model.rowCount(); ++row)
+                rows << dialog->windowTitle() + QStringLiteral(": ") + dialog->var_Model.index(row, 0).data().toString()
+                            + QLatin1Char(' ') + dialog->var_Model.index(row, 1).data().toString();
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+
+    // QZCAL20_0001 moved by the office between the feeder and line 1; its
+    // row ends at pPlace ("location/line"), its dialog closes by itself.
+    void feederMove(int pCommand, const QString& pPlace)
+    {
+        const QStringList programs{QStringLiteral("QZCAL20_0001")};
+        if (pCommand == TQuenlow_NS::FEEDER_FEED_TO_LINE)
+            cutting()->slot_MoveFiles_FeederToLine(programs, QStringLiteral("1"));
+        else
+            cutting()->slot_MoveFiles_LineToFeeder(programs, QStringLiteral("1"));
+        const QString place = QStringLiteral("SELECT CONCAT(location, '/', line_id) FROM cutting_programs WHERE reference = 'QZCAL20_0001'");
+        QTRY_COMPARE_WITH_TIMEOUT(value(place).toString(), pPlace, 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(TQuenlow_NS::var_LineFeederDialogs.isEmpty(), qPrintable(feederDialogs() + diagnostics()), 30000);
+    }
+
     // A line of the office client program's output, waited for.
     bool oscarSays(const QString& pLine)
     {
@@ -258,10 +306,10 @@ private slots:
         QVERIFY2(var_Plant.setUp(&error), qPrintable(error));
         TestSchema& schema = var_Plant.var_Schema;
         var_Today = value(QStringLiteral("SELECT CURDATE()")).toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        // The office users reach the database through the test database's own account.
-        const QString account = sqlText(KR_TestDb::user());
-        QVERIFY(schema.exec(QStringLiteral("UPDATE users SET mysql_user = %1, mysql_ip = %2 WHERE user_name IN ('office', 'office2')")
-                                .arg(account, sqlText(KR_TestDb::host()))));
+        // The office users reach the database with the office account.
+        QVERIFY(schema.exec(QStringLiteral("UPDATE users SET mysql_user = 'kr_office', mysql_ip = %1 "
+                                           "WHERE user_name IN ('office', 'office2')")
+                                .arg(sqlText(KR_TestDb::host()))));
         for (const QString& user : {QStringLiteral("office"), QStringLiteral("office2")}) {
             QVERIFY(schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) VALUES (%1, %2)")
                                     .arg(sqlText(user), sqlText(var_Plant.var_Instance))));
@@ -296,8 +344,6 @@ private slots:
         KR_Static::var_Path_AppData = var_Plant.var_Dir.filePath(QStringLiteral("appdata"));
         KR_Static::var_UserPersonalName = QStringLiteral("Olivia Office");
         QDir().mkpath(KR_Static::var_Path_AppData);
-        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_Default"), schema.name(), &error).isOpen(), qPrintable(error));
-        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_Settings"), schema.name(), &error).isOpen(), qPrintable(error));
         TQuenlow_NS::var_DatabaseName = schema.name();
         QMenu* help = var_Window.menuBar()->addMenu(QStringLiteral("Help"));
         help->setObjectName(QStringLiteral("var_Menu_Help"));
@@ -606,13 +652,19 @@ private slots:
                  qPrintable(var_Oscar.outputText()));
         QCOMPARE(value(QStringLiteral("SELECT location FROM cutting_programs WHERE reference = 'QZCAL20_0001'")).toInt(), 1);
 
-        // Olivia sends the heap's program to line 1.
+        // Olivia sends the heap's program to line 1, takes it back to the
+        // feeder and sends it again: each move ends without a failed row
+        // (its dialog closes by itself) with the row and the line's folder
+        // where the move puts them.
         const QString folder = var_Plant.network(QStringLiteral("lines/line_1/QZCAL20_0001"));
         QVERIFY(!QFileInfo::exists(folder));
-        cutting()->slot_MoveFiles_FeederToLine({QStringLiteral("QZCAL20_0001")}, QStringLiteral("1"));
-        QTRY_COMPARE_WITH_TIMEOUT(value(QStringLiteral("SELECT location FROM cutting_programs WHERE reference = 'QZCAL20_0001'")).toInt(),
-                                  2, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(TQuenlow_NS::var_LineFeederDialogs.isEmpty(), 30000);
+        feederMove(TQuenlow_NS::FEEDER_FEED_TO_LINE, QStringLiteral("2/1"));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/QZCAL20_0001.Pgm")));
+        feederMove(TQuenlow_NS::FEEDER_LINE_TO_FEED, QStringLiteral("1/1"));
+        QVERIFY(!QFileInfo::exists(folder));
+        for (const QString& list : QDir(var_Plant.network(QStringLiteral("joblists"))).entryList({QStringLiteral("JobList_*.csv")}, QDir::Files))
+            QVERIFY(QFile::remove(var_Plant.network(QStringLiteral("joblists/")) + list));
+        feederMove(TQuenlow_NS::FEEDER_FEED_TO_LINE, QStringLiteral("2/1"));
         QCOMPARE(read(folder + QStringLiteral("/QZCAL20_0001.Pgm")), QByteArray("N10 G90\r\nN20 ; QZCAL20_0001\r\nN30 CUT 750 350\r\nN40 M30"));
         // The label positions the saw's label printer reads, one row a part.
         const QList<QByteArray> positions = read(folder + QStringLiteral("/QZCAL20_0001.csv")).split('\n');
@@ -652,6 +704,9 @@ private slots:
                       QSettings::IniFormat);
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &ini);
         const auto forget = qScopeGuard([]() { KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow")); });
+        // The line terminal's connections under the line account.
+        QString error;
+        QVERIFY2(openConnectionsAs(QStringLiteral("kr_line"), &error), qPrintable(error));
         QMainWindow window;
         TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
                                      TQuenlow_NS::var_DatabaseName);

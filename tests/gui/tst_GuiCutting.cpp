@@ -54,12 +54,10 @@ private slots:
         QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
         var_Instance = uniqueName(QStringLiteral("gc"));
         QVERIFY(var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort()));
-        // The office users reach the database through the test database's own account.
-        const QString account = sqlText(KR_TestDb::user());
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, 'OFFICE')")
-                                    .arg(account, sqlText(KR_TestDb::password()))));
-        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE users SET mysql_user = %1, mysql_ip = %2 WHERE user_name IN ('office', 'office2')")
-                                    .arg(account, sqlText(KR_TestDb::host()))));
+        // The office users reach the database with the office account.
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE users SET mysql_user = 'kr_office', mysql_ip = %1 "
+                                               "WHERE user_name IN ('office', 'office2')")
+                                    .arg(sqlText(KR_TestDb::host()))));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users")
                                     .arg(sqlText(var_Instance))));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "

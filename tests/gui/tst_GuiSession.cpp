@@ -68,10 +68,11 @@ private slots:
         QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("gui_")), &error), qPrintable(error));
         var_Instance = uniqueName(QStringLiteral("gi"));
         QVERIFY(var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort()));
-        // The client's database account is the test database's own.
-        const QString account = sqlText(KR_TestDb::user());
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, 'OFFICE')")
-                                    .arg(account, sqlText(KR_TestDb::password()))));
+        // The client and the terminal reach the database with the accounts of
+        // their profiles, made as scripts/db.sh makes a plant's.
+        const QString account = QStringLiteral("'acc_gui_office'");
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES "
+                                               "('acc_gui_office', 'pw', 'OFFICE'), ('acc_gui_line', 'pw', 'LINE')")));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO users (user_name, person_name, user_type, accepted, mysql_ip, mysql_user) "
                                                "VALUES (%1, %2, 'CLIENT', 1, %3, %4)")
                                     .arg(sqlText(var_User), sqlText(var_Person), sqlText(KR_TestDb::host()), account)));
@@ -83,16 +84,18 @@ private slots:
                                                "VALUES (%1, %2, 1, 'TovikQuenlow', %3)")
                                     .arg(sqlText(var_User), sqlText(var_Instance), sqlText(var_Schema.name()))));
 
-        // A line terminal on the same account.
+        // A line terminal.
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO users (user_name, person_name, user_type, accepted, mysql_ip, mysql_user) "
-                                               "VALUES ('line1', 'Liam Line', 'TERMINAL', 1, %1, %2)")
-                                    .arg(sqlText(KR_TestDb::host()), account)));
+                                               "VALUES ('line1', 'Liam Line', 'TERMINAL', 1, %1, 'acc_gui_line')")
+                                    .arg(sqlText(KR_TestDb::host()))));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) VALUES ('line1', %1)")
                                     .arg(sqlText(var_Instance))));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_allowed_ips (user_name, ip_pattern) VALUES ('line1', '%')")));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
                                                "VALUES ('line1', %1, 1, 'TovikQuenlow', %2)")
                                     .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
+
+        QVERIFY2(var_Schema.grantAccounts(&error), qPrintable(error));
 
         var_Server = std::make_unique<ServerRun>();
         var_Server->instance = var_Instance;

@@ -84,8 +84,13 @@ public:
         admin.close();
         if (!admin.open())
             return fail(pError, admin.lastError().text());
-        return true;
+        return grantAccounts(pError);
     }
+
+    // The server's account and those of mysql_accounts get their rights on
+    // this schema as scripts/db.sh gives them (again after rows or objects
+    // were added).
+    bool grantAccounts(QString* pError = nullptr) { return KR_TestDb::grantAccounts(var_Name, pError); }
 
     // Runs an SQL file (demo data, for one) on the schema.
     bool applySql(const QString& pFile, QString* pError)
@@ -97,7 +102,7 @@ public:
     }
 
     // The demo plant: every file of db/demo in name order, up to the first
-    // that fails.
+    // that fails; then its accounts get their rights.
     bool applyDemo(QString* pError)
     {
         const QDir demo(sourceDir() + QStringLiteral("/db/demo"));
@@ -105,7 +110,7 @@ public:
             if (!applySql(demo.filePath(file), pError))
                 return false;
         }
-        return true;
+        return grantAccounts(pError);
     }
 
     bool exec(const QString& pSql, QString* pError = nullptr)
@@ -239,8 +244,8 @@ public:
     QString dbHost = KR_TestDb::host();
     int dbPort = KR_TestDb::port();
     QString database;
-    QString dbUser = KR_TestDb::user();
-    QString dbPassword = KR_TestDb::password();
+    QString dbUser = KR_TestDb::serverUser();
+    QString dbPassword = KR_TestDb::serverPassword();
     bool writeServerIni = true;
     bool writeCommonIni = true;
     // Seconds of the database time-outs ("MYSQL_SERVER/TimeOut"); 0 leaves the default.

@@ -62,6 +62,8 @@ private slots:
             "SELECT u.person_name, u.mysql_ip, COALESCE(a.mysql_user, '') AS mysql_user, COALESCE(a.pwd, '') AS pwd "
             "FROM users u LEFT JOIN mysql_accounts a ON a.mysql_user = u.mysql_user "
             "WHERE u.user_name = p_user AND u.accepted = 1 AND u.user_name <> 'ghost'")));
+        // The server's account gets its right on the new procedure, as a plant's does.
+        QVERIFY2(var_Schema.grantAccounts(&error), qPrintable(error));
 
         var_Run.instance = var_Instance;
         var_Run.database = var_Schema.name();

@@ -4,7 +4,13 @@
 // Test access to the build's own MariaDB (started by scripts/test.sh).
 // A test that needs it calls KR_REQUIRE_DB(): with KR_TEST_SKIP_DB=1 the test
 // skips and says so; otherwise a missing or unreachable database fails it.
+// The account of user()/password() only sets up and inspects: the programs
+// a test starts connect with the accounts scripts/db.sh makes (serverUser(),
+// the program accounts of the schema's mysql_accounts), which grantAccounts()
+// gives their rights on a schema of the test's own.
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -25,9 +31,42 @@ inline int port() { return env("KR_TEST_DB_PORT", QStringLiteral("3408")).toInt(
 inline QString schema() { return env("KR_TEST_DB_NAME", QStringLiteral("korvane")); }
 inline QString user() { return env("KR_TEST_DB_USER"); }
 inline QString password() { return env("KR_TEST_DB_PASSWORD"); }
+// The server's account, as scripts/db.sh makes it.
+inline QString serverUser() { return env("KR_DB_SERVER_USER", QStringLiteral("krserver")); }
+inline QString serverPassword() { return env("KR_DB_SERVER_PASSWORD", QStringLiteral("GrevTask!Mo_Depot&7153x")); }
 
-// Adds (or replaces) a QMYSQL connection to the test database and opens it.
-inline QSqlDatabase open(const QString& pConnection, const QString& pSchema = schema(), QString* pError = nullptr)
+// "scripts/db.sh accounts" on pSchema: the server's account and those of the
+// schema's mysql_accounts are made and get their rights on it, as a plant's
+// get them; their rights on other schemas stay.
+inline bool grantAccounts(const QString& pSchema, QString* pError = nullptr)
+{
+    // The script reaches the database through its socket, in the folder
+    // of the test database's own.
+    const QString socket = env("KR_TEST_DB_SOCKET");
+    if (socket.isEmpty()) {
+        if (pError)
+            *pError = QStringLiteral("KR_TEST_DB_SOCKET is not set: run the tests through scripts/test.sh");
+        return false;
+    }
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KR_DB_NAME"), pSchema);
+    environment.insert(QStringLiteral("KR_DB_PORT"), QString::number(port()));
+    environment.insert(QStringLiteral("KR_DB_DIR"), QFileInfo(socket).absolutePath());
+    script.setProcessEnvironment(environment);
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral("bash"), {env("KR_SOURCE_DIR") + QStringLiteral("/scripts/db.sh"), QStringLiteral("accounts")});
+    if (script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0)
+        return true;
+    if (pError)
+        *pError = QStringLiteral("scripts/db.sh accounts: ") + QString::fromLocal8Bit(script.readAll());
+    return false;
+}
+
+// Adds (or replaces) a QMYSQL connection to the test database under an
+// account and opens it.
+inline QSqlDatabase openAs(const QString& pConnection, const QString& pSchema, const QString& pUser, const QString& pPassword,
+                           QString* pError = nullptr)
 {
     if (QSqlDatabase::contains(pConnection))
         QSqlDatabase::removeDatabase(pConnection);
@@ -35,11 +74,17 @@ inline QSqlDatabase open(const QString& pConnection, const QString& pSchema = sc
     database.setHostName(host());
     database.setPort(port());
     database.setDatabaseName(pSchema);
-    database.setUserName(user());
-    database.setPassword(password());
+    database.setUserName(pUser);
+    database.setPassword(pPassword);
     if (!database.open() && pError)
         *pError = database.lastError().text();
     return database;
+}
+
+// The same under the tests' own account.
+inline QSqlDatabase open(const QString& pConnection, const QString& pSchema = schema(), QString* pError = nullptr)
+{
+    return openAs(pConnection, pSchema, user(), password(), pError);
 }
 } // namespace KR_TestDb
 

@@ -8,6 +8,8 @@
 
 #include "KR_GuiTestKit.h"
 
+#include <QList>
+#include <QPair>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTemporaryDir>
@@ -60,16 +62,16 @@ public:
         var_Instance = uniqueName(QStringLiteral("tm"));
         if (!var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort()))
             return fail(pError, QStringLiteral("instance"));
-        // The terminal's database account is the test database's own.
-        const QString account = sqlText(KR_TestDb::user());
-        const QStringList users{QStringLiteral("tst_cnc"), QStringLiteral("tst_line")};
-        bool ok = var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) VALUES (%1, %2, 'OFFICE')")
-                                      .arg(account, sqlText(KR_TestDb::password())));
-        for (const QString& user : users) {
+        // Each terminal reaches the database with its profile's account, as
+        // the demo plant's terminals do.
+        const QList<QPair<QString, QString>> users{{QStringLiteral("tst_cnc"), QStringLiteral("kr_cnc")},
+                                                   {QStringLiteral("tst_line"), QStringLiteral("kr_line")}};
+        bool ok = true;
+        for (const auto& [user, account] : users) {
             ok = ok
                  && var_Schema.exec(QStringLiteral("INSERT INTO users (user_name, person_name, user_type, accepted, mysql_ip, "
                                                    "mysql_user) VALUES (%1, 'Casey CNC', 'TERMINAL', 1, %2, %3)")
-                                        .arg(sqlText(user), sqlText(KR_TestDb::host()), account))
+                                        .arg(sqlText(user), sqlText(KR_TestDb::host()), sqlText(account)))
                  && var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) VALUES (%1, %2)")
                                         .arg(sqlText(user), sqlText(var_Instance)))
                  && var_Schema.exec(QStringLiteral("INSERT INTO user_allowed_ips (user_name, ip_pattern) VALUES (%1, '%')")
@@ -78,13 +80,6 @@ public:
                                                    "database_name) VALUES (%1, %2, 1, 'TovikQuenlow', %3)")
                                         .arg(sqlText(user), sqlText(var_Instance), sqlText(var_Schema.name())));
         }
-        // The line terminal's account has the line profile (the backup move
-        // asks for it); its module runs in the test process on the test's own
-        // connection, so the account needs no database login.
-        ok = ok
-             && var_Schema.exec(QStringLiteral("INSERT INTO mysql_accounts (mysql_user, pwd, profile) "
-                                               "VALUES ('acc_tst_line', 'pw', 'LINE')"))
-             && var_Schema.exec(QStringLiteral("UPDATE users SET mysql_user = 'acc_tst_line' WHERE user_name = 'tst_line'"));
         if (!ok)
             return fail(pError, QStringLiteral("users"));
 

@@ -187,6 +187,7 @@ private slots:
         const QDir demo(sourceDir() + QStringLiteral("/db/demo"));
         for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
             QVERIFY2(applySql(demo.filePath(file), &error), qPrintable(error));
+        QVERIFY2(var_Schema.grantAccounts(&error), qPrintable(error));
 
         var_Instance = uniqueName(QStringLiteral("fd"));
         QVERIFY(var_Schema.addInstance(var_Instance));
@@ -432,6 +433,9 @@ private slots:
                            "(%1,'O3','A','I3','QZWHT20','WORKTOP',1000,600,20,0,-1,0,0,'','','','','','1,1,0','',''); "
                            "END IF; END")
                 .arg(sd2, sd1)));
+        // The server's account gets its right on the new procedure, as a plant's does.
+        QString error;
+        QVERIFY2(var_Schema.grantAccounts(&error), qPrintable(error));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO cutting_programs (reference, location, cancelled_at) "
                                                "VALUES ('TESTPRG_DUP', 0, UTC_TIMESTAMP())")));
         QVERIFY(location(QStringLiteral("QZWHT20_0001")) == 2);
@@ -462,6 +466,67 @@ private slots:
         QCOMPARE(row, QStringLiteral("1#1#3#3#%1,%2#%2#%3")
                           .arg(d1.toString(QStringLiteral("yyyy-MM-dd")), d2.toString(QStringLiteral("yyyy-MM-dd")),
                                QString::fromLatin1(QByteArray("N10 G90\nN20 M30\n").toHex().toUpper())));
+    }
+
+    // A step the database refuses to the server's account: the program gets
+    // a failed answer with the database's reason, the failure is logged with
+    // the program, a move to the line fails its save step too, and the
+    // program stays where it was.
+    void refusedByDatabase_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("location"); // of the program before and after
+        QTest::addColumn<QString>("right"); // taken from the account for the move
+        QTest::addColumn<QByteArray>("step"); // the failed step answer, if any
+        const QString call = QStringLiteral("EXECUTE ON PROCEDURE `%1`.`proc_Feeder_ChangeLine`");
+        const QString place = QStringLiteral("SELECT ON `%1`.`view_nestedslabs`");
+        QTest::newRow("to line: line change refused") << 1025 << 1 << call
+                                                       << QByteArray("P|FEEDER_TOLINE_SQL_SAVE|0|Not saved: QZGRY20_0001");
+        // Sent again while on the line: the place cannot be read, and the
+        // answer says so rather than that the program has no text.
+        QTest::newRow("to line again: place refused") << 1025 << 2 << place << QByteArray();
+        QTest::newRow("back: place refused") << 1026 << 2 << place << QByteArray();
+    }
+    void refusedByDatabase()
+    {
+        QFETCH(int, command);
+        QFETCH(int, location);
+        QFETCH(QString, right);
+        QFETCH(QByteArray, step);
+        const QString program = QStringLiteral("QZGRY20_0001");
+        resetToFeeder({program}, 1);
+        if (location == 2) {
+            QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 2 WHERE reference = %1").arg(sqlText(program))));
+            writeFile(line(1) + QStringLiteral("/%1/%1.Pgm").arg(program), "N10 G90\r\n");
+        }
+        const QStringList lineBefore = tree(line(1));
+        const QString account = sqlText(KR_TestDb::serverUser()) + QStringLiteral("@'%'");
+        QVERIFY(var_Schema.exec(QStringLiteral("REVOKE %1 FROM %2").arg(right.arg(var_Schema.name()), account)));
+        const int logFrom = var_Run.log().size();
+        QString problem;
+        const QList<QByteArray> answers = move(command, "1|" + program.toUtf8(), &problem);
+        QString error;
+        QVERIFY2(var_Schema.grantAccounts(&error), qPrintable(error));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        const QByteArray failed = "P|" + program.toUtf8() + "|0|";
+        const auto refusal = std::find_if(answers.begin(), answers.end(),
+                                          [&](const QByteArray& pAnswer) { return pAnswer.startsWith(failed); });
+        QVERIFY2(refusal != answers.end() && refusal->contains("denied"), answers.join(' ').constData());
+        if (!step.isEmpty())
+            QVERIFY2(answers.contains(step), answers.join(' ').constData());
+        QVERIFY2(!answers.contains("P|FEEDER_TOLINE_SQL_SAVE|1|"), answers.join(' ').constData());
+        const QString logged = QStringLiteral("FEEDER - %1 1: %2 failed. ")
+                                   .arg(command == 1025 ? QStringLiteral("Feeder to line") : QStringLiteral("Line to feeder"),
+                                        program);
+        LogLine line;
+        QVERIFY2(var_Run.waitLogSince(logFrom, QRegularExpression(QRegularExpression::escape(logged) + QStringLiteral(".*denied")),
+                                      &line),
+                 qPrintable(var_Run.logText()));
+        QCOMPARE(line.tag, QStringLiteral("WRN"));
+        QCOMPARE(this->location(program), location);
+        QCOMPARE(tree(this->line(1)), lineBefore);
+        QCOMPARE(unfinished(1), QStringList());
     }
 
     // A program whose row another connection holds: the worker's statement
@@ -512,7 +577,9 @@ private slots:
         QVERIFY2(list.startsWith("1;QZWHT20;") && list.count('\n') == 1, list.constData());
         QCOMPARE(answers.size(), 8);
         QVERIFY2(answers.at(4).startsWith("P|" + locked.toUtf8() + "|0|Lock wait timeout"), answers.at(4).constData());
-        QCOMPARE(answers.mid(5), (QList<QByteArray>{"P|FEEDER_TOLINE_STOCKFILE|1|", "P|FEEDER_TOLINE_SQL_SAVE|1|", "P|1|"}));
+        // The save step names the program the database did not take.
+        QCOMPARE(answers.mid(5), (QList<QByteArray>{"P|FEEDER_TOLINE_STOCKFILE|1|",
+                                                    "P|FEEDER_TOLINE_SQL_SAVE|0|Not saved: " + locked.toUtf8(), "P|1|"}));
     }
 
     // A program of line 2's feeder sent to line 1: the row follows its
