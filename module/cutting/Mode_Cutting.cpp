@@ -438,21 +438,13 @@ void Mode_Cutting::slot_UpdateModel_Feeder(bool pStarted)
     const KR_SqlQueryModel_Feeder* model = func_FeederModel();
     const QAbstractItemModel* heap = model ? model->func_GetProxy(1) : nullptr;
     const int rows = heap ? heap->rowCount() : 0;
-    qint64 released = 0;
-    qint64 blocked = 0;
-    for (int row = 0; row < rows; ++row) {
-        const int status = heap->index(row, 1).data(Qt::UserRole).toInt();
-        if (status == TQuenlow_NS::FEEDER_RELEASED)
-            ++released;
-        else if (status == TQuenlow_NS::FEEDER_BLOCKED)
-            ++blocked;
-    }
+    const TQuenlow_NS::FeederCounts counts = TQuenlow_NS::func_FeederCounts(heap);
     qint64 feeder = 0;
     qint64 lines = 0;
     func_CountTotals(feeder, lines);
     var_Program_HeapQty->setText(TQuenlow_NS::func_CounterText(QStringLiteral("Qty: %1"), rows));
-    var_Released_Qty->setText(TQuenlow_NS::func_CounterText(QStringLiteral("RELEASED: %1"), released));
-    var_Blocked_Qty->setText(TQuenlow_NS::func_CounterText(QStringLiteral("BLOCKED: %1"), blocked));
+    var_Released_Qty->setText(TQuenlow_NS::func_CounterText(QStringLiteral("RELEASED: %1"), counts.var_Released));
+    var_Blocked_Qty->setText(TQuenlow_NS::func_CounterText(QStringLiteral("BLOCKED: %1"), counts.var_Blocked));
     var_TotalQty_Feeder->setText(QString::number(feeder));
     var_TotalQty_Lines->setText(QString::number(lines));
     var_TotalQty_Sum->setText(QString::number(feeder + lines));
@@ -680,24 +672,10 @@ void Mode_Cutting::slot_Feeder_ChangeLine(QStringList pList, QString pNewLine)
 
 QList<QAction*> Mode_Cutting::func_HeapMenuActions()
 {
-    QStringList all;
-    QStringList released;
-    QStringList blocked;
-    if (QItemSelectionModel* selection = var_TView_Feeder->selectionModel()) {
-        const QModelIndexList rows = selection->selectedRows(0);
-        for (const QModelIndex& index : rows) {
-            const QString name = index.data(Qt::UserRole).toString();
-            all.append(name);
-            const int status = index.sibling(index.row(), 1).data(Qt::UserRole).toInt();
-            if (status == TQuenlow_NS::FEEDER_RELEASED)
-                released.append(name);
-            else if (status == TQuenlow_NS::FEEDER_BLOCKED)
-                blocked.append(name);
-        }
-    }
-    all = TQuenlow_NS::func_CleanSorted(all);
-    released = TQuenlow_NS::func_CleanSorted(released);
-    blocked = TQuenlow_NS::func_CleanSorted(blocked);
+    const TQuenlow_NS::FeederSelection selection = TQuenlow_NS::func_FeederSelection(var_TView_Feeder->selectionModel());
+    const QStringList& all = selection.var_All;
+    const QStringList& released = selection.var_Released;
+    const QStringList& blocked = selection.var_Blocked;
     QList<QAction*> actions;
     const auto section = [this](const QString& pText) {
         auto* action = new QAction(pText, this);
@@ -722,15 +700,7 @@ QList<QAction*> Mode_Cutting::func_HeapMenuActions()
         actions << section(QStringLiteral("Change Location to:"));
         auto* lineGroup = new QActionGroup(info);
         lineGroup->setExclusive(true);
-        for (auto it = TQuenlow_NS::var_CuttingLineWidgets.cbegin(); it != TQuenlow_NS::var_CuttingLineWidgets.cend(); ++it) {
-            const Widget_CuttingLine* panel = it.value();
-            if (!panel)
-                continue;
-            auto* action = new QAction(QIcon(QStringLiteral(":/Icons/Positive/Positive_16x16.png")), panel->var_Title, this);
-            action->setData(panel->var_LineID);
-            lineGroup->addAction(action);
-            actions << action;
-        }
+        TQuenlow_NS::func_FeederLineActions(this, lineGroup, nullptr, actions);
         connect(lineGroup, &QActionGroup::triggered, this,
                 [this, all](QAction* pAction) { slot_Feeder_ChangeLine(all, pAction->data().toString()); });
     }

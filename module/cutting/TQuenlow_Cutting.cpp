@@ -2,9 +2,11 @@
 
 #include "Widget_CuttingLine.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QActionGroup>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QSqlError>
 
 namespace TQuenlow_NS
@@ -64,5 +66,54 @@ QActionGroup* func_FeederStatusActions(QObject* pParent, QAction* pInfo, const Q
         pActions << action;
     }
     return statusGroup;
+}
+
+FeederSelection func_FeederSelection(const QItemSelectionModel* pSelection)
+{
+    FeederSelection selection;
+    if (pSelection) {
+        const QModelIndexList rows = pSelection->selectedRows(0);
+        for (const QModelIndex& index : rows) {
+            const QString program = index.data(Qt::UserRole).toString();
+            selection.var_All.append(program);
+            const int status = index.sibling(index.row(), 1).data(Qt::UserRole).toInt();
+            if (status == FEEDER_RELEASED)
+                selection.var_Released.append(program);
+            else if (status == FEEDER_BLOCKED)
+                selection.var_Blocked.append(program);
+        }
+    }
+    selection.var_All = func_CleanSorted(selection.var_All);
+    selection.var_Released = func_CleanSorted(selection.var_Released);
+    selection.var_Blocked = func_CleanSorted(selection.var_Blocked);
+    return selection;
+}
+
+FeederCounts func_FeederCounts(const QAbstractItemModel* pModel)
+{
+    FeederCounts counts;
+    for (int row = 0; pModel && row < pModel->rowCount(); ++row) {
+        const int status = pModel->index(row, 1).data(Qt::UserRole).toInt();
+        if (status == FEEDER_RELEASED)
+            ++counts.var_Released;
+        else if (status == FEEDER_BLOCKED)
+            ++counts.var_Blocked;
+    }
+    return counts;
+}
+
+void func_FeederLineActions(QObject* pParent, QActionGroup* pGroup, const QString* pOwnLine, QList<QAction*>& pActions)
+{
+    for (auto it = var_CuttingLineWidgets.cbegin(); it != var_CuttingLineWidgets.cend(); ++it) {
+        const Widget_CuttingLine* panel = it.value();
+        if (!panel)
+            continue;
+        auto* action = new QAction(QIcon(QStringLiteral(":/Icons/Positive/Positive_16x16.png")), panel->var_Title, pParent);
+        action->setData(panel->var_LineID);
+        if (pOwnLine)
+            action->setEnabled(panel->var_LineID != *pOwnLine);
+        pGroup->addAction(action);
+        pActions << action;
+    }
 }
 } // namespace TQuenlow_NS

@@ -11,8 +11,10 @@
 
 class Widget_CuttingLine;
 class QSqlError;
+class QAbstractItemModel;
 class QAction;
 class QActionGroup;
+class QItemSelectionModel;
 class QObject;
 
 // What the cutting page shares with its line panels and dialogs.
@@ -52,6 +54,29 @@ TQUENLOW_EXPORT QString func_FeederErrorText(const QSqlError& pError, const QStr
 // each appended to pActions (their parent pParent).
 TQUENLOW_EXPORT QActionGroup* func_FeederStatusActions(QObject* pParent, QAction* pInfo, const QStringList& pReleased,
                                                        const QStringList& pBlocked, QList<QAction*>& pActions);
+
+// The programs of the rows selected in a feeder table (column 0, status in
+// column 1, both as UserRole), each list cleaned and sorted.
+struct FeederSelection
+{
+    QStringList var_All;
+    QStringList var_Released;
+    QStringList var_Blocked;
+};
+TQUENLOW_EXPORT FeederSelection func_FeederSelection(const QItemSelectionModel* pSelection);
+// The released and the blocked rows of a feeder table (status in column 1
+// as UserRole); none without a table.
+struct FeederCounts
+{
+    qint64 var_Released = 0;
+    qint64 var_Blocked = 0;
+};
+TQUENLOW_EXPORT FeederCounts func_FeederCounts(const QAbstractItemModel* pModel);
+// A feeder menu's actions of the line panels in key order, in pGroup and
+// appended to pActions (their parent pParent); the panel of pOwnLine, where
+// one is given, is offered but disabled.
+TQUENLOW_EXPORT void func_FeederLineActions(QObject* pParent, QActionGroup* pGroup, const QString* pOwnLine,
+                                            QList<QAction*>& pActions);
 } // namespace TQuenlow_NS
 
 #endif // TQUENLOW_CUTTING_H

@@ -292,22 +292,14 @@ void Widget_CuttingLine::slot_UpdateModel(bool pStarted)
     if (!var_FeederModel)
         return;
     const int rows = var_FeederModel->rowCount();
-    qint64 released = 0;
-    qint64 blocked = 0;
-    for (int row = 0; row < rows; ++row) {
-        const int status = var_FeederModel->index(row, 1).data(Qt::UserRole).toInt();
-        if (status == TQuenlow_NS::FEEDER_RELEASED)
-            ++released;
-        else if (status == TQuenlow_NS::FEEDER_BLOCKED)
-            ++blocked;
-    }
+    const TQuenlow_NS::FeederCounts counts = TQuenlow_NS::func_FeederCounts(var_FeederModel);
     var_TView_Feeder->resizeColumnsToContents();
     var_TView_Feeder->resizeRowsToContents();
     if (horizontal->count() > 0)
         horizontal->setSectionResizeMode(0, QHeaderView::Stretch);
     var_Program_Qty->setText(TQuenlow_NS::func_CounterText(qtyFormat(), rows));
-    var_Released_Qty->setText(TQuenlow_NS::func_CounterText(releasedFormat(), released));
-    var_Blocked_Qty->setText(TQuenlow_NS::func_CounterText(blockedFormat(), blocked));
+    var_Released_Qty->setText(TQuenlow_NS::func_CounterText(releasedFormat(), counts.var_Released));
+    var_Blocked_Qty->setText(TQuenlow_NS::func_CounterText(blockedFormat(), counts.var_Blocked));
 }
 
 void Widget_CuttingLine::func_SetReserved(bool pReserved)
@@ -422,24 +414,11 @@ void Widget_CuttingLine::slot_Folder_CMenuRequested(const QPoint& pPoint)
 
 QList<QAction*> Widget_CuttingLine::func_FeederMenuActions()
 {
-    QStringList all;
-    QStringList released;
-    QStringList blocked;
-    if (var_FeederModel && var_TView_Feeder->selectionModel()) {
-        const QModelIndexList rows = var_TView_Feeder->selectionModel()->selectedRows(0);
-        for (const QModelIndex& index : rows) {
-            const QString reference = index.data(Qt::UserRole).toString();
-            all.append(reference);
-            const int status = index.sibling(index.row(), 1).data(Qt::UserRole).toInt();
-            if (status == TQuenlow_NS::FEEDER_RELEASED)
-                released.append(reference);
-            else if (status == TQuenlow_NS::FEEDER_BLOCKED)
-                blocked.append(reference);
-        }
-    }
-    all = TQuenlow_NS::func_CleanSorted(all);
-    released = TQuenlow_NS::func_CleanSorted(released);
-    blocked = TQuenlow_NS::func_CleanSorted(blocked);
+    const TQuenlow_NS::FeederSelection selection
+        = TQuenlow_NS::func_FeederSelection(var_FeederModel ? var_TView_Feeder->selectionModel() : nullptr);
+    const QStringList& all = selection.var_All;
+    const QStringList& released = selection.var_Released;
+    const QStringList& blocked = selection.var_Blocked;
     if (all.isEmpty())
         return {};
     QList<QAction*> actions;
@@ -460,16 +439,7 @@ QList<QAction*> Widget_CuttingLine::func_FeederMenuActions()
     heap->setData(QStringLiteral("0"));
     lineGroup->addAction(heap);
     actions << heap;
-    for (auto it = TQuenlow_NS::var_CuttingLineWidgets.cbegin(); it != TQuenlow_NS::var_CuttingLineWidgets.cend(); ++it) {
-        const Widget_CuttingLine* panel = it.value();
-        if (!panel)
-            continue;
-        auto* action = new QAction(QIcon(QStringLiteral(":/Icons/Positive/Positive_16x16.png")), panel->var_Title, this);
-        action->setData(panel->var_LineID);
-        action->setEnabled(panel->var_LineID != var_LineID);
-        lineGroup->addAction(action);
-        actions << action;
-    }
+    TQuenlow_NS::func_FeederLineActions(this, lineGroup, &var_LineID, actions);
     connect(lineGroup, &QActionGroup::triggered, this,
             [this, all](QAction* pAction) { emit signal_Feeder_ChangeLine(all, pAction->data().toString()); });
     actions << func_Section(this, QStringLiteral("Move to Line:"));

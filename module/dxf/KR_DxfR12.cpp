@@ -7,6 +7,7 @@
 #include "KR_DxfR12_Model_Entities.h"
 #include "KR_DxfR12_Model_Layers.h"
 #include "KR_DxfR12_Model_LTypes.h"
+#include "KR_DxfR12_OutlineStamp.h"
 #include "KR_DxfR12_PairReader.h"
 #include "KR_DxfR12_PathItem.h"
 #include "KR_DxfR12_Scene.h"
@@ -190,6 +191,7 @@ void KR_DxfR12::func_Analize()
 void KR_DxfR12::func_SetGraphicsView(QGraphicsView* pView)
 {
     var_View = pView;
+    KR_DxfR12_OutlineStamp::func_Watch(pView);
 }
 
 QSizeF KR_DxfR12::func_ViewSize() const

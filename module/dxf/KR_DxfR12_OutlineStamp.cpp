@@ -4,15 +4,20 @@
 
 #include <QBrush>
 #include <QByteArray>
+#include <QEvent>
+#include <QGraphicsView>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <list>
+#include <memory>
 
 namespace
 {
@@ -23,10 +28,11 @@ constexpr int PLACE_STEPS = 8;
 constexpr int FORM_STEPS = 256;
 // Forms this wide or wider are painted as they are.
 constexpr double FORM_LARGEST = 64.0;
-// Forms remembered, seen once or pictured, before the store starts again;
-// and bytes of pictures kept before it does (a zoom makes new forms).
-constexpr qsizetype FORMS = 16384;
+// Bytes of keys and pictures the store keeps (a zoom makes new forms), and
+// the bytes a form takes beside its key's and picture's own: its record,
+// the key's header and the nodes that hold it in the store.
 constexpr qsizetype FORM_BYTES = 16 * 1024 * 1024;
+constexpr qsizetype FORM_RECORD = 128;
 
 void drawPieces(QPainter* pPainter, const QList<QPolygonF>& pPieces, Qt::FillRule pFillRule)
 {
@@ -41,6 +47,17 @@ void drawPieces(QPainter* pPainter, const QList<QPolygonF>& pPieces, Qt::FillRul
     pPainter->drawPath(flat);
 }
 
+// Paints the placed pieces of a form whose pixel is at pLeft, pTop.
+void paintPlaced(QPainter* pPainter, const QList<QPolygonF>& pPlaced, Qt::FillRule pFillRule, const QPen& pPen,
+                 const QBrush& pBrush, double pLeft, double pTop)
+{
+    pPainter->setPen(pPen);
+    pPainter->setBrush(pBrush);
+    pPainter->translate(pLeft, pTop);
+    drawPieces(pPainter, pPlaced, pFillRule);
+    pPainter->resetTransform();
+}
+
 // Writes values one after another into a key made as long as they are.
 struct KeyWriter
 {
@@ -53,7 +70,137 @@ struct KeyWriter
         var_Out += sizeof(T);
     }
 };
+
+// Starts a new paint of the store on each paint of a watched viewport.
+class PaintWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+};
+
+// The forms of one painting thread, the most recently used first in the
+// order of ages.
+struct Store
+{
+    struct Form
+    {
+        QImage var_Picture;
+        qsizetype var_Bytes = 0;
+        // The paint that used it last.
+        quint64 var_Paint = 0;
+        std::list<QByteArray>::iterator var_Age;
+    };
+
+    QHash<QByteArray, Form> var_Forms;
+    std::list<QByteArray> var_Ages;
+    qsizetype var_Bytes = 0;
+    qsizetype var_Pictures = 0;
+    qsizetype var_Budget = FORM_BYTES;
+    quint64 var_Paint = 0;
+    quint64 var_PictureHits = 0;
+    QSet<const QObject*> var_Viewers;
+    std::unique_ptr<PaintWatcher> var_Watcher;
+    // The key and the placed pieces of the form at hand.
+    QByteArray var_Key;
+    QList<QPolygonF> var_Snapped;
+
+    // Marks pForm used by the current paint.
+    void func_Use(Form& pForm)
+    {
+        pForm.var_Paint = var_Paint;
+        var_Ages.splice(var_Ages.begin(), var_Ages, pForm.var_Age);
+    }
+
+    // Lets the least recently used forms go until pBytes more fit in the
+    // budget, but none the current paint has used; true when they fit.
+    bool func_MakeRoom(qsizetype pBytes)
+    {
+        while (var_Bytes + pBytes > var_Budget && !var_Ages.empty()) {
+            const auto oldest = var_Forms.find(var_Ages.back());
+            if (oldest->var_Paint == var_Paint)
+                break;
+            var_Bytes -= oldest->var_Bytes;
+            if (!oldest->var_Picture.isNull())
+                --var_Pictures;
+            var_Forms.erase(oldest);
+            var_Ages.pop_back();
+        }
+        return var_Bytes + pBytes <= var_Budget;
+    }
+
+    void func_Add(const QByteArray& pKey)
+    {
+        Form form;
+        form.var_Bytes = pKey.size() + FORM_RECORD;
+        form.var_Paint = var_Paint;
+        form.var_Age = var_Ages.insert(var_Ages.begin(), pKey);
+        var_Bytes += form.var_Bytes;
+        var_Forms.insert(pKey, form);
+    }
+
+    void func_Free()
+    {
+        var_Forms = {};
+        var_Ages.clear();
+        var_Bytes = 0;
+        var_Pictures = 0;
+        var_Key = {};
+        var_Snapped = {};
+    }
+};
+
+// Painting happens in the thread that owns the widgets; a store per thread
+// keeps any other painting thread apart.
+Store& store()
+{
+    thread_local Store forms;
+    return forms;
+}
+
+bool PaintWatcher::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::Paint)
+        ++store().var_Paint;
+    return QObject::eventFilter(pWatched, pEvent);
+}
 } // namespace
+
+void KR_DxfR12_OutlineStamp::func_Watch(QGraphicsView* pViewer)
+{
+    Store& forms = store();
+    if (!pViewer || forms.var_Viewers.contains(pViewer))
+        return;
+    if (!forms.var_Watcher)
+        forms.var_Watcher = std::make_unique<PaintWatcher>();
+    forms.var_Viewers.insert(pViewer);
+    pViewer->viewport()->installEventFilter(forms.var_Watcher.get());
+    QObject::connect(pViewer, &QObject::destroyed, forms.var_Watcher.get(), [pViewer]() {
+        Store& left = store();
+        left.var_Viewers.remove(pViewer);
+        if (left.var_Viewers.isEmpty())
+            left.func_Free();
+    });
+}
+
+KR_DxfR12_OutlineStamp::Usage KR_DxfR12_OutlineStamp::func_Usage()
+{
+    const Store& forms = store();
+    Usage usage;
+    usage.var_Forms = forms.var_Forms.size();
+    usage.var_Pictures = forms.var_Pictures;
+    usage.var_Bytes = forms.var_Bytes;
+    usage.var_PictureHits = forms.var_PictureHits;
+    return usage;
+}
+
+qsizetype KR_DxfR12_OutlineStamp::func_SetBudget(qsizetype pBytes)
+{
+    Store& forms = store();
+    const qsizetype before = forms.var_Budget;
+    forms.var_Budget = pBytes;
+    forms.func_MakeRoom(0);
+    return before;
+}
 
 void KR_DxfR12_OutlineStamp::func_Paint(QPainter* pPainter, const QList<QPolygonF>& pPieces, Qt::FillRule pFillRule,
                                         const QPen& pPen, const QBrush& pBrush)
@@ -88,10 +235,9 @@ void KR_DxfR12_OutlineStamp::func_Paint(QPainter* pPainter, const QList<QPolygon
     const double left = std::floor(placeX);
     const double top = std::floor(placeY);
     const bool antialiased = pPainter->testRenderHint(QPainter::Antialiasing);
-    // Painting happens in the thread that owns the widgets; a store per
-    // thread keeps any other painting thread apart.
-    thread_local QByteArray key;
-    thread_local QList<QPolygonF> snapped;
+    Store& forms = store();
+    QByteArray& key = forms.var_Key;
+    QList<QPolygonF>& snapped = forms.var_Snapped;
     qsizetype length = sizeof(bool) + 2 * sizeof(QRgba64) + 2 * sizeof(double) + 4 * sizeof(int) + 2 * sizeof(qint32);
     for (const QPolygonF& piece : pPieces)
         length += sizeof(qint32) + piece.size() * 2 * sizeof(qint32);
@@ -123,23 +269,15 @@ void KR_DxfR12_OutlineStamp::func_Paint(QPainter* pPainter, const QList<QPolygon
         }
     }
 
-    thread_local QHash<QByteArray, QImage> forms;
-    thread_local qsizetype kept = 0;
-    auto found = forms.find(key);
-    if (found == forms.end()) {
+    auto found = forms.var_Forms.find(key);
+    if (found == forms.var_Forms.end()) {
         // Seen once: painted, and remembered for a picture next time.
-        if (forms.size() >= FORMS) {
-            forms.clear();
-            kept = 0;
-        }
-        forms.insert(key, QImage());
-        pPainter->setPen(pPen);
-        pPainter->setBrush(fill);
-        pPainter->translate(left, top);
-        drawPieces(pPainter, snapped, pFillRule);
-        pPainter->resetTransform();
+        if (forms.func_MakeRoom(key.size() + FORM_RECORD))
+            forms.func_Add(key);
+        paintPlaced(pPainter, snapped, pFillRule, pPen, fill, left, top);
         return;
     }
+    forms.func_Use(*found);
     // The picture holds the form and the pen's reach around it, and a pixel
     // of smoothing, from whole pixels.
     QRectF reach = snapped.first().boundingRect();
@@ -148,9 +286,15 @@ void KR_DxfR12_OutlineStamp::func_Paint(QPainter* pPainter, const QList<QPolygon
     const int border = KR_DxfR12_SmallPaint::func_PictureBorder(pPen);
     const int pictureLeft = int(std::floor(reach.left())) - border;
     const int pictureTop = int(std::floor(reach.top())) - border;
-    if (found->isNull()) {
-        QImage picture(int(std::ceil(reach.right())) + border + 1 - pictureLeft,
-                       int(std::ceil(reach.bottom())) + border + 1 - pictureTop, QImage::Format_ARGB32_Premultiplied);
+    if (found->var_Picture.isNull()) {
+        const QSize size(int(std::ceil(reach.right())) + border + 1 - pictureLeft,
+                         int(std::ceil(reach.bottom())) + border + 1 - pictureTop);
+        const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
+        if (!forms.func_MakeRoom(bytes)) {
+            paintPlaced(pPainter, snapped, pFillRule, pPen, fill, left, top);
+            return;
+        }
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         {
             QPainter painter(&picture);
@@ -160,14 +304,13 @@ void KR_DxfR12_OutlineStamp::func_Paint(QPainter* pPainter, const QList<QPolygon
             painter.translate(-pictureLeft, -pictureTop);
             drawPieces(&painter, snapped, pFillRule);
         }
-        if (kept + picture.sizeInBytes() > FORM_BYTES) {
-            forms.clear();
-            kept = 0;
-            found = forms.insert(key, picture);
-        } else {
-            *found = picture;
-        }
-        kept += picture.sizeInBytes();
+        // Making room may have moved the forms kept.
+        found = forms.var_Forms.find(key);
+        found->var_Bytes += picture.sizeInBytes();
+        forms.var_Bytes += picture.sizeInBytes();
+        ++forms.var_Pictures;
+        found->var_Picture = std::move(picture);
     }
-    pPainter->drawImage(QPointF(left + pictureLeft, top + pictureTop), *found);
+    ++forms.var_PictureHits;
+    pPainter->drawImage(QPointF(left + pictureLeft, top + pictureTop), found->var_Picture);
 }

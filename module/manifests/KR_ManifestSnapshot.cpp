@@ -134,6 +134,91 @@ template <typename Snapshot> void added(const Snapshot& pNext, Snapshot& pAdded)
         }
     }
 }
+
+// Whether the date's own figures, an order's or a part's are the same in
+// both snapshots (an activity date has no figures of its own).
+bool sameDate(const ManifestDate& a, const ManifestDate& b) { return a.var_OrdersQty == b.var_OrdersQty; }
+
+bool sameDate(const ActivityDate&, const ActivityDate&) { return true; }
+
+bool sameOrder(const ActivityOrder& a, const ActivityOrder& b)
+{
+    return a.var_Users == b.var_Users && a.var_Job == b.var_Job && a.var_Time == b.var_Time;
+}
+
+bool samePart(const ActivityPart& a, const ActivityPart& b)
+{
+    return a.var_User == b.var_User && a.var_Job == b.var_Job && a.var_Time == b.var_Time;
+}
+
+// Dates, orders and parts that both snapshots hold with other figures; an
+// order goes in without parts, a part under its order.
+template <typename Snapshot> void changed(const Snapshot& pPrevious, const Snapshot& pNext, Snapshot& pChanged)
+{
+    for (auto date = pNext.constBegin(); date != pNext.constEnd(); ++date) {
+        if (date->var_Flag != EIB_OLD)
+            continue;
+        auto previousDate = pPrevious.constFind(date.key());
+        if (previousDate == pPrevious.constEnd())
+            continue;
+        if (!sameDate(date.value(), previousDate.value()))
+            packDate(pChanged, date.key(), date.value());
+        for (auto order = date->var_Orders.constBegin(); order != date->var_Orders.constEnd(); ++order) {
+            if (order->var_Flag != EIB_OLD)
+                continue;
+            auto previousOrder = previousDate->var_Orders.constFind(order.key());
+            if (previousOrder == previousDate->var_Orders.constEnd())
+                continue;
+            if (!sameOrder(order.value(), previousOrder.value()))
+                packOrder(packDate(pChanged, date.key(), date.value()), order.key(), order.value());
+            for (auto part = order->var_Parts.constBegin(); part != order->var_Parts.constEnd(); ++part) {
+                if (part->var_Flag != EIB_OLD)
+                    continue;
+                auto previousPart = previousOrder->var_Parts.constFind(part.key());
+                if (previousPart == previousOrder->var_Parts.constEnd() || samePart(part.value(), previousPart.value()))
+                    continue;
+                packOrder(packDate(pChanged, date.key(), date.value()), order.key(), order.value())
+                    .var_Parts.insert(part.key(), part.value());
+            }
+        }
+    }
+}
+
+template <typename Pack, typename Snapshot>
+Pack* buildPack(const Snapshot& pPrevious, const Snapshot& pNext, bool pDateWithOrders)
+{
+    auto* pack = new Pack;
+    removedBelowDates(pPrevious, pNext, pack->var_Removed, pDateWithOrders);
+    added(pNext, pack->var_Added);
+    changed(pPrevious, pNext, pack->var_Changed);
+    return pack;
+}
+
+// The record of pDate in pNext, made (flagged against pPrevious) when a row
+// of that date comes first.
+template <typename Snapshot>
+typename Snapshot::iterator rowDate(Snapshot& pNext, const Snapshot& pPrevious, const QDate& pDate)
+{
+    auto date = pNext.find(pDate);
+    if (date == pNext.end()) {
+        typename Snapshot::mapped_type record;
+        record.var_Flag = flag(pPrevious.contains(pDate));
+        date = pNext.insert(pDate, record);
+    }
+    return date;
+}
+
+// The order pPrevious holds under pDate and pOrder, or none.
+template <typename Snapshot>
+auto orderBefore(const Snapshot& pPrevious, const QDate& pDate, const QString& pOrder)
+    -> const typename decltype(Snapshot::mapped_type::var_Orders)::mapped_type*
+{
+    const auto date = pPrevious.constFind(pDate);
+    if (date == pPrevious.constEnd())
+        return nullptr;
+    const auto order = date->var_Orders.constFind(pOrder);
+    return order == date->var_Orders.constEnd() ? nullptr : &order.value();
+}
 } // namespace
 
 ManifestOrder ManifestOrder::func_WithoutParts(const ManifestOrder& pOrder)
@@ -227,23 +312,10 @@ void func_AddSummaryRow(ManifestSnapshot& pNext, const ManifestSnapshot& pPrevio
 {
     const QString orderKey = pRow.var_Order.trimmed();
     const QString partKey = pRow.var_Part.trimmed();
-    const auto previousDate = pPrevious.constFind(pRow.var_Manifest);
-    const bool hadDate = previousDate != pPrevious.constEnd();
-
-    auto date = pNext.find(pRow.var_Manifest);
-    if (date == pNext.end()) {
-        ManifestDate record;
-        record.var_Flag = flag(hadDate);
-        date = pNext.insert(pRow.var_Manifest, record);
-    }
+    const auto date = rowDate(pNext, pPrevious, pRow.var_Manifest);
     if (orderKey.isEmpty())
         return;
-    const ManifestOrder* previousOrder = nullptr;
-    if (hadDate) {
-        auto it = previousDate->var_Orders.constFind(orderKey);
-        if (it != previousDate->var_Orders.constEnd())
-            previousOrder = &it.value();
-    }
+    const ManifestOrder* before = orderBefore(pPrevious, pRow.var_Manifest, orderKey);
     auto order = date->var_Orders.find(orderKey);
     if (order == date->var_Orders.end()) {
         ManifestOrder record;
@@ -257,7 +329,7 @@ void func_AddSummaryRow(ManifestSnapshot& pNext, const ManifestSnapshot& pPrevio
         record.var_SuspendUser = pRow.var_SuspendUser.trimmed();
         record.var_SuspendDetails = pRow.var_SuspendDetails.trimmed();
         record.var_SuspendTime = pRow.var_SuspendTime;
-        record.var_Flag = flag(previousOrder);
+        record.var_Flag = flag(before);
         order = date->var_Orders.insert(orderKey, record);
     }
     if (partKey.isEmpty() || order->var_Parts.contains(partKey))
@@ -274,7 +346,7 @@ void func_AddSummaryRow(ManifestSnapshot& pNext, const ManifestSnapshot& pPrevio
     part.var_Thick = func_RoundSize(pRow.var_Thick);
     part.var_Status = func_PartStatusFromWord(pRow.var_PartStatus);
     part.var_Slab = part.var_Status == PS_REWORK ? QString() : pRow.var_Slab.trimmed();
-    part.var_Flag = flag(previousOrder && previousOrder->var_Parts.contains(partKey));
+    part.var_Flag = flag(before && before->var_Parts.contains(partKey));
     order->var_Parts.insert(partKey, part);
 }
 
@@ -332,22 +404,10 @@ void func_AddActivityRow(ActivitySnapshot& pNext, const ActivitySnapshot& pPrevi
 {
     const QString orderKey = pRow.var_Order.trimmed();
     const QString partKey = pRow.var_Part.trimmed();
-    const auto previousDate = pPrevious.constFind(pRow.var_Manifest);
-    const bool hadDate = previousDate != pPrevious.constEnd();
-    auto date = pNext.find(pRow.var_Manifest);
-    if (date == pNext.end()) {
-        ActivityDate record;
-        record.var_Flag = flag(hadDate);
-        date = pNext.insert(pRow.var_Manifest, record);
-    }
+    const auto date = rowDate(pNext, pPrevious, pRow.var_Manifest);
     if (orderKey.isEmpty())
         return;
-    const ActivityOrder* previousOrder = nullptr;
-    if (hadDate) {
-        auto it = previousDate->var_Orders.constFind(orderKey);
-        if (it != previousDate->var_Orders.constEnd())
-            previousOrder = &it.value();
-    }
+    const ActivityOrder* before = orderBefore(pPrevious, pRow.var_Manifest, orderKey);
     const QString user = pRow.var_User.trimmed();
     const JobType job = func_JobTypeFromWord(pRow.var_Job);
     auto order = date->var_Orders.find(orderKey);
@@ -356,7 +416,7 @@ void func_AddActivityRow(ActivitySnapshot& pNext, const ActivitySnapshot& pPrevi
         record.var_Users = QStringList{user};
         record.var_Job = job;
         record.var_Time = pRow.var_Time;
-        record.var_Flag = flag(previousOrder);
+        record.var_Flag = flag(before);
         order = date->var_Orders.insert(orderKey, record);
     }
     if (partKey.isEmpty() || order->var_Parts.contains(partKey))
@@ -365,7 +425,7 @@ void func_AddActivityRow(ActivitySnapshot& pNext, const ActivitySnapshot& pPrevi
     part.var_User = user;
     part.var_Job = job;
     part.var_Time = pRow.var_Time;
-    part.var_Flag = flag(previousOrder && previousOrder->var_Parts.contains(partKey));
+    part.var_Flag = flag(before && before->var_Parts.contains(partKey));
     order->var_Parts.insert(partKey, part);
 }
 
@@ -393,33 +453,7 @@ void func_GetAdded_Manifests(const ManifestSnapshot& pNext, ManifestSnapshot& pA
 void func_GetChanged_Manifests(const ManifestSnapshot& pPrevious, const ManifestSnapshot& pNext,
                                ManifestSnapshot& pChanged)
 {
-    for (auto date = pNext.constBegin(); date != pNext.constEnd(); ++date) {
-        if (date->var_Flag != EIB_OLD)
-            continue;
-        auto previousDate = pPrevious.constFind(date.key());
-        if (previousDate == pPrevious.constEnd())
-            continue;
-        if (date->var_OrdersQty != previousDate->var_OrdersQty)
-            packDate(pChanged, date.key(), date.value());
-        for (auto order = date->var_Orders.constBegin(); order != date->var_Orders.constEnd(); ++order) {
-            if (order->var_Flag != EIB_OLD)
-                continue;
-            auto previousOrder = previousDate->var_Orders.constFind(order.key());
-            if (previousOrder == previousDate->var_Orders.constEnd())
-                continue;
-            if (!sameOrder(order.value(), previousOrder.value()))
-                packOrder(packDate(pChanged, date.key(), date.value()), order.key(), order.value());
-            for (auto part = order->var_Parts.constBegin(); part != order->var_Parts.constEnd(); ++part) {
-                if (part->var_Flag != EIB_OLD)
-                    continue;
-                auto previousPart = previousOrder->var_Parts.constFind(part.key());
-                if (previousPart == previousOrder->var_Parts.constEnd() || samePart(part.value(), previousPart.value()))
-                    continue;
-                packOrder(packDate(pChanged, date.key(), date.value()), order.key(), order.value())
-                    .var_Parts.insert(part.key(), part.value());
-            }
-        }
-    }
+    changed(pPrevious, pNext, pChanged);
 }
 
 void func_GetRemoved_Activity(const ActivitySnapshot& pPrevious, const ActivitySnapshot& pNext, ActivityPack* pPack)
@@ -435,52 +469,16 @@ void func_GetAdded_Activity(const ActivitySnapshot& pNext, ActivitySnapshot& pAd
 void func_GetChanged_Activity(const ActivitySnapshot& pPrevious, const ActivitySnapshot& pNext,
                               ActivitySnapshot& pChanged)
 {
-    for (auto date = pNext.constBegin(); date != pNext.constEnd(); ++date) {
-        if (date->var_Flag != EIB_OLD)
-            continue;
-        auto previousDate = pPrevious.constFind(date.key());
-        if (previousDate == pPrevious.constEnd())
-            continue;
-        for (auto order = date->var_Orders.constBegin(); order != date->var_Orders.constEnd(); ++order) {
-            if (order->var_Flag != EIB_OLD)
-                continue;
-            auto previousOrder = previousDate->var_Orders.constFind(order.key());
-            if (previousOrder == previousDate->var_Orders.constEnd())
-                continue;
-            if (order->var_Users != previousOrder->var_Users || order->var_Job != previousOrder->var_Job
-                || order->var_Time != previousOrder->var_Time)
-                packOrder(packDate(pChanged, date.key(), date.value()), order.key(), order.value());
-            for (auto part = order->var_Parts.constBegin(); part != order->var_Parts.constEnd(); ++part) {
-                if (part->var_Flag != EIB_OLD)
-                    continue;
-                auto previousPart = previousOrder->var_Parts.constFind(part.key());
-                if (previousPart == previousOrder->var_Parts.constEnd())
-                    continue;
-                if (part->var_User == previousPart->var_User && part->var_Job == previousPart->var_Job
-                    && part->var_Time == previousPart->var_Time)
-                    continue;
-                packOrder(packDate(pChanged, date.key(), date.value()), order.key(), order.value())
-                    .var_Parts.insert(part.key(), part.value());
-            }
-        }
-    }
+    changed(pPrevious, pNext, pChanged);
 }
 
 ManifestPack* func_BuildManifestPack(const ManifestSnapshot& pPrevious, const ManifestSnapshot& pNext)
 {
-    auto* pack = new ManifestPack;
-    func_GetRemoved_Manifests(pPrevious, pNext, pack);
-    func_GetAdded_Manifests(pNext, pack->var_Added);
-    func_GetChanged_Manifests(pPrevious, pNext, pack->var_Changed);
-    return pack;
+    return buildPack<ManifestPack>(pPrevious, pNext, false);
 }
 
 ActivityPack* func_BuildActivityPack(const ActivitySnapshot& pPrevious, const ActivitySnapshot& pNext)
 {
-    auto* pack = new ActivityPack;
-    func_GetRemoved_Activity(pPrevious, pNext, pack);
-    func_GetAdded_Activity(pNext, pack->var_Added);
-    func_GetChanged_Activity(pPrevious, pNext, pack->var_Changed);
-    return pack;
+    return buildPack<ActivityPack>(pPrevious, pNext, true);
 }
 } // namespace Manifests

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <functional>
+
 namespace Manifests
 {
 const QString KR_Thread_Manifest_Client::var_SourceConnection = QStringLiteral("MySQL_TovikQuenlow");
@@ -50,6 +52,23 @@ void closeConnection()
     QSqlDatabase database = QSqlDatabase::database(KR_Thread_Manifest_Client::var_ConnectionName, false);
     if (database.isValid())
         database.close();
+}
+
+// Reads every row of one of the schema's views with pRead, which gets the
+// query as it comes from its execution; then the connection is closed.
+// False with the error text.
+bool readView(const QString& pView, QString* pError, const std::function<void(QSqlQuery&)>& pRead)
+{
+    QSqlQuery query;
+    if (!runQuery(QStringLiteral("SELECT * FROM %1.%2;").arg(TQuenlow_NS::var_DatabaseName, pView), query, pError))
+        return false;
+    pRead(query);
+    const bool ok = !query.lastError().isValid();
+    if (!ok)
+        *pError = query.lastError().text();
+    query.clear();
+    closeConnection();
+    return ok;
 }
 } // namespace
 
@@ -100,86 +119,70 @@ void KR_Thread_Manifest_Client::slot_LoadData(LOADDATAs pLoadDatas)
 
 bool KR_Thread_Manifest_Client::func_ReadSummaryRows(QList<SummaryRow>* pRows, QString* pError)
 {
-    QSqlQuery query;
-    if (!runQuery(QStringLiteral("SELECT * FROM %1.view_manifest_summary;").arg(TQuenlow_NS::var_DatabaseName), query,
-                  pError))
-        return false;
-    const QSqlRecord record = query.record();
-    const int cManifest = record.indexOf(QStringLiteral("manifest"));
-    const int cOrder = record.indexOf(QStringLiteral("order"));
-    const int cPart = record.indexOf(QStringLiteral("part"));
-    const int cSku = record.indexOf(QStringLiteral("sku"));
-    const int cType = record.indexOf(QStringLiteral("type"));
-    const int cIsOrder = record.indexOf(QStringLiteral("is_order"));
-    const int cLenght = record.indexOf(QStringLiteral("lenght"));
-    const int cWidth = record.indexOf(QStringLiteral("width"));
-    const int cThick = record.indexOf(QStringLiteral("thick"));
-    const int cMinix = record.indexOf(QStringLiteral("minix_colours"));
-    const int cSlab = record.indexOf(QStringLiteral("slab"));
-    const int cOrderStatus = record.indexOf(QStringLiteral("order_status"));
-    const int cPartStatus = record.indexOf(QStringLiteral("part_status"));
-    const int cSuspendStatus = record.indexOf(QStringLiteral("suspend_status"));
-    const int cSuspendUser = record.indexOf(QStringLiteral("suspend_user"));
-    const int cSuspendDetails = record.indexOf(QStringLiteral("suspend_details"));
-    const int cSuspendTime = record.indexOf(QStringLiteral("suspend_time"));
-    while (query.next()) {
-        SummaryRow row;
-        row.var_Manifest = query.value(cManifest).toDate();
-        row.var_Order = query.value(cOrder).toString().trimmed();
-        row.var_Part = query.value(cPart).toString().trimmed();
-        row.var_SKU = query.value(cSku).toString().trimmed();
-        row.var_Type = query.value(cType).toString().trimmed();
-        row.var_IsOrder = query.value(cIsOrder).toBool();
-        row.var_Lenght = query.value(cLenght).toDouble();
-        row.var_Width = query.value(cWidth).toDouble();
-        row.var_Thick = query.value(cThick).toDouble();
-        row.var_MinixColours = query.value(cMinix).toString().trimmed();
-        row.var_Slab = query.value(cSlab).toString().trimmed();
-        row.var_OrderStatus = query.value(cOrderStatus).toString().trimmed().toUpper();
-        row.var_PartStatus = query.value(cPartStatus).toString().trimmed().toUpper();
-        row.var_SuspendStatus = query.value(cSuspendStatus).toString().trimmed().toUpper();
-        row.var_SuspendUser = query.value(cSuspendUser).toString().trimmed();
-        row.var_SuspendDetails = query.value(cSuspendDetails).toString().trimmed();
-        row.var_SuspendTime = utc(query.value(cSuspendTime));
-        pRows->append(row);
-    }
-    const bool ok = !query.lastError().isValid();
-    if (!ok)
-        *pError = query.lastError().text();
-    query.clear();
-    closeConnection();
-    return ok;
+    return readView(QStringLiteral("view_manifest_summary"), pError, [pRows](QSqlQuery& pQuery) {
+        const QSqlRecord record = pQuery.record();
+        const int cManifest = record.indexOf(QStringLiteral("manifest"));
+        const int cOrder = record.indexOf(QStringLiteral("order"));
+        const int cPart = record.indexOf(QStringLiteral("part"));
+        const int cSku = record.indexOf(QStringLiteral("sku"));
+        const int cType = record.indexOf(QStringLiteral("type"));
+        const int cIsOrder = record.indexOf(QStringLiteral("is_order"));
+        const int cLenght = record.indexOf(QStringLiteral("lenght"));
+        const int cWidth = record.indexOf(QStringLiteral("width"));
+        const int cThick = record.indexOf(QStringLiteral("thick"));
+        const int cMinix = record.indexOf(QStringLiteral("minix_colours"));
+        const int cSlab = record.indexOf(QStringLiteral("slab"));
+        const int cOrderStatus = record.indexOf(QStringLiteral("order_status"));
+        const int cPartStatus = record.indexOf(QStringLiteral("part_status"));
+        const int cSuspendStatus = record.indexOf(QStringLiteral("suspend_status"));
+        const int cSuspendUser = record.indexOf(QStringLiteral("suspend_user"));
+        const int cSuspendDetails = record.indexOf(QStringLiteral("suspend_details"));
+        const int cSuspendTime = record.indexOf(QStringLiteral("suspend_time"));
+        while (pQuery.next()) {
+            SummaryRow row;
+            row.var_Manifest = pQuery.value(cManifest).toDate();
+            row.var_Order = pQuery.value(cOrder).toString().trimmed();
+            row.var_Part = pQuery.value(cPart).toString().trimmed();
+            row.var_SKU = pQuery.value(cSku).toString().trimmed();
+            row.var_Type = pQuery.value(cType).toString().trimmed();
+            row.var_IsOrder = pQuery.value(cIsOrder).toBool();
+            row.var_Lenght = pQuery.value(cLenght).toDouble();
+            row.var_Width = pQuery.value(cWidth).toDouble();
+            row.var_Thick = pQuery.value(cThick).toDouble();
+            row.var_MinixColours = pQuery.value(cMinix).toString().trimmed();
+            row.var_Slab = pQuery.value(cSlab).toString().trimmed();
+            row.var_OrderStatus = pQuery.value(cOrderStatus).toString().trimmed().toUpper();
+            row.var_PartStatus = pQuery.value(cPartStatus).toString().trimmed().toUpper();
+            row.var_SuspendStatus = pQuery.value(cSuspendStatus).toString().trimmed().toUpper();
+            row.var_SuspendUser = pQuery.value(cSuspendUser).toString().trimmed();
+            row.var_SuspendDetails = pQuery.value(cSuspendDetails).toString().trimmed();
+            row.var_SuspendTime = utc(pQuery.value(cSuspendTime));
+            pRows->append(row);
+        }
+    });
 }
 
 bool KR_Thread_Manifest_Client::func_ReadActivityRows(QList<ActivityRow>* pRows, QString* pError)
 {
-    QSqlQuery query;
-    if (!runQuery(QStringLiteral("SELECT * FROM %1.view_manifest_activity;").arg(TQuenlow_NS::var_DatabaseName), query,
-                  pError))
-        return false;
-    const QSqlRecord record = query.record();
-    const int cManifest = record.indexOf(QStringLiteral("manifest"));
-    const int cOrder = record.indexOf(QStringLiteral("order"));
-    const int cPart = record.indexOf(QStringLiteral("part"));
-    const int cUser = record.indexOf(QStringLiteral("user"));
-    const int cJob = record.indexOf(QStringLiteral("job"));
-    const int cTime = record.indexOf(QStringLiteral("time"));
-    while (query.next()) {
-        ActivityRow row;
-        row.var_Manifest = query.value(cManifest).toDate();
-        row.var_Order = query.value(cOrder).toString().trimmed();
-        row.var_Part = query.value(cPart).toString().trimmed();
-        row.var_User = query.value(cUser).toString().trimmed();
-        row.var_Job = query.value(cJob).toString().trimmed().toUpper();
-        row.var_Time = utc(query.value(cTime));
-        pRows->append(row);
-    }
-    const bool ok = !query.lastError().isValid();
-    if (!ok)
-        *pError = query.lastError().text();
-    query.clear();
-    closeConnection();
-    return ok;
+    return readView(QStringLiteral("view_manifest_activity"), pError, [pRows](QSqlQuery& pQuery) {
+        const QSqlRecord record = pQuery.record();
+        const int cManifest = record.indexOf(QStringLiteral("manifest"));
+        const int cOrder = record.indexOf(QStringLiteral("order"));
+        const int cPart = record.indexOf(QStringLiteral("part"));
+        const int cUser = record.indexOf(QStringLiteral("user"));
+        const int cJob = record.indexOf(QStringLiteral("job"));
+        const int cTime = record.indexOf(QStringLiteral("time"));
+        while (pQuery.next()) {
+            ActivityRow row;
+            row.var_Manifest = pQuery.value(cManifest).toDate();
+            row.var_Order = pQuery.value(cOrder).toString().trimmed();
+            row.var_Part = pQuery.value(cPart).toString().trimmed();
+            row.var_User = pQuery.value(cUser).toString().trimmed();
+            row.var_Job = pQuery.value(cJob).toString().trimmed().toUpper();
+            row.var_Time = utc(pQuery.value(cTime));
+            pRows->append(row);
+        }
+    });
 }
 
 ManifestPack* KR_Thread_Manifest_Client::func_LoadManifestSummary()

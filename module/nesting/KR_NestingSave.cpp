@@ -12,6 +12,8 @@
 #include <QStandardItem>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace
 {
 using Codes = QMap<QString, QString>;
@@ -57,6 +59,46 @@ const Codes& detailsStockCodes()
 }
 
 QString recordText(const NestedPartRecord& pRecord, int pIndex) { return pRecord.value(pIndex).toString().trimmed(); }
+
+using Binds = QList<std::pair<QString, QVariant>>;
+
+enum class NestedStep
+{
+    Saved,
+    AssignFailed,
+    DetailsFailed
+};
+
+// One nested part on one slab: the slab assigned to it with pAssign, then
+// its four sides added with pDetails. pKeys name the part in both calls,
+// pAssignOnly are the values only the assignment takes.
+NestedStep saveNested(QSqlQuery* pQuery, const QString& pAssign, const QString& pDetails, const Binds& pKeys,
+                      const Binds& pAssignOnly, const NestedPartRecord& pRecord)
+{
+    const auto bind = [pQuery](const Binds& pValues) {
+        for (const auto& [name, value] : pValues)
+            pQuery->bindValue(name, value);
+    };
+    if (!pQuery->prepare(pAssign))
+        return NestedStep::AssignFailed;
+    bind(pKeys);
+    bind(pAssignOnly);
+    bind({{QStringLiteral(":path"), recordText(pRecord, 1)},
+          {QStringLiteral(":fullpath"), recordText(pRecord, 2)},
+          {QStringLiteral(":positions"), recordText(pRecord, 7)}});
+    if (!pQuery->exec())
+        return NestedStep::AssignFailed;
+    if (!pQuery->prepare(pDetails))
+        return NestedStep::DetailsFailed;
+    bind(pKeys);
+    bind({{QStringLiteral(":ab"), recordText(pRecord, 3)},
+          {QStringLiteral(":bc"), recordText(pRecord, 4)},
+          {QStringLiteral(":cd"), recordText(pRecord, 5)},
+          {QStringLiteral(":ad"), recordText(pRecord, 6)}});
+    if (!pQuery->exec())
+        return NestedStep::DetailsFailed;
+    return NestedStep::Saved;
+}
 
 // One record per slab of a nested row: slab detail, route code and text,
 // the four sides, the label positions on the slab and (stock) the SKU.
@@ -147,29 +189,15 @@ bool KR_NestingSave::func_SaveNestedParts(KR_MAP_NESTEDPARTS* pMap, QSqlQuery* p
         for (auto order = date->cbegin(); order != date->cend(); ++order) {
             for (auto part = order->cbegin(); part != order->cend(); ++part) {
                 for (auto slab = part->cbegin(); slab != part->cend(); ++slab) {
-                    const NestedPartRecord& record = slab.value();
-                    if (!pQuery->prepare(assignText))
+                    const NestedStep step = saveNested(
+                        pQuery, assignText, detailsText,
+                        {{QStringLiteral(":date"), date.key()}, {QStringLiteral(":order"), order.key()},
+                         {QStringLiteral(":part"), part.key()}},
+                        {{QStringLiteral(":slab"), slab.key()}, {QStringLiteral(":set"), slab->value(0).toInt()}},
+                        slab.value());
+                    if (step == NestedStep::AssignFailed)
                         return fail(assignCodes());
-                    pQuery->bindValue(QStringLiteral(":date"), date.key());
-                    pQuery->bindValue(QStringLiteral(":order"), order.key());
-                    pQuery->bindValue(QStringLiteral(":part"), part.key());
-                    pQuery->bindValue(QStringLiteral(":slab"), slab.key());
-                    pQuery->bindValue(QStringLiteral(":set"), record.value(0).toInt());
-                    pQuery->bindValue(QStringLiteral(":path"), recordText(record, 1));
-                    pQuery->bindValue(QStringLiteral(":fullpath"), recordText(record, 2));
-                    pQuery->bindValue(QStringLiteral(":positions"), recordText(record, 7));
-                    if (!pQuery->exec())
-                        return fail(assignCodes());
-                    if (!pQuery->prepare(detailsText))
-                        return fail(detailsCodes());
-                    pQuery->bindValue(QStringLiteral(":date"), date.key());
-                    pQuery->bindValue(QStringLiteral(":order"), order.key());
-                    pQuery->bindValue(QStringLiteral(":part"), part.key());
-                    pQuery->bindValue(QStringLiteral(":ab"), recordText(record, 3));
-                    pQuery->bindValue(QStringLiteral(":bc"), recordText(record, 4));
-                    pQuery->bindValue(QStringLiteral(":cd"), recordText(record, 5));
-                    pQuery->bindValue(QStringLiteral(":ad"), recordText(record, 6));
-                    if (!pQuery->exec())
+                    if (step == NestedStep::DetailsFailed)
                         return fail(detailsCodes());
                 }
             }
@@ -194,27 +222,14 @@ bool KR_NestingSave::func_SaveNestedStock(KR_MAP_NESTEDSTOCK* pMap, QSqlQuery* p
     for (auto group = pMap->cbegin(); group != pMap->cend(); ++group) {
         for (auto part = group->cbegin(); part != group->cend(); ++part) {
             for (auto slab = part->cbegin(); slab != part->cend(); ++slab) {
-                const NestedPartRecord& record = slab.value();
-                if (!pQuery->prepare(assignText))
+                const NestedStep step = saveNested(
+                    pQuery, assignText, detailsText,
+                    {{QStringLiteral(":group"), group.key()}, {QStringLiteral(":part"), part.key()}},
+                    {{QStringLiteral(":slab"), slab.key()}, {QStringLiteral(":sku"), recordText(slab.value(), 8)}},
+                    slab.value());
+                if (step == NestedStep::AssignFailed)
                     return fail(assignStockCodes());
-                pQuery->bindValue(QStringLiteral(":group"), group.key());
-                pQuery->bindValue(QStringLiteral(":part"), part.key());
-                pQuery->bindValue(QStringLiteral(":slab"), slab.key());
-                pQuery->bindValue(QStringLiteral(":sku"), recordText(record, 8));
-                pQuery->bindValue(QStringLiteral(":path"), recordText(record, 1));
-                pQuery->bindValue(QStringLiteral(":fullpath"), recordText(record, 2));
-                pQuery->bindValue(QStringLiteral(":positions"), recordText(record, 7));
-                if (!pQuery->exec())
-                    return fail(assignStockCodes());
-                if (!pQuery->prepare(detailsText))
-                    return fail(detailsStockCodes());
-                pQuery->bindValue(QStringLiteral(":group"), group.key());
-                pQuery->bindValue(QStringLiteral(":part"), part.key());
-                pQuery->bindValue(QStringLiteral(":ab"), recordText(record, 3));
-                pQuery->bindValue(QStringLiteral(":bc"), recordText(record, 4));
-                pQuery->bindValue(QStringLiteral(":cd"), recordText(record, 5));
-                pQuery->bindValue(QStringLiteral(":ad"), recordText(record, 6));
-                if (!pQuery->exec())
+                if (step == NestedStep::DetailsFailed)
                     return fail(detailsStockCodes());
             }
         }

@@ -3,28 +3,21 @@
 
 #include "TovikQuenlow_global.h"
 
+#include "KR_CatalogueForm.h"
 #include "ui_Dialog_SlabStock_Colour.h"
 
-#include <QDialog>
-
-class QDataWidgetMapper;
 class QSqlTableModel;
 
 namespace SlabStockDialog
 {
 // Edits one row of the colours model in place; the caller submits.
-class TQUENLOW_EXPORT Dialog_SlabStock_Colour : public QDialog, public Ui_Dialog_SlabStock_Colour
+class TQUENLOW_EXPORT Dialog_SlabStock_Colour : public KR_CatalogueForm, public Ui_Dialog_SlabStock_Colour
 {
     Q_OBJECT
 
 public:
     Dialog_SlabStock_Colour(QSqlTableModel* pModel, int pRow, QWidget* parent);
     ~Dialog_SlabStock_Colour() override;
-
-    QDataWidgetMapper* var_Mapper = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void on_var_Button_Save_clicked();

@@ -6,10 +6,7 @@
 #include "KR_MessageBox.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QShowEvent>
-#include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
@@ -84,80 +81,41 @@ void Dialog_SlabStock_Colours::func_LoadModel()
         for (int column : std::as_const(hidden))
             var_TView->setColumnHidden(column, true);
     }
-    if (!var_Model_Colours->select()) {
-        func_Warning(var_Model_Colours->lastError().text());
-        return;
-    }
-    var_TView->resizeColumnsToContents();
-    for (int column : std::as_const(stretch))
-        var_TView->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
-    for (int column : std::as_const(fit))
-        var_TView->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    var_TView->resizeRowsToContents();
+    func_SelectAndFit(var_Model_Colours, var_TView, stretch, fit, func_Warn());
+}
+
+Warn Dialog_SlabStock_Colours::func_Warn()
+{
+    return [this](const QString& pText) { func_Warning(pText); };
 }
 
 void Dialog_SlabStock_Colours::func_SelectById(int pId)
 {
-    const int idColumn = var_Model_Colours->record().indexOf(QStringLiteral("id"));
-    int found = pId >= 0 ? -1 : 0;
-    int maximum = 0;
-    for (int row = 0; row < var_Proxy->rowCount(); ++row) {
-        const int id = var_Proxy->index(row, idColumn).data(Qt::DisplayRole).toInt();
-        if (pId >= 0 && id == pId) {
-            found = row;
-            break;
-        }
-        if (pId < 0 && id > maximum) {
-            maximum = id;
-            found = row;
-        }
-    }
-    if (found >= 0)
-        var_TView->selectRow(found);
+    SlabStockDialog::func_SelectById(var_TView, var_Model_Colours->fieldIndex(QStringLiteral("id")), pId);
 }
 
 void Dialog_SlabStock_Colours::on_var_Button_Refresh_clicked()
 {
-    setEnabled(false);
+    func_Refresh(this, var_TView, var_Model_Colours, [this]() { func_LoadModel(); });
+}
+
+void Dialog_SlabStock_Colours::func_ShowStored(int pId)
+{
     func_LoadModel();
     var_TView->setFocus();
-    if (var_Model_Colours && var_Model_Colours->rowCount() > 0)
-        var_TView->selectRow(0);
-    setEnabled(true);
+    func_SelectById(pId);
 }
 
 void Dialog_SlabStock_Colours::on_var_Button_New_clicked()
 {
-    if (!var_Model_Colours)
-        return;
-    const int row = var_Model_Colours->rowCount();
-    if (!var_Model_Colours->insertRows(row, 1)) {
-        func_RevertPending(var_Model_Colours);
-        return;
-    }
-    Dialog_SlabStock_Colour form(var_Model_Colours, row, this);
-    if (func_SubmitForm(form, var_Model_Colours, [this](const QString& pText) { func_Warning(pText); })) {
-        func_LoadModel();
-        var_TView->setFocus();
-        func_SelectById(-1);
-    }
+    func_NewThroughForm<Dialog_SlabStock_Colour>(var_Model_Colours, this, func_Warn(),
+                                                 [this](const Dialog_SlabStock_Colour&) { func_ShowStored(-1); });
 }
 
 void Dialog_SlabStock_Colours::on_var_Button_Edit_clicked()
 {
-    if (!var_Model_Colours || !var_TView->selectionModel())
-        return;
-    const QModelIndexList selected = var_TView->selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return;
-    const int row = var_Proxy->mapToSource(selected.first()).row();
-    const int id = var_Model_Colours->record(row).value(QStringLiteral("id")).toInt();
-    Dialog_SlabStock_Colour form(var_Model_Colours, row, this);
-    if (func_SubmitForm(form, var_Model_Colours, [this](const QString& pText) { func_Warning(pText); })) {
-        func_LoadModel();
-        var_TView->setFocus();
-        func_SelectById(id);
-    }
+    func_EditThroughForm<Dialog_SlabStock_Colour>(var_Model_Colours, var_TView, this, func_Warn(),
+                                                  [this](const Dialog_SlabStock_Colour&, int pId) { func_ShowStored(pId); });
 }
 
 void Dialog_SlabStock_Colours::on_var_TView_doubleClicked(QModelIndex pMIndex)
@@ -168,15 +126,8 @@ void Dialog_SlabStock_Colours::on_var_TView_doubleClicked(QModelIndex pMIndex)
 
 void Dialog_SlabStock_Colours::on_var_Button_Delete_clicked()
 {
-    if (!var_Model_Colours || !var_TView->selectionModel())
-        return;
-    const QModelIndexList selected = var_TView->selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return;
-    QList<int> rows;
-    for (const QModelIndex& index : selected)
-        rows << var_Proxy->mapToSource(index).row();
-    if (func_DeleteRows(this, var_Model_Colours, rows, QStringLiteral("Do you want to delete the selected colour?"), [this](const QString& pText) { func_Warning(pText); }))
+    if (func_DeleteSelected(this, var_Model_Colours, var_TView, QStringLiteral("Do you want to delete the selected colour?"),
+                            func_Warn()))
         on_var_Button_Refresh_clicked();
 }
 } // namespace SlabStockDialog

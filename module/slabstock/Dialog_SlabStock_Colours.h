@@ -3,6 +3,7 @@
 
 #include "TovikQuenlow_global.h"
 
+#include "KR_CatalogueEdits.h"
 #include "ui_Dialog_SlabStock_Colours.h"
 
 #include <QDialog>
@@ -42,8 +43,11 @@ private slots:
 private:
     void func_LoadModel();
     void func_Warning(const QString& pText);
+    Warn func_Warn();
     // The view row of the colour with the greatest id, or of that id (pId >= 0).
     void func_SelectById(int pId);
+    // After a form was stored: the colours read again, that colour selected.
+    void func_ShowStored(int pId);
 };
 } // namespace SlabStockDialog
 

@@ -1,8 +1,5 @@
 #include "Dialog_SlabStock_Slab.h"
 
-#include "KR_MessageBox.h"
-
-#include <QCloseEvent>
 #include <QDataWidgetMapper>
 #include <QHeaderView>
 #include <QSqlRecord>
@@ -13,15 +10,12 @@
 namespace SlabStockDialog
 {
 Dialog_SlabStock_Slab::Dialog_SlabStock_Slab(QSqlRelationalTableModel* pModel, int pRow, QWidget* parent)
-    : QDialog(parent)
+    : KR_CatalogueForm(parent)
     , var_Model(pModel)
 {
     const QSqlRecord record = pModel->record();
     setupUi(this);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    var_Mapper = new QDataWidgetMapper(this);
-    var_Mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
-    var_Mapper->setModel(pModel);
+    func_MapModel(pModel);
     var_Mapper->setItemDelegate(new QSqlRelationalDelegate(this));
 
     for (int i = 0; i < record.count(); ++i) {
@@ -74,12 +68,6 @@ Dialog_SlabStock_Slab::Dialog_SlabStock_Slab(QSqlRelationalTableModel* pModel, i
 
 Dialog_SlabStock_Slab::~Dialog_SlabStock_Slab() = default;
 
-void Dialog_SlabStock_Slab::closeEvent(QCloseEvent* event)
-{
-    var_Mapper->revert();
-    event->accept();
-}
-
 void Dialog_SlabStock_Slab::on_var_Button_Save_clicked()
 {
     const int materialRow = var_CBox_Material->currentIndex();
@@ -91,23 +79,13 @@ void Dialog_SlabStock_Slab::on_var_Button_Save_clicked()
     const double thick = var_LEdit_Thick->text().trimmed().toDouble();
 
     // Sizes must be positive (a text that is no number reads 0).
-    QString message;
-    if (sku.isEmpty())
-        message = QStringLiteral("Field 'SKU' is empty");
-    else if (material.isEmpty())
-        message = QStringLiteral("Field 'Material' is empty");
-    else if (colour.isEmpty())
-        message = QStringLiteral("Field 'Colour' is empty");
-    else if (!(lenght > 0))
-        message = QStringLiteral("Field 'Lenght' is equal 0, or not number");
-    else if (!(width > 0))
-        message = QStringLiteral("Field 'Width' is equal 0, or not number");
-    else if (!(thick > 0))
-        message = QStringLiteral("Field 'Thickness' is equal 0, or not number");
-    if (!message.isEmpty()) {
-        KR_MessageBox::func_Warning(this, windowTitle(), message);
+    if (!func_Checked({{sku.isEmpty(), QStringLiteral("Field 'SKU' is empty")},
+                        {material.isEmpty(), QStringLiteral("Field 'Material' is empty")},
+                        {colour.isEmpty(), QStringLiteral("Field 'Colour' is empty")},
+                        {!(lenght > 0), QStringLiteral("Field 'Lenght' is equal 0, or not number")},
+                        {!(width > 0), QStringLiteral("Field 'Width' is equal 0, or not number")},
+                        {!(thick > 0), QStringLiteral("Field 'Thickness' is equal 0, or not number")}}))
         return;
-    }
 
     // The SKU is stored as the lookups and the stock lines compare it: trimmed.
     var_LEdit_SKU->setText(sku);

@@ -7,7 +7,6 @@
 #include "KR_MessageBox.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QShowEvent>
 #include <QSqlDatabase>
@@ -101,20 +100,9 @@ bool Dialog_SlabsStock::func_Open()
     return false;
 }
 
-bool Dialog_SlabsStock::func_Select(QSqlTableModel* pModel, QTableView* pView, const QList<int>& pStretch,
-                                    const QList<int>& pFit)
+Warn Dialog_SlabsStock::func_Warn()
 {
-    if (!pModel->select()) {
-        func_Warning(pModel->lastError().text());
-        return false;
-    }
-    pView->resizeColumnsToContents();
-    for (int column : pStretch)
-        pView->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
-    for (int column : pFit)
-        pView->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    pView->resizeRowsToContents();
-    return true;
+    return [this](const QString& pText) { func_Warning(pText); };
 }
 
 void Dialog_SlabsStock::func_LoadModel_Colours()
@@ -174,7 +162,7 @@ void Dialog_SlabsStock::func_LoadModel_Materials()
                 &Dialog_SlabsStock::slot_MaterialChanged);
         var_BlockMaterialChanged = false;
     }
-    func_Select(var_Model_Materials, var_TView_Materials, var_StretchMaterials, var_FitMaterials);
+    func_SelectAndFit(var_Model_Materials, var_TView_Materials, var_StretchMaterials, var_FitMaterials, func_Warn());
 }
 
 void Dialog_SlabsStock::func_LoadModel_Slabs(QString pFilter)
@@ -250,7 +238,7 @@ void Dialog_SlabsStock::func_LoadModel_Slabs(QString pFilter)
         for (int column : std::as_const(hidden))
             var_TView_Slabs->setColumnHidden(column, true);
     }
-    if (!func_Select(var_Model_Slabs, var_TView_Slabs, stretch, fit))
+    if (!func_SelectAndFit(var_Model_Slabs, var_TView_Slabs, stretch, fit, func_Warn()))
         return;
     const QSqlRecord record = var_Model_Slabs->record();
     for (int i = 0; i < record.count(); ++i) {
@@ -274,31 +262,12 @@ void Dialog_SlabsStock::slot_MaterialChanged(QModelIndex pCurrent, QModelIndex p
 
 void Dialog_SlabsStock::on_var_Button_Refresh_Materials_clicked()
 {
-    setEnabled(false);
-    func_LoadModel_Materials();
-    var_TView_Materials->setFocus();
-    if (var_Model_Materials && var_Model_Materials->rowCount() > 0)
-        var_TView_Materials->selectRow(0);
-    setEnabled(true);
+    func_Refresh(this, var_TView_Materials, var_Model_Materials, [this]() { func_LoadModel_Materials(); });
 }
 
 void Dialog_SlabsStock::func_SelectById(QSqlTableModel* pModel, QTableView* pView, int pId)
 {
-    int found = pId >= 0 ? -1 : 0;
-    int maximum = 0;
-    for (int row = 0; row < pModel->rowCount(); ++row) {
-        const int id = idOf(pModel, row);
-        if (pId >= 0 && id == pId) {
-            found = row;
-            break;
-        }
-        if (pId < 0 && id > maximum) {
-            maximum = id;
-            found = row;
-        }
-    }
-    if (found >= 0)
-        pView->selectRow(found);
+    SlabStockDialog::func_SelectById(pView, pModel->fieldIndex(QStringLiteral("id")), pId);
 }
 
 void Dialog_SlabsStock::func_SelectMaterialQuietly(int pId)
@@ -308,38 +277,24 @@ void Dialog_SlabsStock::func_SelectMaterialQuietly(int pId)
     var_BlockMaterialChanged = false;
 }
 
+void Dialog_SlabsStock::func_ShowStoredMaterial(int pId)
+{
+    func_LoadModel_Materials();
+    var_TView_Materials->setFocus();
+    func_SelectById(var_Model_Materials, var_TView_Materials, pId);
+}
+
 void Dialog_SlabsStock::on_var_Button_New_Material_clicked()
 {
-    if (!var_Model_Materials)
-        return;
-    const int row = var_Model_Materials->rowCount();
-    if (!var_Model_Materials->insertRows(row, 1)) {
-        func_RevertPending(var_Model_Materials);
-        return;
-    }
-    Dialog_SlabStock_Material form(var_Model_Materials, row, this);
-    if (func_SubmitForm(form, var_Model_Materials, [this](const QString& pText) { func_Warning(pText); })) {
-        func_LoadModel_Materials();
-        var_TView_Materials->setFocus();
-        func_SelectById(var_Model_Materials, var_TView_Materials, -1);
-    }
+    func_NewThroughForm<Dialog_SlabStock_Material>(var_Model_Materials, this, func_Warn(),
+                                                   [this](const Dialog_SlabStock_Material&) { func_ShowStoredMaterial(-1); });
 }
 
 void Dialog_SlabsStock::on_var_Button_Edit_Material_clicked()
 {
-    if (!var_Model_Materials || !var_TView_Materials->selectionModel())
-        return;
-    const QModelIndexList selected = var_TView_Materials->selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return;
-    const int row = selected.first().row();
-    const int id = idOf(var_Model_Materials, row);
-    Dialog_SlabStock_Material form(var_Model_Materials, row, this);
-    if (func_SubmitForm(form, var_Model_Materials, [this](const QString& pText) { func_Warning(pText); })) {
-        func_LoadModel_Materials();
-        var_TView_Materials->setFocus();
-        func_SelectById(var_Model_Materials, var_TView_Materials, id);
-    }
+    func_EditThroughForm<Dialog_SlabStock_Material>(
+        var_Model_Materials, var_TView_Materials, this, func_Warn(),
+        [this](const Dialog_SlabStock_Material&, int pId) { func_ShowStoredMaterial(pId); });
 }
 
 void Dialog_SlabsStock::on_var_TView_Materials_doubleClicked(QModelIndex pMIndex)
@@ -350,45 +305,23 @@ void Dialog_SlabsStock::on_var_TView_Materials_doubleClicked(QModelIndex pMIndex
 
 void Dialog_SlabsStock::on_var_Button_Delete_Material_clicked()
 {
-    if (!var_Model_Materials || !var_TView_Materials->selectionModel())
-        return;
-    const QModelIndexList selected = var_TView_Materials->selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return;
-    QList<int> rows;
-    for (const QModelIndex& index : selected)
-        rows << index.row();
-    if (func_DeleteRows(this, var_Model_Materials, rows, QStringLiteral("Do you want to delete the selected material?"),
-                        [this](const QString& pText) { func_Warning(pText); }))
+    if (func_DeleteSelected(this, var_Model_Materials, var_TView_Materials,
+                            QStringLiteral("Do you want to delete the selected material?"), func_Warn()))
         on_var_Button_Refresh_Materials_clicked();
 }
 
 void Dialog_SlabsStock::on_var_Button_New_Slab_clicked()
 {
-    if (!var_Model_Slabs)
-        return;
-    const int row = var_Model_Slabs->rowCount();
-    if (!var_Model_Slabs->insertRows(row, 1)) {
-        func_RevertPending(var_Model_Slabs);
-        return;
-    }
-    Dialog_SlabStock_Slab form(var_Model_Slabs, row, this);
-    if (func_SubmitForm(form, var_Model_Slabs, [this](const QString& pText) { func_Warning(pText); }))
-        func_ShowSavedSlab(form.var_MaterialID, -1);
+    func_NewThroughForm<Dialog_SlabStock_Slab>(
+        var_Model_Slabs, this, func_Warn(),
+        [this](const Dialog_SlabStock_Slab& pForm) { func_ShowSavedSlab(pForm.var_MaterialID, -1); });
 }
 
 void Dialog_SlabsStock::on_var_Button_Edit_Slab_clicked()
 {
-    if (!var_Model_Slabs || !var_TView_Slabs->selectionModel())
-        return;
-    const QModelIndexList selected = var_TView_Slabs->selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return;
-    const int row = selected.first().row();
-    const int id = idOf(var_Model_Slabs, row);
-    Dialog_SlabStock_Slab form(var_Model_Slabs, row, this);
-    if (func_SubmitForm(form, var_Model_Slabs, [this](const QString& pText) { func_Warning(pText); }))
-        func_ShowSavedSlab(form.var_MaterialID, id);
+    func_EditThroughForm<Dialog_SlabStock_Slab>(
+        var_Model_Slabs, var_TView_Slabs, this, func_Warn(),
+        [this](const Dialog_SlabStock_Slab& pForm, int pId) { func_ShowSavedSlab(pForm.var_MaterialID, pId); });
 }
 
 void Dialog_SlabsStock::func_ShowSavedSlab(int pMaterialId, int pSlabId)
@@ -407,15 +340,8 @@ void Dialog_SlabsStock::on_var_TView_Slabs_doubleClicked(QModelIndex pMIndex)
 
 void Dialog_SlabsStock::on_var_Button_Delete_Slab_clicked()
 {
-    if (!var_Model_Slabs || !var_TView_Slabs->selectionModel())
-        return;
-    const QModelIndexList selected = var_TView_Slabs->selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return;
-    QList<int> rows;
-    for (const QModelIndex& index : selected)
-        rows << index.row();
-    func_DeleteRows(this, var_Model_Slabs, rows, QStringLiteral("Do you want to delete the selected slab?"), [this](const QString& pText) { func_Warning(pText); });
+    func_DeleteSelected(this, var_Model_Slabs, var_TView_Slabs, QStringLiteral("Do you want to delete the selected slab?"),
+                        func_Warn());
 }
 
 void Dialog_SlabsStock::on_var_Button_Colours_clicked()

@@ -3,6 +3,7 @@
 
 #include "TovikQuenlow_global.h"
 
+#include "KR_CatalogueEdits.h"
 #include "ui_Dialog_SlabsStock.h"
 
 #include <QDialog>
@@ -58,9 +59,11 @@ private:
 
     bool func_Open();
     void func_Warning(const QString& pText);
-    bool func_Select(QSqlTableModel* pModel, QTableView* pView, const QList<int>& pStretch, const QList<int>& pFit);
+    Warn func_Warn();
     // Selects the view row whose id is pId, or with pId < 0 the row of the greatest id.
     static void func_SelectById(QSqlTableModel* pModel, QTableView* pView, int pId);
+    // After a material form was stored: the materials read again, that one selected.
+    void func_ShowStoredMaterial(int pId);
     // Selects the material pId on the left without reloading the slabs.
     void func_SelectMaterialQuietly(int pId);
     // After a slab form was stored: its material selected, its slabs shown.

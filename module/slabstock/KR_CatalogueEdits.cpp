@@ -2,9 +2,13 @@
 
 #include "KR_MessageBox.h"
 
+#include <QAbstractProxyModel>
 #include <QDialog>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QSqlError>
 #include <QSqlTableModel>
+#include <QTableView>
 
 namespace SlabStockDialog
 {
@@ -40,5 +44,72 @@ bool func_DeleteRows(QWidget* pParent, QSqlTableModel* pModel, const QList<int>&
     pModel->revertAll();
     pWarn(error);
     return false;
+}
+
+QList<int> func_SelectedRows(const QTableView* pView)
+{
+    QList<int> rows;
+    if (!pView->selectionModel())
+        return rows;
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(pView->model());
+    const QModelIndexList selected = pView->selectionModel()->selectedRows();
+    for (const QModelIndex& index : selected)
+        rows << (proxy ? proxy->mapToSource(index).row() : index.row());
+    return rows;
+}
+
+bool func_DeleteSelected(QWidget* pParent, QSqlTableModel* pModel, const QTableView* pView, const QString& pQuestion,
+                         const Warn& pWarn)
+{
+    if (!pModel)
+        return false;
+    const QList<int> rows = func_SelectedRows(pView);
+    return !rows.isEmpty() && func_DeleteRows(pParent, pModel, rows, pQuestion, pWarn);
+}
+
+bool func_SelectAndFit(QSqlTableModel* pModel, QTableView* pView, const QList<int>& pStretch, const QList<int>& pFit,
+                       const Warn& pWarn)
+{
+    if (!pModel->select()) {
+        pWarn(pModel->lastError().text());
+        return false;
+    }
+    pView->resizeColumnsToContents();
+    for (int column : pStretch)
+        pView->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    for (int column : pFit)
+        pView->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    pView->resizeRowsToContents();
+    return true;
+}
+
+void func_SelectById(QTableView* pView, int pIdColumn, int pId)
+{
+    const QAbstractItemModel* model = pView->model();
+    int found = pId >= 0 ? -1 : 0;
+    int maximum = 0;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const int id = model->index(row, pIdColumn).data(Qt::DisplayRole).toInt();
+        if (pId >= 0 && id == pId) {
+            found = row;
+            break;
+        }
+        if (pId < 0 && id > maximum) {
+            maximum = id;
+            found = row;
+        }
+    }
+    if (found >= 0)
+        pView->selectRow(found);
+}
+
+void func_Refresh(QWidget* pDialog, QTableView* pView, const QSqlTableModel* pModel, const std::function<void()>& pLoad)
+{
+    pDialog->setEnabled(false);
+    pLoad();
+    pView->setFocus();
+    if (pModel && pModel->rowCount() > 0)
+        pView->selectRow(0);
+    pDialog->setEnabled(true);
 }
 } // namespace SlabStockDialog

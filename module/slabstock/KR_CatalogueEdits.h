@@ -2,12 +2,16 @@
 #define KR_CATALOGUEEDITS_H
 
 #include <QList>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QSqlTableModel>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
 class QDialog;
-class QSqlTableModel;
+class QTableView;
 class QWidget;
 
 // The steps every table of the slab catalogue editor shares: a form that
@@ -29,6 +33,62 @@ void func_RevertPending(QSqlTableModel* pModel);
 // deleted and stored; false when the user declined or the database refused.
 bool func_DeleteRows(QWidget* pParent, QSqlTableModel* pModel, const QList<int>& pRows, const QString& pQuestion,
                      const Warn& pWarn);
+
+// The model rows of the rows selected in pView (through the view's proxy,
+// where it shows one); none when the view has no selection yet.
+QList<int> func_SelectedRows(const QTableView* pView);
+
+// Deletes the rows selected in pView, asking pQuestion first (see
+// func_DeleteRows). True when they were deleted and stored.
+bool func_DeleteSelected(QWidget* pParent, QSqlTableModel* pModel, const QTableView* pView, const QString& pQuestion,
+                         const Warn& pWarn);
+
+// Selects pModel's rows afresh and sizes pView's columns: pStretch share the
+// width, pFit fit their contents. False, warned, when the select fails.
+bool func_SelectAndFit(QSqlTableModel* pModel, QTableView* pView, const QList<int>& pStretch, const QList<int>& pFit,
+                       const Warn& pWarn);
+
+// Selects the row of pView whose id (in column pIdColumn of the view's
+// model) is pId, or with pId < 0 the row of the greatest id.
+void func_SelectById(QTableView* pView, int pIdColumn, int pId);
+
+// The refresh of a table: pLoad with pDialog disabled, then its first row
+// selected.
+void func_Refresh(QWidget* pDialog, QTableView* pView, const QSqlTableModel* pModel, const std::function<void()>& pLoad);
+
+// A row appended to pModel and edited in a Form; pStored(form) once stored.
+template <typename Form, typename Model, typename Stored>
+void func_NewThroughForm(const QPointer<Model>& pModel, QWidget* pParent, const Warn& pWarn, Stored pStored)
+{
+    if (!pModel)
+        return;
+    const int row = pModel->rowCount();
+    if (!pModel->insertRows(row, 1)) {
+        func_RevertPending(pModel);
+        return;
+    }
+    Form form(pModel, row, pParent);
+    if (func_SubmitForm(form, pModel, pWarn))
+        pStored(form);
+}
+
+// The first row selected in pView edited in a Form; pStored(form, the row's
+// id) once stored.
+template <typename Form, typename Model, typename Stored>
+void func_EditThroughForm(const QPointer<Model>& pModel, const QTableView* pView, QWidget* pParent, const Warn& pWarn,
+                          Stored pStored)
+{
+    if (!pModel)
+        return;
+    const QList<int> rows = func_SelectedRows(pView);
+    if (rows.isEmpty())
+        return;
+    const int row = rows.first();
+    const int id = pModel->record(row).value(QStringLiteral("id")).toInt();
+    Form form(pModel, row, pParent);
+    if (func_SubmitForm(form, pModel, pWarn))
+        pStored(form, id);
+}
 } // namespace SlabStockDialog
 
 #endif // KR_CATALOGUEEDITS_H

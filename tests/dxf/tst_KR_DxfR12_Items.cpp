@@ -3,6 +3,7 @@
 #include "KR_DxfR12_Arc.h"
 #include "KR_DxfR12_Circle.h"
 #include "KR_DxfR12_Line.h"
+#include "KR_DxfR12_OutlineStamp.h"
 #include "KR_DxfR12_PathItem.h"
 #include "KR_DxfR12_Polyline.h"
 #include "KR_DxfR12_Rect.h"
@@ -321,8 +322,10 @@ private slots:
             return;
         }
         // Painted again, the dots come from the pictures made of them the
-        // first time, and look the same.
+        // first time, every one, and look the same.
+        const quint64 hits = KR_DxfR12_OutlineStamp::func_Usage().var_PictureHits;
         const QImage again = render(&mine);
+        QCOMPARE(KR_DxfR12_OutlineStamp::func_Usage().var_PictureHits - hits, quint64(centres.size()));
         for (int y = 0; y < again.height(); ++y) {
             for (int x = 0; x < again.width(); ++x) {
                 const QRgb first = painted.pixel(x, y);

@@ -189,8 +189,14 @@ private slots:
         QCOMPARE(shown(editor.var_TView_Slabs, fieldColumn(editor.var_TView_Slabs, "sku")), QStringList({"GRWHT20"}));
         QCOMPARE(currentText(editor.var_TView_Slabs, "sku"), QStringLiteral("GRWHT20"));
 
-        // A colour through the colours window and its form.
+        // A colour through the colours window and its form; the stored
+        // colour is selected, also once an edit moved it in the list.
         KR_Modal::when<Dialog_SlabStock_Colours>([](Dialog_SlabStock_Colours* window) {
+            const int nameColumn = window->var_Proxy->var_Columns.value("name");
+            const auto selectedName = [window, nameColumn]() {
+                const QModelIndexList rows = window->var_TView->selectionModel()->selectedRows(nameColumn);
+                return rows.isEmpty() ? QString() : rows.first().data().toString();
+            };
             KR_Modal::when<Dialog_SlabStock_Colour>([](Dialog_SlabStock_Colour* form) {
                 form->var_Button_Save->click();
                 form->var_LEdit_Name->setText(QStringLiteral(" Storm Grey "));
@@ -202,6 +208,22 @@ private slots:
                 form->var_Button_Save->click();
             });
             window->var_Button_New->click();
+            QCOMPARE(selectedName(), QStringLiteral("Storm Grey"));
+            window->var_TView->sortByColumn(window->var_Proxy->var_Columns.value("sorting"), Qt::AscendingOrder);
+            const QStringList before = shown(window->var_TView, nameColumn);
+            QCOMPARE(before.last(), QStringLiteral("Storm Grey"));
+            KR_Modal::when<Dialog_SlabStock_Colour>([](Dialog_SlabStock_Colour* form) {
+                form->var_SBox_Sort->setValue(0);
+                form->var_Button_Save->click();
+            });
+            window->var_Button_Edit->click();
+            QCOMPARE(shown(window->var_TView, nameColumn).first(), QStringLiteral("Storm Grey"));
+            QCOMPARE(selectedName(), QStringLiteral("Storm Grey"));
+            KR_Modal::when<Dialog_SlabStock_Colour>([](Dialog_SlabStock_Colour* form) {
+                form->var_SBox_Sort->setValue(7);
+                form->var_Button_Save->click();
+            });
+            window->var_Button_Edit->click();
             window->close();
         });
         editor.var_Button_Colours->click();
@@ -221,6 +243,17 @@ private slots:
         editor.var_Button_New_Material->click();
         QVERIFY(!editor.var_Model_Materials->isDirty());
         QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM materials")), QStringList({"3"}));
+
+        // An edited material stays selected where its new name puts it.
+        selectText(editor.var_TView_Materials, "name", QStringLiteral("GRANITE"));
+        KR_Modal::when<Dialog_SlabStock_Material>([](Dialog_SlabStock_Material* form) {
+            form->var_LEdit_Name->setText(QStringLiteral("BASALT"));
+            form->var_Button_Save->click();
+        });
+        editor.var_Button_Edit_Material->click();
+        QCOMPARE(shown(editor.var_TView_Materials, fieldColumn(editor.var_TView_Materials, "name")),
+                 QStringList({"BASALT", "CERAMIC", "QUARTZ"}));
+        QCOMPARE(currentText(editor.var_TView_Materials, "name"), QStringLiteral("BASALT"));
     }
 
     // Deleting a material or a colour that slabs use: the database refuses,
