@@ -412,7 +412,7 @@ void Mode_Order::func_NoAnswer()
     // A save that still works on the rows keeps the page until it ends.
     if (!var_Actions->func_IsHolding())
         func_SetEnabled(true);
-    var_AnswerWait->func_TellNoAnswer(this, QStringLiteral("Manifest Activity"));
+    var_AnswerWait->func_TellNoAnswer(this, QStringLiteral("Order"));
 }
 
 void Mode_Order::slot_OrderSelected_InSide(QString pOrderPath)

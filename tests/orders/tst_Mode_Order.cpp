@@ -399,7 +399,9 @@ private slots:
         auto page = newPage();
         page->func_SetEnabled(true);
         page->var_AnswerWait->var_TimeOut = 200;
+        page->var_AnswerWait->var_BusyDelay = 20;
         QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
+        QSignalSpy waiting(page.get(), &KR_ModeBase::signal_ServerWaiting);
         if (afterSave) {
             emit page->var_Actions->signal_SetEnabled(false);
             emit page->var_Actions->signal_RequestOrder(folder);
@@ -409,7 +411,12 @@ private slots:
         QCOMPARE(page->isEnabled(), !afterSave);
         QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
         QVERIFY(page->isEnabled());
-        QCOMPARE(var_Boxes, QStringList{"Manifest Activity|The server did not answer within 0.2 s."});
+        QCOMPARE(var_Boxes, QStringList{"Order|The server did not answer within 0.2 s."});
+        // The wait showed before the time ran out, and ended with it.
+        QCOMPARE(waiting.count(), 2);
+        QCOMPARE(waiting.at(0).at(0).toBool(), true);
+        QCOMPARE(waiting.at(1).at(0).toBool(), false);
+        QCOMPARE(page->cursor().shape(), Qt::ArrowCursor);
 
         var_Boxes.clear();
         QByteArray late = answer(var_Today, order, QStringLiteral("0"));
