@@ -719,6 +719,60 @@ private slots:
                  change ? QStringLiteral("Plinth") : QString());
     }
 
+    // The renewal of the open order's reservation after a reconnection keeps
+    // the rows with their unsaved corrections; the same order asked for again
+    // by the user, who discarded them, is read afresh.
+    void renewalKeepsUnsavedEdits_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("renewal");
+        QTest::newRow("type, renewed") << int(KR_Model_Order::COL_TYPE) << QVariant(QStringLiteral("Plinth")) << true;
+        // Colour and thickness as their change buttons give them: material, then the value.
+        QTest::newRow("colour, renewed") << int(KR_Model_Order::COL_COLOUR)
+                                         << QVariant(QStringList{"Quartz", "Black"}) << true;
+        QTest::newRow("thickness, renewed") << int(KR_Model_Order::COL_THICK) << QVariant(QStringList{"Quartz", "30"})
+                                            << true;
+        QTest::newRow("type, asked for again, discarded") << int(KR_Model_Order::COL_TYPE)
+                                                           << QVariant(QStringLiteral("Plinth")) << false;
+    }
+    void renewalKeepsUnsavedEdits()
+    {
+        QFETCH(int, column);
+        QFETCH(QVariant, value);
+        QFETCH(bool, renewal);
+        const QString order = QStringLiteral("700185");
+        makeOrder(orders(), var_Today, order, {{QStringLiteral("A"), box(1000, 600)}, {QStringLiteral("B"), box(800, 600)}});
+        auto page = newPage();
+        page->func_LoadData();
+        QByteArray opened = answer(var_Today, order, QStringLiteral("0"));
+        QVERIFY(page->func_ReservationAnswer(opened));
+        QTRY_VERIFY_WITH_TIMEOUT(page->var_EditBlock->isEnabled(), 30000);
+        QVERIFY(page->var_Model.setData(page->var_Model.index(1, column), value, Order::ROLE_NEW));
+        QVERIFY(page->func_HasUnsavedChanges());
+        const QVariant edited = cell(*page, 1, column, Order::ROLE_NEW);
+        QVERIFY(edited.isValid());
+
+        QSignalSpy sent(page.get(), &KR_ModeBase::signal_SendSocketData);
+        QSignalSpy removed(&page->var_Model, &QAbstractItemModel::rowsRemoved);
+        var_Answer = QMessageBox::Discard;
+        if (renewal)
+            page->func_ReconnectingServer();
+        else
+            page->slot_OrderSelected_OutSide(var_Today, order);
+        QCOMPARE(sentData(sent), QStringList{isoText(var_Today) + QLatin1Char('|') + order + QStringLiteral("|1")});
+        QByteArray again = answer(var_Today, order, QStringLiteral("1"));
+        QVERIFY(page->func_ReservationAnswer(again));
+        QCOMPARE(sent.count(), 1); // no release
+        QCOMPARE(page->var_OpenMode, Mode_Order::OPEN_MODE_RESERVED);
+        QCOMPARE(page->var_Label_OpenMode->text(), QStringLiteral("THE ORDER - RESERVED TO EDIT"));
+        QCOMPARE(removed.count(), renewal ? 0 : 1);
+        QCOMPARE(parts(*page), (QStringList{"A", "B"}));
+        QCOMPARE(page->func_HasUnsavedChanges(), renewal);
+        QCOMPARE(cell(*page, 1, column, Order::ROLE_NEW) == edited, renewal);
+        QTRY_VERIFY_WITH_TIMEOUT(page->var_EditBlock->isEnabled(), 30000);
+    }
+
     // Material, colour and thickness choices survive a reload of the stock.
     void stockReload()
     {
