@@ -389,6 +389,8 @@ KR_ClientModuleBase* MainWindow::func_LoadLibModule(QString pName, QString& pLas
     connect(this, &MainWindow::signal_FTP_Error, module, &KR_ClientModuleBase::signal_FTP_Error);
     connect(module, &KR_ClientModuleBase::signal_ServerNotAnswering, var_TcpSocketStatus,
             &KR_TcpSocketStatus::slot_ServerNotAnswering);
+    connect(module, &KR_ClientModuleBase::signal_ServerWaiting, var_TcpSocketStatus,
+            &KR_TcpSocketStatus::slot_ServerWaiting);
     return module;
 }
 

@@ -36,6 +36,8 @@ signals:
     void signal_FTP_Error(QByteArray& pMsg);
     // A screen's request got no answer in time.
     void signal_ServerNotAnswering();
+    // A screen waits for the server's answer (true), or no longer (false).
+    void signal_ServerWaiting(bool pWaiting);
 };
 
 #endif // KR_CLIENTMODULEBASE_H

@@ -1,6 +1,8 @@
 #include "KR_MessageBox.h"
 
+#include <QList>
 #include <QMutex>
+#include <QPointer>
 
 namespace
 {
@@ -14,6 +16,13 @@ KR_MessageBox::Handler& handler()
 {
     static KR_MessageBox::Handler instance;
     return instance;
+}
+
+// The boxes being shown, innermost last (GUI thread only).
+QList<QPointer<QMessageBox>>& openBoxes()
+{
+    static QList<QPointer<QMessageBox>> boxes;
+    return boxes;
 }
 } // namespace
 
@@ -38,7 +47,10 @@ QMessageBox::StandardButton KR_MessageBox::func_Show(Kind pKind, QWidget* pParen
     // disabled or covered: it stays above them.
     if (!pParent)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (box.exec() == -1)
+    openBoxes().append(&box);
+    const int shown = box.exec();
+    openBoxes().removeAll(&box);
+    if (shown == -1)
         return QMessageBox::Cancel;
     return box.standardButton(box.clickedButton());
 }
@@ -66,6 +78,14 @@ QMessageBox::StandardButton KR_MessageBox::func_Question(QWidget* pParent, const
                                                          QMessageBox::StandardButton pDefault)
 {
     return func_Show(QUESTION, pParent, pTitle, pText, pButtons, pDefault);
+}
+
+void KR_MessageBox::func_Close(QWidget* pParent, const QString& pTitle)
+{
+    for (const QPointer<QMessageBox>& box : openBoxes()) {
+        if (box && box->parentWidget() == pParent && box->windowTitle() == pTitle)
+            box->reject();
+    }
 }
 
 void KR_MessageBox::func_SetHandler(Handler pHandler)

@@ -42,6 +42,10 @@ public:
                                                      = QMessageBox::Yes | QMessageBox::No,
                                                      QMessageBox::StandardButton pDefault = QMessageBox::NoButton);
 
+    // Closes the boxes shown now over pParent under pTitle, as their Escape
+    // key would: for a box whose reason went while it was open.
+    static void func_Close(QWidget* pParent, const QString& pTitle);
+
     // Installs a handler (an empty one restores the real boxes).
     static void func_SetHandler(Handler pHandler);
     static bool func_HasHandler();

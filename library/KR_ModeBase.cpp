@@ -1,5 +1,7 @@
 #include "KR_ModeBase.h"
 
+#include "KR_AnswerWait.h"
+
 #include <QAction>
 
 KR_ModeBase::KR_ModeBase(QObject* pModule)
@@ -26,10 +28,14 @@ KR_ModeBase::KR_ModeBase(QObject* pModule)
     connect(this, SIGNAL(signal_ProgressBar_AddValue(QString,int)), pModule,
             SIGNAL(signal_ProgressBar_AddValue(QString,int)));
     connect(this, SIGNAL(signal_ServerNotAnswering()), pModule, SIGNAL(signal_ServerNotAnswering()));
+    connect(this, SIGNAL(signal_ServerWaiting(bool)), pModule, SIGNAL(signal_ServerWaiting(bool)));
 }
 
 KR_ModeBase::~KR_ModeBase()
 {
+    // Waits of the page and its dialogs end with it, and so does their showing.
+    for (KR_AnswerWait* wait : findChildren<KR_AnswerWait*>())
+        wait->func_Stop();
     if (var_ToolBar)
         var_ToolBar->deleteLater();
 }

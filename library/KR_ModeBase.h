@@ -51,6 +51,9 @@ signals:
     void signal_ProgressBar_Stop(QString pModuleName);
     // A request of this screen got no answer in time.
     void signal_ServerNotAnswering();
+    // A request of this screen has waited for its answer for a moment (true),
+    // or that wait ended (false).
+    void signal_ServerWaiting(bool pWaiting);
     void signal_FTP_Error(QByteArray& pMsg);
     void signal_FTP_ReceivedFile(QString& pFileName, QByteArray& pData);
 };

@@ -1,5 +1,6 @@
 #include "KR_TcpSocketStatus.h"
 
+#include "KR_AnswerWait.h"
 #include "ui_KR_TcpSocketStatus.h"
 
 #include <QHostAddress>
@@ -53,6 +54,9 @@ void KR_TcpSocketStatus::slot_SocketStateChanged(QAbstractSocket::SocketState pS
     Q_UNUSED(pSender)
     var_Connected = pSocketState == QAbstractSocket::ConnectedState;
     var_NotAnswering = false;
+    // Requests sent before a lost connection are not answered any more.
+    if (!var_Connected)
+        var_Waiting = 0;
     func_ShowState();
 }
 
@@ -72,11 +76,20 @@ void KR_TcpSocketStatus::slot_ServerAnswered()
     func_ShowState();
 }
 
+void KR_TcpSocketStatus::slot_ServerWaiting(bool pWaiting)
+{
+    var_Waiting = qMax(0, var_Waiting + (pWaiting ? 1 : -1));
+    func_ShowState();
+}
+
 void KR_TcpSocketStatus::func_ShowState()
 {
     const bool answering = var_Connected && !var_NotAnswering;
     var_Ui->var_Image->setPixmap(answering ? var_Pixmap_Connected : var_Pixmap_Disconnected);
-    var_Ui->var_Message->setText(!var_Connected ? tr("Disconnected") : var_NotAnswering ? tr("Not answering") : tr("Connected"));
+    var_Ui->var_Message->setText(!var_Connected      ? tr("Disconnected")
+                                 : var_NotAnswering ? tr("Not answering")
+                                 : var_Waiting > 0  ? KR_AnswerWait::func_WaitingText()
+                                                    : tr("Connected"));
 }
 
 void KR_TcpSocketStatus::func_UpdateToolTip()

@@ -33,6 +33,9 @@ public slots:
     // answering until the next frame or file arrives from it.
     void slot_ServerNotAnswering();
     void slot_ServerAnswered();
+    // A screen waits for an answer (true) or no longer (false): while any
+    // waits, a connected server that has not failed to answer shows the wait.
+    void slot_ServerWaiting(bool pWaiting);
 
 private:
     void func_UpdateToolTip();
@@ -47,6 +50,7 @@ private:
     QString var_MySQLPort;
     bool var_Connected = false;
     bool var_NotAnswering = false;
+    int var_Waiting = 0;
 };
 
 #endif // KR_TCPSOCKETSTATUS_H

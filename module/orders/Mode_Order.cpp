@@ -40,9 +40,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,6 +55,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <utility>
 
 using namespace Order;
 
@@ -404,8 +407,10 @@ void Mode_Order::func_SendReservation(const QDate& pDate, const QString& pOrder,
     const QString data = QStringLiteral("%1|%2|%3")
                              .arg(pDate.toString(QStringLiteral("yyyy-MM-dd")), pOrder,
                                   pReserve ? QStringLiteral("1") : QStringLiteral("0"));
-    if (pReserve)
+    if (pReserve) {
         var_AnswerWait->func_Start();
+        var_Renewing = false;
+    }
     emit signal_SendSocketData(TQuenlow_NS::MANIFEST_JOB_PROJECT, data.toLocal8Bit());
 }
 
@@ -414,7 +419,7 @@ void Mode_Order::func_NoAnswer()
     // A save that still works on the rows keeps the page until it ends.
     if (!var_Actions->func_IsHolding())
         func_SetEnabled(true);
-    var_AnswerWait->func_TellNoAnswer(this, QStringLiteral("Manifest Activity"));
+    var_AnswerWait->func_TellNoAnswer(this, QStringLiteral("Order"));
 }
 
 void Mode_Order::slot_OrderSelected_InSide(QString pOrderPath)
@@ -444,8 +449,11 @@ void Mode_Order::slot_OrderSelected_OutSide(QDate pDate, QString pOrder)
 void Mode_Order::func_ReconnectingServer()
 {
     if (var_OrderData.var_ManifestDate.isValid() && !var_OrderData.var_OrderName.isEmpty()
-        && var_OpenMode == OPEN_MODE_RESERVED)
+        && var_OpenMode == OPEN_MODE_RESERVED) {
         func_SendReservation(var_OrderData.var_ManifestDate, var_OrderData.var_OrderName, true);
+        // Its answer renews the reservation of the page as it stands.
+        var_Renewing = true;
+    }
 }
 
 void Mode_Order::slot_TriggeredAction_Open()
@@ -476,11 +484,12 @@ void Mode_Order::slot_TriggeredAction_Find()
 
 void Mode_Order::func_ApplyHeldAnswers()
 {
+    // An answer being applied (its box open) takes the rest in turn when it ends.
+    if (var_Applying > 0)
+        return;
     while (!var_HeldAnswers.isEmpty() && !(var_Actions && var_Actions->func_IsHolding())) {
         QByteArray data = var_HeldAnswers.takeFirst();
-        var_ApplyingHeld = true;
-        const bool opened = func_ReservationAnswer(data);
-        var_ApplyingHeld = false;
+        const bool opened = func_ApplyAnswer(data, false);
         const QList<QByteArray> fields = data.split('|');
         if (!opened && fields.size() >= 2)
             emit signal_SendSocketData(TQuenlow_NS::MANIFEST_JOB_PROJECT,
@@ -494,15 +503,28 @@ bool Mode_Order::func_ReservationAnswer(QByteArray& pData)
     // comes after the time-out is applied like any other.
     const bool awaited = var_AnswerWait->func_IsWaiting();
     var_AnswerWait->func_Stop();
-    // A save or a dialog works on the rows: the answer waits for its end,
-    // behind those already waiting.
-    if (!var_ApplyingHeld && ((var_Actions && var_Actions->func_IsHolding()) || !var_HeldAnswers.isEmpty())) {
+    // A save or a dialog works on the rows, or an answer is being applied
+    // (a box of it is open): the answer waits for their end, behind those
+    // already waiting.
+    if ((var_Actions && var_Actions->func_IsHolding()) || !var_HeldAnswers.isEmpty() || var_Applying > 0) {
         var_HeldAnswers.append(pData);
         var_AwaitedHeld = var_AwaitedHeld || awaited;
         return true;
     }
+    return func_ApplyAnswer(pData, awaited);
+}
+
+bool Mode_Order::func_ApplyAnswer(QByteArray& pData, bool pAwaited)
+{
+    ++var_Applying;
+    const auto applied = qScopeGuard([this]() {
+        --var_Applying;
+        // Answers that came meanwhile follow in their order.
+        if (var_Applying == 0 && !var_HeldAnswers.isEmpty())
+            QMetaObject::invokeMethod(this, &Mode_Order::func_ApplyHeldAnswers, Qt::QueuedConnection);
+    });
     // The answer the page waited for (after a save, held disabled): the page is usable again.
-    if (awaited || var_AwaitedHeld) {
+    if (pAwaited || var_AwaitedHeld) {
         var_AwaitedHeld = false;
         func_SetEnabled(true);
     }
@@ -548,8 +570,15 @@ bool Mode_Order::func_ReservationAnswer(QByteArray& pData)
 
     QString text;
     QString colour;
-    if (code <= 1) {
-        const bool same = date == var_OrderData.var_ManifestDate && order == var_OrderData.var_OrderName;
+    const bool same = date == var_OrderData.var_ManifestDate && order == var_OrderData.var_OrderName;
+    // The renewal after a reconnection, for the order still open.
+    const bool renewal = same && std::exchange(var_Renewing, false);
+    if (code <= 1 && renewal) {
+        // The page keeps its rows as they stand, with edits not saved yet.
+        var_OpenMode = OPEN_MODE_RESERVED;
+        text = QStringLiteral("THE ORDER - RESERVED TO EDIT");
+        colour = QStringLiteral("green");
+    } else if (code <= 1) {
         func_ClearOrder(!same);
         var_OpenMode = OPEN_MODE_RESERVED;
         text = QStringLiteral("THE ORDER - RESERVED TO EDIT");
@@ -593,6 +622,8 @@ bool Mode_Order::func_ReservationAnswer(QByteArray& pData)
     var_Label_OpenMode->setText(text);
     var_Label_OpenMode->setStyleSheet(
         colour.isEmpty() ? QString() : QStringLiteral("background-color: %1; color: white").arg(colour));
+    if (code <= 1 && renewal)
+        return true;
 
     var_ComboBox_Material->setCurrentIndex(-1);
     if (var_ComboBox_Material->count() > 0)
@@ -632,6 +663,7 @@ void Mode_Order::func_ClearOrder(bool pRelease)
     var_Label_OpenMode->clear();
     var_Label_OpenMode->setStyleSheet(QString());
     var_LoadedCorrections.clear();
+    var_Renewing = false;
 
     if (pRelease && openDate.isValid() && !openOrder.isEmpty())
         func_SendReservation(openDate, openOrder, false);

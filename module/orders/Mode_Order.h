@@ -65,6 +65,8 @@ public:
     // Applies, in their order, the answers that came while a save or a
     // dialog held the rows; an answer that does not open its order releases it.
     void func_ApplyHeldAnswers();
+    // Applies one answer now; pAwaited: the page waited for it.
+    bool func_ApplyAnswer(QByteArray& pData, bool pAwaited);
 
     // Whether the open mode allows editing (approved edit or reserved).
     bool func_IsEditable() const;
@@ -185,7 +187,10 @@ private:
     QMap<QString, QVariantList> var_LoadedCorrections;
     // Reservation answers waiting for the rows to be free.
     QList<QByteArray> var_HeldAnswers;
-    bool var_ApplyingHeld = false;
+    // Answers being applied now (more than one only while a box of one is open).
+    int var_Applying = 0;
+    // The reservation asked for again after a reconnection awaits its answer.
+    bool var_Renewing = false;
     // An answer the page waited for is among the held ones.
     bool var_AwaitedHeld = false;
 };

@@ -77,15 +77,41 @@ void KR_Model_SlabStock::func_WriteRow(int pRow, const Slab& pSlab)
 {
     if (pRow < 0 || pRow >= func_Rows())
         return;
-    // A GUI row's RES and QTY show their value in their formatting, which
-    // views repaint when it changes.
-    const int reformatted = func_SetValues(var_Rows[size_t(pRow)], pSlab);
-    for (int column : {COL_RES, COL_QTY}) {
-        if (reformatted & (1 << column)) {
-            const QModelIndex cell = createIndex(pRow, column);
-            emit dataChanged(cell, cell, var_FormatRoles);
-        }
-    }
+    // Views and proxies hear of the changed cells at once, as one span of
+    // the row from its first to its last changed cell; every role of them
+    // may change (a RES or QTY cell's formatting, the STK tooltip).
+    Row& row = var_Rows[size_t(pRow)];
+    const int changed = func_ChangedColumns(row, pSlab) | func_SetValues(row, pSlab);
+    if (changed == 0)
+        return;
+    int first = COL_MATERIAL;
+    while (!(changed & (1 << first)))
+        ++first;
+    int last = COL_SORTING;
+    while (!(changed & (1 << last)))
+        --last;
+    emit dataChanged(createIndex(pRow, first), createIndex(pRow, last));
+}
+
+int KR_Model_SlabStock::func_ChangedColumns(const Row& pRow, const Slab& pSlab)
+{
+    int changed = 0;
+    const auto mark = [&changed](int pColumn, bool pDiffers) {
+        if (pDiffers)
+            changed |= 1 << pColumn;
+    };
+    mark(COL_MATERIAL, pRow.var_Texts[COL_MATERIAL] != pSlab.var_Material);
+    mark(COL_COLOUR, pRow.var_Texts[COL_COLOUR] != pSlab.var_Colour);
+    mark(COL_CODE, pRow.var_Texts[COL_CODE] != pSlab.var_Code);
+    mark(COL_TEMPLATE, pRow.var_Texts[COL_TEMPLATE] != pSlab.var_Template);
+    mark(COL_LEN, pRow.var_Sizes[0] != pSlab.var_Lenght);
+    mark(COL_WTH, pRow.var_Sizes[1] != pSlab.var_Width);
+    mark(COL_THK, pRow.var_Sizes[2] != pSlab.var_Thickness);
+    mark(COL_STK, pRow.var_Stock1 != pSlab.var_Stock1 || pRow.var_Stock2 != pSlab.var_Stock2);
+    mark(COL_RES, pRow.var_Numbers[COL_RES - COL_RES] != pSlab.var_Reserved);
+    mark(COL_QTY, pRow.var_Numbers[COL_QTY - COL_RES] != pSlab.var_Total);
+    mark(COL_SORTING, pRow.var_Numbers[COL_SORTING - COL_RES] != pSlab.var_Sorting);
+    return changed;
 }
 
 void KR_Model_SlabStock::func_TakePlainValues(Row& pRow, Slab& pSlab)

@@ -56,8 +56,8 @@ public:
     // fresh Slab, until it gives false; pExpected is how many to expect (0
     // when not known). No list of the slabs is made first.
     void func_AppendRows(bool pGui, qsizetype pExpected, const std::function<bool(Slab&)>& pNext);
-    // Writes columns 1 to 11 of the row (the SKU is left alone); the values
-    // change silently, as the slab cells' values do.
+    // Writes columns 1 to 11 of the row (the SKU is left alone) and tells
+    // the views of the cells that changed.
     void func_WriteRow(int pRow, const Slab& pSlab);
     // The text of a SKU, MATERIAL, COLOUR, CODE or TEMPLATE cell, in place;
     // null for other columns and outside the model.
@@ -113,6 +113,8 @@ private:
     // The row count without a virtual call, for the checks of every cell read.
     int func_Rows() const { return int(var_Rows.size()); }
     bool func_IsCell(const QModelIndex& pIndex) const;
+    // The columns among 1 to 11 whose values pSlab changes, as bits (1 << column).
+    static int func_ChangedColumns(const Row& pRow, const Slab& pSlab);
     // Stores columns 1 to 11; gives the GUI quantity columns whose formatting
     // changed, as bits (1 << column).
     static int func_SetValues(Row& pRow, const Slab& pSlab);

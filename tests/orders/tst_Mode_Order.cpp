@@ -399,7 +399,9 @@ private slots:
         auto page = newPage();
         page->func_SetEnabled(true);
         page->var_AnswerWait->var_TimeOut = 200;
+        page->var_AnswerWait->var_BusyDelay = 20;
         QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
+        QSignalSpy waiting(page.get(), &KR_ModeBase::signal_ServerWaiting);
         if (afterSave) {
             emit page->var_Actions->signal_SetEnabled(false);
             emit page->var_Actions->signal_RequestOrder(folder);
@@ -409,7 +411,12 @@ private slots:
         QCOMPARE(page->isEnabled(), !afterSave);
         QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
         QVERIFY(page->isEnabled());
-        QCOMPARE(var_Boxes, QStringList{"Manifest Activity|The server did not answer within 0.2 s."});
+        QCOMPARE(var_Boxes, QStringList{"Order|The server did not answer within 0.2 s."});
+        // The wait showed before the time ran out, and ended with it.
+        QCOMPARE(waiting.count(), 2);
+        QCOMPARE(waiting.at(0).at(0).toBool(), true);
+        QCOMPARE(waiting.at(1).at(0).toBool(), false);
+        QCOMPARE(page->cursor().shape(), Qt::ArrowCursor);
 
         var_Boxes.clear();
         QByteArray late = answer(var_Today, order, QStringLiteral("0"));
@@ -710,6 +717,60 @@ private slots:
         // The page keeps the order and its corrections until an answer replaces them.
         QCOMPARE(cell(*page, 0, KR_Model_Order::COL_TYPE, Order::ROLE_VALUE).toString(),
                  change ? QStringLiteral("Plinth") : QString());
+    }
+
+    // The renewal of the open order's reservation after a reconnection keeps
+    // the rows with their unsaved corrections; the same order asked for again
+    // by the user, who discarded them, is read afresh.
+    void renewalKeepsUnsavedEdits_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("renewal");
+        QTest::newRow("type, renewed") << int(KR_Model_Order::COL_TYPE) << QVariant(QStringLiteral("Plinth")) << true;
+        // Colour and thickness as their change buttons give them: material, then the value.
+        QTest::newRow("colour, renewed") << int(KR_Model_Order::COL_COLOUR)
+                                         << QVariant(QStringList{"Quartz", "Black"}) << true;
+        QTest::newRow("thickness, renewed") << int(KR_Model_Order::COL_THICK) << QVariant(QStringList{"Quartz", "30"})
+                                            << true;
+        QTest::newRow("type, asked for again, discarded") << int(KR_Model_Order::COL_TYPE)
+                                                           << QVariant(QStringLiteral("Plinth")) << false;
+    }
+    void renewalKeepsUnsavedEdits()
+    {
+        QFETCH(int, column);
+        QFETCH(QVariant, value);
+        QFETCH(bool, renewal);
+        const QString order = QStringLiteral("700185");
+        makeOrder(orders(), var_Today, order, {{QStringLiteral("A"), box(1000, 600)}, {QStringLiteral("B"), box(800, 600)}});
+        auto page = newPage();
+        page->func_LoadData();
+        QByteArray opened = answer(var_Today, order, QStringLiteral("0"));
+        QVERIFY(page->func_ReservationAnswer(opened));
+        QTRY_VERIFY_WITH_TIMEOUT(page->var_EditBlock->isEnabled(), 30000);
+        QVERIFY(page->var_Model.setData(page->var_Model.index(1, column), value, Order::ROLE_NEW));
+        QVERIFY(page->func_HasUnsavedChanges());
+        const QVariant edited = cell(*page, 1, column, Order::ROLE_NEW);
+        QVERIFY(edited.isValid());
+
+        QSignalSpy sent(page.get(), &KR_ModeBase::signal_SendSocketData);
+        QSignalSpy removed(&page->var_Model, &QAbstractItemModel::rowsRemoved);
+        var_Answer = QMessageBox::Discard;
+        if (renewal)
+            page->func_ReconnectingServer();
+        else
+            page->slot_OrderSelected_OutSide(var_Today, order);
+        QCOMPARE(sentData(sent), QStringList{isoText(var_Today) + QLatin1Char('|') + order + QStringLiteral("|1")});
+        QByteArray again = answer(var_Today, order, QStringLiteral("1"));
+        QVERIFY(page->func_ReservationAnswer(again));
+        QCOMPARE(sent.count(), 1); // no release
+        QCOMPARE(page->var_OpenMode, Mode_Order::OPEN_MODE_RESERVED);
+        QCOMPARE(page->var_Label_OpenMode->text(), QStringLiteral("THE ORDER - RESERVED TO EDIT"));
+        QCOMPARE(removed.count(), renewal ? 0 : 1);
+        QCOMPARE(parts(*page), (QStringList{"A", "B"}));
+        QCOMPARE(page->func_HasUnsavedChanges(), renewal);
+        QCOMPARE(cell(*page, 1, column, Order::ROLE_NEW) == edited, renewal);
+        QTRY_VERIFY_WITH_TIMEOUT(page->var_EditBlock->isEnabled(), 30000);
     }
 
     // Material, colour and thickness choices survive a reload of the stock.

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -91,24 +92,37 @@ class tst_Mode_Order_Save : public QObject
     bool saveReviewing(Mode_Order* pPage, const std::function<void()>& pReview,
                        const std::function<void()>& pStart = {})
     {
+        return whileDialog(pPage, "Dialog_Errors_Parts", pReview, pStart ? pStart : [pPage]() {
+            pPage->func_GetAction(QStringLiteral("save"))->trigger();
+        });
+    }
+
+    // Runs pStart, and pDuring while the modal dialog of class pDialog it
+    // opens is up; the dialog is then closed. False when it never came.
+    bool whileDialog(Mode_Order* pPage, const char* pDialog, const std::function<void()>& pDuring,
+                     const std::function<void()>& pStart)
+    {
         auto* timer = new QTimer(pPage);
         timer->setInterval(5);
         bool reviewed = false;
-        connect(timer, &QTimer::timeout, this, [&reviewed, &pReview, timer]() {
-            if (auto* dialog = qobject_cast<Dialog_Errors_Parts*>(QApplication::activeModalWidget())) {
+        connect(timer, &QTimer::timeout, this, [&reviewed, &pDuring, timer, pDialog]() {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog && dialog->inherits(pDialog)) {
                 timer->stop();
                 reviewed = true;
-                pReview();
+                pDuring();
                 dialog->close();
             }
         });
         timer->start();
-        if (pStart)
-            pStart();
-        else
-            pPage->func_GetAction(QStringLiteral("save"))->trigger();
+        pStart();
         timer->deleteLater();
         return reviewed;
+    }
+
+    static QByteArray answer(const QString& pIso, const char* pOrder)
+    {
+        return QStringLiteral("%1|%2|1|tester").arg(pIso, QLatin1String(pOrder)).toUtf8();
     }
 
 private slots:
@@ -241,6 +255,89 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page->isEnabled(), 10000);
         QCOMPARE(page->var_Model.rowCount(), 1);
         QCOMPARE(page->var_OrderData.var_OrderName, QStringLiteral("T23PAGE"));
+    }
+
+    // The dialogs that work on the rows hold an answer as the save does: the
+    // rows stay while the dialog is up, and the answer reopens the order after.
+    void answerWaitsForTheDialog_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("order errors") << "Dialog_Errors_Order";
+        QTest::newRow("part errors") << "Dialog_Errors_Parts";
+        QTest::newRow("suspend") << "Dialog_Suspend";
+    }
+    void answerWaitsForTheDialog()
+    {
+        QFETCH(QString, dialog);
+        auto page = openOrder();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("save"))->isEnabled(), 10000);
+        QSignalSpy removed(&page->var_Model, &QAbstractItemModel::rowsRemoved);
+        int removedMeanwhile = -1;
+        const QByteArray name = dialog.toLatin1();
+        QVERIFY(whileDialog(
+            page.get(), name.constData(),
+            [&] {
+                const int before = removed.count();
+                QByteArray again = answer(iso(), "T23PAGE");
+                QVERIFY(page->func_ReservationAnswer(again));
+                removedMeanwhile = removed.count() - before;
+            },
+            [&] {
+                if (dialog == QLatin1String("Dialog_Errors_Order"))
+                    page->slot_TriggeredAction_ErrorsOrder();
+                else if (dialog == QLatin1String("Dialog_Errors_Parts"))
+                    page->slot_TriggeredAction_ErrorsParts();
+                else
+                    page->on_var_Button_Suspend_clicked();
+            }));
+        QCOMPARE(removedMeanwhile, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(removed.count() > 0, 10000);
+        QCOMPARE(page->var_Model.rowCount(), 1);
+        QCOMPARE(page->var_OrderData.var_OrderName, QStringLiteral("T23PAGE"));
+    }
+
+    // Held answers are applied in the order they came; one that comes while
+    // the box of a held answer is open waits behind those held before it.
+    void answerWaitsItsTurn()
+    {
+        auto page = openOrder();
+        QVERIFY(page);
+        const QString day = var_Dir.filePath(QStringLiteral("orders/%1").arg(var_Day.toString(QStringLiteral("dd-MM-yyyy"))));
+        QVERIFY(KR_TestFiles::makeTree(day + QStringLiteral("/T23OTHER"), {"T23OTHER.prj"}));
+        QVERIFY(KR_TestFiles::makeTree(day + QStringLiteral("/T23THIRD"), {"T23THIRD.prj"}));
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("save"))->isEnabled(), 10000);
+        QSignalSpy spy(page.get(), &KR_ModeBase::signal_SendSocketData);
+        QStringList boxes;
+        bool thirdTaken = false;
+        KR_MessageBox::func_SetHandler([&](KR_MessageBox::Kind, const QString&, const QString& pText,
+                                           QMessageBox::StandardButtons) {
+            boxes << pText;
+            if (pText.startsWith(QStringLiteral("Can't find order"))) {
+                QByteArray third = answer(iso(), "T23THIRD");
+                thirdTaken = page->func_ReservationAnswer(third);
+            }
+            return QMessageBox::Ok;
+        });
+        const auto restore = qScopeGuard([this] { recordBoxes(&var_Boxes, &var_Answer); });
+        QVERIFY(whileDialog(
+            page.get(), "Dialog_Errors_Parts",
+            [&] {
+                QByteArray missing = answer(iso(), "T23NONE");
+                QByteArray other = answer(iso(), "T23OTHER");
+                page->func_ReservationAnswer(missing);
+                page->func_ReservationAnswer(other);
+            },
+            [&] { page->slot_TriggeredAction_ErrorsParts(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(sent(spy).size(), 3, 10000);
+        QVERIFY(thirdTaken);
+        QCOMPARE(boxes.size(), 1);
+        // The missing order released, then T23OTHER opened (releasing
+        // T23PAGE), then T23THIRD (releasing T23OTHER).
+        QCOMPARE(sent(spy), QStringList({QStringLiteral("1004:%1|T23NONE|0").arg(iso()),
+                                         QStringLiteral("1004:%1|T23PAGE|0").arg(iso()),
+                                         QStringLiteral("1004:%1|T23OTHER|0").arg(iso())}));
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_OrderData.var_OrderName, QStringLiteral("T23THIRD"), 10000);
     }
 };
 

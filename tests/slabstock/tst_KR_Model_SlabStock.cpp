@@ -130,10 +130,10 @@ private slots:
         compareRoles(model, row);
     }
 
-    // A reload writes rows in place: a GUI row's RES and QTY announce their
-    // new formatting, so that views repaint them; other values stay silent,
-    // and the server's rows announce nothing.
-    void writtenRowsRepaintTheirFormats()
+    // A reload writes rows in place and tells the views of every cell it
+    // changes, in one span of the row, with the GUI formatting that follows
+    // the new values; a row written with its own values stays silent.
+    void writtenRowsRepaintTheirCells()
     {
         const KR_Model_SlabStock::Slab first{"B1", "QUARTZ", "White", "WHT", "QZ*", 3050, 1440, 20, 3, 4, 1, 6, 2};
         KR_Model_SlabStock::Slab second = first;
@@ -144,20 +144,28 @@ private slots:
             KR_Model_SlabStock model;
             model.func_AppendRows({first, first}, gui);
             QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+            model.func_WriteRow(1, first);
+            QCOMPARE(changed.count(), 0);
             model.func_WriteRow(1, second);
             QCOMPARE(model.index(1, KR_Model_SlabStock::COL_COLOUR).data().toString(), QStringLiteral("Black"));
             QCOMPARE(model.index(1, KR_Model_SlabStock::COL_QTY).data().toInt(), 0);
             QCOMPARE(model.index(0, KR_Model_SlabStock::COL_QTY).data().toInt(), 6);
-            if (!gui) {
-                QCOMPARE(changed.count(), 0);
-                continue;
-            }
             QCOMPARE(changed.count(), 1);
-            const QModelIndex cell = changed.at(0).at(0).toModelIndex();
-            QCOMPARE(cell, model.index(1, KR_Model_SlabStock::COL_QTY));
-            QCOMPARE(changed.at(0).at(1).toModelIndex(), cell);
-            QVERIFY(changed.at(0).at(2).value<QList<int>>().contains(Qt::ForegroundRole));
-            QCOMPARE(cell.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+            QCOMPARE(changed.at(0).at(0).toModelIndex(), model.index(1, KR_Model_SlabStock::COL_COLOUR));
+            QCOMPARE(changed.at(0).at(1).toModelIndex(), model.index(1, KR_Model_SlabStock::COL_QTY));
+            QVERIFY(changed.at(0).at(2).value<QList<int>>().isEmpty());
+            if (gui)
+                QCOMPARE(model.index(1, KR_Model_SlabStock::COL_QTY).data(Qt::ForegroundRole).value<QBrush>().color(),
+                         QColor(Qt::red));
+
+            // One changed cell: a span of that cell alone.
+            KR_Model_SlabStock::Slab third = second;
+            third.var_Sorting = 5;
+            changed.clear();
+            model.func_WriteRow(1, third);
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(changed.at(0).at(0).toModelIndex(), model.index(1, KR_Model_SlabStock::COL_SORTING));
+            QCOMPARE(changed.at(0).at(1).toModelIndex(), model.index(1, KR_Model_SlabStock::COL_SORTING));
         }
     }
 

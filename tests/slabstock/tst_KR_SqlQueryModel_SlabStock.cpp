@@ -9,16 +9,43 @@
 #include "TQuenlow_SlabStock.h"
 
 #include <QBrush>
+#include <QHash>
+#include <QPair>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
 
 using namespace TQuenlow_NS;
+
+namespace
+{
+// Keeps the text it last painted in each cell, by the row's SKU and the column.
+class KR_PaintedTexts : public QStyledItemDelegate
+{
+public:
+    QString func_Text(const QString& pSku, int pColumn) const { return var_Texts.value({pSku, pColumn}); }
+
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& pOption, const QModelIndex& pIndex) const override
+    {
+        QStyleOptionViewItem option = pOption;
+        initStyleOption(&option, pIndex);
+        var_Texts.insert({pIndex.siblingAtColumn(KR_Model_SlabStock::COL_SKU).data().toString(), pIndex.column()},
+                         option.text);
+        QStyledItemDelegate::paint(pPainter, pOption, pIndex);
+    }
+
+private:
+    mutable QHash<QPair<QString, int>, QString> var_Texts;
+};
+} // namespace
 
 // The slab-stock model against a view of its own, its proxies and the lookups.
 class tst_KR_SqlQueryModel_SlabStock : public QObject
@@ -140,7 +167,9 @@ private slots:
         QCOMPARE(column(slabs, 10), (QStringList{"13", "2", "0"}));
         QCOMPARE(column(slabs, 0, Qt::UserRole + 2), (QStringList{"1", "1", "1"}));
         QCOMPARE(removed.count(), 1);
-        QCOMPARE(changed.count(), 0); // server cells: values change silently
+        QCOMPARE(changed.count(), 1); // B1's changed cells, in one span
+        QCOMPARE(changed.at(0).at(0).toModelIndex(), slabs->index(0, KR_Model_SlabStock::COL_LEN));
+        QCOMPARE(changed.at(0).at(1).toModelIndex(), slabs->index(0, KR_Model_SlabStock::COL_QTY));
 
         // A failed reload keeps every row.
         QSignalSpy brackets(&model, &KR_SqlQueryModel::signal_UpdateModel);
@@ -158,6 +187,54 @@ private slots:
         QVERIFY(model.func_SetQuery(var_Db, query()));
         QCOMPARE(column(slabs, 0), (QStringList{"B1", "C1"}));
         QCOMPARE(column(slabs, 8), (QStringList{"1", "4"}));
+    }
+
+    void reloadRepaintsTheView_data()
+    {
+        QTest::addColumn<QString>("changedRow");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QString stock = QStringLiteral("'B1','QUARTZ','White','WHT','QZ*',3050,1440,20,%1,%2,%3,1");
+        QTest::newRow("storage import: STK") << stock.arg(10).arg(4).arg(1) << int(KR_Model_SlabStock::COL_STK)
+                                              << "7" << "14";
+        QTest::newRow("reservation: RES") << stock.arg(3).arg(4).arg(2) << int(KR_Model_SlabStock::COL_RES) << "1" << "2";
+        QTest::newRow("storage import: QTY") << stock.arg(10).arg(4).arg(1) << int(KR_Model_SlabStock::COL_QTY)
+                                              << "6" << "13";
+        QTest::newRow("colour") << "'B1','QUARTZ','Grey','WHT','QZ*',3050,1440,20,3,4,1,1"
+                                << int(KR_Model_SlabStock::COL_COLOUR) << "White" << "Grey";
+        QTest::newRow("size") << "'B1','QUARTZ','White','WHT','QZ*',3000,1440,20,3,4,1,1"
+                              << int(KR_Model_SlabStock::COL_LEN) << "3050.0" << "3000.0";
+    }
+    // A view of the stock, as the dock shows it, paints a reload's new
+    // values without being redrawn from outside.
+    void reloadRepaintsTheView()
+    {
+        QFETCH(QString, changedRow);
+        QFETCH(int, column);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        KR_Static::var_AppType = KR_Static_NS::GUI_CLIENT;
+        const auto restore = qScopeGuard([] { KR_Static::var_AppType = KR_Static_NS::CONSOLE_SERVER; });
+        const QString other = QStringLiteral("'A1','QUARTZ','Black','BLK','QZ*',3050,1440,30,2,0,0,2");
+        QVERIFY(fill({"'B1','QUARTZ','White','WHT','QZ*',3050,1440,20,3,4,1,1", other}));
+        KR_SqlQueryModel_SlabStock model;
+        QVERIFY(model.func_SetQuery(var_Db, query()));
+        KR_ProxyModel* materials = model.func_GetProxy(KR_SqlQueryModel_SlabStock::PROXY_MATERIALS);
+        materials->func_SetFilter(KR_Model_SlabStock::COL_MATERIAL, {QStringLiteral("QUARTZ")});
+        materials->func_UpdateFilter();
+        QTableView view;
+        KR_PaintedTexts painted;
+        view.setItemDelegate(&painted);
+        view.setModel(materials);
+        view.resize(1400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_COMPARE(painted.func_Text(QStringLiteral("B1"), column), before);
+
+        QVERIFY(fill({changedRow, other}));
+        QVERIFY(model.func_SetQuery(var_Db, QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(painted.func_Text(QStringLiteral("B1"), column), after, 10000);
     }
 
     // GUI programs get the GUI cells, formatted from the first fill on.

@@ -1,0 +1,151 @@
+#include "KR_AnswerWait.h"
+#include "KR_ClientModuleBase.h"
+#include "KR_MessageBox.h"
+#include "KR_ModeBase.h"
+#include "KR_TcpSocketStatus.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace
+{
+class Module : public KR_ClientModuleBase
+{
+    Q_OBJECT
+public:
+    Module() : KR_ClientModuleBase(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT, QString()) {}
+};
+
+// A page with the program's status beside it, as the main window wires them.
+struct Screen
+{
+    Module var_Module;
+    KR_ModeBase var_Page{&var_Module};
+    KR_TcpSocketStatus var_Status;
+    QLabel* var_Message = nullptr;
+
+    Screen()
+    {
+        QObject::connect(&var_Module, &KR_ClientModuleBase::signal_ServerWaiting, &var_Status,
+                         &KR_TcpSocketStatus::slot_ServerWaiting);
+        QObject::connect(&var_Module, &KR_ClientModuleBase::signal_ServerNotAnswering, &var_Status,
+                         &KR_TcpSocketStatus::slot_ServerNotAnswering);
+        var_Status.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 0);
+        var_Message = var_Status.findChild<QLabel*>(QStringLiteral("var_Message"));
+    }
+    QString status() const { return var_Message ? var_Message->text() : QString(); }
+};
+} // namespace
+
+// A screen's wait for the server: shown after a moment, ended by the answer
+// or the time-out; a late answer closes the box that said none came.
+class tst_KR_AnswerWait : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { KR_MessageBox::func_SetHandler({}); }
+
+    void waitShows_data()
+    {
+        QTest::addColumn<bool>("timesOut");
+        QTest::addColumn<bool>("ownCursor");
+        QTest::newRow("answered") << false << false;
+        QTest::newRow("answered, the screen's own cursor back") << false << true;
+        QTest::newRow("timed out") << true << false;
+    }
+    void waitShows()
+    {
+        QFETCH(bool, timesOut);
+        QFETCH(bool, ownCursor);
+        QStringList boxes;
+        KR_MessageBox::func_SetHandler([&boxes](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                                QMessageBox::StandardButtons) {
+            boxes << pTitle + QLatin1Char('|') + pText;
+            return QMessageBox::Ok;
+        });
+        Screen screen;
+        if (ownCursor)
+            screen.var_Page.setCursor(Qt::PointingHandCursor);
+        auto* wait = new KR_AnswerWait(&screen.var_Page);
+        wait->var_BusyDelay = 50;
+        wait->var_TimeOut = timesOut ? 300 : 60000;
+        connect(wait, &KR_AnswerWait::signal_TimedOut, this,
+                [&]() { wait->func_TellNoAnswer(&screen.var_Page, QStringLiteral("Order")); });
+        QSignalSpy waiting(&screen.var_Module, &KR_ClientModuleBase::signal_ServerWaiting);
+
+        // A quick answer shows nothing.
+        wait->func_Start();
+        QCOMPARE(screen.status(), QStringLiteral("Connected"));
+        wait->func_Stop();
+        wait->func_Start();
+        QTRY_COMPARE_WITH_TIMEOUT(screen.status(), QStringLiteral("Waiting for the server\u2026"), 10000);
+        QCOMPARE(screen.var_Page.cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(waiting.count(), 1);
+        QVERIFY(wait->func_IsShowingBusy());
+
+        if (timesOut) {
+            QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 10000);
+            QCOMPARE(boxes, QStringList{"Order|The server did not answer within 0.3 s."});
+            QCOMPARE(screen.status(), QStringLiteral("Not answering"));
+        } else {
+            wait->func_Stop();
+            QCOMPARE(screen.status(), QStringLiteral("Connected"));
+        }
+        QCOMPARE(waiting.count(), 2);
+        QCOMPARE(waiting.at(0).at(0).toBool(), true);
+        QCOMPARE(waiting.at(1).at(0).toBool(), false);
+        QVERIFY(!wait->func_IsShowingBusy());
+        QCOMPARE(screen.var_Page.cursor().shape(), ownCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+
+    // The answer comes while the box says it did not: the box closes.
+    void lateAnswerClosesTheBox()
+    {
+        Screen screen;
+        auto* wait = new KR_AnswerWait(&screen.var_Page);
+        wait->var_TimeOut = 50;
+        bool told = false;
+        connect(wait, &KR_AnswerWait::signal_TimedOut, this, [&]() {
+            wait->func_TellNoAnswer(&screen.var_Page, QStringLiteral("Order"));
+            told = true;
+        });
+        // The box is watched from a timer, as it blocks while open; one that
+        // stays open despite the answer is closed after a while.
+        QPointer<QMessageBox> seen;
+        bool stayedOpen = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QElapsedTimer since;
+        connect(&watch, &QTimer::timeout, this, [&]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (box != seen) {
+                seen = box;
+                QCOMPARE(box->windowTitle(), QStringLiteral("Order"));
+                QCOMPARE(box->text(), QStringLiteral("The server did not answer within 0.05 s."));
+                since.start();
+                wait->func_Stop();
+            } else if (since.elapsed() > 5000) {
+                stayedOpen = true;
+                box->reject();
+            }
+        });
+        watch.start();
+        wait->func_Start();
+        QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
+        QVERIFY(seen.isNull() || !seen->isVisible());
+        QVERIFY(!stayedOpen);
+        QVERIFY(!wait->func_IsWaiting());
+    }
+};
+
+QTEST_MAIN(tst_KR_AnswerWait)
+#include "tst_KR_AnswerWait.moc"
