@@ -138,12 +138,16 @@ private slots:
         const QString memory = QStringLiteral("KR_Server_killed%1_Memory").arg(QCoreApplication::applicationPid());
         const QString path = KR_InstanceGuard::func_LockFilePath(memory);
         QProcess holder;
-        // The shell takes the lock on its own descriptor and becomes the sleeper.
+        // The shell takes the lock on its own descriptor and becomes the
+        // sleeper; it says so once the flock program, which shares the
+        // descriptor for a moment, has gone.
         holder.start(QStringLiteral("/bin/sh"),
-                     {QStringLiteral("-c"), QStringLiteral("exec 9>\"$0\"; flock -n 9 && exec sleep 60"), path});
+                     {QStringLiteral("-c"), QStringLiteral("exec 9>\"$0\"; flock -n 9 && echo locked && exec sleep 60"), path});
         QVERIFY(holder.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += holder.readAllStandardOutput()).contains("locked"), 30000);
         KR_InstanceGuard guard(QStringLiteral("sema"), memory);
-        QTRY_VERIFY_WITH_TIMEOUT(!KR_InstanceGuard(QStringLiteral("sema"), memory).func_Acquire(), 5000);
+        QVERIFY(!KR_InstanceGuard(QStringLiteral("sema"), memory).func_Acquire());
         holder.kill();
         QVERIFY(holder.waitForFinished());
         QVERIFY(guard.func_Acquire());

@@ -232,7 +232,9 @@ private slots:
                                   30000);
         QVERIFY(page->var_Error->isVisibleTo(page));
         QCOMPARE(message->text(), QStringLiteral("Not answering"));
-        QCOMPARE(read(jobList), QByteArray("earlier.nc,1,20.0,1,0,1\r\n"));
+        // The part was found: the earlier job list went before the request,
+        // so the machine cannot run the earlier program on this part.
+        QVERIFY(!QFile::exists(jobList));
 
         // Thawed, the server answers the old request: the status is back and
         // a new scan goes through.
