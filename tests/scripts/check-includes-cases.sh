@@ -3,8 +3,6 @@
 # down, one with an include pointing up, one with a folder of no layer.
 set -euo pipefail
 check="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 # shellcheck source=expect-check.sh
 . "$(dirname "${BASH_SOURCE[0]}")/expect-check.sh"
 

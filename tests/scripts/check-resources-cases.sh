@@ -4,8 +4,6 @@
 # and two images under paths of their own.
 set -euo pipefail
 check="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 # shellcheck source=expect-check.sh
 . "$(dirname "${BASH_SOURCE[0]}")/expect-check.sh"
 

@@ -1,4 +1,8 @@
-# Sourced by the cases scripts of the repository checks.
+# Sourced by the cases scripts of the repository checks: gives them a
+# scratch folder $work, removed when the script ends, and expect_check.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
 # expect_check <check script> <case name> <expected exit> <expected text or ""> <tree>
 # runs the check on the tree; prints PASS or FAIL with the check's output.
 expect_check() {
