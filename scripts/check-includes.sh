@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Lists every include in the module that points from a lower folder to a
-# higher one, and fails when one is not among the known exceptions below.
+# higher one, and fails when there is one.
 #
 #   scripts/check-includes.sh [repository root]
 #
 # Layers, low to high; a folder includes only headers of its own layer and
 # of the layers below it (library/ is below the whole module):
-#   common < labels < dxf, slabstock, threads < the screens < entry
+#   common < dxf, labels, slabstock, threads < the screens < entry
 # Folders of one layer may include each other. A module folder missing from
 # the layers fails the check, so that each new folder gets its place.
 set -euo pipefail
@@ -18,24 +18,10 @@ import sys
 
 LAYERS = [
     ["common"],
-    ["labels"],
-    ["dxf", "slabstock", "threads"],
+    ["dxf", "labels", "slabstock", "threads"],
     ["orders", "manifests", "nesting", "cutting", "terminal", "holidays"],
     ["entry"],
 ]
-
-# Includes that point up because a class must call one that lives higher:
-# (including file, included header): why.
-EXCEPTIONS = {
-    ("module/labels/KR_LabelPrint.cpp", "KR_Model_SlabStock.h"):
-        "a part label names its slab's code and colour, read from the slab stock by SKU",
-    ("module/labels/KR_LabelPrint.cpp", "TQuenlow_SlabStock.h"):
-        "a part label names its slab's code and colour, read from the slab stock by SKU",
-    ("module/cutting/Widget_CuttingLine.cpp", "TQuenlow_Loaders.h"):
-        "the line panels filter their folders with the slab templates the stock loader keeps",
-    ("module/threads/KR_Thread_Manifest.cpp", "TovikQuenlow_CLI.h"):
-        "the manifest worker addresses its answers with the command object's receiver mask",
-}
 
 root = sys.argv[1]
 rank = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
@@ -71,7 +57,6 @@ for path in list(sources("library")) + list(sources("module")):
     if path.endswith(".h"):
         owner.setdefault(os.path.basename(path), path)
 
-used = set()
 upward = []
 for top in ("library", "module"):
     for path in sources(top):
@@ -92,21 +77,13 @@ for top in ("library", "module"):
             target_rank = rank.get(folder)
             if target_rank is None or target_rank <= source_rank:
                 continue
-            relative = os.path.relpath(path, root)
-            key = (relative, os.path.basename(include))
-            line = f"{relative} -> {os.path.relpath(target, root)}"
-            if key in EXCEPTIONS:
-                used.add(key)
-                upward.append(f"  {line}  (allowed: {EXCEPTIONS[key]})")
-            else:
-                upward.append(f"  {line}  POINTS UP")
-                failures.append(f"{line}: points up")
+            line = f"{os.path.relpath(path, root)} -> {os.path.relpath(target, root)}"
+            upward.append(f"  {line}  POINTS UP")
+            failures.append(f"{line}: points up")
 
 print("Includes pointing up:" if upward else "No include points up.")
 for line in upward:
     print(line)
-for key in sorted(set(EXCEPTIONS) - used):
-    print(f"note: {key[0]} no longer includes {key[1]}: its exception can go")
 for failure in failures:
     print(f"error: {failure}", file=sys.stderr)
 sys.exit(1 if failures else 0)

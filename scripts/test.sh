@@ -3,7 +3,9 @@
 # are not run), and runs every test against a MariaDB of the build's own.
 #
 #   scripts/test.sh              the normal build (build/)
-#   scripts/test.sh --sanitize   the ASan+UBSan build (build-asan/)
+#   scripts/test.sh --sanitize   the ASan+UBSan build (build-asan/), compiled file by
+#                                file (no batches), so that every file is known to
+#                                include what it uses
 #   extra arguments after "--" go to ctest (for example: -- -R Wire)
 #
 # KR_BUILD_JOBS and KR_TEST_JOBS limit the parallel compile and test jobs
@@ -17,7 +19,7 @@ sanitize=0
 ctest_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
-        --sanitize) build="$root/build-asan"; sanitize=1; cmake_args+=(-DKR_SANITIZE=ON) ;;
+        --sanitize) build="$root/build-asan"; sanitize=1; cmake_args+=(-DKR_SANITIZE=ON -DKR_UNITY_BUILD=OFF) ;;
         --) shift; ctest_args=("$@"); break ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac

@@ -187,6 +187,13 @@ void func_CopyToClipboard(const QStringList& pRows)
     clipboard->setText(pRows.join(QLatin1Char('\n')));
 }
 
+KR_Static_NS::DataReceivers func_ReceiverMask(int pReceiver)
+{
+    if (pReceiver < 0)
+        return KR_Static_NS::DataReceivers(KR_Static_NS::DR_CLIENT);
+    return KR_Static_NS::DataReceivers::fromInt(pReceiver * 32 + int(KR_Static_NS::DR_SOCKET));
+}
+
 void func_ReadUnitSettings(bool pWithPrecision)
 {
     var_UnitsDisplay = func_GetUnitsDisplayValue(func_SqlSetting(QStringLiteral("UNITS/Display")).toString());

@@ -3,6 +3,8 @@
 
 #include "TovikQuenlow_global.h"
 
+#include "KR_Static_NS.h"
+
 #include <QMap>
 #include <QObject>
 #include <QRecursiveMutex>
@@ -53,6 +55,10 @@ enum ModuleCMD
     MANIFEST_RELOAD_ACTIVITY = 1040
 };
 Q_ENUM_NS(ModuleCMD)
+
+// Receivers of a module's answer: the one connection pReceiver, or every
+// client when it is negative.
+TQUENLOW_EXPORT KR_Static_NS::DataReceivers func_ReceiverMask(int pReceiver);
 
 // The terminal screens a terminal program asks for.
 enum SubModule

@@ -12,6 +12,7 @@
 namespace TQuenlow_NS
 {
 QMap<QString, QPointer<Widget_CuttingLine>> var_CuttingLineWidgets;
+QStringList var_LineFolderFilters;
 
 QString func_CounterText(const QString& pFormat, qint64 pCount)
 {

@@ -2,7 +2,6 @@
 
 #include "Dialog_SlabInfo.h"
 #include "TQuenlow_Cutting.h"
-#include "TQuenlow_Loaders.h"
 #include "TQuenlow_Registry.h"
 
 #include <QAction>

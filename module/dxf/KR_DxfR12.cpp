@@ -21,48 +21,11 @@
 #include <QGraphicsView>
 
 #include <algorithm>
-#include <atomic>
 #include <typeinfo>
-
-#include <malloc.h>
+#include <utility>
 
 namespace
 {
-// A large drawing frees some million small blocks as it goes. The C library
-// would keep the smallest aside and merge them with their free neighbours
-// later, all at once, in a walk over memory by then long out of the cache.
-// While drawings go, each block is merged as it is freed instead, next to
-// the blocks freed just before it. Drawings going at the same time (or one
-// inside another) share the one window; the library's default comes back
-// when the last has gone. A limit set from outside the program is kept.
-std::atomic<int> var_Releasing{0};
-
-bool releaseWindowWanted()
-{
-#ifdef M_MXFAST
-    static const bool wanted = !qgetenv("GLIBC_TUNABLES").contains("mxfast");
-    return wanted;
-#else
-    return false;
-#endif
-}
-
-void openReleaseWindow()
-{
-#ifdef M_MXFAST
-    if (releaseWindowWanted() && var_Releasing.fetch_add(1) == 0)
-        mallopt(M_MXFAST, 0);
-#endif
-}
-
-void closeReleaseWindow()
-{
-#ifdef M_MXFAST
-    if (releaseWindowWanted() && var_Releasing.fetch_sub(1) == 1)
-        mallopt(M_MXFAST, int(64 * sizeof(size_t) / 4));
-#endif
-}
-
 // Deletes the scene of a drawing, and the vertices, as the drawing's last
 // child: whatever an earlier child still put in the scene goes with it.
 class SceneOwner : public QObject
@@ -78,8 +41,6 @@ public:
     {
         var_Vertexes.clear();
         delete var_Scene;
-        // The drawing's last child: all else of it has gone.
-        closeReleaseWindow();
     }
 
 private:
@@ -135,7 +96,6 @@ KR_DxfR12::KR_DxfR12()
 
 KR_DxfR12::~KR_DxfR12()
 {
-    openReleaseWindow();
     // The drawing's own groups go at once, while the switches they hold
     // are still there to leave.
     qDeleteAll(var_Loops);

@@ -2,6 +2,7 @@
 
 #include "KR_DxfR12_SmallPaint.h"
 
+#include <QPen>
 #include <QStyleOptionGraphicsItem>
 
 KR_DxfR12_CircleItem::KR_DxfR12_CircleItem(const QPointF& pCentre, double pRadius, QGraphicsItem* pParentItem)

@@ -2,6 +2,7 @@
 
 #include "KR_DxfR12_SmallPaint.h"
 
+#include <QPen>
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>

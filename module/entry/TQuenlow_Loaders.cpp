@@ -6,6 +6,7 @@
 #include "KR_SqlQueryModel.h"
 #include "KR_SqlQueryModel_Feeder.h"
 #include "KR_SqlQueryModel_SlabStock.h"
+#include "TQuenlow_Cutting.h"
 #include "TQuenlow_Layers.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
@@ -17,8 +18,6 @@
 
 namespace TQuenlow_NS
 {
-QStringList var_LineFolderFilters;
-
 namespace
 {
 const QString connectionName() { return QStringLiteral("MySQL_TovikQuenlow"); }

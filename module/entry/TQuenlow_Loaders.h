@@ -13,9 +13,6 @@ class QObject;
 // the models it creates; a query failure is shown in the box "tmp_MySqlDB".
 namespace TQuenlow_NS
 {
-// Name filters of the cutting-line folder views: the slab templates in stock.
-extern TQUENLOW_EXPORT QStringList var_LineFolderFilters;
-
 // Which copy of a loader runs: the office client's or a terminal's.
 enum LoaderKind
 {
@@ -24,7 +21,8 @@ enum LoaderKind
 };
 
 // Key 0; the office client's copy also sets the slab-stock icons when it
-// creates the model and refreshes var_LineFolderFilters after every load.
+// creates the model and refreshes the cutting-line panels' folder filters
+// (var_LineFolderFilters) after every load.
 TQUENLOW_EXPORT bool func_LoadModel_SlabsStock(QObject* pParent, LoaderKind pKind);
 TQUENLOW_EXPORT bool func_LoadModel_PartTypes(QObject* pParent);
 // Key 2 and the layer lists (the terminal's copy leaves UPS_PLISH alone).

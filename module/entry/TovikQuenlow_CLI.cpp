@@ -140,7 +140,7 @@ KR_Thread_Manifest* TovikQuenlow_CLI::func_StartThread_Manifest()
 
     // Answers go out from the module's thread.
     using Receivers = KR_Static_NS::DataReceivers;
-    const Receivers everyClient = func_ReceiverMask(-1);
+    const Receivers everyClient = TQuenlow_NS::func_ReceiverMask(-1);
     auto send = [this](int pCommand, const QByteArray& pData, Receivers pReceivers) {
         emit signal_SendSocketData(pCommand, pData, pReceivers);
     };
@@ -184,26 +184,19 @@ KR_Thread_Feeder* TovikQuenlow_CLI::func_StartThread_Feeder()
     using namespace TQuenlow_NS;
     connect(worker, &KR_Thread_Feeder::signal_FeederToLines, this,
             [this](int pReceiver, QByteArray pData) {
-                emit signal_SendSocketData(FEEDER_FEED_TO_LINE, pData, func_ReceiverMask(pReceiver));
+                emit signal_SendSocketData(FEEDER_FEED_TO_LINE, pData, TQuenlow_NS::func_ReceiverMask(pReceiver));
             },
             queued);
     connect(worker, &KR_Thread_Feeder::signal_LinesToFeeder, this,
             [this](int pReceiver, QByteArray pData) {
-                emit signal_SendSocketData(FEEDER_LINE_TO_FEED, pData, func_ReceiverMask(pReceiver));
+                emit signal_SendSocketData(FEEDER_LINE_TO_FEED, pData, TQuenlow_NS::func_ReceiverMask(pReceiver));
             },
             queued);
     connect(worker, &KR_Thread_Feeder::signal_RefreshFeeder, this,
-            [this](int pReceiver) { emit signal_SendSocketData(FEEDER_REFRESH, QByteArray(), func_ReceiverMask(pReceiver)); },
+            [this](int pReceiver) { emit signal_SendSocketData(FEEDER_REFRESH, QByteArray(), TQuenlow_NS::func_ReceiverMask(pReceiver)); },
             queued);
     worker->moveToThread(thread);
     return worker;
-}
-
-KR_Static_NS::DataReceivers TovikQuenlow_CLI::func_ReceiverMask(int pReceiver)
-{
-    if (pReceiver < 0)
-        return KR_Static_NS::DataReceivers(KR_Static_NS::DR_CLIENT);
-    return KR_Static_NS::DataReceivers::fromInt(pReceiver * 32 + int(KR_Static_NS::DR_SOCKET));
 }
 
 void TovikQuenlow_CLI::func_ExecuteModuleCommand(int pCommand, QByteArray& pData, int pSender, QString& pUser)

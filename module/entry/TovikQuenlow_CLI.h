@@ -52,10 +52,6 @@ public:
     KR_Thread_Feeder* func_StartThread_Feeder();
     void func_Manifest_Commands(int pCommand, QByteArray& pData, int pSender, QString& pUser);
 
-    // Receivers of a worker's answer: the one connection pReceiver, or every
-    // client when it is negative.
-    static KR_Static_NS::DataReceivers func_ReceiverMask(int pReceiver);
-
 signals:
     void signal_StopTemporaryThreads();
     void signal_StopThread_Stock();

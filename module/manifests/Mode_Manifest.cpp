@@ -254,15 +254,15 @@ void Mode_Manifest::func_CreateToolBar()
     const ActionSpec specs[] = {
         {"Manifest_Action_Reload", "ResetManifests", ":/Icons/Synchronize/Synchronize_24x24.png", "Reset Manifests",
          "Reset Manifests in Server"},
-        {"Manifest_Action_Refresh_Manifests", "RefreshManifests", ":/Icons/Refresh/Refresh_24x24.png",
+        {"Manifest_Action_Refresh_Manifests", "RefreshManifests", ":/Manifests/Icons/Refresh/Refresh_24x24.png",
          "Refresh Manifests", "Refresh Manifests without Reset"},
-        {"Manifest_Action_Refresh_Activity", "RefreshActivity", ":/Icons/Refresh/Refresh_24x24.png", "Refresh Activity",
+        {"Manifest_Action_Refresh_Activity", "RefreshActivity", ":/Manifests/Icons/Refresh/Refresh_24x24.png", "Refresh Activity",
          "Refresh Activity without Reset"},
-        {"Manifest_Action_Strip", "Strips", ":/Icons/Print/Print_24x24.png", "Strips", "Upstands Report"},
+        {"Manifest_Action_Strip", "Strips", ":/Manifests/Icons/Print/Print_24x24.png", "Strips", "Upstands Report"},
         {"Manifest_Action_Rework", "Rework", ":/Icons/Options/Options_24x24.png", "Rework", "Set New Rework"},
-        {"Manifest_Action_Info", "Manifest_Info", ":/Icons/Information/Information_24x24.png", "Manifest Statistic",
+        {"Manifest_Action_Info", "Manifest_Info", ":/Manifests/Icons/Information/Information_24x24.png", "Manifest Statistic",
          "Manifest Statistic"},
-        {"Manifest_Action_SlabsArea", "SlabsArea_Info", ":/Icons/Information/Information_24x24.png",
+        {"Manifest_Action_SlabsArea", "SlabsArea_Info", ":/Manifests/Icons/Information/Information_24x24.png",
          "Slabs Statistic", "Slabs Area Statistic"},
     };
     QMap<QString, QAction*> actions;
@@ -888,7 +888,7 @@ void Mode_Manifest::func_BuildDateMenu(QMenu* pMenu, const QModelIndex& pIndex)
         func_OpenStrips(date);
         func_SetEnabled(true);
     });
-    QAction* info = func_AddMenuAction(pMenu, QStringLiteral(":/Icons/Information/Information_16x16.png"),
+    QAction* info = func_AddMenuAction(pMenu, QStringLiteral(":/Manifests/Icons/Information/Information_16x16.png"),
                                        QStringLiteral("Manifest Statistic..."));
     info->setObjectName(QStringLiteral("Manifest_Menu_Info"));
     info->setEnabled(func_ReportsAvailable());
@@ -936,7 +936,7 @@ void Mode_Manifest::func_BuildDateMenu(QMenu* pMenu, const QModelIndex& pIndex)
     var_MenuActions.append(separator);
     pMenu->addAction(separator);
 
-    connect(func_AddMenuAction(pMenu, QStringLiteral(":/Icons/Download/Download_16x16.png"),
+    connect(func_AddMenuAction(pMenu, QStringLiteral(":/Manifests/Icons/Download/Download_16x16.png"),
                                QStringLiteral("Download Projects")),
             &QAction::triggered, this, [this, date]() { func_RequestDownload(date, QString()); });
     connect(func_AddMenuAction(pMenu, QStringLiteral(":/Icons/Copy/Copy_16x16.png"),
@@ -958,7 +958,7 @@ void Mode_Manifest::func_BuildOrderMenu(QMenu* pMenu, const QModelIndex& pIndex)
 
     connect(func_AddMenuAction(pMenu, QStringLiteral(":/Icons/Edit/Edit_16x16.png"), QStringLiteral("Edit")),
             &QAction::triggered, this, [this, date, order]() { emit signal_OrderSelected(date, order); });
-    connect(func_AddMenuAction(pMenu, QStringLiteral(":/Icons/Open/Open_16x16.png"), QStringLiteral("Open...")),
+    connect(func_AddMenuAction(pMenu, QStringLiteral(":/Manifests/Icons/Open/Open_16x16.png"), QStringLiteral("Open...")),
             &QAction::triggered, this, [this, date, order]() { func_OpenOrderFolder(date, order); });
     QAction* separator = new QAction(this);
     separator->setSeparator(true);
@@ -982,7 +982,7 @@ void Mode_Manifest::func_BuildOrderMenu(QMenu* pMenu, const QModelIndex& pIndex)
     separator->setSeparator(true);
     var_MenuActions.append(separator);
     pMenu->addAction(separator);
-    connect(func_AddMenuAction(pMenu, QStringLiteral(":/Icons/Download/Download_16x16.png"), QStringLiteral("Download")),
+    connect(func_AddMenuAction(pMenu, QStringLiteral(":/Manifests/Icons/Download/Download_16x16.png"), QStringLiteral("Download")),
             &QAction::triggered, this, [this, date, order]() { func_RequestDownload(date, order); });
 }
 

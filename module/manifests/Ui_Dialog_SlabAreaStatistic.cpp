@@ -52,7 +52,7 @@ void Ui_Dialog_SlabAreaStatistic::setupUi(QDialog* pDialog)
     row->addWidget(var_Date_To);
     var_Button_OK = new QPushButton(frame);
     var_Button_OK->setObjectName(QStringLiteral("var_Button_OK"));
-    var_Button_OK->setIcon(QIcon(QStringLiteral(":/Icons/Play/Play_16x16.png")));
+    var_Button_OK->setIcon(QIcon(QStringLiteral(":/Manifests/Icons/Play/Play_16x16.png")));
     var_Button_OK->setCursor(Qt::PointingHandCursor);
     row->addWidget(var_Button_OK);
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

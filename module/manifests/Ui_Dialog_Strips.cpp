@@ -115,8 +115,8 @@ void Ui_Dialog_Strips::setupUi(QDialog* pDialog)
     };
     frame = panel(pDialog, "frame");
     auto* left = new QHBoxLayout(frame);
-    var_Button_SelectAll_STD = button(frame, "var_Button_SelectAll_STD", QString(), ":/Icons/Check/CheckAll_16x16.png");
-    var_Button_DeselectAll_STD = button(frame, "var_Button_DeselectAll_STD", QString(), ":/Icons/Check/UnCheckAll_16x16.png");
+    var_Button_SelectAll_STD = button(frame, "var_Button_SelectAll_STD", QString(), ":/Manifests/Icons/Check/CheckAll_16x16.png");
+    var_Button_DeselectAll_STD = button(frame, "var_Button_DeselectAll_STD", QString(), ":/Manifests/Icons/Check/UnCheckAll_16x16.png");
     label = heading(frame, "label", QStringLiteral("Standard Upstands"));
     var_Button_PrintLabels_STD = button(frame, "var_Button_PrintLabels_STD", QStringLiteral("Print"),
                                         ":/Icons/Print/Print_16x16.png");
@@ -126,8 +126,8 @@ void Ui_Dialog_Strips::setupUi(QDialog* pDialog)
     left->addWidget(var_Button_PrintLabels_STD);
     frame_2 = panel(pDialog, "frame_2");
     auto* right = new QHBoxLayout(frame_2);
-    var_Button_SelectAll_NON = button(frame_2, "var_Button_SelectAll_NON", QString(), ":/Icons/Check/CheckAll_16x16.png");
-    var_Button_DeselectAll_NON = button(frame_2, "var_Button_DeselectAll_NON", QString(), ":/Icons/Check/UnCheckAll_16x16.png");
+    var_Button_SelectAll_NON = button(frame_2, "var_Button_SelectAll_NON", QString(), ":/Manifests/Icons/Check/CheckAll_16x16.png");
+    var_Button_DeselectAll_NON = button(frame_2, "var_Button_DeselectAll_NON", QString(), ":/Manifests/Icons/Check/UnCheckAll_16x16.png");
     label_2 = heading(frame_2, "label_2", QStringLiteral("Mini / Maxi Upstands"));
     var_Button_PrintLabel_MiniMaxi = button(frame_2, "var_Button_PrintLabel_MiniMaxi", QStringLiteral("Print"),
                                             ":/Icons/Print/Print_16x16.png");

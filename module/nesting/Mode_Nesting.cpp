@@ -212,12 +212,12 @@ void Mode_Nesting::func_CreateToolBar()
         const char* icon;
     };
     const ActionRow rows[] = {
-        {"Session", "Manifest_Action_Session", "Session", "Restore Session", ":/Icons/Folder/Folder_24x24.png"},
+        {"Session", "Manifest_Action_Session", "Session", "Restore Session", ":/Nesting/Icons/Folder/Folder_24x24.png"},
         {"OpenOrder", "Manifest_Action_Open", "Open Order", "Open Order", ":/Icons/Presentation/Presentation_24x24.png"},
         {"Analize", "Manifest_Action_Analize", "Analize", "Load DXF files and Analize Data",
          ":/Icons/Calculator/calculator_24x24.png"},
         {"CreateCSV", "Manifest_Action_CSV", "Create CSV", "Create Import CSV", ":/Icons/BurnDisk/BurnDisk_24x24.png"},
-        {"NestedParts", "Manifest_Action_EST", "EST", "Resort Nested Parts", ":/Icons/Upload/Upload_24x24.png"},
+        {"NestedParts", "Manifest_Action_EST", "EST", "Resort Nested Parts", ":/Nesting/Icons/Upload/Upload_24x24.png"},
         {"Slab", "Manifest_Action_Slab", "SLAB", "Analyze nested slabs. Assign parts with slabs",
          ":/Icons/Search/Search_24x24.png"},
         {"Label", "Manifest_Action_ZPL", "ZPL", "Modify Parts Labels", ":/Icons/Label/Label_24x24.png"},
@@ -226,9 +226,9 @@ void Mode_Nesting::func_CreateToolBar()
         {"Finished", "Manifest_Action_Finished", "Local -> LAN", "Move all nesting files from local folder to LAN",
          ":/Icons/Cloud/Download_24x24.png"},
         {"Clear", "Manifest_Action_Clear", "Clear Nesting", "Clear Nesting and Start New Session",
-         ":/Icons/Recycle_Bin.png"},
+         ":/Nesting/Icons/Recycle_Bin.png"},
         {"StockProduction", "Manifest_Action_Stock", "Stock Production",
-         "Include Stock Production part(s)\ninto the Nesting", ":/Icons/Form/Form_32x32.png"},
+         "Include Stock Production part(s)\ninto the Nesting", ":/Nesting/Icons/Form/Form_32x32.png"},
         {"Cancel Slabs", "Manifest_Action_Cancel", "Cancel Slabs", "Cancel Slabs", ":/Icons/Cancel/Cancel_16x16.png"},
     };
     QMap<QString, QAction*> actions;

@@ -12,7 +12,7 @@ QIcon var_IconDxfError;
 
 void func_LoadOrderIcons()
 {
-    var_IconWarning = QIcon(QStringLiteral(":/Icons/Warning/Warning_16x16.png"));
+    var_IconWarning = QIcon(QStringLiteral(":/Orders/Icons/Warning/Warning_16x16.png"));
     var_IconEdgePolished = QIcon(QStringLiteral(":/Icons/Circle/Green_16x16.png"));
     var_IconEdgeRaw = QIcon(QStringLiteral(":/Icons/Circle/Grey_16x16.png"));
     var_IconDxfNone = QIcon(QStringLiteral(":/Icons/Circle/Grey_16x16.png"));

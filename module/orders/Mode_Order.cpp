@@ -253,7 +253,7 @@ void Mode_Order::func_BuildToolBar()
         {"Order_Folder", ":/Icons/Folder/Folder_24x24.png", "Order", "Open Order Folder"},
         {"Csv_Folder", ":/Icons/Folder/Folder_24x24.png", "CSV", "Open Original CSV Folder"},
         {"Img_Folder", ":/Icons/Folder/Folder_24x24.png", "Images", "Open Images Folder"},
-        {"Statistic", ":/Icons/Information/Information_24x24.png", "Order Statistic", "Order Statistic"},
+        {"Statistic", ":/Orders/Icons/Information/Information_24x24.png", "Order Statistic", "Order Statistic"},
     };
     QToolBar* bar = var_ToolBar.data();
     if (!bar)
@@ -1401,11 +1401,11 @@ void Mode_Order::on_var_TableView_customContextMenuRequested(QPoint pPoint)
         return;
     QItemSelectionModel* selection = var_TableView->selectionModel();
     QMenu menu(this);
-    QAction* selectAll = menu.addAction(QIcon(QStringLiteral(":/Icons/Check/CheckAll_16x16.png")),
+    QAction* selectAll = menu.addAction(QIcon(QStringLiteral(":/Orders/Icons/Check/CheckAll_16x16.png")),
                                         QStringLiteral("Select All"));
     QAction* deselectAll = nullptr;
     if (selection->hasSelection())
-        deselectAll = menu.addAction(QIcon(QStringLiteral(":/Icons/Check/UnCheckAll_16x16.png")),
+        deselectAll = menu.addAction(QIcon(QStringLiteral(":/Orders/Icons/Check/UnCheckAll_16x16.png")),
                                      QStringLiteral("Deselect All"));
     QAction* reverse = menu.addAction(QStringLiteral("Reverse"));
     QAction* chosen = menu.exec(var_TableView->viewport()->mapToGlobal(pPoint));

@@ -84,7 +84,7 @@ void Ui::Ui_Mode_Terminal_CNC::setupUi(QWidget* pForm)
     var_Button_Exec = new QPushButton(contents);
     var_Button_Exec->setObjectName(QStringLiteral("var_Button_Exec"));
     var_Button_Exec->setMinimumSize(34, 34);
-    var_Button_Exec->setIcon(QIcon(QStringLiteral(":/Icons/Play/Play_16x16.png")));
+    var_Button_Exec->setIcon(QIcon(QStringLiteral(":/Terminal/Icons/Play/Play_16x16.png")));
     var_Button_Exec->setCursor(Qt::PointingHandCursor);
     var_Button_Exec->setFocusPolicy(Qt::ClickFocus);
     scanRow->addWidget(label_3);
@@ -141,7 +141,7 @@ void Ui::Ui_Mode_Terminal_CNC::setupUi(QWidget* pForm)
     bar->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     var_Button_ResizeDXF = new QPushButton(QStringLiteral("Resize DXF"), frame);
     var_Button_ResizeDXF->setObjectName(QStringLiteral("var_Button_ResizeDXF"));
-    var_Button_ResizeDXF->setIcon(QIcon(QStringLiteral(":/Icons/size_16x16.png")));
+    var_Button_ResizeDXF->setIcon(QIcon(QStringLiteral(":/Terminal/Icons/size_16x16.png")));
     var_Button_ResizeDXF->setCursor(Qt::PointingHandCursor);
     bar->addWidget(var_Button_ResizeDXF);
     left->addWidget(frame);
@@ -194,7 +194,7 @@ void Mode_Terminal_CNC::func_CreateToolBar()
     auto* spacer = new QWidget(var_ToolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     var_ToolBar->addWidget(spacer);
-    QAction* info = var_ToolBar->addAction(QIcon(QStringLiteral(":/Icons/Information/Information_24x24.png")),
+    QAction* info = var_ToolBar->addAction(QIcon(QStringLiteral(":/Terminal/Icons/Information/Information_24x24.png")),
                                            QStringLiteral("Info"));
     info->setIconText(QStringLiteral("Info"));
     info->setToolTip(QString());

@@ -39,7 +39,7 @@ Mode_Terminal_Info::Mode_Terminal_Info(QObject* parent) : KR_ModeBase(parent)
     auto* spacer = new QWidget(var_ToolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     var_ToolBar->addWidget(spacer);
-    QAction* info = var_ToolBar->addAction(QIcon(QStringLiteral(":/Icons/Information/Information_24x24.png")),
+    QAction* info = var_ToolBar->addAction(QIcon(QStringLiteral(":/Terminal/Icons/Information/Information_24x24.png")),
                                            QStringLiteral("Info"));
     info->setIconText(QStringLiteral("Info"));
     info->setToolTip(QString());

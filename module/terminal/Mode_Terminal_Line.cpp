@@ -88,7 +88,7 @@ void Ui::Ui_Mode_Terminal_Line::setupUi(QWidget* pForm)
     auto* filterRow = new QHBoxLayout();
     label_5 = new QLabel(Frame_Programs);
     label_5->setObjectName(QStringLiteral("label_5"));
-    label_5->setPixmap(QPixmap(QStringLiteral(":/Icons/Filter/Filter_16x16.png")));
+    label_5->setPixmap(QPixmap(QStringLiteral(":/Terminal/Icons/Filter/Filter_16x16.png")));
     var_CBox_ColourFilter = new QComboBox(Frame_Programs);
     var_CBox_ColourFilter->setObjectName(QStringLiteral("var_CBox_ColourFilter"));
     var_CBox_ColourFilter->setCursor(Qt::PointingHandCursor);
@@ -229,25 +229,25 @@ void Mode_Terminal_Line::func_CreateToolBar()
         connect(action, &QAction::triggered, this, pSlot);
         return action;
     };
-    add(QStringLiteral("Refresh"), QStringLiteral(":/Icons/Refresh/Refresh_24x24.png"), QStringLiteral("Refersh"),
+    add(QStringLiteral("Refresh"), QStringLiteral(":/Terminal/Icons/Refresh/Refresh_24x24.png"), QStringLiteral("Refersh"),
         QStringLiteral("Refresh Programs Folder"), &Mode_Terminal_Line::slot_ReSetRootPath);
     var_ToolBar->addSeparator();
-    add(QStringLiteral("Folder"), QStringLiteral(":/Icons/Folder/Folder_24x24.png"), QStringLiteral("Folder"),
+    add(QStringLiteral("Folder"), QStringLiteral(":/Terminal/Icons/Folder/Folder_24x24.png"), QStringLiteral("Folder"),
         QStringLiteral("Open Programs Folder"), &Mode_Terminal_Line::slot_TriggeredAction_Folder);
-    add(QStringLiteral("Backup"), QStringLiteral(":/Icons/Folder/Folder_24x24.png"), QStringLiteral("Backup"),
+    add(QStringLiteral("Backup"), QStringLiteral(":/Terminal/Icons/Folder/Folder_24x24.png"), QStringLiteral("Backup"),
         QStringLiteral("Open Programs Backup Folder"), &Mode_Terminal_Line::slot_TriggeredAction_Backup);
     var_ToolBar->addSeparator();
-    add(QStringLiteral("AllLabels"), QStringLiteral(":/Icons/Print/Print_24x24.png"), QStringLiteral("All Labels"),
+    add(QStringLiteral("AllLabels"), QStringLiteral(":/Terminal/Icons/Print/Print_24x24.png"), QStringLiteral("All Labels"),
         QStringLiteral("Print All Labels"), &Mode_Terminal_Line::slot_TriggeredAction_AllLabels);
-    add(QStringLiteral("SelLabels"), QStringLiteral(":/Icons/Print/Print_24x24.png"), QStringLiteral("Selected Labels"),
+    add(QStringLiteral("SelLabels"), QStringLiteral(":/Terminal/Icons/Print/Print_24x24.png"), QStringLiteral("Selected Labels"),
         QStringLiteral("Print Selected Labels"), &Mode_Terminal_Line::slot_TriggeredAction_SelLabels);
-    add(QStringLiteral("ExtLabels"), QStringLiteral(":/Icons/Print/Print_24x24.png"), QStringLiteral("Stock Upstands"),
+    add(QStringLiteral("ExtLabels"), QStringLiteral(":/Terminal/Icons/Print/Print_24x24.png"), QStringLiteral("Stock Upstands"),
         QStringLiteral("Print Stock Upstands"), &Mode_Terminal_Line::slot_TriggeredAction_ExtLabels);
     var_Action_PDF = add(QStringLiteral("PDF"), QStringLiteral(":/Icons/Pdf/pdf_acrobat_24x24.png"),
                          QStringLiteral("Layout"), QStringLiteral("Cutting Layout"),
                          &Mode_Terminal_Line::slot_TriggeredAction_PDF);
     var_ToolBar->addSeparator();
-    var_Action_PLC = add(QStringLiteral("PLC"), QStringLiteral(":/Icons/Play/Play_24x24.png"), QStringLiteral("To PLC"),
+    var_Action_PLC = add(QStringLiteral("PLC"), QStringLiteral(":/Terminal/Icons/Play/Play_24x24.png"), QStringLiteral("To PLC"),
                          QStringLiteral("Move program and layout to local folder"),
                          &Mode_Terminal_Line::slot_TriggeredAction_ToPLC);
     auto* spacer = new QWidget(var_ToolBar);

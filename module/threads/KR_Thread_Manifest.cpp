@@ -10,7 +10,6 @@
 #include "KR_Static.h"
 #include "TQuenlow_Manifests.h"
 #include "TQuenlow_NS.h"
-#include "TovikQuenlow_CLI.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -174,7 +173,7 @@ QString KR_Thread_Manifest::func_Sql(const QString& pText) { return pText.arg(TQ
 
 KR_Static_NS::DataReceivers KR_Thread_Manifest::func_Sender(int pSender)
 {
-    return TovikQuenlow_CLI::func_ReceiverMask(pSender);
+    return TQuenlow_NS::func_ReceiverMask(pSender);
 }
 
 bool KR_Thread_Manifest::func_FindCsvFile(QString pFileName, QString& pPath)
@@ -1090,7 +1089,7 @@ void KR_Thread_Manifest::func_SetAutoUpdate(bool pManifests, const QByteArray& p
     // new mode to every client.
     const QByteArray status = QByteArray::number(mode);
     func_AutoUpdateInImports(true, [pManifests, status](KR_Thread_Manifest* pWorker) {
-        const KR_Static_NS::DataReceivers everyClient = TovikQuenlow_CLI::func_ReceiverMask(-1);
+        const KR_Static_NS::DataReceivers everyClient = TQuenlow_NS::func_ReceiverMask(-1);
         if (pManifests)
             emit pWorker->signal_Manifest_AutoUpdateStatus(status, everyClient);
         else

@@ -5,7 +5,6 @@
 #include "KR_ProxyModel_Feeder.h"
 #include "KR_SqlQueryModel_Feeder.h"
 #include "TQuenlow_Cutting.h"
-#include "TQuenlow_Loaders.h"
 #include "Widget_CuttingLine.h"
 
 #include <QAction>

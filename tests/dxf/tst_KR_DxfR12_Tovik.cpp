@@ -36,6 +36,45 @@ using KR_DxfTest::func_Line;
 
 namespace
 {
+// While it lives, the C library keeps no small freed blocks aside, as a
+// program may choose at its start; the library's default comes back after.
+// Where the C library is another (or replaced by a sanitizer's), nothing
+// is ever counted as kept aside.
+class FastBlocksOff
+{
+public:
+    FastBlocksOff()
+    {
+#if defined(M_MXFAST) && defined(__GLIBC__)
+        mallopt(M_MXFAST, 0);
+#endif
+    }
+    ~FastBlocksOff()
+    {
+#if defined(M_MXFAST) && defined(__GLIBC__)
+        mallopt(M_MXFAST, int(64 * sizeof(size_t) / 4));
+#endif
+    }
+    FastBlocksOff(const FastBlocksOff&) = delete;
+    FastBlocksOff& operator=(const FastBlocksOff&) = delete;
+
+    // Frees some small blocks and tells how many bytes the C library keeps
+    // aside for reuse.
+    size_t func_KeptAside() const
+    {
+        std::vector<void*> blocks(64);
+        for (void*& block : blocks)
+            block = std::malloc(40);
+        for (void* block : blocks)
+            std::free(block);
+#if defined(M_MXFAST) && defined(__GLIBC__)
+        return mallinfo2().fsmblks;
+#else
+        return 0;
+#endif
+    }
+};
+
 std::unique_ptr<KR_DxfR12_Tovik> readPart(const QByteArray& pText)
 {
     auto drawing = std::make_unique<KR_DxfR12_Tovik>();
@@ -235,8 +274,9 @@ private slots:
     // A drawing goes whole, shown in a view or not, its markers drawn any
     // number of times, with children of its users between and after its
     // outlines, and inside another drawing: each of its objects goes once
-    // (a second deletion would crash here), and the allocator keeps small
-    // freed blocks aside again afterwards, as before the drawing went.
+    // (a second deletion would crash here). The drawing leaves the
+    // program's settings alone: a program that keeps no small freed blocks
+    // aside still keeps none after a drawing went.
     void drawingGoesWhole_data()
     {
         QTest::addColumn<bool>("shown");
@@ -310,20 +350,12 @@ private slots:
             watched << drawing->var_Model_Entities->func_Pack(row).var_Active;
         QVERIFY(!watched.contains(nullptr));
 
+        const FastBlocksOff fastBlocksOff;
         drawing.reset();
         for (qsizetype index = 0; index < watched.size(); ++index)
             QVERIFY2(watched.at(index).isNull(), qPrintable(QString::number(index)));
         KR_DxfTest::func_DeleteDeferred();
-#if defined(M_MXFAST) && defined(__GLIBC__)
-        if (!qgetenv("GLIBC_TUNABLES").contains("mxfast")) {
-            std::vector<void*> blocks(64);
-            for (void*& block : blocks)
-                block = std::malloc(40);
-            for (void* block : blocks)
-                std::free(block);
-            QVERIFY(mallinfo2().fsmblks > 0);
-        }
-#endif
+        QCOMPARE(fastBlocksOff.func_KeptAside(), size_t(0));
     }
 
     // Fills behind the objects: box grey at -3, objects white at -2, unknown

@@ -100,7 +100,7 @@ private slots:
     {
         QFETCH(int, receiver);
         QFETCH(int, mask);
-        QCOMPARE(TovikQuenlow_CLI::func_ReceiverMask(receiver).toInt(), mask);
+        QCOMPARE(TQuenlow_NS::func_ReceiverMask(receiver).toInt(), mask);
     }
 
     void disconnectedUserReachesTheManifestWorker()

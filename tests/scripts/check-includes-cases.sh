@@ -3,8 +3,8 @@
 # down, one with an include pointing up, one with a folder of no layer.
 set -euo pipefail
 check="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=expect-check.sh
+. "$(dirname "${BASH_SOURCE[0]}")/expect-check.sh"
 
 # case <name> <expected exit> <expected text or ""> <file>=<includes>...
 run_case() {
@@ -22,15 +22,7 @@ run_case() {
             echo "#include \"$header\"" >> "$tree/$file"
         done
     done
-    local status=0
-    bash "$check" "$tree" > "$work/$name.out" 2>&1 || status=$?
-    if [ "$status" != "$expected" ]; then
-        echo "FAIL $name: exit $status, expected $expected"; cat "$work/$name.out"; return 1
-    fi
-    if [ -n "$text" ] && ! grep -qF -- "$text" "$work/$name.out"; then
-        echo "FAIL $name: output lacks \"$text\""; cat "$work/$name.out"; return 1
-    fi
-    echo "PASS $name"
+    expect_check "$check" "$name" "$expected" "$text" "$tree"
 }
 
 run_case down 0 "No include points up." \

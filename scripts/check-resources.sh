@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Lists every resource path that two resource files (.qrc) register with
+# different content, and fails when there is one: a program that loads both
+# would show whichever file registered first.
+#
+#   scripts/check-resources.sh [repository root]
+#
+# The resource files of library/, module/, gui/ and server/ count as one
+# program's: the office client loads them all.
+set -euo pipefail
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+exec python3 - "$root" <<'PYTHON'
+import hashlib
+import os
+import posixpath
+import sys
+import xml.etree.ElementTree as ElementTree
+
+root = sys.argv[1]
+TOPS = ("library", "module", "gui", "server")
+
+
+def resource_files():
+    for top in TOPS:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith(".qrc"):
+                    yield os.path.join(folder, name)
+
+
+def digest(path):
+    with open(path, "rb") as stream:
+        return hashlib.sha256(stream.read()).hexdigest()
+
+
+# ":/<prefix>/<alias or file name>" -> [(resource file, source file, digest)]
+registered = {}
+failures = []
+for qrc in resource_files():
+    relative = os.path.relpath(qrc, root)
+    try:
+        tree = ElementTree.parse(qrc)
+    except ElementTree.ParseError as error:
+        failures.append(f"{relative}: {error}")
+        continue
+    for block in tree.getroot().iter("qresource"):
+        prefix = block.get("prefix", "/")
+        for entry in block.iter("file"):
+            source = (entry.text or "").strip()
+            name = entry.get("alias") or source
+            path = ":" + posixpath.normpath(posixpath.join("/", prefix.strip("/"), name))
+            full = os.path.join(os.path.dirname(qrc), source)
+            if not os.path.isfile(full):
+                failures.append(f"{relative}: {path} names {source}, which does not exist")
+                continue
+            registered.setdefault(path, []).append((relative, source, digest(full)))
+
+for path, entries in sorted(registered.items()):
+    if len({content for _, _, content in entries}) > 1:
+        failures.append(f"{path} is registered with different content by "
+                        + ", ".join(f"{qrc} ({source})" for qrc, source, _ in entries))
+
+print(f"{len(registered)} resource paths checked.")
+for failure in failures:
+    print(f"error: {failure}", file=sys.stderr)
+sys.exit(1 if failures else 0)
+PYTHON

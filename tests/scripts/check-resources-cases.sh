@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs the resource check on small trees: one image registered twice under
+# one path, two images under one path written two ways (prefix and alias),
+# and two images under paths of their own.
+set -euo pipefail
+check="$1"
+# shellcheck source=expect-check.sh
+. "$(dirname "${BASH_SOURCE[0]}")/expect-check.sh"
+
+# case <name> <expected exit> <expected text or ""> <qrc>=<prefix>|<alias>|<file>|<content>...
+run_case() {
+    local name="$1" expected="$2" text="$3"
+    shift 3
+    local tree="$work/$name"
+    local spec qrc entry prefix alias file content
+    for spec in "$@"; do
+        qrc="$tree/${spec%%=*}"
+        entry="${spec#*=}"
+        IFS='|' read -r prefix alias file content <<< "$entry"
+        mkdir -p "$(dirname "$qrc")/$(dirname "$file")"
+        printf '%s' "$content" > "$(dirname "$qrc")/$file"
+        [ -f "$qrc" ] || printf '<RCC>\n</RCC>\n' > "$qrc"
+        sed -i "s|</RCC>|<qresource prefix=\"$prefix\"><file alias=\"$alias\">$file</file></qresource>\n</RCC>|" "$qrc"
+    done
+    expect_check "$check" "$name" "$expected" "$text" "$tree"
+}
+
+run_case one_image_twice 0 "1 resource paths checked." \
+    "module/common/A.qrc=/Icons/Navigation|Next_16x16.png|icons/Next.png|arrow" \
+    "module/nesting/B.qrc=/|Icons/Navigation/Next_16x16.png|icons/Next_16x16.png|arrow"
+run_case two_images_one_path 1 \
+    ":/Icons/Navigation/Next_16x16.png is registered with different content by module/common/A.qrc (icons/Next.png), module/nesting/B.qrc (icons/Next_16x16.png)" \
+    "module/common/A.qrc=/Icons/Navigation|Next_16x16.png|icons/Next.png|arrow" \
+    "module/nesting/B.qrc=/|Icons/Navigation/Next_16x16.png|icons/Next_16x16.png|green arrow"
+run_case two_images_two_paths 0 "2 resource paths checked." \
+    "module/common/A.qrc=/Icons/Navigation|Next_16x16.png|icons/Next.png|arrow" \
+    "gui/B.qrc=/Nesting|Icons/Navigation/Next_16x16.png|icons/Next_16x16.png|green arrow"
