@@ -10,6 +10,8 @@
 
 namespace TQuenlow_NS
 {
+QStringList var_LineFolderFilters;
+
 QString var_DatabaseName;
 int var_UnitsDisplay = METRIC_MM;
 double var_MMperInch = 25.4;

@@ -56,6 +56,10 @@ enum ModuleCMD
 };
 Q_ENUM_NS(ModuleCMD)
 
+// Name filters of the line panels' folder views: the slab templates in
+// stock, replaced by the office client's slab-stock loader after each load.
+extern TQUENLOW_EXPORT QStringList var_LineFolderFilters;
+
 // Receivers of a module's answer: the one connection pReceiver, or every
 // client when it is negative.
 TQUENLOW_EXPORT KR_Static_NS::DataReceivers func_ReceiverMask(int pReceiver);

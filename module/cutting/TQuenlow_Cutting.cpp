@@ -12,7 +12,6 @@
 namespace TQuenlow_NS
 {
 QMap<QString, QPointer<Widget_CuttingLine>> var_CuttingLineWidgets;
-QStringList var_LineFolderFilters;
 
 QString func_CounterText(const QString& pFormat, qint64 pCount)
 {

@@ -22,9 +22,6 @@ namespace TQuenlow_NS
 {
 // The cutting page's line panels by line id (walked in key order, "10" before "2").
 extern TQUENLOW_EXPORT QMap<QString, QPointer<Widget_CuttingLine>> var_CuttingLineWidgets;
-// Name filters of the line panels' folder views: the slab templates in
-// stock, replaced by the office client's slab-stock loader after each load.
-extern TQUENLOW_EXPORT QStringList var_LineFolderFilters;
 
 // Feeder status values as stored and read.
 enum FeederStatusValue

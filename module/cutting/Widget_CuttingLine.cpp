@@ -2,6 +2,7 @@
 
 #include "Dialog_SlabInfo.h"
 #include "TQuenlow_Cutting.h"
+#include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
 #include <QAction>

@@ -6,7 +6,6 @@
 #include "KR_SqlQueryModel.h"
 #include "KR_SqlQueryModel_Feeder.h"
 #include "KR_SqlQueryModel_SlabStock.h"
-#include "TQuenlow_Cutting.h"
 #include "TQuenlow_Layers.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"

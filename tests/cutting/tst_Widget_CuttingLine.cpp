@@ -5,6 +5,7 @@
 #include "KR_ProxyModel_Feeder.h"
 #include "KR_SqlQueryModel_Feeder.h"
 #include "TQuenlow_Cutting.h"
+#include "TQuenlow_NS.h"
 #include "Widget_CuttingLine.h"
 
 #include <QAction>

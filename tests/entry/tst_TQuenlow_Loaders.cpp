@@ -5,7 +5,6 @@
 #include "KR_SqlQueryModel.h"
 #include "KR_SqlQueryModel_SlabStock.h"
 #include "KR_TestDb.h"
-#include "TQuenlow_Cutting.h"
 #include "TQuenlow_Layers.h"
 #include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
