@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Lists every resource path that two resource files (.qrc) register with
-# different content, and fails when there is one: a program that loads both
-# would show whichever file registered first.
+# different content, and every resource path that the code names (":/..." in a
+# source, form or style sheet) that no resource file registers, and fails when
+# there is one: a program that loads both would show whichever file registered
+# first, and a path nobody registers shows nothing (Qt 6.4 still makes a
+# non-null icon of it).
 #
 #   scripts/check-resources.sh [repository root]
 #
@@ -14,10 +17,23 @@ import hashlib
 import os
 import posixpath
 import sys
+import re
 import xml.etree.ElementTree as ElementTree
 
 root = sys.argv[1]
 TOPS = ("library", "module", "gui", "server")
+# Paths the code names that are not ours to register.
+NOT_REGISTERED = {
+    # A time zone value ("TZ=:/etc/localtime"), not a resource.
+    ":/etc/localtime",
+    # Fonts the screens ask for when they are there: Liberation Sans Narrow
+    # comes from the system's fonts-liberation; the Swiss fonts are licensed
+    # per plant and not shipped. The font database skips a missing file.
+    ":/Fonts/liberation-sans-narrow_202.ttf",
+    ":/Fonts/swisscl.ttf",
+    ":/Fonts/swisscli.ttf",
+}
+NAMED = re.compile(r'(?:"|>|url\()(:/[^"<)\n]*)')
 
 
 def resource_files():
@@ -61,7 +77,28 @@ for path, entries in sorted(registered.items()):
         failures.append(f"{path} is registered with different content by "
                         + ", ".join(f"{qrc} ({source})" for qrc, source, _ in entries))
 
+named = 0
+for top in TOPS:
+    for folder, dirs, files in os.walk(os.path.join(root, top)):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith((".cpp", ".h", ".ui", ".qss")):
+                continue
+            source = os.path.join(folder, name)
+            with open(source, encoding="utf-8", errors="replace") as stream:
+                text = stream.read()
+            for match in NAMED.finditer(text):
+                path = match.group(1)
+                # A path built at run time ("%1") or a folder is not one file.
+                if "%" in path or path.endswith("/") or path in NOT_REGISTERED:
+                    continue
+                named += 1
+                if path not in registered:
+                    line = text.count("\n", 0, match.start()) + 1
+                    failures.append(f"{os.path.relpath(source, root)}:{line}: {path} is registered by no resource file")
+
 print(f"{len(registered)} resource paths checked.")
+print(f"{named} paths named by the code checked.")
 for failure in failures:
     print(f"error: {failure}", file=sys.stderr)
 sys.exit(1 if failures else 0)

@@ -176,7 +176,7 @@ rights_office_routines="proc_Holiday_BankHolidays proc_Holiday_StaffData proc_Ho
     proc_Manifest_SetAsRework proc_Statistic_Order proc_Statistic_Manifest proc_Statistic_SlabsArea
     proc_UpstandStrips_FullList func_GetOrderData_MinixColour proc_Nesting_AssignSlab
     proc_Nesting_AddPartDetails proc_Nesting_AssignSlab_Stock proc_Nesting_AddPartDetails_Stock
-    proc_Nesting_AddSlabData func_CheckSlabID func_PartStandingSlab func_minix_colours"
+    proc_Nesting_AddSlabData func_CheckSlabID func_PartStandingSlab func_NestingRefusal func_minix_colours"
 rights_office_views="view_machining_layers view_tapholediameters view_orders_errors view_parts_errors
     view_holiday_staff view_nestedslabs view_nestedslabs_feeder view_nestedslabs_standing view_manifest_summary
     view_manifest_activity view_stockproduction view_orders"

@@ -28,6 +28,7 @@
 #include "KR_ProxyModel_Strips.h"
 #include "KR_ProxyModel_Upstands.h"
 #include "KR_SqlQueryModel.h"
+#include "KR_Static.h"
 #include "KR_ToolBar_CTRL.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
@@ -721,27 +722,51 @@ void Mode_Nesting::slot_TryReserveOrders(Nesting::KR_MAP_MANIFESTS pMap, bool pT
 
 namespace
 {
-// Why the server refused the parts of pParts that stand on a nested slab:
-// "[dd-MM-yyyy]  order_part" -> "already nested on <slab>" for each of them.
-QMap<QString, QString> standingSlabReasons(const QSqlDatabase& pDb, const Nesting::KR_MAP_MANIFESTS& pParts)
+// Why the server refused the parts of pParts, as the database tells it now:
+// "[dd-MM-yyyy]  order_part" -> the reason, for each part it still refuses.
+QMap<QString, QString> refusalReasons(const QSqlDatabase& pDb, const Nesting::KR_MAP_MANIFESTS& pParts)
 {
-    QMap<QString, QString> reasons;
-    QSqlQuery query(pDb);
-    query.prepare(QStringLiteral("SELECT %1.func_PartStandingSlab(:date,:order,:part);")
-                      .arg(TQuenlow_NS::var_DatabaseName));
+    static const char* const reasons[] = {nullptr,
+                                          "the order is not in the manifest",
+                                          "the part is not in the order",
+                                          "reserved for nesting by another user",
+                                          "the order is open for editing by another user",
+                                          "the order is removed",
+                                          "the order is dispatched",
+                                          "the order is produced",
+                                          "the part is removed"};
+    QMap<QString, QString> found;
+    QSqlQuery refusal(pDb);
+    refusal.prepare(QStringLiteral("SELECT %1.func_NestingRefusal(:date,:order,:part,:user);")
+                        .arg(TQuenlow_NS::var_DatabaseName));
+    QSqlQuery standing(pDb);
+    standing.prepare(QStringLiteral("SELECT %1.func_PartStandingSlab(:date,:order,:part);")
+                         .arg(TQuenlow_NS::var_DatabaseName));
     for (auto date = pParts.cbegin(); date != pParts.cend(); ++date) {
         for (auto order = date->cbegin(); order != date->cend(); ++order) {
             for (const QString& part : order.value()) {
-                query.bindValue(QStringLiteral(":date"), date.key());
-                query.bindValue(QStringLiteral(":order"), order.key());
-                query.bindValue(QStringLiteral(":part"), part);
-                if (query.exec() && query.next() && !query.value(0).isNull())
-                    reasons.insert(Dialog_NestingReservation::func_PartText(date.key(), order.key(), part),
-                                   QStringLiteral("already nested on %1").arg(query.value(0).toString()));
+                refusal.bindValue(QStringLiteral(":date"), date.key());
+                refusal.bindValue(QStringLiteral(":order"), order.key());
+                refusal.bindValue(QStringLiteral(":part"), part);
+                refusal.bindValue(QStringLiteral(":user"), KR_Static::var_UserPersonalName);
+                if (!refusal.exec() || !refusal.next() || refusal.value(0).isNull())
+                    continue;
+                const int code = refusal.value(0).toInt();
+                if (code < 1 || code > 8)
+                    continue;
+                QString reason = QString::fromLatin1(reasons[code]);
+                if (code == 8) {
+                    standing.bindValue(QStringLiteral(":date"), date.key());
+                    standing.bindValue(QStringLiteral(":order"), order.key());
+                    standing.bindValue(QStringLiteral(":part"), part);
+                    if (standing.exec() && standing.next() && !standing.value(0).isNull())
+                        reason = QStringLiteral("already nested on %1").arg(standing.value(0).toString());
+                }
+                found.insert(Dialog_NestingReservation::func_PartText(date.key(), order.key(), part), reason);
             }
         }
     }
-    return reasons;
+    return found;
 }
 } // namespace
 
@@ -770,7 +795,7 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     TQuenlow_NS::func_ParseManifestMap(pData, &map, false);
     emit signal_Reservation_Accepted(map);
     if (var_Dialog_Reservation && !var_Dialog_Reservation->var_RefusedParts.isEmpty())
-        var_Dialog_Reservation->func_SetRefusalReasons(standingSlabReasons(db, var_Dialog_Reservation->var_RefusedParts));
+        var_Dialog_Reservation->func_SetRefusalReasons(refusalReasons(db, var_Dialog_Reservation->var_RefusedParts));
 
     QSqlQuery call(db);
     QSqlQuery select(db);

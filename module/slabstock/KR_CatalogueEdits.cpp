@@ -103,7 +103,8 @@ void func_SelectById(QTableView* pView, int pIdColumn, int pId)
         pView->selectRow(found);
 }
 
-void func_Refresh(QWidget* pDialog, QTableView* pView, const QSqlTableModel* pModel, const std::function<void()>& pLoad)
+void func_Refresh(QWidget* pDialog, QTableView* pView, const QPointer<QSqlTableModel>& pModel,
+                  const std::function<void()>& pLoad)
 {
     pDialog->setEnabled(false);
     pLoad();

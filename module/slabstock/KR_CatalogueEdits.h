@@ -53,8 +53,10 @@ bool func_SelectAndFit(QSqlTableModel* pModel, QTableView* pView, const QList<in
 void func_SelectById(QTableView* pView, int pIdColumn, int pId);
 
 // The refresh of a table: pLoad with pDialog disabled, then its first row
-// selected.
-void func_Refresh(QWidget* pDialog, QTableView* pView, const QSqlTableModel* pModel, const std::function<void()>& pLoad);
+// selected. pModel is read after pLoad, which may have made it (the editor
+// opened while the database was away).
+void func_Refresh(QWidget* pDialog, QTableView* pView, const QPointer<QSqlTableModel>& pModel,
+                  const std::function<void()>& pLoad);
 
 // A row appended to pModel and edited in a Form; pStored(form) once stored.
 template <typename Form, typename Model, typename Stored>

@@ -81,7 +81,9 @@ void KR_Model_SlabStock::func_WriteRow(int pRow, const Slab& pSlab)
     // the row from its first to its last changed cell; every role of them
     // may change (a RES or QTY cell's formatting, the STK tooltip).
     Row& row = var_Rows[size_t(pRow)];
-    const int changed = func_ChangedColumns(row, pSlab) | func_SetValues(row, pSlab);
+    // Compare first, then store: the comparison reads the row as it was.
+    int changed = func_ChangedColumns(row, pSlab);
+    changed |= func_SetValues(row, pSlab);
     if (changed == 0)
         return;
     int first = COL_MATERIAL;

@@ -21,6 +21,7 @@
 #include <QGraphicsLineItem>
 #include <QHash>
 #include <QIcon>
+#include <QPixmap>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -156,6 +157,10 @@ private slots:
                      {KR_DxfR12_Icons::func_Check(), ":/Icons/Check/Check_16x16.png"},
                      {KR_DxfR12_Icons::func_Warning(), ":/Icons/Warning_16x16.png"}};
         for (const auto& expected : icons) {
+            // An icon of a path nobody registered is not null: the picture must load.
+            const QPixmap picture{QString::fromLatin1(expected.file)};
+            QVERIFY2(!picture.isNull(), expected.file);
+            QVERIFY2(!expected.icon.pixmap(16, 16).isNull(), expected.file);
             const QIcon file{QString::fromLatin1(expected.file)};
             QVERIFY2(!file.isNull(), expected.file);
             QVERIFY(!expected.icon.isNull());

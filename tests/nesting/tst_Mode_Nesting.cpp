@@ -274,8 +274,9 @@ private slots:
             scalar(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '100242'")).toInt(), 0, 10000);
     }
 
-    // A part that stands on a nested slab is refused by the server, and the
-    // reservation window names the slab; a part left "NOT NESTED" is loaded.
+    // A part the server refuses is listed with the database's reason (a part
+    // on a nested slab names the slab); a part left "NOT NESTED" and a part
+    // of a suspended order are loaded.
     void standingPartsRefused_data()
     {
         QTest::addColumn<int>("day");
@@ -283,6 +284,10 @@ private slots:
         QTest::addColumn<QString>("refused");
         QTest::newRow("standing slab") << -1 << QStringLiteral("100231") << QStringLiteral("100231_A  (already nested on QZWHT20_0001)");
         QTest::newRow("not nested") << 0 << QStringLiteral("100242") << QString();
+        QTest::newRow("removed order") << 0 << QStringLiteral("100243") << QStringLiteral("100243_A  (the order is removed)");
+        QTest::newRow("not in the manifest") << 0 << QStringLiteral("100299")
+                                             << QStringLiteral("100299_A  (the order is not in the manifest)");
+        QTest::newRow("suspended order") << 0 << QStringLiteral("100241") << QString();
     }
 
     void standingPartsRefused()

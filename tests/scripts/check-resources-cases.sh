@@ -35,3 +35,16 @@ run_case two_images_one_path 1 \
 run_case two_images_two_paths 0 "2 resource paths checked." \
     "module/common/A.qrc=/Icons/Navigation|Next_16x16.png|icons/Next.png|arrow" \
     "gui/B.qrc=/Nesting|Icons/Navigation/Next_16x16.png|icons/Next_16x16.png|green arrow"
+
+# A path the code names must be registered: one that no resource file
+# registers fails with the file and line that name it.
+named="$work/named"
+mkdir -p "$named/module/dxf/icons"
+printf 'sun' > "$named/module/dxf/icons/On.png"
+printf '<RCC><qresource prefix="/"><file alias="Icons/Sun/On.png">icons/On.png</file></qresource></RCC>\n' \
+    > "$named/module/dxf/Icons.qrc"
+printf 'QIcon a(":/Icons/Sun/On.png");\nQIcon b(":/Icons/Sun/Off.png");\n' > "$named/module/dxf/Icons.cpp"
+expect_check "$check" path_named_not_registered 1 \
+    "module/dxf/Icons.cpp:2: :/Icons/Sun/Off.png is registered by no resource file" "$named"
+sed -i '/Off.png/d' "$named/module/dxf/Icons.cpp"
+expect_check "$check" path_named_and_registered 0 "1 paths named by the code checked." "$named"

@@ -341,6 +341,27 @@ private slots:
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow_SlabStockManagement")));
     }
 
+    // Opened while the database was away, the editor's Refresh after it is
+    // back loads the materials and selects the first, with its slabs.
+    void refreshAfterTheDatabaseReturns()
+    {
+        QSqlDatabase plant = QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false);
+        const int port = plant.port();
+        plant.setPort(1);
+        Dialog_SlabsStock editor(nullptr);
+        plant.setPort(port);
+        editor.show();
+        QVERIFY(!takeBoxes().isEmpty());
+        QVERIFY(!editor.var_TView_Materials->model());
+
+        QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow_SlabStockManagement"), false).setPort(port);
+        editor.var_Button_Refresh_Materials->click();
+        const QStringList materials = shown(editor.var_TView_Materials, fieldColumn(editor.var_TView_Materials, "name"));
+        QVERIFY(materials.contains(QStringLiteral("QUARTZ")));
+        QCOMPARE(currentText(editor.var_TView_Materials, "name"), materials.first());
+        QVERIFY(editor.isEnabled());
+    }
+
     // The colours window without the editor's model closes at once.
     void coloursWithoutModel()
     {
