@@ -295,7 +295,12 @@ private slots:
         drop(files, fileTime);
 
         for (TestPeer* peer : {olivia.get(), ben.get()}) {
-            const QList<Frame> frames = until(*peer, 1039);
+            QList<Frame> frames = until(*peer, 1039);
+            // The first test's peers may have logged in before the folder
+            // worker's start-up scan of the empty folder ended: its reload
+            // comes first.
+            if (!commands(frames).contains(1002) && commands(frames).count(1039) == 1)
+                frames = until(*peer, 1039);
             const QList<int> seen = commands(frames);
             QCOMPARE(seen.count(1002), 3);
             QCOMPARE(seen.count(1003), 1);
@@ -534,7 +539,8 @@ private slots:
         const auto add = [&](const char* pTag, const QString& pName, const QByteArray& pContent, const QString& pOutcome,
                              const QString& pOrders, const QString& pReworks = QString()) {
             const QDate date = var_Today.addDays(day++);
-            QTest::newRow(pTag) << date << pName.arg(dmy(date)) << pContent << pOutcome << pOrders << pReworks;
+            const QString name = pName.contains(QLatin1String("%1")) ? pName.arg(dmy(date)) : pName;
+            QTest::newRow(pTag) << date << name << pContent << pOutcome << pOrders << pReworks;
         };
         const QString manifestName = QStringLiteral("%1 ManifestQuartz.csv");
         const QString orderLines = QStringLiteral("P1;7;KITCHEN;%1;Someone;NERO;PLANNED%2\r\nP1;7;UTILITY;%3;Someone;GREY;RELEASED%2\r\n");
