@@ -8,7 +8,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -25,36 +24,6 @@ QStringList fields(const QByteArray& pData, int pCount)
 }
 
 QByteArray frameText(const QString& pText) { return KR_FrameText::func_SafeField(pText).toLocal8Bit(); }
-
-// Whether pCopy holds every file of pOriginal with the same bytes, and no
-// other file.
-bool func_SameFiles(const QString& pOriginal, const QString& pCopy)
-{
-    const auto files = [](const QString& pFolder) {
-        QStringList list;
-        QDirIterator it(pFolder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            list.append(QDir(pFolder).relativeFilePath(it.next()));
-        list.sort();
-        return list;
-    };
-    if (!QFileInfo(pCopy).isDir())
-        return false;
-    const QStringList names = files(pOriginal);
-    if (files(pCopy) != names)
-        return false;
-    for (const QString& name : names) {
-        QFile original(pOriginal + QLatin1Char('/') + name);
-        QFile copy(pCopy + QLatin1Char('/') + name);
-        if (!original.open(QIODevice::ReadOnly) || !copy.open(QIODevice::ReadOnly) || original.size() != copy.size())
-            return false;
-        while (!original.atEnd()) {
-            if (original.read(1 << 20) != copy.read(1 << 20))
-                return false;
-        }
-    }
-    return true;
-}
 
 QString canonicalFolder(const QString& pFolder)
 {
@@ -111,6 +80,26 @@ bool KR_FileRequests::func_CopyFiles(QString& pError, QList<QString>& pSources, 
 bool KR_FileRequests::func_DeleteFiles(QString& pError, QList<QString>& pPaths)
 {
     return KR_FileBase::func_DeleteFiles(pError, pPaths);
+}
+
+bool KR_FileRequests::func_RestoreMissing(const QString& pCopy, const QString& pFolder, QString& pError)
+{
+    const QFileInfo copy(pCopy);
+    const QString original = QStringLiteral("%1/%2").arg(pFolder, copy.fileName());
+    const QFileInfo there(original);
+    if (!there.exists() && !there.isSymLink()) {
+        QList<QString> back{pCopy};
+        QString folder = pFolder;
+        return func_CopyFiles(pError, back, folder);
+    }
+    if (!copy.isDir() || copy.isSymLink() || !there.isDir() || there.isSymLink())
+        return true;
+    const QFileInfoList entries = QDir(pCopy).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (!func_RestoreMissing(entry.filePath(), original, pError))
+            return false;
+    }
+    return true;
 }
 
 QString KR_FileRequests::func_Text(const QString& pKey) const
@@ -303,14 +292,13 @@ KR_FileRequests::Answer KR_FileRequests::func_MoveProgramToBackup(const QByteArr
     if (func_DeleteFiles(error, sourceList))
         return answer;
 
-    // A deletion that failed: a program still whole on the line stays there
-    // alone; one that lost files goes back whole into the line folder. When
+    // A deletion that failed: what it took from the line is put back (what
+    // it left is not touched: a file that could not be deleted may well not
+    // be written either), and the program stays there alone, whole. When
     // that fails, the backup this move made is the one whole copy, and the
     // answer says where it is.
     QString restoreError;
-    QList<QString> back{temporaryCopy};
-    QString lineTarget = lineFolder;
-    if (func_SameFiles(temporaryCopy, source) || func_CopyFiles(restoreError, back, lineTarget))
+    if (func_RestoreMissing(temporaryCopy, lineFolder, restoreError))
         removeNewBackup();
     else
         error += QStringLiteral("\nRestoring the program failed: %1\nThe program is kept in {%2}.").arg(restoreError, target);

@@ -59,6 +59,11 @@ private:
     // The line's program folder, or empty when a name is not plain.
     QString func_LineFolder(const QString& pDepartment, const QString& pLine) const;
 
+    // Puts back into pFolder what a failed deletion took of pCopy's original:
+    // every file and folder of the copy that is missing there, through
+    // func_CopyFiles; false with pError when one cannot be put back.
+    bool func_RestoreMissing(const QString& pCopy, const QString& pFolder, QString& pError);
+
     static Answer func_HandOver(const QString& pPath);
     static Answer func_Error(const QString& pText);
 

@@ -5,6 +5,7 @@
 #include "KR_FileBase.h"
 #include "KR_FrameText.h"
 #include "KR_Logging.h"
+#include "KR_ManifestCsvKind.h"
 #include "KR_ModuleSettings.h"
 #include "KR_StagedRows.h"
 #include "KR_Static.h"
@@ -238,77 +239,6 @@ KR_Thread_Manifest::CsvKind KR_Thread_Manifest::func_CsvKind(const QString& pFil
     if (pDate)
         *pDate = date;
     return CSV_MANIFEST;
-}
-
-QString KR_Thread_Manifest::func_OtherKind(CsvKind pKind, const QByteArray& pBytes, const QString& pSeparator,
-                                          bool pTitles)
-{
-    // Lines as the reader takes them: simplified, empty ones skipped, split
-    // at the separator (without one, every character is a value with an
-    // empty one before the first and after the last).
-    const QByteArray separator = pSeparator.toUtf8();
-    const auto fieldsOf = [&separator](const QByteArray& pLine) {
-        QList<QByteArray> fields;
-        if (separator.isEmpty()) {
-            fields.append(QByteArray());
-            for (const QChar character : QString::fromUtf8(pLine))
-                fields.append(QString(character).toUtf8());
-            fields.append(QByteArray());
-            return fields;
-        }
-        qsizetype start = 0;
-        for (qsizetype at = pLine.indexOf(separator); at >= 0; at = pLine.indexOf(separator, start)) {
-            fields.append(pLine.mid(start, at - start));
-            start = at + separator.size();
-        }
-        fields.append(pLine.mid(start));
-        return fields;
-    };
-    const bool manifest = pKind == CSV_MANIFEST;
-    // The field that names the order, and the width that tells the kinds apart.
-    const int orderField = manifest ? 3 : 1;
-    QList<QByteArray> titles;
-    bool titleRead = !pTitles;
-    qint64 lines = 0;
-    qint64 otherWidth = 0;
-    for (const QByteArray& raw : pBytes.split('\n')) {
-        for (const QByteArray& part : raw.split('\r')) {
-            const QByteArray line = part.simplified();
-            if (line.isEmpty())
-                continue;
-            const qsizetype width = fieldsOf(line).size();
-            if (!titleRead) {
-                titleRead = true;
-                titles = fieldsOf(line);
-                continue;
-            }
-            ++lines;
-            if (manifest ? width >= var_ReworksFields : width < var_ReworksDateFields)
-                ++otherWidth;
-        }
-    }
-    if (pTitles && titleRead) {
-        const QString title = QString::fromUtf8(titles.value(orderField)).trimmed();
-        if (!title.contains(QLatin1String("ORDER"), Qt::CaseInsensitive))
-            return QStringLiteral("its title line names no order in field %1 {%2}")
-                .arg(orderField + 1)
-                .arg(QString::fromUtf8(titles.value(orderField)));
-        if (manifest ? titles.size() >= var_ReworksFields : titles.size() < var_ReworksDateFields)
-            return manifest ? QStringLiteral("its title line has %1 fields, as a rework list's").arg(titles.size())
-                            : QStringLiteral("its title line has %1 fields and names no date in field %2")
-                                  .arg(titles.size())
-                                  .arg(var_ReworksDateFields);
-    }
-    if (lines > 0 && otherWidth * 2 > lines)
-        return manifest ? QStringLiteral("%1 of its %2 lines have %3 fields or more, as rework lines")
-                              .arg(otherWidth)
-                              .arg(lines)
-                              .arg(var_ReworksFields)
-                        : QStringLiteral("%1 of its %2 lines have fewer than %3 fields and hold no date")
-                              .arg(otherWidth)
-                              .arg(lines)
-                              .arg(var_ReworksDateFields);
-    return QString();
 }
 
 int KR_Thread_Manifest::func_ProjectRefusalCode(const QString& pText)
@@ -909,7 +839,8 @@ bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pB
         qCWarning(logWarning).noquote() << QStringLiteral("The csv file {%1} has no title line.").arg(pPath);
         return false;
     }
-    const QString otherKind = func_OtherKind(pKind, pBytes, separator, titles);
+    const QString otherKind =
+        KR_ManifestCsvKind::func_OtherKind(pKind == CSV_MANIFEST, pBytes, KR_ManifestCsvKind::func_ReworksReading());
     if (!otherKind.isEmpty()) {
         qCWarning(logWarning).noquote()
             << QStringLiteral("The csv file {%1} isn't a %2 file: %3.")

@@ -69,21 +69,6 @@ public:
         FILE_HELD = 3    // a manifest that lists no order: left, read again once it changes
     };
 
-    // A rework line holds its date in its 14th field and its program time in
-    // its 17th, the last.
-    static constexpr int var_ReworksDateFields = 14;
-    static constexpr int var_ReworksFields = 17;
-
-    // Why the text of a file named as pKind (manifest or reworks) is a file
-    // of another kind, or empty when it is of its kind. Told by the file as
-    // a whole: its title line when pTitles says the first line holds titles
-    // (a manifest's names the order in the order's field and is narrower
-    // than a rework list's; a rework list's names the order in its field
-    // and reaches the date), and the width of most of its lines (a manifest
-    // line is narrower than a rework line, a rework line reaches its date).
-    // A single line of another width is left to the per-line rules.
-    static QString func_OtherKind(CsvKind pKind, const QByteArray& pBytes, const QString& pSeparator, bool pTitles);
-
     KR_Thread_Manifest();
     ~KR_Thread_Manifest() override;
 

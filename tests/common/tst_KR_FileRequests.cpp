@@ -372,48 +372,72 @@ private slots:
     // The program leaves the line only after its backup copy is whole. A
     // failing backup copy leaves the line as it was (restoring would fail
     // here); a deletion that fails leaves one whole copy: on the line when
-    // nothing was lost there or it is put back whole (the backup this move
-    // made goes), else in the backup folder, which the answer names. The
-    // temporary copy never stays.
+    // nothing was lost there or what was lost is put back (the backup this
+    // move made goes), else in the backup folder, which the answer names.
+    // Only what the deletion took is put back: a file it left, which cannot
+    // be written either, is not copied over. The temporary copy never stays.
     void failedMoveKeepsTheProgram_data()
     {
         QTest::addColumn<bool>("deleteFails");
         QTest::addColumn<bool>("partlyDeleted");
         QTest::addColumn<bool>("restoreFails");
-        QTest::newRow("backup copy fails") << false << false << true;
-        QTest::newRow("deletion fails half-way, restored") << true << true << false;
-        QTest::newRow("deletion fails half-way, restore fails") << true << true << true;
+        QTest::addColumn<bool>("leftUnwritable");
+        QTest::newRow("backup copy fails") << false << false << true << false;
+        QTest::newRow("deletion fails half-way, restored") << true << true << false << false;
+        QTest::newRow("deletion fails half-way, restore fails") << true << true << true << false;
+        QTest::newRow("deletion fails half-way on a file that cannot be written") << true << true << false << true;
         // Nothing to restore: the line folder cannot be written either.
-        QTest::newRow("deletion refused, program whole") << true << false << true;
+        QTest::newRow("deletion refused, program whole") << true << false << true << false;
+        QTest::newRow("deletion refused, no file can be written") << true << false << false << true;
     }
     void failedMoveKeepsTheProgram()
     {
         QFETCH(bool, deleteFails);
         QFETCH(bool, partlyDeleted);
         QFETCH(bool, restoreFails);
+        QFETCH(bool, leftUnwritable);
         const QMap<QString, QByteArray> before = tree(var_Line);
         const QString backupFolder = var_Line + QStringLiteral("/backup");
+        const QString program = var_Line + QStringLiteral("/P1");
+        const QString locked = program + QStringLiteral("/labels/L1.zpl");
         QString temporary;
+        // The files a copy would write.
+        const auto written = [](const QList<QString>& pSources, const QString& pTarget) {
+            QStringList paths;
+            for (const QString& source : pSources) {
+                const QString top = pTarget + QLatin1Char('/') + QFileInfo(source).fileName();
+                paths.append(top);
+                QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+                while (it.hasNext())
+                    paths.append(top + QLatin1Char('/') + QDir(source).relativeFilePath(it.next()));
+            }
+            return paths;
+        };
         Requests requests(var_Settings.get());
         requests.var_Copy = [&](QString& pError, QList<QString>& pSources, QString& pTarget) {
-            if (restoreFails && pTarget == var_Line) {
+            const bool intoLine = pTarget == var_Line || pTarget.startsWith(program);
+            if (restoreFails && intoLine) {
                 pError = QStringLiteral("restore refused");
+                return false;
+            }
+            if (leftUnwritable && intoLine && written(pSources, pTarget).contains(locked)) {
+                pError = QStringLiteral("{%1} is not writable.").arg(locked);
                 return false;
             }
             if (!deleteFails && pTarget == backupFolder) {
                 pError = QStringLiteral("copy refused");
                 return false;
             }
-            if (pTarget != var_Line && pTarget != backupFolder)
+            if (!intoLine && pTarget != backupFolder)
                 temporary = pTarget;
             return KR_FileBase::func_CopyFiles(pError, pSources, pTarget);
         };
         if (deleteFails) {
             requests.var_Delete = [&](QString& pError, QList<QString>& pPaths) {
-                if (pPaths != QList<QString>{var_Line + QStringLiteral("/P1")})
+                if (pPaths != QList<QString>{program})
                     return KR_FileBase::func_DeleteFiles(pError, pPaths);
                 if (partlyDeleted)
-                    QFile::remove(var_Line + QStringLiteral("/P1/P1.Pgm"));
+                    QFile::remove(program + QStringLiteral("/P1.Pgm"));
                 pError = QStringLiteral("delete refused");
                 return false;
             };
@@ -424,6 +448,7 @@ private slots:
         if (!restoreFails || !deleteFails || !partlyDeleted) {
             QCOMPARE(answer, deleteFails ? QStringLiteral("delete refused") : QStringLiteral("copy refused"));
             QCOMPARE(tree(var_Line), before);
+            QVERIFY(!QFileInfo::exists(backupFolder + QStringLiteral("/P1")));
             return;
         }
         QCOMPARE(answer, QStringLiteral("delete refused\nRestoring the program failed: restore refused\n"
@@ -434,24 +459,32 @@ private slots:
         QCOMPARE(tree(backupFolder + QStringLiteral("/P1")), whole);
     }
 
-    // A program folder that nobody may change, not even root (immutable):
-    // its deletion fails with nothing lost, so the answer is the deletion's
-    // error and the line keeps the one copy, without a backup or a
-    // temporary copy beside it.
+    // A program that nobody may change, not even root (immutable): the whole
+    // folder, or one file in it. Its deletion fails; what it took is put
+    // back, so the answer is the deletion's error and the line keeps the
+    // one copy, without a backup or a temporary copy beside it.
+    void undeletableProgram_data()
+    {
+        QTest::addColumn<QString>("immutable"); // below the program folder; empty: the folder itself
+        QTest::newRow("program folder") << QString();
+        QTest::newRow("one file") << QStringLiteral("labels/L1.zpl");
+    }
     void undeletableProgram()
     {
+        QFETCH(QString, immutable);
         const QString folder = var_Line + QStringLiteral("/P1");
-        auto immutable = [&folder](bool pOn) {
+        const QString locked = immutable.isEmpty() ? folder : folder + QLatin1Char('/') + immutable;
+        auto setImmutable = [&locked](bool pOn) {
             return QProcess::execute(QStringLiteral("chattr"),
-                                     {QStringLiteral("-R"), pOn ? QStringLiteral("+i") : QStringLiteral("-i"), folder})
+                                     {QStringLiteral("-R"), pOn ? QStringLiteral("+i") : QStringLiteral("-i"), locked})
                    == 0;
         };
         const QMap<QString, QByteArray> before = tree(var_Line);
-        if (!immutable(true)) {
-            immutable(false);
-            QSKIP("no immutable folders on this file system");
+        if (!setImmutable(true)) {
+            setImmutable(false);
+            QSKIP("no immutable files on this file system");
         }
-        auto release = qScopeGuard([&] { immutable(false); });
+        auto release = qScopeGuard([&] { setImmutable(false); });
         const QString temporary = var_Root->filePath(QStringLiteral("tmp"));
         QVERIFY(QDir().mkpath(temporary));
         const QByteArray tmpdir = qgetenv("TMPDIR");
@@ -463,6 +496,7 @@ private slots:
         QVERIFY2(answer.startsWith(QStringLiteral("Impossible to remove")) && !answer.contains(QStringLiteral("Restoring")),
                  qPrintable(answer));
         QCOMPARE(tree(var_Line), before);
+        QVERIFY(!QFileInfo::exists(var_Line + QStringLiteral("/backup/P1")));
         QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 };

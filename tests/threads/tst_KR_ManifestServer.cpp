@@ -295,7 +295,12 @@ private slots:
         drop(files, fileTime);
 
         for (TestPeer* peer : {olivia.get(), ben.get()}) {
-            const QList<Frame> frames = until(*peer, 1039);
+            QList<Frame> frames = until(*peer, 1039);
+            // The first test's peers may have logged in before the folder
+            // worker's start-up scan of the empty folder ended: its reload
+            // comes first.
+            if (!commands(frames).contains(1002) && commands(frames).count(1039) == 1)
+                frames = until(*peer, 1039);
             const QList<int> seen = commands(frames);
             QCOMPARE(seen.count(1002), 3);
             QCOMPARE(seen.count(1003), 1);
@@ -426,10 +431,9 @@ private slots:
         QVERIFY(var_Run.logText().contains(QStringLiteral("wasn't imported. It has been moved to")));
     }
 
-    // Files that are not what their names claim (told by their title line
-    // and the width of their lines), or that may not be read, go to the
-    // failed folder with a log line each and change nothing; a link goes
-    // there as the link, a FIFO as the FIFO.
+    // Files named as neither kind, or that may not be read, go to the failed
+    // folder with a log line each and change nothing; a link goes there as
+    // the link, a FIFO as the FIFO.
     void refusedFiles()
     {
         auto olivia = login(QStringLiteral("office"));
@@ -449,10 +453,6 @@ private slots:
         // A manifest that would mark KEEP1 removed, and one that would clear every rework mark.
         const QByteArray listing = manifest({{QStringLiteral("KITCHEN"), QStringLiteral("NEW1"), QStringLiteral("A"), QStringLiteral("PLANNED")}});
         const QString dated = dmy(date) + QStringLiteral(" ManifestQuartz ");
-        const QString manifestAsReworks = QStringLiteral("isn't a reworks file: its title line names no order in field 2 {RUN}.");
-        QByteArray otherColumns = "A;B;C;D;E;F;G\r\n";
-        for (const char* order : {"A", "S1"})
-            otherColumns += QByteArray("1;2;KITCHEN;") + order + ";5;6;PLANNED\r\n";
         const QString unnamed = QStringLiteral("is named neither as a manifest of a date nor as the reworks.");
         const QString linkedOut = QStringLiteral("isn't readable. Details: The file links out of its folder, to {");
         const struct
@@ -462,17 +462,9 @@ private slots:
             QString linkTo; // a symbolic link instead of content; "|fifo": a FIFO
             QString reason;
         } cases[] = {
-            {QStringLiteral("ManifestQuartz ") + dmy(date) + QStringLiteral(".csv"), listing, {}, manifestAsReworks},
-            {QStringLiteral("ManifestQuartz.CSV"), listing, {}, manifestAsReworks},
-            {dated + QStringLiteral("reworks.csv"), reworkTitle() + rework(QStringLiteral("100240"), QStringLiteral("A"), dmy(var_Today), QString()),
-             {}, QStringLiteral("isn't a manifest file: its title line names no order in field 4 {PART}.")},
-            {dated + QStringLiteral("columns.csv"), otherColumns, {},
-             QStringLiteral("isn't a manifest file: its title line names no order in field 4 {D}.")},
             {QStringLiteral("32-13-2026 ManifestQuartz.csv"), listing, {}, unnamed},
             {QStringLiteral("manifestquartz.csv"), reworkTitle(), {}, unnamed},
             {QString(230, QLatin1Char('x')) + QStringLiteral(" ManifestQuartz.csv"), listing, {}, unnamed},
-            {dated + QStringLiteral("title.csv"), "hostname\n", {},
-             QStringLiteral("isn't a manifest file: its title line names no order in field 4 {}.")},
             {QStringLiteral("ManifestQuartz empty.csv"), QByteArray(), {}, QStringLiteral("has no title line.")},
             {dated + QStringLiteral("big.csv"), listing + QByteArray(1024 * 1024, '\n'), {},
              QStringLiteral("more than the limit of 1048576 bytes.")},
@@ -524,6 +516,132 @@ private slots:
                      qPrintable(item.name));
         }
         QCOMPARE(var_Schema.value(state).toString(), before);
+    }
+
+    // A file is read as its name says, whatever its titles and its width:
+    // the order system's columns are its own. It goes to the failed folder,
+    // changing nothing, only when its lines show that it is the other kind:
+    // a manifest whose lines are rework lines, a rework list without a
+    // rework date in any line. A manifest of one line, with the title flag
+    // set, lists no order and is held.
+    void fileKinds_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("outcome"); // "imported", "held" or the refusal logged
+        QTest::addColumn<QString>("orders");  // the date's orders afterwards (KEEP1 stored before)
+        QTest::addColumn<QString>("reworks"); // the rework marks afterwards; empty: as before
+
+        const QString reworkDate = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString imported = QStringLiteral("imported");
+        int day = 50;
+        const auto add = [&](const char* pTag, const QString& pName, const QByteArray& pContent, const QString& pOutcome,
+                             const QString& pOrders, const QString& pReworks = QString()) {
+            const QDate date = var_Today.addDays(day++);
+            const QString name = pName.contains(QLatin1String("%1")) ? pName.arg(dmy(date)) : pName;
+            QTest::newRow(pTag) << date << name << pContent << pOutcome << pOrders << pReworks;
+        };
+        const QString manifestName = QStringLiteral("%1 ManifestQuartz.csv");
+        const QString orderLines = QStringLiteral("P1;7;KITCHEN;%1;Someone;NERO;PLANNED%2\r\nP1;7;UTILITY;%3;Someone;GREY;RELEASED%2\r\n");
+
+        // Twenty fields, the last ones empty (the status, the last field, too).
+        add("manifest of 20 fields", manifestName,
+            "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS;;;;;;;;;;;;;\r\n"
+                + orderLines.arg(QStringLiteral("W1"), QStringLiteral(";;;;;;;;;;;;;"), QStringLiteral("W2")).toUtf8(),
+            imported, QStringLiteral("KEEP11,W10,W20"));
+        add("manifest titled Job No", manifestName,
+            "PLAN;RUN;TYPE;Job No;CUSTOMER;COLOURS;STATUS\r\n" + orderLines.arg(QStringLiteral("J1"), QString(), QStringLiteral("J2")).toUtf8(),
+            imported, QStringLiteral("J10,J20,KEEP11"));
+        add("manifest titled SO", manifestName,
+            "A;B;C;SO;E;F;G\r\n" + orderLines.arg(QStringLiteral("S1"), QString(), QStringLiteral("S2")).toUtf8(), imported,
+            QStringLiteral("KEEP11,S10,S20"));
+        // Its first line is taken for the title line, as the settings say.
+        add("manifest without a title row", manifestName,
+            orderLines.arg(QStringLiteral("N1"), QString(), QStringLiteral("N2")).toUtf8()
+                + orderLines.arg(QStringLiteral("N3"), QString(), QStringLiteral("N4")).toUtf8(),
+            imported, QStringLiteral("KEEP11,N20,N30,N40"));
+        add("manifest of one line", manifestName, "hostname\n", QStringLiteral("held"), QStringLiteral("KEEP10"));
+        {
+            QStringList title(22, QStringLiteral("X"));
+            title[1] = QStringLiteral("Job");
+            title[13] = QStringLiteral("Due");
+            QStringList line(22, QStringLiteral("x"));
+            line[1] = QStringLiteral("100240");
+            line[3] = QStringLiteral("B");
+            line[13] = reworkDate;
+            line[15] = QStringLiteral("01/01/2026 10:00");
+            line[16] = QString();
+            add("rework list with extra columns", QStringLiteral("ManifestQuartz Reworks.csv"),
+                (title.join(QLatin1Char(';')) + QStringLiteral("\r\n") + line.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8(),
+                imported, QStringLiteral("KEEP10"), QStringLiteral("%1/100240/B").arg(QString::fromUtf8(ymd(var_Today))));
+        }
+        add("rework list named as a manifest", QStringLiteral("%1 ManifestQuartz reworks.csv"),
+            reworkTitle() + rework(QStringLiteral("100240"), QStringLiteral("B"), reworkDate, QString()),
+            QStringLiteral("isn't a manifest file: 1 of its 1 lines are rework lines, of 17 fields or more with a date as "
+                           "{dd/MM/yyyy} in field 14."),
+            QStringLiteral("KEEP10"));
+        add("manifest named as the rework list", QStringLiteral("ManifestQuartz %1.csv"),
+            manifest({{QStringLiteral("KITCHEN"), QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("PLANNED")}}),
+            QStringLiteral("isn't a reworks file: none of its 1 lines holds a date as {dd/MM/yyyy} in field 14."),
+            QStringLiteral("KEEP10"));
+        add("manifest named as the rework list, upper-case extension", QStringLiteral("ManifestQuartz.CSV"),
+            manifest({{QStringLiteral("KITCHEN"), QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("PLANNED")}}),
+            QStringLiteral("isn't a reworks file: none of its 1 lines holds a date as {dd/MM/yyyy} in field 14."),
+            QStringLiteral("KEEP10"));
+    }
+    void fileKinds()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, outcome);
+        QFETCH(QString, orders);
+        QFETCH(QString, reworks);
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`) VALUES (%1, 'KEEP1')").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("DELETE FROM reworks")));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO reworks (part_id) SELECT MIN(id) FROM order_parts")));
+        const QString marks = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.manifest, '/', o.`order`, '/', p.part) "
+                                             "ORDER BY o.manifest, o.`order`, p.part) FROM reworks r "
+                                             "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id");
+        const QString marksBefore = var_Schema.value(marks).toString();
+        QVERIFY(!marksBefore.isEmpty());
+        const QString stored = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
+                                   .arg(sqlDate(date));
+        const QString path = var_Folder + QLatin1Char('/') + name;
+        const QString failed = var_Folder + QStringLiteral("/failed/") + name;
+        QVERIFY(!QFileInfo::exists(failed));
+
+        drop({{name, content}});
+        // Up to the reload that ends the scan.
+        const QList<Frame> frames = until(*olivia, 1039);
+        QCOMPARE(commands(frames).count(1039), 1);
+        const int announced = int(dataOf(frames, 1002).size() + dataOf(frames, 1003).size());
+        const QStringList log = var_Run.logTexts();
+        if (outcome == QLatin1String("imported")) {
+            QCOMPARE(announced, 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
+            QVERIFY(!QFileInfo::exists(failed));
+        } else if (outcome == QLatin1String("held")) {
+            QCOMPARE(announced, 0);
+            QVERIFY2(log.contains(QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again "
+                                                 "once it changes.")
+                                      .arg(path)),
+                     qPrintable(var_Run.logText()));
+            QVERIFY(!QFileInfo::exists(failed));
+            QVERIFY(QFile::remove(path));
+        } else {
+            QCOMPARE(announced, 0);
+            QVERIFY(!QFileInfo::exists(path));
+            QVERIFY(QFileInfo(failed).isFile());
+            QVERIFY2(log.contains(QStringLiteral("The csv file {%1} %2").arg(path, outcome)), qPrintable(var_Run.logText()));
+            QVERIFY(log.contains(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(path, failed)));
+        }
+        QCOMPARE(var_Schema.value(stored).toString(), orders);
+        QCOMPARE(var_Schema.value(marks).toString(), reworks.isEmpty() ? marksBefore : reworks);
     }
 
     // A manifest written slowly, a line at a time: nothing changes while it is

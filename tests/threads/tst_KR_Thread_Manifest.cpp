@@ -1,3 +1,4 @@
+#include "KR_ManifestCsvKind.h"
 #include "KR_Thread_Manifest.h"
 
 #include <QTemporaryDir>
@@ -45,67 +46,134 @@ private slots:
         QCOMPARE(found, date);
     }
 
-    // Which text is a file of the kind its name claims: a manifest and a
-    // rework list told apart by the title line where there is one, and by
-    // the width of most of their lines; a single odd line is left to the
-    // per-line rules.
+    // Which text is a file of the kind its name claims. Titles and widths
+    // tell nothing (the order system's columns are its own); a file named as
+    // a manifest is a rework list when most of its lines are rework lines
+    // (17 fields or more, a rework date in field 14), a file named as the
+    // rework list is none when no line holds a rework date in field 14.
+    // Lines are read as the rework list's reader reads them.
     void otherKinds_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("namedManifest");
         QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("separator");
         QTest::addColumn<bool>("titles");
+        QTest::addColumn<QString>("frame"); // empty: values not framed
+        QTest::addColumn<QString>("dateFormat");
         QTest::addColumn<QString>("refusal"); // empty: of its kind
 
+        const QString semicolon = QStringLiteral(";");
+        const QString slashes = QStringLiteral("dd/MM/yyyy");
         const QByteArray manifestTitle = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n";
         const QByteArray manifestLines = "P7;1;KITCHEN;100270;Harper;ARCTIC WHITE;PLANNED\r\nP7;2;UTILITY;100272;Quinn;GREY;PLANNED\r\n";
         const QByteArray reworkTitle = "ID;ORDER;TYPE;PART;A;B;C;D;E;F;G;H;I;MANIFEST;J;REQUESTED;PROGRAMMED\r\n";
         const QByteArray reworkLine = "RW;100240;WORKTOP;A;x;x;x;x;x;x;x;x;x;14/12/2026;x;14/12/2026 08:00;\r\n";
         const QByteArray reworkLineShort = "RW;100241;WORKTOP;S1;x;x;x;x;x;x;x;x;x;14/12/2026;x;14/12/2026 08:00\r\n";
-        const int manifest = KR_Thread_Manifest::CSV_MANIFEST;
-        const int reworks = KR_Thread_Manifest::CSV_REWORKS;
+        // Twenty fields, the last ones empty, as a spreadsheet exports them.
+        const QByteArray wideManifest = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS;;;;;;;;;;;;;\r\n"
+                                        "P7;1;KITCHEN;100270;Harper;ARCTIC WHITE;PLANNED;;;;;;;;;;;;;\r\n"
+                                        "P7;2;UTILITY;100272;Quinn;GREY;PLANNED;;;;;;;;;;;;;\r\n";
+        const QString manifestIsReworks = QStringLiteral("%1 of its %2 lines are rework lines, of 17 fields or more with a date as "
+                                                         "{dd/MM/yyyy} in field 14");
+        const QString noReworkDate = QStringLiteral("none of its %1 lines holds a date as {dd/MM/yyyy} in field 14");
 
-        QTest::newRow("manifest") << manifest << manifestTitle + manifestLines << true << QString();
+        // Named as a manifest: read as it is.
+        QTest::newRow("manifest") << true << manifestTitle + manifestLines << semicolon << true << QString() << slashes
+                                  << QString();
+        QTest::newRow("manifest of 20 fields") << true << wideManifest << semicolon << true << QString() << slashes << QString();
+        QTest::newRow("manifest of 20 fields, a date in field 14")
+            << true << QByteArray("PLAN;RUN;TYPE;ORDER;A;B;C;D;E;F;G;H;I;DUE;J;K;L;M;N;STATUS\r\n"
+                                  "P7;1;KITCHEN;100270;x;x;x;x;x;x;x;x;x;14-12-2026;x;x;x;x;x;PLANNED\r\n")
+            << semicolon << true << QString() << slashes << QString();
+        QTest::newRow("manifest titled Job No")
+            << true << QByteArray("PLAN;RUN;TYPE;Job No;CUSTOMER;COLOURS;STATUS\r\n") + manifestLines << semicolon << true
+            << QString() << slashes << QString();
+        QTest::newRow("manifest titled SO") << true << QByteArray("A;B;C;SO;E;F;G\r\n") + manifestLines << semicolon << true
+                                            << QString() << slashes << QString();
+        QTest::newRow("manifest without a title row") << true << manifestLines << semicolon << true << QString() << slashes
+                                                      << QString();
         QTest::newRow("manifest, framed titles, one short line")
-            << manifest << "\"PLAN\";\"RUN\";\"TYPE\";\"ORDER\";\"STATUS\"\n" + manifestLines + "P7;1\n" << true << QString();
-        QTest::newRow("manifest of four fields") << manifest << QByteArray("A;B;C;Order No\nx;P;KITCHEN;1\n") << true << QString();
-        QTest::newRow("manifest: title line only") << manifest << manifestTitle << true << QString();
-        QTest::newRow("manifest: empty") << manifest << QByteArray() << true << QString();
-        QTest::newRow("rework list named as a manifest") << manifest << reworkTitle + reworkLine << true
-                                                          << "its title line names no order in field 4 {PART}";
-        QTest::newRow("other columns named as a manifest") << manifest << QByteArray("A;B;C;D;E;F;G\n1;2;3;S1;5;6;7\n") << true
-                                                            << "its title line names no order in field 4 {D}";
-        QTest::newRow("one title named as a manifest") << manifest << QByteArray("hostname\n") << true
-                                                        << "its title line names no order in field 4 {}";
-        QTest::newRow("wide title named as a manifest")
-            << manifest << QByteArray("A;B;C;ORDER;E;F;G;H;I;J;K;L;M;N;O;P;Q\n") + manifestLines << true
-            << "its title line has 17 fields, as a rework list's";
+            << true << "\"PLAN\";\"RUN\";\"TYPE\";\"ORDER\";\"STATUS\"\n" + manifestLines + "P7;1\n" << semicolon << true
+            << QString() << slashes << QString();
+        QTest::newRow("manifest of four fields") << true << QByteArray("A;B;C;Order No\nx;P;KITCHEN;1\n") << semicolon << true
+                                                 << QString() << slashes << QString();
+        QTest::newRow("manifest: title line only") << true << manifestTitle << semicolon << true << QString() << slashes
+                                                   << QString();
+        QTest::newRow("manifest: one title") << true << QByteArray("hostname\n") << semicolon << true << QString() << slashes
+                                             << QString();
+        QTest::newRow("manifest: empty") << true << QByteArray() << semicolon << true << QString() << slashes << QString();
+        QTest::newRow("manifest, one rework line among three")
+            << true << manifestTitle + manifestLines + reworkLine << semicolon << true << QString() << slashes << QString();
+        // A rework list named as a manifest.
+        QTest::newRow("rework list named as a manifest")
+            << true << reworkTitle + reworkLine << semicolon << true << QString() << slashes << manifestIsReworks.arg(1).arg(1);
         QTest::newRow("rework lines without titles named as a manifest")
-            << manifest << reworkLine + reworkLine + manifestLines.left(48) << false << "2 of its 3 lines have 17 fields or more";
-        QTest::newRow("manifest lines without titles") << manifest << manifestLines << false << QString();
+            << true << reworkLine + reworkLine + manifestLines.left(48) << semicolon << false << QString() << slashes
+            << manifestIsReworks.arg(2).arg(3);
+        QTest::newRow("framed rework lines named as a manifest")
+            << true << QByteArray("\"RW\";\"100240\";\"WORKTOP\";\"A\";x;x;x;x;x;x;x;x;x;\" 14/12/2026\";x;x;\"\"\r\n")
+            << semicolon << false
+            << QStringLiteral("\"") << slashes << manifestIsReworks.arg(1).arg(1);
+        // The byte order mark is no text: the line it stands on is empty.
+        QTest::newRow("rework list with a byte order mark named as a manifest")
+            << true << "\xEF\xBB\xBF\r\n" + reworkTitle + reworkLine << semicolon << true << QString() << slashes
+            << manifestIsReworks.arg(1).arg(1);
+        QTest::newRow("rework lines of another date format named as a manifest")
+            << true << reworkTitle + reworkLine << semicolon << true << QString() << QStringLiteral("dd-MM-yyyy") << QString();
+        QTest::newRow("rework list named as a manifest, no rework date format")
+            << true << reworkTitle + reworkLine << semicolon << true << QString() << QString() << QString();
+        QTest::newRow("16 fields with a rework date named as a manifest")
+            << true << reworkTitle + reworkLineShort << semicolon << true << QString() << slashes << QString();
 
-        QTest::newRow("rework list") << reworks << reworkTitle + reworkLine + reworkLineShort << true << QString();
-        QTest::newRow("rework list: title line only") << reworks << reworkTitle << true << QString();
-        QTest::newRow("rework list with one short line") << reworks << reworkTitle + reworkLine + "RW;1\n" << true << QString();
-        QTest::newRow("manifest named as the reworks") << reworks << manifestTitle + manifestLines << true
-                                                       << "its title line names no order in field 2 {RUN}";
-        QTest::newRow("narrow title named as the reworks") << reworks << QByteArray("ID;ORDER;PART\n") + reworkLine << true
-                                                           << "its title line has 3 fields and names no date in field 14";
-        QTest::newRow("manifest lines without titles named as the reworks") << reworks << manifestLines << false
-                                                                            << "2 of its 2 lines have fewer than 14 fields";
-        QTest::newRow("no separator") << reworks << reworkLine << false << QString();
+        // Named as the rework list: read as it is.
+        QTest::newRow("rework list") << false << reworkTitle + reworkLine + reworkLineShort << semicolon << true << QString()
+                                     << slashes << QString();
+        QTest::newRow("rework list: title line only") << false << reworkTitle << semicolon << true << QString() << slashes
+                                                      << QString();
+        QTest::newRow("rework list with one short line")
+            << false << reworkTitle + reworkLine + "RW;1\n" << semicolon << true << QString() << slashes << QString();
+        QTest::newRow("rework list with extra columns")
+            << false << QByteArray("Id;Job;Kind;Piece;A;B;C;D;E;F;G;H;I;Due;J;Asked;Done;K;L;M;N;O\r\n"
+                                   "RW;100240;WORKTOP;B;x;x;x;x;x;x;x;x;x;14/12/2026;x;14/12/2026 08:00;;x;x;x;x;x\r\n")
+            << semicolon << true << QString() << slashes << QString();
+        QTest::newRow("rework list of 14 fields titled otherwise")
+            << false << QByteArray("A;B;C;D;E;F;G;H;I;J;K;L;M;N\nRW;100240;WORKTOP;B;x;x;x;x;x;x;x;x;x;14/12/26\n")
+            << semicolon << true << QString() << QStringLiteral("dd/MM/yy") << QString();
+        QTest::newRow("rework list, two-digit year") << false << QByteArray("RW;1;T;A;x;x;x;x;x;x;x;x;x;01/02/24\n") << semicolon
+                                                     << false << QString() << QStringLiteral("dd/MM/yy") << QString();
+        // Without a separator every character is a field: the 12th is the date.
+        QTest::newRow("rework list without separator") << false << QByteArray("RW1002400A0x5xx\n") << QString() << false
+                                                       << QString() << QStringLiteral("d") << QString();
+        // A manifest (or anything without rework dates) named as the rework list.
+        QTest::newRow("manifest named as the rework list")
+            << false << manifestTitle + manifestLines << semicolon << true << QString() << slashes << noReworkDate.arg(2);
+        QTest::newRow("manifest lines without titles named as the rework list")
+            << false << manifestLines << semicolon << false << QString() << slashes << noReworkDate.arg(2);
+        QTest::newRow("20-field manifest named as the rework list")
+            << false << wideManifest << semicolon << true << QString() << slashes << noReworkDate.arg(2);
+        QTest::newRow("rework lines without a valid date")
+            << false << reworkTitle + QByteArray(reworkLine).replace("14/12/2026;x", "31/02/2026;x") << semicolon << true
+            << QString() << slashes << noReworkDate.arg(1);
+        QTest::newRow("rework list, no rework date format")
+            << false << reworkTitle + reworkLine << semicolon << true << QString() << QString()
+            << QStringLiteral("none of its 1 lines holds a date as {} in field 14");
     }
     void otherKinds()
     {
-        QFETCH(int, kind);
+        QFETCH(bool, namedManifest);
         QFETCH(QByteArray, text);
+        QFETCH(QString, separator);
         QFETCH(bool, titles);
+        QFETCH(QString, frame);
+        QFETCH(QString, dateFormat);
         QFETCH(QString, refusal);
-        const QString separator = QTest::currentDataTag() == QLatin1String("no separator") ? QString() : QStringLiteral(";");
-        const QString found = KR_Thread_Manifest::func_OtherKind(KR_Thread_Manifest::CsvKind(kind), text, separator, titles);
-        if (refusal.isEmpty())
-            QVERIFY2(found.isEmpty(), qPrintable(found));
-        else
-            QVERIFY2(found.startsWith(refusal), qPrintable(found));
+        KR_ManifestCsvKind::Reading reading;
+        reading.var_Separator = separator;
+        reading.var_Titles = titles;
+        reading.var_Framed = !frame.isEmpty();
+        reading.var_Frame = frame;
+        reading.var_DateFormat = dateFormat;
+        QCOMPARE(KR_ManifestCsvKind::func_OtherKind(namedManifest, text, reading), refusal);
     }
 
     void twoDigitYears_data()
