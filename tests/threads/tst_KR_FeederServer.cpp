@@ -505,8 +505,7 @@ private slots:
         const int logFrom = var_Run.log().size();
         QString problem;
         const QList<QByteArray> answers = move(command, "1|" + program.toUtf8(), &problem);
-        QString error;
-        QVERIFY2(var_Schema.grantAccounts(&error), qPrintable(error));
+        QVERIFY(var_Schema.exec(QStringLiteral("GRANT %1 TO %2").arg(right.arg(var_Schema.name()), account)));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
         const QByteArray failed = "P|" + program.toUtf8() + "|0|";
@@ -576,8 +575,9 @@ private slots:
             QVERIFY2(var_Schema.exec(revoke + QStringLiteral(" FROM ") + account), qPrintable(revoke));
         const int logFrom = var_Run.log().size();
         const QList<QByteArray> answers = move(command, "1|" + program.toUtf8(), &problem);
-        QString error;
-        QVERIFY2(var_Schema.grantAccounts(&error), qPrintable(error));
+        // The rights come back as they were.
+        for (QString grant : std::as_const(revokes))
+            QVERIFY2(var_Schema.exec(grant.replace(0, 6, QStringLiteral("GRANT")) + QStringLiteral(" TO ") + account), qPrintable(grant));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
         QCOMPARE(answers.size(), 2);
