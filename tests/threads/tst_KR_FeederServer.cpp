@@ -433,9 +433,11 @@ private slots:
                            "(%1,'O3','A','I3','QZWHT20','WORKTOP',1000,600,20,0,-1,0,0,'','','','','','1,1,0','',''); "
                            "END IF; END")
                 .arg(sd2, sd1)));
-        // The server's account gets its right on the new procedure, as a plant's does.
-        QString error;
-        QVERIFY2(var_Schema.grantAccounts(&error), qPrintable(error));
+        // The server's account gets its right on the new procedure, as the
+        // accounts script gives it (at once: the office peer must not stay
+        // silent past the server's time-out while a script runs).
+        QVERIFY(var_Schema.exec(QStringLiteral("GRANT EXECUTE ON PROCEDURE `%1`.`proc_Feeder_ProgramInfo` TO %2@'%'")
+                                    .arg(var_Schema.name(), sqlText(KR_TestDb::serverUser()))));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO cutting_programs (reference, location, cancelled_at) "
                                                "VALUES ('TESTPRG_DUP', 0, UTC_TIMESTAMP())")));
         QVERIFY(location(QStringLiteral("QZWHT20_0001")) == 2);
@@ -549,8 +551,9 @@ private slots:
         resetToFeeder({program}, 1);
         // A request that ends well closes the worker's connection: the next one opens it again.
         QString problem;
-        QCOMPARE(move(1026, "1|NOFOLDER_1", &problem).last(), QByteArray("P|1|"));
+        const QList<QByteArray> closing = move(1026, "1|NOFOLDER_1", &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(closing.value(closing.size() - 1), QByteArray("P|1|"));
         const QStringList lineBefore = tree(line(1));
         const QString account = sqlText(KR_TestDb::serverUser()) + QStringLiteral("@'%'");
         QStringList revokes;
