@@ -368,7 +368,9 @@ bool KR_Thread_Feeder::func_ReadPlace(QSqlDatabase& pDb, const QString& pName, P
 {
     QSqlQuery query(pDb);
     query.setForwardOnly(true);
-    query.prepare(func_Sql(QStringLiteral("SELECT `location`, `line_id` FROM %1.`view_nestedslabs` WHERE `reference` = :program;")));
+    // Cancelled programs included: their files must never come back to a line.
+    query.prepare(func_Sql(
+        QStringLiteral("SELECT `location`, `line_id`, `cancelled` FROM %1.`view_nestedslabs_place` WHERE `reference` = :program;")));
     query.bindValue(QStringLiteral(":program"), pName);
     if (!query.exec()) {
         *pError = query.lastError().text();
@@ -376,9 +378,12 @@ bool KR_Thread_Feeder::func_ReadPlace(QSqlDatabase& pDb, const QString& pName, P
     }
     *pPlace = ProgramPlace();
     if (query.next()) {
-        pPlace->var_Found = true;
-        pPlace->var_Location = query.value(0).toInt();
-        pPlace->var_LineId = query.value(1).toString();
+        pPlace->var_Cancelled = query.value(2).toInt() != 0;
+        pPlace->var_Found = !pPlace->var_Cancelled;
+        if (pPlace->var_Found) {
+            pPlace->var_Location = query.value(0).toInt();
+            pPlace->var_LineId = query.value(1).toString();
+        }
     }
     return true;
 }
@@ -401,7 +406,8 @@ bool KR_Thread_Feeder::func_Settle(QSqlDatabase& pDb, MoveDirection pDirection, 
     // not and left the program on this line (or unknown to the database).
     // A program that has since gone to another line or become standing has
     // its files there or in the database, never twice.
-    const bool back = pDirection == TO_LINE ? *pDone : !*pDone && (onThisLine || !place.var_Found);
+    // A cancelled program's files go, whichever way it was moving.
+    const bool back = pDirection == TO_LINE ? *pDone : !*pDone && (onThisLine || (!place.var_Found && !place.var_Cancelled));
     if (back)
         return func_PlaceFolder(staged, target, pError);
     if (!QDir(staged).removeRecursively()) {
@@ -433,7 +439,10 @@ bool KR_Thread_Feeder::func_RepairLine(QSqlDatabase& pDb, const QString& pLineId
             continue;
         }
         QString text;
-        if (toLine)
+        if (place.var_Cancelled)
+            text = QStringLiteral("FEEDER - The program %1 was cancelled: its unfinished files are removed from line %2.")
+                       .arg(name, pLineId);
+        else if (toLine)
             text = (done ? QStringLiteral("FEEDER - The program %1 was moved to line %2: its files are put in place.")
                          : QStringLiteral("FEEDER - The program %1 was not moved to line %2: its unfinished files are removed."))
                        .arg(name, pLineId);
@@ -662,11 +671,21 @@ void KR_Thread_Feeder::slot_MoveFiles(QString PersonalName, int pSender, QByteAr
     if (fields.size() > 2)
         programs = QString::fromUtf8(fields.at(2)).split(QLatin1Char(','));
 
+    // A request refused or failed as a whole is in the log too, with its
+    // reason, as a refused program is: the dialog that asked may be gone.
+    auto log = [&](const QString& pMessage) {
+        qCWarning(logWarning).noquote() << QStringLiteral("FEEDER - %1 %2: the request for %3 failed. %4")
+                                               .arg(pCmd == TQuenlow_NS::FEEDER_FEED_TO_LINE ? QStringLiteral("Feeder to line")
+                                                                                             : QStringLiteral("Line to feeder"),
+                                                    job.var_LineId, programs.join(QStringLiteral(", ")), pMessage);
+    };
     auto refuse = [&](const QString& pMessage) {
+        log(pMessage);
         func_Send(job, QStringLiteral("%1|0|%2").arg(job.var_ProcessId, KR_FrameText::func_SafeField(pMessage)));
     };
     // Before the start answer the requester knows the request only by its own id.
     auto refuseEarly = [&](const QString& pMessage) {
+        log(pMessage);
         const QString key = requestId.isEmpty() ? job.var_ProcessId : KR_FrameText::func_SafeField(requestId);
         func_Send(job, QStringLiteral("%1|0|%2").arg(key, KR_FrameText::func_SafeField(pMessage)));
     };

@@ -86,10 +86,12 @@ public:
     };
 
     // Where the database keeps a program: found (not cancelled), its
-    // location (0 standing, 1 feeder, 2 a line) and its line id.
+    // location (0 standing, 1 feeder, 2 a line) and its line id; a cancelled
+    // program is not found, and is told apart from an unknown one.
     struct ProgramPlace
     {
         bool var_Found = false;
+        bool var_Cancelled = false;
         int var_Location = -1;
         QString var_LineId;
     };

@@ -65,7 +65,9 @@ private slots:
         row("server: feeder line", "krserver",
             {QStringLiteral("START TRANSACTION"), QStringLiteral("CALL %1.proc_Feeder_ChangeLine('QZWHT20_0002', 2)").arg(s)}, true);
         row("server: program place", "krserver",
-            {QStringLiteral("SELECT `location`, `line_id` FROM %1.`view_nestedslabs` WHERE `reference` = 'QZWHT20_0002'").arg(s)},
+            {QStringLiteral("SELECT `location`, `line_id`, `cancelled` FROM %1.`view_nestedslabs_place` WHERE `reference` = "
+                            "'QZWHT20_0002'")
+                 .arg(s)},
             true);
         row("server: users table", "krserver", {QStringLiteral("SELECT * FROM %1.users").arg(s)}, false);
         row("server: ddl", "krserver", {denyDdl}, false);

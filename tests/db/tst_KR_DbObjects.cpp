@@ -96,6 +96,10 @@ private slots:
         row("view_nestedslabs", QString(), none,
             QStringLiteral("SELECT `reference` FROM %1.`view_nestedslabs` WHERE `reference` LIKE '%QZ%';"),
             QStringLiteral("reference:text"));
+        row("view_nestedslabs_place", QString(), none,
+            QStringLiteral("SELECT `location`, `line_id`, `cancelled` FROM %1.`view_nestedslabs_place` WHERE `reference` = "
+                           "'QZWHT20_0002';"),
+            QStringLiteral("location:int line_id:text cancelled:int"));
 
         // manifests and the journal
         row("view_manifest_summary", QString(), none, QStringLiteral("SELECT * FROM %1.view_manifest_summary;"),

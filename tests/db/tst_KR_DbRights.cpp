@@ -253,7 +253,7 @@ private slots:
                                 << QStringList{QStringLiteral("server/main.cpp"), QStringLiteral("module/entry/TovikQuenlow_CLI.cpp")}
                                 << QStringList{QStringLiteral("proc_get_user_by_name (EXECUTE)"),
                                                QStringLiteral("proc_Feeder_ChangeLine (EXECUTE)"),
-                                               QStringLiteral("view_nestedslabs (SELECT)"),
+                                               QStringLiteral("view_nestedslabs_place (SELECT)"),
                                                QStringLiteral("cutting_programs (INSERT)")};
         QTest::newRow("office client") << QStringLiteral("OFFICE")
                                        << QStringList{QStringLiteral("gui/main_Client.cpp"),

@@ -38,6 +38,27 @@ private:
     {
         return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(pText) + QLatin1Char('$'));
     }
+    // The connections the server has accepted, in all its log files.
+    int acceptedCount() const
+    {
+        int count = 0;
+        for (const QString& name : var_Server->logFiles()) {
+            QFile file(var_Server->logFolder() + QLatin1Char('/') + name);
+            if (file.open(QIODevice::ReadOnly))
+                count += file.readAll().count(QByteArray("Accepted User: "));
+        }
+        return count;
+    }
+    // The last output line that starts with pPrefix.
+    static QString last(ProgramRun& pClient, const QString& pPrefix)
+    {
+        const QStringList lines = pClient.lines();
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+            if (it->startsWith(pPrefix))
+                return *it;
+        }
+        return QString();
+    }
     QString field(const QString& pField, const QString& pProgram)
     {
         return var_Schema.value(QStringLiteral("SELECT %1 FROM cutting_programs WHERE reference = %2").arg(pField, sqlText(pProgram)))
@@ -128,6 +149,43 @@ private slots:
                  qPrintable(second.outputText()));
         QVERIFY2(!first.outputText().contains(QStringLiteral("BOX|")), qPrintable(first.outputText()));
         QVERIFY(!first.outputText().contains(QStringLiteral("FAILED")));
+    }
+
+    // The server restarts under the lock holder: its lock went with the old
+    // connection, and the page says so once it is back (Edit reads "Start
+    // Edit", the editing actions close), so that no move is pressed that the
+    // server would refuse. Edit takes the lock of the new server.
+    void lockAfterServerRestart()
+    {
+        ProgramRun client;
+        QVERIFY2(startClient(client, QStringLiteral("office")), qPrintable(client.outputText() + client.errorText()));
+        client.send("watch Cutting_Action_ToLines");
+        QVERIFY(!client.waitForLine(line(QStringLiteral("ACTION Cutting_Action_ToLines enabled=0 text=To Lines"))).isEmpty());
+        client.send("trigger Cutting_Action_Edit");
+        QVERIFY2(!client.waitForLine(line(QStringLiteral("ACTION Cutting_Action_Edit enabled=1 text=Stop Edit"))).isEmpty(),
+                 qPrintable(client.outputText()));
+        QVERIFY2(!client.waitForLine(line(QStringLiteral("ACTION Cutting_Action_ToLines enabled=1 text=To Lines"))).isEmpty(),
+                 qPrintable(client.outputText()));
+
+        const int accepted = acceptedCount();
+        var_Server->kill();
+        QVERIFY2(!client.waitForLine(QRegularExpression(QStringLiteral("^STATE enabled=0 dialog=1 "))).isEmpty(),
+                 qPrintable(client.outputText()));
+        QVERIFY(var_Server->start());
+        QVERIFY2(!client.waitForLine(QRegularExpression(QStringLiteral("^STATE enabled=1 dialog=0 ")), 60000).isEmpty(),
+                 qPrintable(client.outputText()));
+        // However the lines of the reconnection came, the page ends free.
+        QTRY_COMPARE_WITH_TIMEOUT(last(client, QStringLiteral("ACTION Cutting_Action_Edit ")),
+                                  QStringLiteral("ACTION Cutting_Action_Edit enabled=1 text=Start Edit"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(last(client, QStringLiteral("ACTION Cutting_Action_ToLines ")),
+                                  QStringLiteral("ACTION Cutting_Action_ToLines enabled=0 text=To Lines"), 20000);
+
+        // Once the new server has accepted the connection, Edit takes its lock.
+        QTRY_VERIFY_WITH_TIMEOUT(acceptedCount() > accepted, 30000);
+        client.send("trigger Cutting_Action_Edit");
+        QVERIFY2(!client.waitForLine(line(QStringLiteral("ACTION Cutting_Action_Edit enabled=1 text=Stop Edit"))).isEmpty(),
+                 qPrintable(client.outputText()));
+        QVERIFY2(!client.outputText().contains(QStringLiteral("BOX|")), qPrintable(client.outputText()));
     }
 };
 

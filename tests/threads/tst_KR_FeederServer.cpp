@@ -433,9 +433,11 @@ private slots:
                            "(%1,'O3','A','I3','QZWHT20','WORKTOP',1000,600,20,0,-1,0,0,'','','','','','1,1,0','',''); "
                            "END IF; END")
                 .arg(sd2, sd1)));
-        // The server's account gets its right on the new procedure, as a plant's does.
-        QString error;
-        QVERIFY2(var_Schema.grantAccounts(&error), qPrintable(error));
+        // The server's account gets its right on the new procedure, as the
+        // accounts script gives it (at once: the office peer must not stay
+        // silent past the server's time-out while a script runs).
+        QVERIFY(var_Schema.exec(QStringLiteral("GRANT EXECUTE ON PROCEDURE `%1`.`proc_Feeder_ProgramInfo` TO %2@'%'")
+                                    .arg(var_Schema.name(), sqlText(KR_TestDb::serverUser()))));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO cutting_programs (reference, location, cancelled_at) "
                                                "VALUES ('TESTPRG_DUP', 0, UTC_TIMESTAMP())")));
         QVERIFY(location(QStringLiteral("QZWHT20_0001")) == 2);
@@ -479,7 +481,7 @@ private slots:
         QTest::addColumn<QString>("right"); // taken from the account for the move
         QTest::addColumn<QByteArray>("step"); // the failed step answer, if any
         const QString call = QStringLiteral("EXECUTE ON PROCEDURE `%1`.`proc_Feeder_ChangeLine`");
-        const QString place = QStringLiteral("SELECT ON `%1`.`view_nestedslabs`");
+        const QString place = QStringLiteral("SELECT ON `%1`.`view_nestedslabs_place`");
         QTest::newRow("to line: line change refused") << 1025 << 1 << call
                                                        << QByteArray("P|FEEDER_TOLINE_SQL_SAVE|0|Not saved: QZGRY20_0001");
         // Sent again while on the line: the place cannot be read, and the
@@ -505,8 +507,7 @@ private slots:
         const int logFrom = var_Run.log().size();
         QString problem;
         const QList<QByteArray> answers = move(command, "1|" + program.toUtf8(), &problem);
-        QString error;
-        QVERIFY2(var_Schema.grantAccounts(&error), qPrintable(error));
+        QVERIFY(var_Schema.exec(QStringLiteral("GRANT %1 TO %2").arg(right.arg(var_Schema.name()), account)));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
         const QByteArray failed = "P|" + program.toUtf8() + "|0|";
@@ -525,6 +526,74 @@ private slots:
                  qPrintable(var_Run.logText()));
         QCOMPARE(line.tag, QStringLiteral("WRN"));
         QCOMPARE(this->location(program), location);
+        QCOMPARE(tree(this->line(1)), lineBefore);
+        QCOMPARE(unfinished(1), QStringList());
+    }
+
+    // A request that fails as a whole (its connection does not open, the
+    // feeder's or the line's program view is refused): the refusal with the
+    // database's reason is the end answer, and it is logged with the line
+    // and the programs of the request; nothing moves.
+    void requestFailsWhole_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("right"); // taken from the account; empty: every right on the schema
+        QTest::newRow("to line: no connection") << 1025 << QString();
+        QTest::newRow("to line: feeder view refused") << 1025 << QStringLiteral("SELECT ON `%1`.`view_nestedslabs_feeder_pgm`");
+        QTest::newRow("back: no connection") << 1026 << QString();
+        QTest::newRow("back: line view refused") << 1026 << QStringLiteral("SELECT ON `%1`.`view_nestedslabs_backup`");
+    }
+    void requestFailsWhole()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, right);
+        const QString program = QStringLiteral("QZGRY20_0001");
+        resetToFeeder({program}, 1);
+        // A request that ends well closes the worker's connection: the next one opens it again.
+        QString problem;
+        const QList<QByteArray> closing = move(1026, "1|NOFOLDER_1", &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(closing.value(closing.size() - 1), QByteArray("P|1|"));
+        const QStringList lineBefore = tree(line(1));
+        const QString account = sqlText(KR_TestDb::serverUser()) + QStringLiteral("@'%'");
+        QStringList revokes;
+        if (right.isEmpty()) {
+            // Without any right on the schema the account cannot open it.
+            const QString mine = QStringLiteral("User = %1 AND Db = %2").arg(sqlText(KR_TestDb::serverUser()), sqlText(var_Schema.name()));
+            revokes = var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT('REVOKE ', Table_priv, ' ON `', Db, '`.`', Table_name, "
+                                                      "'`') SEPARATOR '#') FROM mysql.tables_priv WHERE %1")
+                                           .arg(mine))
+                          .toString()
+                          .split(QLatin1Char('#'), Qt::SkipEmptyParts)
+                      + var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT('REVOKE ', Proc_priv, ' ON ', Routine_type, ' `', Db, "
+                                                        "'`.`', Routine_name, '`') SEPARATOR '#') FROM mysql.procs_priv WHERE %1")
+                                             .arg(mine))
+                            .toString()
+                            .split(QLatin1Char('#'), Qt::SkipEmptyParts);
+            QVERIFY(!revokes.isEmpty());
+        } else {
+            revokes << QStringLiteral("REVOKE ") + right.arg(var_Schema.name());
+        }
+        for (const QString& revoke : std::as_const(revokes))
+            QVERIFY2(var_Schema.exec(revoke + QStringLiteral(" FROM ") + account), qPrintable(revoke));
+        const int logFrom = var_Run.log().size();
+        const QList<QByteArray> answers = move(command, "1|" + program.toUtf8(), &problem);
+        // The rights come back as they were.
+        for (QString grant : std::as_const(revokes))
+            QVERIFY2(var_Schema.exec(grant.replace(0, 6, QStringLiteral("GRANT")) + QStringLiteral(" TO ") + account), qPrintable(grant));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QCOMPARE(answers.size(), 2);
+        QVERIFY2(answers.last().startsWith("P|0|") && answers.last().contains("denied"), answers.join(' ').constData());
+        const QString logged = QStringLiteral("FEEDER - %1 1: the request for %2 failed. ")
+                                   .arg(command == 1025 ? QStringLiteral("Feeder to line") : QStringLiteral("Line to feeder"),
+                                        program);
+        LogLine line;
+        QVERIFY2(var_Run.waitLogSince(logFrom, QRegularExpression(QRegularExpression::escape(logged) + QStringLiteral(".*denied")),
+                                      &line),
+                 qPrintable(var_Run.logText()));
+        QCOMPARE(line.tag, QStringLiteral("WRN"));
+        QCOMPARE(location(program), 1);
         QCOMPARE(tree(this->line(1)), lineBefore);
         QCOMPARE(unfinished(1), QStringList());
     }
@@ -720,6 +789,7 @@ private slots:
             const char* row; // location and line, or none
             bool onLine;
             const char* log;
+            bool cancelled = false; // the row is of a cancelled program
         };
         const Case cases[] = {
             {"REPAIR_A", ".feeder-to-line.", "1, 1", false, "was not moved to line 1: its unfinished files are removed."},
@@ -733,14 +803,19 @@ private slots:
              "was not moved from line 1 to the feeder, but is now on line 2: its files are removed from line 1."},
             {"REPAIR_H", ".feeder-to-feeder.", "0, 1", false,
              "was not moved from line 1 to the feeder, but is now a standing program: its files are removed from line 1."},
+            // Cancelled since: its files never come back to a line.
+            {"REPAIR_K", ".feeder-to-feeder.", "0, 1", false, "was cancelled: its unfinished files are removed from line 1.", true},
+            {"REPAIR_L", ".feeder-to-line.", "0, 1", false, "was cancelled: its unfinished files are removed from line 1.", true},
         };
         var_Office.reset();
         var_Run.signal(SIGKILL);
         var_Run.waitFinished();
         for (const Case& c : cases) {
             if (c.row)
-                QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO cutting_programs (reference, location, line_id) VALUES ('%1', %2)")
-                                            .arg(QLatin1String(c.name), QLatin1String(c.row))));
+                QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO cutting_programs (reference, location, line_id, cancelled_at) "
+                                                       "VALUES ('%1', %2, %3)")
+                                            .arg(QLatin1String(c.name), QLatin1String(c.row),
+                                                 c.cancelled ? QStringLiteral("UTC_TIMESTAMP()") : QStringLiteral("NULL"))));
             writeFile(line(1) + QStringLiteral("/%1%2/%2.Pgm").arg(QLatin1String(c.prefix), QLatin1String(c.name)), "N10 G90\r\n");
         }
         // A program folder already on the line gets the new files and keeps its others.
