@@ -163,17 +163,11 @@ private slots:
             return true;
         };
         QVERIFY(connectFlood(120));
-        LogLine line;
-        QVERIFY(var_Run.waitLogSince(logAt, atCap, &line));
-        QCOMPARE(line.tag, QStringLiteral("WRN"));
-        QVERIFY2(atCap.match(line.text).captured(1).toInt() > 32, qPrintable(line.text));
-        // The first ones have been closed without a word past the greeting.
-        QVERIFY(flood.front()->waitForDisconnected(5000) || flood.front()->state() == QAbstractSocket::UnconnectedState);
 
         // A newcomer from another address gets in, twice, with the flood
         // still coming between, once the server has taken in what came so
-        // far: every connection it serves is the flood's.
-        // The server's connection cap at its descriptor limit.
+        // far: every connection it serves (its cap at its descriptor limit)
+        // is the flood's.
         const qsizetype cap = (var_FileLimit - 64) / 4;
         const auto settled = [&] {
             const auto closed = std::count_if(flood.cbegin(), flood.cend(), [](const std::unique_ptr<QTcpSocket>& pSocket) {
@@ -186,14 +180,19 @@ private slots:
             TestPeer newcomer;
             QVERIFY(newcomer.socket().bind(QHostAddress(QStringLiteral("127.0.0.3"))));
             QVERIFY(newcomer.connectTo(var_Run.port));
-            QVERIFY2(newcomer.identify(var_Instance, QString::fromLatin1(user)),
-                     "no greeting at the cap");
+            QVERIFY2(newcomer.identify(var_Instance, QString::fromLatin1(user)), "no greeting at the cap");
             const auto answer = newcomer.next();
             QVERIFY2(answer, "closed at the cap");
             QCOMPARE(answer->command, 2);
             QVERIFY(connectFlood(40));
         }
+        // The first ones have been closed without a word past the greeting.
+        QVERIFY(flood.front()->waitForDisconnected(5000) || flood.front()->state() == QAbstractSocket::UnconnectedState);
         // One warning for the whole flood.
+        LogLine line;
+        QVERIFY(var_Run.waitLogSince(logAt, atCap, &line));
+        QCOMPARE(line.tag, QStringLiteral("WRN"));
+        QVERIFY2(atCap.match(line.text).captured(1).toInt() > 32, qPrintable(line.text));
         const QStringList lines = var_Run.logTexts().mid(logAt);
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Connection limit"))).size(), 1);
         flood.clear();
