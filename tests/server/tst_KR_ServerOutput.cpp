@@ -506,6 +506,7 @@ private slots:
             while (!echoed) {
                 QVERIFY2(sender.readUntil(1010, echoes, none, error), qPrintable(error));
                 echoed = std::any_of(echoes.cbegin(), echoes.cend(), [&](const Frame& pFrame) { return pFrame.data == mark; });
+                echoes.clear();
             }
 
             QVERIFY(fetcher.send("#1030#missing;#10#" + offer + ';'));
@@ -518,8 +519,13 @@ private slots:
             QCOMPARE(files.size(), 1);
             QVERIFY2(files.first() == var_SmallLayout,
                      qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(files.first().left(40)))));
-            QVERIFY(fetcher.readUntil(FtpError, frames, files, error));
-            QCOMPARE(frames.last().data, QByteArray("No File missing.pdf"));
+            // The answer may come before or after the relay: another thread
+            // of the server hands relays to the connections.
+            QVERIFY2(fetcher.readUntil(FtpError, frames, files, error), qPrintable(error));
+            const auto answer =
+                std::find_if(frames.cbegin(), frames.cend(), [](const Frame& pFrame) { return pFrame.command == FtpError; });
+            QCOMPARE(answer->data, QByteArray("No File missing.pdf"));
+            QCOMPARE(files.size(), 1);
         }
     }
 
