@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <atomic>
+
 namespace
 {
 // A value that would break the acceptance frame (its fields are joined by
@@ -22,12 +24,10 @@ KR_IdentifyWorker::KR_IdentifyWorker(QString pSource, QString pDatabase, QString
 {
 }
 
-qint64 KR_IdentifyWorker::func_Now()
+quint64 KR_IdentifyWorker::func_NextTurn()
 {
-    static QElapsedTimer clock;
-    static const bool started = (clock.start(), true);
-    Q_UNUSED(started)
-    return clock.elapsed();
+    static std::atomic<quint64> turn{0};
+    return ++turn;
 }
 
 void KR_IdentifyWorker::slot_Open()
@@ -78,7 +78,7 @@ void KR_IdentifyWorker::slot_Identify(KR_IdentifyRequest pRequest)
     KR_IdentifyResult result;
     result.var_Serial = pRequest.var_Serial;
     result.var_Sender = pRequest.var_Sender;
-    if (var_FailedAt >= 0 && pRequest.var_Queued <= var_FailedAt) {
+    if (var_FailedAt != 0 && pRequest.var_Queued < var_FailedAt) {
         // It waited while the database could not be reached: the same answer
         // at once, not another round of time-outs.
         result.var_Text = var_FailedText;
@@ -94,7 +94,7 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
     const QString notAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
     const auto unreachable = [&](const QSqlError& pError) {
         pResult.var_Text = pError.text();
-        var_FailedAt = func_Now();
+        var_FailedAt = func_NextTurn();
         var_FailedText = pResult.var_Text;
     };
     QSqlError error;
@@ -188,7 +188,7 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
     while (query.next())
         userType = KR_Static_NS::func_GetEnumValue_UserType(query.value(0).toString());
     connectionData[8] = QString::number(userType);
-    var_FailedAt = -1;
+    var_FailedAt = 0;
     pResult.var_Accepted = true;
     pResult.var_UserType = userType;
     pResult.var_ConnectionData = connectionData;

@@ -1,7 +1,6 @@
 #ifndef KR_IDENTIFYWORKER_H
 #define KR_IDENTIFYWORKER_H
 
-#include <QElapsedTimer>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -15,8 +14,9 @@ struct KR_IdentifyRequest
     QString var_Instance;
     QString var_UserName;
     QString var_PeerAddress;
-    // When the request was queued (KR_IdentifyWorker::func_Now).
-    qint64 var_Queued = 0;
+    // Its place among the identifications and failures of every worker
+    // (KR_IdentifyWorker::func_NextTurn), taken when it was queued.
+    quint64 var_Queued = 0;
 };
 
 // What the database said about it.
@@ -53,7 +53,10 @@ public:
     // pConnection: the name of the worker's own connection.
     KR_IdentifyWorker(QString pSource, QString pDatabase, QString pConnection);
 
-    static qint64 func_Now();
+    // The next number of a counter shared by the server and every worker:
+    // a request queued before a failure has a smaller one than the failure,
+    // whatever the clock says.
+    static quint64 func_NextTurn();
 
 public slots:
     // Makes the worker's connection (in the worker's thread).
@@ -73,8 +76,9 @@ private:
     QString var_Source;
     QString var_Database;
     QString var_Connection;
-    // The end of the last failure to reach the database and its text.
-    qint64 var_FailedAt = -1;
+    // The turn taken at the end of the last failure to reach the database
+    // (0: none since the last success) and its text.
+    quint64 var_FailedAt = 0;
     QString var_FailedText;
 };
 

@@ -140,6 +140,13 @@ bool KR_Server::func_ReadInitFiles(QString& pError)
                              ->value(QStringLiteral("CONNECTIONS/MaxUnsentBytes"))
                              .toLongLong(&boundOk);
     var_MaxUnsentBytes = boundOk && bound > 0 ? bound : var_DefaultMaxUnsentBytes;
+    if (KR_Static::var_Settings.value(QStringLiteral("Default"))->contains(QStringLiteral("CONNECTIONS/MaxUnsentBytes"))
+        && !(boundOk && bound > 0)) {
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("'CONNECTIONS/MaxUnsentBytes' is not a number of bytes above 0: a connection may hold "
+                              "%1 bytes unsent.")
+                   .arg(var_MaxUnsentBytes);
+    }
     return true;
 }
 
@@ -363,6 +370,11 @@ void KR_Server::func_CloseSocket(quint64 pSerial, int pDescriptor)
         mailbox->func_Close(pDescriptor);
 }
 
+void KR_Server::func_CloseUnidentified(quint64 pSerial)
+{
+    func_CloseSocket(pSerial, -1);
+}
+
 bool KR_Server::func_IsCurrentSocket(int pDescriptor) const
 {
     if (var_EventSerial == 0)
@@ -531,7 +543,7 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
     request.var_Instance = clientName;
     request.var_UserName = serverUserName;
     request.var_PeerAddress = var_Clients.value(pSender).var_PeerAddress.toString();
-    request.var_Queued = KR_IdentifyWorker::func_Now();
+    request.var_Queued = KR_IdentifyWorker::func_NextTurn();
     if (var_IdentifyWorkers.isEmpty())
         return;
     KR_IdentifyWorker* worker = var_IdentifyWorkers.at(pSender % var_IdentifyWorkers.size());

@@ -69,6 +69,9 @@ public:
     }
     // The socket with that serial has been destroyed.
     void func_ForgetSocket(quint64 pSerial);
+    // The listener needs room: the connection with that serial, not yet
+    // identified, is closed.
+    void func_CloseUnidentified(quint64 pSerial);
 
 signals:
     void signal_CloseTcpSocket(int pSocketThread = -1);

@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace
@@ -82,7 +84,12 @@ void KR_ServerTcpSocket::func_Start()
             if (pState != QAbstractSocket::ConnectedState)
                 mailbox->func_End(false);
         });
-        connect(var_TcpSocket.data(), &QIODevice::bytesWritten, this, &KR_ServerTcpSocket::func_AllowStraightWriting);
+        // Every write is counted (bytesWritten is not emitted inside its own
+        // handlers; channelBytesWritten always is).
+        connect(var_TcpSocket.data(), &QIODevice::channelBytesWritten, this, [this](int, qint64 pBytes) {
+            var_WrittenOut += pBytes;
+            func_AllowStraightWriting();
+        });
     }
     emit signal_DefaultData(func_Descriptor(), var_TcpSocket->peerAddress(), var_TcpSocket->peerPort());
     slot_SendSocketData(CMDs::APP_IDENTITY, QByteArray(), func_SocketMask(func_Descriptor()));
@@ -92,10 +99,18 @@ void KR_ServerTcpSocket::slot_TakeMail()
 {
     if (!var_Mailbox)
         return;
-    const QList<KR_SocketMailbox::Item> items = var_Mailbox->func_Take();
-    for (const KR_SocketMailbox::Item& item : items) {
+    QList<KR_SocketMailbox::Item> items = var_Mailbox->func_Take();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const KR_SocketMailbox::Item& item = items.at(i);
         if (var_OverBound)
             return;
+        if (var_Mailbox->func_IsHeld()
+            && std::none_of(items.cbegin() + i, items.cend(), [](const KR_SocketMailbox::Item& pItem) { return pItem.var_Close; })) {
+            // A file offered by one of them: the rest waits for it, in order
+            // (unless the connection is closing anyway).
+            var_Mailbox->func_PutBack(items.mid(i));
+            break;
+        }
         if (item.var_Overflow)
             func_CloseOverBound();
         else if (item.var_Close)
@@ -117,12 +132,29 @@ void KR_ServerTcpSocket::func_ClaimWriting()
         var_TcpSocket->write(rest);
 }
 
+qint64 KR_ServerTcpSocket::func_UnsentBeyondFile() const
+{
+    if (!var_TcpSocket)
+        return 0;
+    const qint64 unsent = var_TcpSocket->bytesToWrite();
+    const qint64 fileLeft = qBound<qint64>(0, var_FileEnd - var_WrittenOut, var_FileSize);
+    return qMax<qint64>(0, unsent - fileLeft);
+}
+
+void KR_ServerTcpSocket::func_ReleaseFile()
+{
+    if (!var_Mailbox || !var_Mailbox->func_IsHeld())
+        return;
+    var_Mailbox->func_ReleaseFile();
+    slot_TakeMail();
+}
+
 bool KR_ServerTcpSocket::func_CloseWhenOverBound(qint64 pBytes)
 {
     if (var_OverBound)
         return true;
     if (!var_Mailbox || !var_TcpSocket
-        || !KR_SocketMailbox::func_OverBound(var_Mailbox->func_MaxUnsent(), var_TcpSocket->bytesToWrite(), pBytes))
+        || !KR_SocketMailbox::func_OverBound(var_Mailbox->func_MaxUnsent(), func_UnsentBeyondFile(), pBytes))
         return false;
     func_CloseOverBound();
     return true;
@@ -137,7 +169,7 @@ void KR_ServerTcpSocket::func_CloseOverBound()
     const QString person = var_PersonalName.isEmpty() ? QStringLiteral("Unknown") : var_PersonalName;
     const QHostAddress peer = var_TcpSocket ? var_TcpSocket->peerAddress() : QHostAddress();
     const quint16 port = var_TcpSocket ? var_TcpSocket->peerPort() : 0;
-    const qint64 unsent = var_TcpSocket ? var_TcpSocket->bytesToWrite() : 0;
+    const qint64 unsent = func_UnsentBeyondFile();
     qCWarning(logWarning).noquote()
         << QStringLiteral("(%1) %2 - %3; %4:%5: the connection is closed: it does not take what it is sent "
                           "(%6 bytes wait unsent, at most %7 may).")
@@ -162,9 +194,8 @@ void KR_ServerTcpSocket::func_AllowStraightWriting()
 {
     if (!var_Mailbox || !var_TcpSocket)
         return;
-    const qint64 unsent = var_TcpSocket->bytesToWrite();
-    var_Mailbox->func_SetUnsent(unsent);
-    if (var_Authorized && var_TcpSocket->state() == QAbstractSocket::ConnectedState && unsent == 0)
+    var_Mailbox->func_SetUnsent(func_UnsentBeyondFile());
+    if (var_Authorized && var_TcpSocket->state() == QAbstractSocket::ConnectedState && var_TcpSocket->bytesToWrite() == 0)
         var_Mailbox->func_AllowStraight(var_Receivers);
 }
 
@@ -268,9 +299,15 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         const QSharedPointer<QFile> file = KR_SocketModuleBase::func_GetFtpFile(func_Descriptor());
         if (file && file->isOpen() && var_TcpSocket) {
             func_ClaimWriting();
-            if (!func_CloseWhenOverBound(file->size())) {
+            // The file the peer asked for does not count against the bound,
+            // only what waits besides it (an earlier file included).
+            var_FileSize = 0;
+            if (!func_CloseWhenOverBound(0)) {
                 file->seek(0);
-                var_TcpSocket->write(file->readAll());
+                const QByteArray bytes = file->readAll();
+                var_FileSize = bytes.size();
+                var_FileEnd = var_WrittenOut + var_TcpSocket->bytesToWrite() + var_FileSize;
+                var_TcpSocket->write(bytes);
             }
         }
         [[fallthrough]];
@@ -279,6 +316,9 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         const QSharedPointer<QFile> file = KR_SocketModuleBase::func_TakeFtpFile(func_Descriptor());
         if (file)
             file->close();
+        // Whatever waited for the file goes out behind it.
+        if (!var_OverBound)
+            func_ReleaseFile();
         func_RestartTimer();
         break;
     }
@@ -350,10 +390,23 @@ bool KR_ServerTcpSocket::func_BeforeSendData(int pCommand, QByteArray& pData)
     // Whatever this thread writes, the main thread writes nothing straight
     // until it has gone out.
     func_ClaimWriting();
+    if (var_Mailbox && var_Mailbox->func_IsHeld()) {
+        // A file has been offered: the peer takes whatever comes next as
+        // its bytes, so this frame follows the file.
+        var_Mailbox->func_Keep(pCommand, pData, func_SocketMask(func_Descriptor()));
+        return false;
+    }
     if (func_CloseWhenOverBound(pData.size()))
         return false;
     if (pCommand >= 1000)
         return var_Authorized;
+    if (pCommand == CMDs::APP_FTP_FILE) {
+        // From the offer until the file has been written, nothing else
+        // reaches the connection: the main thread's frames wait as well.
+        if (var_Mailbox)
+            var_Mailbox->func_HoldForFile();
+        return true;
+    }
     if (pCommand != CMDs::APP_IDENTITY_ACCEPTED)
         return true;
 

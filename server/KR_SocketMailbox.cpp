@@ -4,6 +4,7 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <utility>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -121,6 +122,8 @@ QList<KR_SocketMailbox::Item> KR_SocketMailbox::func_Take()
     QMutexLocker locker(&var_Mutex);
     var_Straight = false;
     var_WakePending = false;
+    if (var_Held && std::none_of(var_Items.cbegin(), var_Items.cend(), [](const Item& pItem) { return pItem.var_Close; }))
+        return QList<Item>();
     var_Queued = 0;
     return std::exchange(var_Items, QList<Item>());
 }
@@ -138,6 +141,45 @@ QByteArray KR_SocketMailbox::func_Claim()
     return rest.var_Rest;
 }
 
+void KR_SocketMailbox::func_HoldForFile()
+{
+    QMutexLocker locker(&var_Mutex);
+    var_Held = true;
+    var_Straight = false;
+}
+
+void KR_SocketMailbox::func_ReleaseFile()
+{
+    QMutexLocker locker(&var_Mutex);
+    var_Held = false;
+}
+
+bool KR_SocketMailbox::func_IsHeld()
+{
+    QMutexLocker locker(&var_Mutex);
+    return var_Held;
+}
+
+void KR_SocketMailbox::func_PutBack(QList<Item> pItems)
+{
+    QMutexLocker locker(&var_Mutex);
+    for (const Item& item : std::as_const(pItems))
+        var_Queued += func_ItemSize(item);
+    var_Items = pItems + var_Items;
+}
+
+void KR_SocketMailbox::func_Keep(int pCommand, const QByteArray& pData, KR_Static_NS::DataReceivers pReceivers)
+{
+    QMutexLocker locker(&var_Mutex);
+    Item item;
+    item.var_Command = pCommand;
+    item.var_Data = pData;
+    item.var_Receivers = pReceivers;
+    var_Queued += func_ItemSize(item);
+    // The socket takes it itself once the file is out: no wake-up.
+    var_Items.append(std::move(item));
+}
+
 void KR_SocketMailbox::func_SetUnsent(qint64 pBytes)
 {
     QMutexLocker locker(&var_Mutex);
@@ -147,7 +189,7 @@ void KR_SocketMailbox::func_SetUnsent(qint64 pBytes)
 void KR_SocketMailbox::func_AllowStraight(int pReceivers)
 {
     QMutexLocker locker(&var_Mutex);
-    if (var_Ended || var_Duplicate < 0 || !var_Items.isEmpty() || var_WakePending)
+    if (var_Ended || var_Held || var_Duplicate < 0 || !var_Items.isEmpty() || var_WakePending)
         return;
     var_StraightReceivers = pReceivers;
     var_Straight = true;

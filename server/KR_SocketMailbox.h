@@ -17,7 +17,9 @@ class KR_ServerTcpSocket;
 // thread is woken once for everything that waits. Once the socket is gone,
 // nothing reaches it. A connection whose peer takes too little holds at most
 // a given amount of output unsent: a frame past it is not kept, and the
-// connection is closed instead.
+// connection is closed instead. From a file's offer until the file itself has
+// been written, every other frame waits here, the socket's own included: the
+// peer takes whatever follows the offer as the file.
 class KR_SocketMailbox
 {
 public:
@@ -51,8 +53,20 @@ public:
     void func_Drop();
 
     // Socket's thread. Everything waiting, in order; nothing is written
-    // straight until func_AllowStraight.
+    // straight until func_AllowStraight. While a file is held, nothing unless
+    // a close waits (the connection ends, the file with it).
     QList<Item> func_Take();
+    // Socket's thread: a file has been offered; everything for the
+    // connection waits until func_ReleaseFile.
+    void func_HoldForFile();
+    // The file has been written (or is not coming): what waits may go.
+    void func_ReleaseFile();
+    bool func_IsHeld();
+    // Socket's thread: items taken that have to wait after all, before
+    // anything that came since.
+    void func_PutBack(QList<Item> pItems);
+    // Socket's thread: a frame of its own that has to wait behind the file.
+    void func_Keep(int pCommand, const QByteArray& pData, KR_Static_NS::DataReceivers pReceivers);
     // The socket is about to write itself: what a frame written straight in
     // part left, which goes out before anything else.
     QByteArray func_Claim();
@@ -88,6 +102,7 @@ private:
     qint64 var_Queued = 0;
     qint64 var_Unsent = 0;
     bool var_Overflow = false;
+    bool var_Held = false;
     QList<Item> var_Items;
 };
 

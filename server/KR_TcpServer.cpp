@@ -91,17 +91,42 @@ void KR_TcpServer::func_LeftUnidentified(quint64 pSerial)
         var_UnidentifiedByAddress.remove(address);
         var_AddressesAtCap.remove(address);
     }
+    func_BelowCap();
+}
+
+bool KR_TcpServer::func_MakeRoom()
+{
+    auto* server = qobject_cast<KR_Server*>(parent());
+    if (!server || var_MakingRoom.size() >= var_MaxMakingRoom)
+        return false;
+    const auto oldest = var_Unidentified.constBegin();
+    if (oldest == var_Unidentified.constEnd())
+        return false;
+    const quint64 serial = oldest.key();
+    func_LeftUnidentified(serial);
+    var_MakingRoom.insert(serial);
+    server->func_CloseUnidentified(serial);
+    return true;
+}
+
+void KR_TcpServer::func_BelowCap()
+{
+    // Once most of the unidentified connections have gone: a flood that
+    // comes back is logged again.
+    if (!var_AtCap || var_LiveConnections - var_MakingRoom.size() >= var_MaxConnections
+        || var_Unidentified.size() >= var_MaxConnections / 2)
+        return;
+    qCWarning(logWarning).noquote()
+        << QStringLiteral("Connections are below their limit (%1) again: %2 connections not yet identified were closed "
+                          "or refused for new ones meanwhile.")
+               .arg(var_MaxConnections)
+               .arg(var_ClosedAtCap);
+    var_AtCap = false;
+    var_ClosedAtCap = 0;
 }
 
 void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
 {
-    if (var_LiveConnections >= var_MaxConnections) {
-        // Past the cap a thread could not even get its wake-up descriptor.
-        ::close(static_cast<int>(pSocketDescriptor));
-        qCWarning(logWarning).noquote()
-            << QStringLiteral("Connection limit (%1) reached: a new connection was closed.").arg(var_MaxConnections);
-        return;
-    }
     const QString address = func_PeerAddress(pSocketDescriptor);
     if (var_UnidentifiedByAddress.value(address) >= var_MaxUnidentifiedPerAddress) {
         ::close(static_cast<int>(pSocketDescriptor));
@@ -114,6 +139,28 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
         }
         return;
     }
+    // Connections closed for room still hold their descriptors for a moment;
+    // they are not counted, but only a few of them at a time.
+    if (var_LiveConnections - var_MakingRoom.size() >= var_MaxConnections) {
+        // Past the cap a thread could not even get its wake-up descriptor.
+        // Connections not yet identified make room for a new one, the one
+        // that has waited longest first, so that peers which identify get in
+        // whatever number of idle connections are held open against the
+        // server; one that cannot get room is closed at once.
+        if (!var_AtCap) {
+            var_AtCap = true;
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("Connection limit (%1) reached, %2 of them not yet identified: the longest waiting of "
+                                  "those are closed for new connections until they are below the limit again.")
+                       .arg(var_MaxConnections)
+                       .arg(var_Unidentified.size());
+        }
+        ++var_ClosedAtCap;
+        if (!func_MakeRoom()) {
+            ::close(static_cast<int>(pSocketDescriptor));
+            return;
+        }
+    }
     auto* server = qobject_cast<KR_Server*>(parent());
     auto* socket = new KR_ServerTcpSocket(QStringLiteral("Unauthorized"), pSocketDescriptor);
     QThread* thread = var_Threads->func_Take();
@@ -124,7 +171,9 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
     const quint64 serial = server ? server->func_RegisterSocket(static_cast<int>(pSocketDescriptor), socket) : 0;
     connect(thread, &QObject::destroyed, this, [this, serial] {
         --var_LiveConnections;
+        var_MakingRoom.remove(serial);
         func_LeftUnidentified(serial);
+        func_BelowCap();
     });
 
     if (server) {

@@ -2,6 +2,7 @@
 #define KR_TCPSERVER_H
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QTcpServer>
 
@@ -34,6 +35,10 @@ public:
     // The connection with the socket serial pSerial has been accepted or has
     // closed: it no longer counts against its address.
     void func_LeftUnidentified(quint64 pSerial);
+    // Connections closed at once to make room for a new one and not yet
+    // ended: at most this many at a time (their descriptors come out of the
+    // reserve).
+    static constexpr int var_MaxMakingRoom = 8;
 
 signals:
     void signal_NewConnection(int pSocketDescriptor);
@@ -48,11 +53,24 @@ private:
     int var_MaxUnidentifiedPerAddress;
     // The address of every connection not yet identified, by socket serial,
     // and how many each address holds.
-    QHash<quint64, QString> var_Unidentified;
+    // (A map: the smallest serial is the one that has waited longest.)
+    QMap<quint64, QString> var_Unidentified;
     QHash<QString, int> var_UnidentifiedByAddress;
     // Addresses refused since they last held no unidentified connection
     // (a flood is logged once).
     QSet<QString> var_AddressesAtCap;
+    // Unidentified connections closed to make room for new ones that have
+    // not ended yet, by serial.
+    QSet<quint64> var_MakingRoom;
+    // The connections are at their cap (logged once): how many were closed
+    // or refused for it since.
+    bool var_AtCap = false;
+    int var_ClosedAtCap = 0;
+    // Lets the next connection in at the cap: closes the unidentified one
+    // that has waited longest. False when there is none to close.
+    bool func_MakeRoom();
+    // The connections are below their cap again: the end of a flood is logged.
+    void func_BelowCap();
 };
 
 #endif // KR_TCPSERVER_H

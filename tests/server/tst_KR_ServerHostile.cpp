@@ -69,7 +69,7 @@ private slots:
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("DEFAULT/SocketTimeOut"), QString::number(var_DefaultTimeOut)));
         for (const char* type : {"CLIENT", "TERMINAL", "PLC"})
             QVERIFY(var_Schema.setServerSetting(QStringLiteral("%1/SocketTimeOut").arg(QLatin1String(type)), "0"));
-        for (const char* user : {"ca", "cb", "cu", "cf", "cz", "cr", "cs"})
+        for (const char* user : {"ca", "cb", "cu", "cf", "cz", "cr", "cs", "cn", "co"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
         QVERIFY(var_Schema.addUser(QStringLiteral("ta"), QStringLiteral("TERMINAL"), var_Instance, QString(),
                                    QStringLiteral("pw"), true, QStringLiteral("%"), QStringLiteral("LINE")));
@@ -141,28 +141,64 @@ private slots:
         QVERIFY2(talker.waitClosed(var_DefaultTimeOut / 2), "70 KiB without a frame end before the identification");
     }
 
-    // Past the cap a new connection is closed at once with a warning; the
-    // server goes on greeting once connections end. The flood comes from
-    // several addresses, each below its own cap.
+    // Past the cap the unidentified connection that has waited longest is
+    // closed for each new one, with one warning for the whole flood, so that
+    // a peer logs in while the flood holds the server's every connection;
+    // the flood comes from several addresses, each below its own cap.
     void floodPastTheCap()
     {
         const int logAt = var_Run.log().size();
+        const QRegularExpression atCap(QStringLiteral("^Connection limit \\(\\d+\\) reached, (\\d+) of them not yet identified"));
         std::vector<std::unique_ptr<QTcpSocket>> flood;
-        for (int i = 0; i < 120; ++i) {
-            auto socket = std::make_unique<QTcpSocket>();
-            QVERIFY(socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i % 4))));
-            socket->connectToHost(QHostAddress::LocalHost, var_Run.port);
-            QVERIFY(socket->waitForConnected(5000));
-            flood.push_back(std::move(socket));
+        const auto connectFlood = [&](int pCount) {
+            for (int i = 0; i < pCount; ++i) {
+                auto socket = std::make_unique<QTcpSocket>();
+                if (!socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i % 4))))
+                    return false;
+                socket->connectToHost(QHostAddress::LocalHost, var_Run.port);
+                if (!socket->waitForConnected(5000))
+                    return false;
+                flood.push_back(std::move(socket));
+            }
+            return true;
+        };
+        QVERIFY(connectFlood(120));
+
+        // A newcomer from another address gets in, twice, with the flood
+        // still coming between, once the server has taken in what came so
+        // far: every connection it serves (its cap at its descriptor limit)
+        // is the flood's.
+        const qsizetype cap = (var_FileLimit - 64) / 4;
+        const auto settled = [&] {
+            const auto closed = std::count_if(flood.cbegin(), flood.cend(), [](const std::unique_ptr<QTcpSocket>& pSocket) {
+                return pSocket->state() == QAbstractSocket::UnconnectedState;
+            });
+            return closed >= qsizetype(flood.size()) - cap;
+        };
+        for (const char* user : {"cn", "co"}) {
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+            TestPeer newcomer;
+            QVERIFY(newcomer.socket().bind(QHostAddress(QStringLiteral("127.0.0.3"))));
+            QVERIFY(newcomer.connectTo(var_Run.port));
+            QVERIFY2(newcomer.identify(var_Instance, QString::fromLatin1(user)), "no greeting at the cap");
+            const auto answer = newcomer.next();
+            QVERIFY2(answer, "closed at the cap");
+            QCOMPARE(answer->command, 2);
+            QVERIFY(connectFlood(40));
         }
+        // The first ones have been closed without a word past the greeting.
+        QVERIFY(flood.front()->waitForDisconnected(5000) || flood.front()->state() == QAbstractSocket::UnconnectedState);
+        // One warning for the whole flood.
         LogLine line;
-        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Connection limit \\(\\d+\\) reached")), &line));
+        QVERIFY(var_Run.waitLogSince(logAt, atCap, &line));
         QCOMPARE(line.tag, QStringLiteral("WRN"));
-        // The last ones were closed without a greeting.
-        QVERIFY(flood.back()->waitForDisconnected(5000) || flood.back()->state() == QAbstractSocket::UnconnectedState);
-        QVERIFY(!flood.back()->bytesAvailable());
+        QVERIFY2(atCap.match(line.text).captured(1).toInt() > 32, qPrintable(line.text));
+        const QStringList lines = var_Run.logTexts().mid(logAt);
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Connection limit"))).size(), 1);
         flood.clear();
         QVERIFY(var_Run.isRunning());
+        QVERIFY(var_Run.waitLogSince(
+            logAt, QRegularExpression(QStringLiteral("^Connections are below their limit \\(\\d+\\) again: \\d+ connections"))));
         // Kept once accepted, so the waiting loop's checks log in only until then.
         QTRY_VERIFY_WITH_TIMEOUT(peer(QStringLiteral("cf")) != nullptr, 20000);
     }

@@ -1,4 +1,5 @@
 #include "KR_DbProxy.h"
+#include "KR_IdentifyWorker.h"
 #include "KR_ServerTestKit.h"
 
 using namespace KR_ServerTestKit;
@@ -305,6 +306,59 @@ private slots:
 
     // The database goes away: identification answers with the driver's text;
     // when it is back, the same server accepts again.
+    // The worker answers a request that waited while the database could not
+    // be reached with that failure at once, but tries the database for one
+    // queued after the failure, however soon after it.
+    void workerTriesAgainRightAfterAFailure()
+    {
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        const quint16 proxyPort = proxy.port();
+        const QString source = QStringLiteral("worker_source");
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), source);
+            database.setHostName(QStringLiteral("127.0.0.1"));
+            database.setPort(proxyPort);
+            database.setDatabaseName(var_Schema.name());
+            database.setUserName(KR_TestDb::serverUser());
+            database.setPassword(KR_TestDb::serverPassword());
+        }
+        const auto removeSource = qScopeGuard([&] { QSqlDatabase::removeDatabase(source); });
+        KR_IdentifyWorker worker(source, var_Schema.name(), QStringLiteral("worker_own"));
+        worker.slot_Open();
+        const auto close = qScopeGuard([&] { worker.slot_Close(); });
+        QList<KR_IdentifyResult> results;
+        connect(&worker, &KR_IdentifyWorker::signal_Identified, this, [&](KR_IdentifyResult pResult) { results << pResult; });
+
+        KR_IdentifyRequest request;
+        request.var_Instance = var_Instance;
+        request.var_UserName = QStringLiteral("c2");
+        request.var_PeerAddress = QStringLiteral("127.0.0.1");
+        const quint64 waited = KR_IdentifyWorker::func_NextTurn();
+        proxy.stop();
+        request.var_Queued = KR_IdentifyWorker::func_NextTurn();
+        worker.slot_Identify(request);
+        QCOMPARE(results.size(), 1);
+        QVERIFY(!results.last().var_Accepted);
+        const QString failure = results.last().var_Text;
+        QVERIFY2(failure.contains(QStringLiteral("connect")), qPrintable(failure));
+        // A request queued right after the failure, as the database returns.
+        const auto after = KR_IdentifyWorker::func_NextTurn();
+
+        QVERIFY(proxy.listen(proxyPort));
+        // Queued before the failure ended: its answer at once.
+        request.var_Queued = waited;
+        worker.slot_Identify(request);
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(results.last().var_Text, failure);
+        // The one queued after it: the database, which is back.
+        request.var_Queued = after;
+        worker.slot_Identify(request);
+        QCOMPARE(results.size(), 3);
+        QVERIFY2(results.last().var_Accepted, qPrintable(results.last().var_Text));
+        QCOMPARE(results.last().var_PersonalName, QStringLiteral("Person c2"));
+    }
+
     void databaseGoesAwayAndReturns()
     {
         KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());

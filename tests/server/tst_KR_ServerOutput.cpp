@@ -162,6 +162,24 @@ public:
         return accepted && accepted->command == IdentityAccepted;
     }
 
+    // Reads until a frame of the command has come (the frames before it and
+    // it go to pFrames, files to pFiles); false on a time-out or broken bytes.
+    bool readUntil(int pCommand, QList<Frame>& pFrames, QList<QByteArray>& pFiles, QString& pError, int pTimeout = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            if (!take(pFrames, pFiles, pError))
+                return false;
+            if (std::any_of(pFrames.cbegin(), pFrames.cend(), [&](const Frame& pFrame) { return pFrame.command == pCommand; }))
+                return true;
+            if (timer.elapsed() > pTimeout || (!read(256 * 1024, 1000) && (var_Ended || timer.elapsed() > pTimeout))) {
+                pError = QStringLiteral("no frame %1 (%2 bytes read)").arg(pCommand).arg(var_Received);
+                return false;
+            }
+        }
+    }
+
     qint64 received() const { return var_Received; }
     bool ended() const { return var_Ended; }
     // Reads and drops whatever comes within pTimeout.
@@ -196,6 +214,7 @@ private:
     // The server's way to the database, which a test can hold up.
     std::unique_ptr<KR_DbProxy> var_Proxy;
     QByteArray var_SmallLayout;
+    QByteArray var_BigLayout;
 
     static const qint64 var_MaxUnsent = 8 * 1024 * 1024;
 
@@ -227,7 +246,7 @@ private slots:
             QVERIFY(var_Schema.setServerSetting(QStringLiteral("%1/SocketTimeOut").arg(QLatin1String(type)), QStringLiteral("0")));
         for (const char* user : {"office", "leaver", "slowoffice", "relayoffice"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
-        for (const char* user : {"slow", "sender", "relayer", "witness", "stalled"})
+        for (const char* user : {"slow", "sender", "relayer", "witness", "stalled", "fetcher", "filesender", "bigreader", "bigsender", "bigstalled"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
 
         // A layout without a frame's marks, so that a stray byte shows.
@@ -236,6 +255,14 @@ private slots:
         QVERIFY(layout.open(QIODevice::WriteOnly));
         QCOMPARE(layout.write(var_SmallLayout), var_SmallLayout.size());
         layout.close();
+        // A layout larger than the bound on what a connection may hold unsent.
+        var_BigLayout = "%PDF-1.4 ";
+        while (var_BigLayout.size() < var_MaxUnsent + var_MaxUnsent / 2)
+            var_BigLayout += QByteArray::number(var_BigLayout.size()) + ' ';
+        QFile big(var_Layouts.filePath(QStringLiteral("BIG.pdf")));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QCOMPARE(big.write(var_BigLayout), var_BigLayout.size());
+        big.close();
 
         var_Proxy = std::make_unique<KR_DbProxy>(KR_TestDb::host(), KR_TestDb::port());
         QVERIFY(var_Proxy->listen());
@@ -447,6 +474,129 @@ private slots:
                 QCOMPARE(own.mid(b * answers.size(), answers.size()), answers);
             QCOMPARE(files, QList<QByteArray>(bursts, var_SmallLayout));
         }
+    }
+
+    // A terminal fetches layouts while another terminal relays to it, and
+    // answers each offer only once a relay has gone out after it, with a file
+    // request of its own just before: every file arrives byte for byte and
+    // the relay and the answer whole after it.
+    void filesNotCutByOtherFrames()
+    {
+        RawPeer fetcher;
+        QVERIFY(fetcher.login(var_Run.port, var_Instance, QStringLiteral("fetcher"), false));
+        RawPeer sender;
+        QVERIFY(sender.login(var_Run.port, var_Instance, QStringLiteral("filesender"), false));
+        const QByteArray offer = "L2.pdf|" + QByteArray::number(var_SmallLayout.size());
+        for (int round = 0; round < 20; ++round) {
+            QList<Frame> frames;
+            QList<QByteArray> files;
+            QString error;
+            QVERIFY(fetcher.send("#1030#L2;"));
+            QVERIFY2(fetcher.readUntil(FtpFile, frames, files, error), qPrintable(error));
+            QCOMPARE(frames.last().data, offer);
+            frames.clear();
+
+            // The relay reaches every terminal before the offer is answered:
+            // the sender has its own copy.
+            const QByteArray mark = "mark " + QByteArray::number(round);
+            QVERIFY(sender.send("#5#1010|" + mark + ';'));
+            QList<Frame> echoes;
+            QList<QByteArray> none;
+            bool echoed = false;
+            while (!echoed) {
+                QVERIFY2(sender.readUntil(1010, echoes, none, error), qPrintable(error));
+                echoed = std::any_of(echoes.cbegin(), echoes.cend(), [&](const Frame& pFrame) { return pFrame.data == mark; });
+                echoes.clear();
+            }
+
+            QVERIFY(fetcher.send("#1030#missing;#10#" + offer + ';'));
+            bool relayed = false;
+            while (!relayed) {
+                QVERIFY2(fetcher.readUntil(1010, frames, files, error),
+                         qPrintable(QStringLiteral("round %1: %2").arg(round).arg(error)));
+                relayed = std::any_of(frames.cbegin(), frames.cend(), [&](const Frame& pFrame) { return pFrame.data == mark; });
+            }
+            QCOMPARE(files.size(), 1);
+            QVERIFY2(files.first() == var_SmallLayout,
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(files.first().left(40)))));
+            // The answer may come before or after the relay: another thread
+            // of the server hands relays to the connections.
+            QVERIFY2(fetcher.readUntil(FtpError, frames, files, error), qPrintable(error));
+            const auto answer =
+                std::find_if(frames.cbegin(), frames.cend(), [](const Frame& pFrame) { return pFrame.command == FtpError; });
+            QCOMPARE(answer->data, QByteArray("No File missing.pdf"));
+            QCOMPARE(files.size(), 1);
+        }
+    }
+
+    // A file larger than the bound goes whole to a peer that reads it slowly
+    // while relays come; a peer that asked for it and reads nothing is still
+    // closed once the relays waiting besides the file pass the bound.
+    void slowReaderGetsLargeFile()
+    {
+        RawPeer sender;
+        QVERIFY(sender.login(var_Run.port, var_Instance, QStringLiteral("bigsender"), false));
+        std::atomic<bool> done{false};
+        std::thread echo([&] {
+            while (!done && !sender.ended())
+                sender.discard(100);
+        });
+        const auto stopEcho = qScopeGuard([&] {
+            done = true;
+            echo.join();
+        });
+        const QByteArray offer = "BIG.pdf|" + QByteArray::number(var_BigLayout.size());
+        const auto relay = [](int pRelay) { return QByteArray::number(pRelay) + ':' + QByteArray(1000, 'r'); };
+
+        QList<Frame> frames;
+        QList<QByteArray> files;
+        QString error;
+        {
+        RawPeer reader;
+        QVERIFY(reader.login(var_Run.port, var_Instance, QStringLiteral("bigreader")));
+        QVERIFY(reader.send("#1030#BIG;"));
+        QVERIFY2(reader.readUntil(FtpFile, frames, files, error), qPrintable(error));
+        QCOMPARE(frames.last().data, offer);
+        frames.clear();
+        QVERIFY(reader.send("#10#" + offer + ';'));
+        // A relay for every half mebibyte the reader takes, in chunks of a
+        // few kibibytes, the first before it reads any of the file.
+        int relays = 0;
+        qint64 readAt = reader.received();
+        int got = 0;
+        while (files.isEmpty() || got < relays) {
+            if (reader.received() >= readAt) {
+                QVERIFY(sender.send("#5#1010|" + relay(relays++) + ';'));
+                readAt += 512 * 1024;
+            }
+            QVERIFY2(reader.read(4096), qPrintable(QStringLiteral("after %1 bytes, %2 relays: %3")
+                                                       .arg(reader.received())
+                                                       .arg(relays)
+                                                       .arg(var_Run.logTexts().filter(QStringLiteral("bigreader")).join('\n'))));
+            QVERIFY2(reader.take(frames, files, error), qPrintable(error));
+            for (const Frame& frame : std::exchange(frames, {})) {
+                if (frame.command == 1010)
+                    QCOMPARE(frame.data, relay(got++));
+            }
+        }
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first() == var_BigLayout);
+        QVERIFY(relays > 10);
+        }
+        files.clear();
+
+        const int logAt = var_Run.log().size();
+        RawPeer stalled;
+        QVERIFY(stalled.login(var_Run.port, var_Instance, QStringLiteral("bigstalled")));
+        QVERIFY(stalled.send("#1030#BIG;"));
+        QVERIFY2(stalled.readUntil(FtpFile, frames, files, error), qPrintable(error));
+        QVERIFY(stalled.send("#10#" + offer + ';'));
+        const QRegularExpression closed(QStringLiteral("^\\(\\d{5}\\) bigstalled - Person bigstalled; .*the connection is closed"));
+        const QByteArray large(1024 * 1024, 's');
+        for (int i = 0; i < 40 && !var_Run.waitLogSince(logAt, closed, nullptr, 200); ++i)
+            QVERIFY(sender.send("#5#1010|" + large + ';'));
+        QVERIFY2(var_Run.waitLogSince(logAt, closed), qPrintable(var_Run.logTexts().mid(logAt).join('\n')));
+        QVERIFY(stalled.readToEnd());
     }
 
     // A peer that stops reading is closed once more than the bound waits for
