@@ -5,6 +5,8 @@
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Tovik.h"
 #include "KR_FileRequests.h"
+#include "KR_FrameText.h"
+#include "KR_Logging.h"
 #include "KR_MessageBox.h"
 #include "KR_ModuleSettings.h"
 #include "KR_Static.h"
@@ -180,6 +182,9 @@ Mode_Terminal_CNC::Mode_Terminal_CNC(QObject* parent) : KR_ModeBase(parent)
     });
     connect(var_Button_ResizeDXF, &QPushButton::clicked, this, &Mode_Terminal_CNC::on_var_Button_ResizeDXF_clicked);
     connect(this, &KR_ModeBase::signal_FTP_Error, this, &Mode_Terminal_CNC::slot_FTP_Error);
+    // Connected first and kept: it sees every file before a transfer's
+    // receiver does.
+    connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_CNC::func_FileWithoutTransfer);
 }
 
 Mode_Terminal_CNC::~Mode_Terminal_CNC()
@@ -259,10 +264,48 @@ void Mode_Terminal_CNC::func_ClearDrawing()
     var_DxfDrawing = nullptr;
 }
 
+bool Mode_Terminal_CNC::func_DisconnectFileReceivers()
+{
+    const bool drawing = disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this,
+                                    &Mode_Terminal_CNC::slot_FTP_ReceivedFile_DXF);
+    const bool program = disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this,
+                                    &Mode_Terminal_CNC::slot_FTP_ReceivedFile_PRG);
+    return drawing || program;
+}
+
+bool Mode_Terminal_CNC::func_IsAwaited(const QString& pName) const
+{
+    const QString name = KR_FrameText::func_SafeField(pName.trimmed());
+    if (!var_AwaitedDrawing.isEmpty())
+        return name == KR_FrameText::func_SafeField(var_AwaitedDrawing);
+    if (!var_AwaitedProgram.isEmpty())
+        return name.startsWith(KR_FrameText::func_SafeField(var_AwaitedProgram), Qt::CaseInsensitive);
+    return false;
+}
+
+void Mode_Terminal_CNC::func_DropFile(const QString& pFileName)
+{
+    const QString awaited = !var_AwaitedDrawing.isEmpty()   ? QStringLiteral("the drawing %1").arg(var_AwaitedDrawing)
+                            : !var_AwaitedProgram.isEmpty() ? QStringLiteral("the program of %1").arg(var_AwaitedProgram)
+                                                            : QStringLiteral("no file");
+    qCWarning(logWarning).noquote() << func_EscapeLogText(
+        QStringLiteral("CNC terminal: the file %1 was not asked for (the screen waits for %2); dropped.")
+            .arg(pFileName, awaited));
+}
+
+void Mode_Terminal_CNC::func_FileWithoutTransfer(QString& pFileName, QByteArray& pData)
+{
+    Q_UNUSED(pData)
+    if (var_AwaitedDrawing.isEmpty() && var_AwaitedProgram.isEmpty())
+        func_DropFile(pFileName);
+}
+
 bool Mode_Terminal_CNC::func_EndPendingTransfer()
 {
     var_AnswerWait->func_Stop();
-    const bool pending = disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
+    var_AwaitedDrawing.clear();
+    var_AwaitedProgram.clear();
+    const bool pending = func_DisconnectFileReceivers();
     const bool dxf = disconnect(this, &Mode_Terminal_CNC::signal_FTP_DxfFinished, this, nullptr);
     const bool prg = disconnect(this, &Mode_Terminal_CNC::signal_FTP_PrgFinished, this, nullptr);
     return pending || dxf || prg;
@@ -397,8 +440,19 @@ void Mode_Terminal_CNC::on_var_Button_ResizeDXF_clicked()
 
 void Mode_Terminal_CNC::slot_FTP_Error(QByteArray& pMsg)
 {
+    // An error that names another drawing or program answers a request the
+    // screen has given up; the pending transfer goes on.
+    const QString text = QString::fromUtf8(pMsg);
+    const bool waiting = !var_AwaitedDrawing.isEmpty() || !var_AwaitedProgram.isEmpty();
+    for (const QString& prefix : {QStringLiteral("No File "), QStringLiteral("No Program ")}) {
+        if (waiting && text.startsWith(prefix) && !func_IsAwaited(text.mid(prefix.size()))) {
+            qCWarning(logWarning).noquote() << func_EscapeLogText(
+                QStringLiteral("CNC terminal: the file error \"%1\" answers an earlier request; dropped.").arg(text));
+            return;
+        }
+    }
     func_EndPendingTransfer();
-    var_Error->setText(QString::fromUtf8(pMsg));
+    var_Error->setText(text);
     var_Error->show();
     var_ScannedData->clear();
     func_ShowRecord(BarCodeScanner::OrderData());
@@ -510,6 +564,7 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
         disconnect(this, &Mode_Terminal_CNC::signal_FTP_DxfFinished, this, nullptr);
         emit signal_ProgressBar_SetValue(var_Module, 3);
         const QByteArray request = QStringLiteral("%1|%2").arg(var_Config, code).toLocal8Bit();
+        var_AwaitedProgram = code;
         var_AnswerWait->func_Start();
         if (pCopy)
             func_CopyProgram(request);
@@ -529,8 +584,11 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
             emit signal_ProgressBar_Stop(var_Module);
         });
     }
-    disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
+    func_DisconnectFileReceivers();
     connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_CNC::slot_FTP_ReceivedFile_DXF);
+    // The server names the drawing after the order and part it was asked for.
+    var_AwaitedDrawing = QStringLiteral("%1.%2.dxf").arg(pData.order.toString().trimmed(), pData.part.toString().trimmed());
+    var_AwaitedProgram.clear();
     var_AnswerWait->func_Start();
     emit signal_SendSocketData(TQuenlow_NS::FTP_DOWNLOAD_ORDERPART_DXF, request);
 }
@@ -568,9 +626,14 @@ bool Mode_Terminal_CNC::func_AcceptFileName(const QString& pFileName)
 
 void Mode_Terminal_CNC::slot_FTP_ReceivedFile_DXF(QString& pFileName, QByteArray& pData)
 {
-    disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
     if (!func_AcceptFileName(pFileName))
         return;
+    if (!func_IsAwaited(pFileName)) {
+        func_DropFile(pFileName);
+        return;
+    }
+    func_DisconnectFileReceivers();
+    var_AwaitedDrawing.clear();
     connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_CNC::slot_FTP_ReceivedFile_PRG);
     const QString folder = func_Setting(QStringLiteral("%1/Dxf_Dest").arg(var_Config));
     func_ClearDrawing();
@@ -587,10 +650,15 @@ QVariantList Mode_Terminal_CNC::func_CheckProgram(const QString& pFileName, cons
 
 void Mode_Terminal_CNC::slot_FTP_ReceivedFile_PRG(QString& pFileName, QByteArray& pData)
 {
-    disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
-    var_AnswerWait->func_Stop();
     if (!func_AcceptFileName(pFileName))
         return;
+    if (!func_IsAwaited(pFileName)) {
+        func_DropFile(pFileName);
+        return;
+    }
+    func_DisconnectFileReceivers();
+    var_AwaitedProgram.clear();
+    var_AnswerWait->func_Stop();
     const QString folder = func_Setting(QStringLiteral("%1/Prg_Dest").arg(var_Config));
     const QVariantList check = func_CheckProgram(pFileName, pData);
     if (!check.at(2).toBool())

@@ -130,6 +130,18 @@ private:
     void func_ClearDrawing();
     // Removes the one-shot connections of a transfer; true when one was pending.
     bool func_EndPendingTransfer();
+    // Disconnects the drawing and program receivers; true when one was connected.
+    bool func_DisconnectFileReceivers();
+    // Whether a received name is what the pending transfer asked for: its
+    // drawing by the drawing's name, its program by the scanned code the
+    // program's name begins with (the server looks for "<code>*.<extension>"
+    // in any case). A name sent in a frame has ";", "#" and "|" replaced.
+    bool func_IsAwaited(const QString& pName) const;
+    // A file that no pending request asked for (a late answer to a request
+    // the screen gave up): dropped with a log line, nothing stored or shown.
+    void func_DropFile(const QString& pFileName);
+    // Every received file passes here first; taken only by a pending transfer.
+    void func_FileWithoutTransfer(QString& pFileName, QByteArray& pData);
     // The transfer of both brands; pCopy takes the program from the network
     // folder instead of the server.
     void func_Transfer(const QString& pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess, Brand pBrand,
@@ -150,6 +162,10 @@ private:
     const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_CNC");
     // The code of the running transfer.
     QString var_TransferCode;
+    // What the pending transfer waits for: the drawing's file name, then the
+    // code its program's name begins with; both empty when nothing waits.
+    QString var_AwaitedDrawing;
+    QString var_AwaitedProgram;
 };
 
 #endif // MODE_TERMINAL_CNC_H

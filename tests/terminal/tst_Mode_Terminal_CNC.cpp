@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -118,12 +119,14 @@ class tst_Mode_Terminal_CNC : public QObject
         return list;
     }
 
-    static QByteArray drawing()
+    // Two outline lines of a part pWidth long and pHeight deep.
+    static QByteArray drawing(int pWidth = 600, int pHeight = 300)
     {
-        return QByteArray("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
-                          "  0\r\nLINE\r\n  8\r\nEXTERNAL\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n600\r\n 21\r\n0\r\n"
-                          "  0\r\nLINE\r\n  8\r\nEXTERNAL\r\n 10\r\n600\r\n 20\r\n0\r\n 11\r\n600\r\n 21\r\n300\r\n"
-                          "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+        const QByteArray width = QByteArray::number(pWidth);
+        return "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+               "  0\r\nLINE\r\n  8\r\nEXTERNAL\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n" + width + "\r\n 21\r\n0\r\n"
+               "  0\r\nLINE\r\n  8\r\nEXTERNAL\r\n 10\r\n" + width + "\r\n 20\r\n0\r\n 11\r\n" + width
+               + "\r\n 21\r\n" + QByteArray::number(pHeight) + "\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
     }
 
     QString takeBoxes()
@@ -271,17 +274,17 @@ private slots:
         QCOMPARE(read(folder(QStringLiteral("dxf/12345.2.dxf"))), drawing());
         QCOMPARE(sent(requests).last(), QStringLiteral("1029|CNC1|12345_2"));
 
-        receive(*page, QStringLiteral("P1.prg"), "N10 BATTUTE\r\nN20 M30\r\n");
-        QCOMPARE(read(folder(QStringLiteral("prg/P1.prg"))), QByteArray("N10 BATTUTE\r\nN20 M30\r\n"));
-        QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), QByteArray("P1.prg,10,20.0,1,0,1\r\n"));
+        receive(*page, QStringLiteral("12345_2.prg"), "N10 BATTUTE\r\nN20 M30\r\n");
+        QCOMPARE(read(folder(QStringLiteral("prg/12345_2.prg"))), QByteArray("N10 BATTUTE\r\nN20 M30\r\n"));
+        QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), QByteArray("12345_2.prg,10,20.0,1,0,1\r\n"));
         QCOMPARE(files(folder(QStringLiteral("job"))), (QStringList{"JobList.txt", "keep"}));
-        QCOMPARE(files(folder(QStringLiteral("prg"))), (QStringList{"P1.prg", "old.prg"}));
+        QCOMPARE(files(folder(QStringLiteral("prg"))), (QStringList{"12345_2.prg", "old.prg"}));
         QCOMPARE(stops.count(), 1);
         QCOMPARE(requests.count(), 2);
 
         // A further file is no longer taken.
-        receive(*page, QStringLiteral("P2.prg"), "late");
-        QVERIFY(!QFile::exists(folder(QStringLiteral("prg/P2.prg"))));
+        receive(*page, QStringLiteral("12345_2.prg"), "late");
+        QCOMPARE(read(folder(QStringLiteral("prg/12345_2.prg"))), QByteArray("N10 BATTUTE\r\nN20 M30\r\n"));
     }
 
     // The copying variants take the program from the configuration's network
@@ -344,7 +347,7 @@ private slots:
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QByteArray>("jobList");
         QTest::addColumn<QString>("boxes");
-        QTest::newRow("intermac origin 1") << "intermac" << QByteArray("N10 G90") << true << QByteArray("P1.prg,1,20.0,1,0,1\r\n")
+        QTest::newRow("intermac origin 1") << "intermac" << QByteArray("N10 G90") << true << QByteArray("12345_2.prg,1,20.0,1,0,1\r\n")
                                            << "";
         QTest::newRow("intermac -1.#IND") << "INTERMAC" << QByteArray("X-1.#IND BATTUTE") << false << QByteArray("<missing>")
                                           << "Program Error: The program contains error. Wrong parameter (-1.#IND).\n "
@@ -366,8 +369,8 @@ private slots:
         QSignalSpy stops(page.get(), &KR_ModeBase::signal_ProgressBar_Stop);
         scan(*page, "12345_2");
         receive(*page, QStringLiteral("12345.2.dxf"), drawing());
-        receive(*page, QStringLiteral("P1.prg"), program);
-        QCOMPARE(QFile::exists(folder(QStringLiteral("prg/P1.prg"))), stored);
+        receive(*page, QStringLiteral("12345_2.prg"), program);
+        QCOMPARE(QFile::exists(folder(QStringLiteral("prg/12345_2.prg"))), stored);
         QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), jobList);
         QCOMPARE(takeBoxes(), boxes);
         QCOMPARE(stops.count(), 1);
@@ -441,13 +444,13 @@ private slots:
             QByteArray message = error.toUtf8();
             emit page->signal_FTP_Error(message);
         } else if (end == QLatin1String("program")) {
-            receive(*page, QStringLiteral("P1.prg"), "N10");
+            receive(*page, QStringLiteral("12345_2.prg"), "N10");
         } else if (end == QLatin1String("bad program")) {
-            receive(*page, QStringLiteral("P1.prg"), "X-1.#IND");
+            receive(*page, QStringLiteral("12345_2.prg"), "X-1.#IND");
         } else if (end == QLatin1String("silence")) {
             QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
             // A late answer is no longer taken.
-            receive(*page, QStringLiteral("P1.prg"), "late");
+            receive(*page, QStringLiteral("12345_2.prg"), "late");
         }
         QCOMPARE(stops.count(), 1);
         if (!error.isEmpty())
@@ -465,7 +468,7 @@ private slots:
             return list;
         };
         const QStringList dxf = drawingStored ? QStringList{"12345.2.dxf"} : QStringList();
-        const QStringList prg = end == QLatin1String("program") ? QStringList{"P1.prg"} : QStringList();
+        const QStringList prg = end == QLatin1String("program") ? QStringList{"12345_2.prg"} : QStringList();
         const QStringList job = !cms && end == QLatin1String("program") ? QStringList{"JobList.txt"} : QStringList();
         QCOMPARE(files(folder(QStringLiteral("dxf"))), expect(cms && found, dxf));
         QCOMPARE(files(folder(QStringLiteral("prg"))), expect(cms && found, prg));
@@ -478,8 +481,8 @@ private slots:
     {
         QTest::addColumn<QString>("brand");
         QTest::addColumn<QStringList>("kept");
-        QTest::newRow("intermac") << "INTERMAC" << QStringList{"12345.2.dxf", "JobList.txt", "P1.prg"};
-        QTest::newRow("cms") << "CMS" << QStringList{"12345.2.dxf", "P1.prg"};
+        QTest::newRow("intermac") << "INTERMAC" << QStringList{"12345.2.dxf", "12345_2.prg", "JobList.txt"};
+        QTest::newRow("cms") << "CMS" << QStringList{"12345.2.dxf", "12345_2.prg"};
     }
     void sharedFolderKeepsTheTransfersFiles()
     {
@@ -492,7 +495,7 @@ private slots:
         auto page = screen();
         scan(*page, "12345_2");
         receive(*page, QStringLiteral("12345.2.dxf"), drawing());
-        receive(*page, QStringLiteral("P1.prg"), "N10");
+        receive(*page, QStringLiteral("12345_2.prg"), "N10");
         QCOMPARE(files(folder(QStringLiteral("prg"))), kept);
     }
 
@@ -507,10 +510,139 @@ private slots:
         QCOMPARE(sent(requests), (QStringList{"1028|2024-03-15|12345|2", "1028|2024-03-16|777|A"}));
         receive(*page, QStringLiteral("777.A.dxf"), drawing());
         QCOMPARE(sent(requests).mid(2), QStringList{"1029|CNC1|777_A"});
-        receive(*page, QStringLiteral("P7.prg"), "N10");
-        QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), QByteArray("P7.prg,1,30.0,1,0,1\r\n"));
+        receive(*page, QStringLiteral("777_A.prg"), "N10");
+        QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), QByteArray("777_A.prg,1,30.0,1,0,1\r\n"));
         QCOMPARE(requests.count(), 3);
         QVERIFY(QFile::exists(folder(QStringLiteral("dxf/777.A.dxf"))));
+    }
+
+    // A request the screen has given up (a new scan, or no answer in time)
+    // may still be answered. The server holds the answers to the first scan
+    // and lets them go once 777_A has been scanned, before its drawing or
+    // while it waits for its program: they are dropped with a log line, and
+    // 777_A's transfer takes only its own drawing and program.
+    void lateAnswersOfAGivenUpScan_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QByteArray>("first");
+        // The first scan's drawing came before it was given up.
+        QTest::addColumn<bool>("firstDrawing");
+        // Given up for want of an answer, else by the scan of 777_A.
+        QTest::addColumn<bool>("timeOut");
+        // Let go once 777_A's drawing has arrived, else before it.
+        QTest::addColumn<bool>("afterDrawing");
+        // The held answers: "file:<name>" or "error:<text>".
+        QTest::addColumn<QStringList>("held");
+        // What the log names as dropped.
+        QTest::addColumn<QStringList>("dropped");
+        for (const char* brand : {"INTERMAC", "CMS"}) {
+            const QString name = QString::fromLatin1(brand);
+            const QByteArray first("12345_2");
+            const QStringList drawing{"file:12345.2.dxf"};
+            const QStringList program{"file:12345_2.prg"};
+            QTest::addRow("%s, drawing held, new scan", brand)
+                << name << first << false << false << false << drawing << QStringList{"12345.2.dxf"};
+            QTest::addRow("%s, drawing held, no answer in time", brand)
+                << name << first << false << true << false << drawing << QStringList{"12345.2.dxf"};
+            QTest::addRow("%s, drawing held past the new drawing", brand)
+                << name << first << false << false << true << drawing << QStringList{"12345.2.dxf"};
+            QTest::addRow("%s, program held, new scan", brand)
+                << name << first << true << false << false << program << QStringList{"12345_2.prg"};
+            QTest::addRow("%s, program held, no answer in time", brand)
+                << name << first << true << true << false << program << QStringList{"12345_2.prg"};
+            QTest::addRow("%s, program held past the new drawing", brand)
+                << name << first << true << false << true << program << QStringList{"12345_2.prg"};
+            QTest::addRow("%s, drawing error held", brand)
+                << name << first << false << false << false << QStringList{"error:No File 12345.2.dxf"}
+                << QStringList{"No File 12345.2.dxf"};
+            QTest::addRow("%s, program error held past the new drawing", brand)
+                << name << first << true << false << true << QStringList{"error:No Program 12345_2"}
+                << QStringList{"No Program 12345_2"};
+            // The same part scanned again: the first answer serves the new
+            // scan, the second drawing is not taken for the program.
+            QTest::addRow("%s, same part scanned twice", brand)
+                << name << QByteArray("777_A") << false << false << false << QStringList{"file:777.A.dxf"}
+                << QStringList{"777.A.dxf"};
+        }
+    }
+    void lateAnswersOfAGivenUpScan()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QByteArray, first);
+        QFETCH(bool, firstDrawing);
+        QFETCH(bool, timeOut);
+        QFETCH(bool, afterDrawing);
+        QFETCH(QStringList, held);
+        QFETCH(QStringList, dropped);
+        configure(brand);
+        const bool cms = brand == QLatin1String("CMS");
+        const bool samePart = first == "777_A";
+        auto page = screen();
+        QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+        QSignalSpy stops(page.get(), &KR_ModeBase::signal_ProgressBar_Stop);
+        QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
+        const QByteArray firstProgram("N10 ; 12345_2\r\n");
+        const QByteArray ownProgram("N10 ; 777_A\r\n");
+
+        QStringList expected{samePart ? "1028|2024-03-16|777|A" : "1028|2024-03-15|12345|2"};
+        if (timeOut)
+            page->var_AnswerWait->var_TimeOut = 200;
+        scan(*page, first);
+        if (firstDrawing) {
+            receive(*page, QStringLiteral("12345.2.dxf"), drawing(600, 300));
+            expected << "1029|CNC1|12345_2";
+        }
+        if (timeOut) {
+            QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
+            page->var_AnswerWait->var_TimeOut = 20000;
+        }
+        scan(*page, "777_A");
+        expected << "1028|2024-03-16|777|A";
+        QCOMPARE(sent(requests), expected);
+
+        const auto release = [&]() {
+            for (const QString& name : dropped)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(name) + ".*dropped"));
+            for (const QString& answer : held) {
+                const QString text = answer.section(QLatin1Char(':'), 1);
+                if (answer.startsWith(QLatin1String("error:"))) {
+                    QByteArray message = text.toUtf8();
+                    emit page->signal_FTP_Error(message);
+                } else if (text.endsWith(QLatin1String(".dxf"))) {
+                    receive(*page, text, samePart ? drawing(1000, 500) : drawing(600, 300));
+                } else {
+                    receive(*page, text, firstProgram);
+                }
+            }
+        };
+        if (!afterDrawing)
+            release();
+        receive(*page, QStringLiteral("777.A.dxf"), drawing(1000, 500));
+        expected << "1029|CNC1|777_A";
+        QCOMPARE(sent(requests), expected);
+        if (afterDrawing)
+            release();
+        receive(*page, QStringLiteral("777_A.prg"), ownProgram);
+        QCOMPARE(sent(requests), expected);
+
+        // 777_A's record, drawing, program and job list; nothing of the first scan.
+        QCOMPARE(fields(*page).mid(0, 3), (QStringList{"16-03-2024", "777", "A"}));
+        QVERIFY2(!page->var_Error->isVisibleTo(page.get()), qPrintable(page->var_Error->text()));
+        QVERIFY(page->var_DxfDrawing);
+        QCOMPARE(page->var_DxfDrawing->var_Scene->sceneRect().width(), 1000.0);
+        QStringList dxf{"777.A.dxf"};
+        if (!cms && firstDrawing)
+            dxf.prepend(QStringLiteral("12345.2.dxf"));
+        QCOMPARE(files(folder(QStringLiteral("dxf"))), dxf);
+        QCOMPARE(read(folder(QStringLiteral("dxf/777.A.dxf"))), drawing(1000, 500));
+        QCOMPARE(files(folder(QStringLiteral("prg"))), QStringList{"777_A.prg"});
+        QCOMPARE(read(folder(QStringLiteral("prg/777_A.prg"))), ownProgram);
+        QCOMPARE(files(folder(QStringLiteral("job"))), cms ? QStringList() : QStringList{"JobList.txt"});
+        if (!cms)
+            QCOMPARE(read(folder(QStringLiteral("job/JobList.txt"))), QByteArray("777_A.prg,1,30.0,1,0,1\r\n"));
+        // The first transfer stopped when it was given up, the second at its end.
+        QCOMPARE(stops.count(), 2);
+        QCOMPARE(silent.count(), timeOut ? 1 : 0);
     }
 
     // Empty folder settings pass the checks and never reach the working
@@ -538,7 +670,7 @@ private slots:
             QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
             scan(*page, "12345_2");
             receive(*page, QStringLiteral("12345.2.dxf"), drawing());
-            receive(*page, QStringLiteral("P1.prg"), "N10");
+            receive(*page, QStringLiteral("12345_2.prg"), "N10");
             QCOMPARE(requests.count(), 2);
         }
         QDir::setCurrent(previous);

@@ -4,7 +4,8 @@
 // the saw program in the machine's folder and the server moves the program
 // folder into the line's backup; "Layout" stores the cutting layout for the
 // viewer. CNC terminal: a scan while the server is stopped ends after its
-// time-out and the status shows the server is not answering.
+// time-out and the status shows the server is not answering; a late answer
+// to an earlier scan is not taken by the next one.
 
 #include "KR_AnswerWait.h"
 #include "KR_ClientTcpSocket.h"
@@ -22,9 +23,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -70,13 +75,26 @@ class tst_TerminalLine_Server : public QObject
         return nullptr;
     }
 
+    // Received files kept back from the module while var_On, as a slow
+    // server's answers would come later.
+    struct HeldFiles
+    {
+        bool var_On = false;
+        QList<QPair<QString, QByteArray>> var_Files;
+    };
+
     // The program's relays: requests out, files, file errors and module commands in.
-    static void relay(KR_ClientTcpSocket& pSocket, KR_ClientModuleBase& pModule)
+    static void relay(KR_ClientTcpSocket& pSocket, KR_ClientModuleBase& pModule, HeldFiles* pHeld = nullptr)
     {
         connect(&pModule, &KR_ModuleBase::signal_SendSocketData, &pSocket,
                 [&pSocket](int pCommand, QByteArray pData) { pSocket.slot_SendSocketData(pCommand, pData); });
         connect(&pSocket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &pModule,
-                [&pModule](QString pName, QByteArray pData) { emit pModule.signal_FTP_ReceivedFile(pName, pData); });
+                [&pModule, pHeld](QString pName, QByteArray pData) {
+                    if (pHeld && pHeld->var_On)
+                        pHeld->var_Files.append({pName, pData});
+                    else
+                        emit pModule.signal_FTP_ReceivedFile(pName, pData);
+                });
         connect(&pSocket, &KR_TcpSocket::signal_SocketData, &pModule, [&pModule](int pCommand, QByteArray pData, int) {
             if (pCommand == 8)
                 emit pModule.signal_FTP_Error(pData);
@@ -244,6 +262,86 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(read(jobList), QByteArray("100240_A.nc,1,20.0,1,0,1\r\n"), 30000);
         QVERIFY(QFile::exists(drawing));
         QVERIFY(!page->var_Error->isVisibleTo(page));
+        QCOMPARE(var_Boxes, QStringList());
+
+        socket.slot_Stop();
+        QVERIFY(module.func_UtilizeModule());
+    }
+
+    // A slow answer: the first part's drawing is held back until the next
+    // part has been scanned, then let go. It is dropped with a log line; the
+    // second part's transfer takes only its own drawing and program from the
+    // server, and the job list names its program.
+    void cncLateAnswerOfAnEarlierScan_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::newRow("intermac") << "INTERMAC";
+        QTest::newRow("cms") << "CMS";
+    }
+    void cncLateAnswerOfAnEarlierScan()
+    {
+        QFETCH(QString, brand);
+        const bool cms = brand == QLatin1String("CMS");
+        struct Brand
+        {
+            QSettings* var_Ini;
+            ~Brand() { var_Ini->setValue(QStringLiteral("CNC_1/Brand"), QStringLiteral("INTERMAC")); }
+        } restore{var_Ini.get()};
+        var_Ini->setValue(QStringLiteral("CNC_1/Brand"), brand);
+        const auto local = [this](const QString& pRelative) {
+            return var_Plant.network(QStringLiteral("terminals/cnc_1/") + pRelative);
+        };
+        const auto files = [&](const QString& pFolder) {
+            return QDir(local(pFolder)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        };
+        for (const QString& folder : {QStringLiteral("prg"), QStringLiteral("dxf"), QStringLiteral("joblist")}) {
+            for (const QString& file : files(folder))
+                QVERIFY(QFile::remove(local(folder + QLatin1Char('/') + file)));
+        }
+
+        QMainWindow window;
+        TovikQuenlow_GUI_CNC module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
+                                    TQuenlow_NS::var_DatabaseName);
+        KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_cnc"));
+        socket.var_ServerAddress = QHostAddress::LocalHost;
+        socket.var_ServerPort = var_Plant.var_Server->port;
+        QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
+        HeldFiles held;
+        relay(socket, module, &held);
+        socket.slot_Start();
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
+        QVERIFY(module.func_InicializeModule(&window));
+        QVERIFY(module.func_InicializeData());
+        Mode_Terminal_CNC* page = module.var_Mode_Terminal;
+        QVERIFY(page);
+        QCOMPARE(page->var_Brand, cms ? Mode_Terminal_CNC::CMS : Mode_Terminal_CNC::INTERMAC);
+        QSignalSpy stops(page, &KR_ModeBase::signal_ProgressBar_Stop);
+
+        held.var_On = true;
+        QByteArray first("100241_A");
+        page->slot_BarCodeScannerData(first);
+        QTRY_COMPARE_WITH_TIMEOUT(held.var_Files.size(), 1, 30000);
+        QCOMPARE(held.var_Files.first().first, QStringLiteral("100241.A.dxf"));
+        QByteArray second("100240_B");
+        page->slot_BarCodeScannerData(second);
+        held.var_On = false;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the file 100241\\.A\\.dxf was not asked for")));
+        for (auto& file : held.var_Files)
+            emit module.signal_FTP_ReceivedFile(file.first, file.second);
+
+        // The first transfer stopped at the new scan, the second at its end.
+        QTRY_COMPARE_WITH_TIMEOUT(stops.count(), 2, 30000);
+        QCOMPARE(files(QStringLiteral("dxf")), QStringList{"100240.B.dxf"});
+        QCOMPARE(read(local(QStringLiteral("dxf/100240.B.dxf"))),
+                 read(var_Plant.network(QStringLiteral("orders/%1/100240/100240.B.dxf")
+                                            .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))))));
+        QCOMPARE(files(QStringLiteral("prg")), QStringList{"100240_B.nc"});
+        QCOMPARE(read(local(QStringLiteral("prg/100240_B.nc"))), read(var_Plant.network(QStringLiteral("cnc/100240_B.nc"))));
+        QCOMPARE(files(QStringLiteral("joblist")), cms ? QStringList() : QStringList{"JobList.txt"});
+        if (!cms)
+            QCOMPARE(read(local(QStringLiteral("joblist/JobList.txt"))), QByteArray("100240_B.nc,1,20.0,1,0,1\r\n"));
+        QCOMPARE(page->var_LEdit_Order->text(), QStringLiteral("100240"));
+        QVERIFY2(!page->var_Error->isVisibleTo(page), qPrintable(page->var_Error->text()));
         QCOMPARE(var_Boxes, QStringList());
 
         socket.slot_Stop();

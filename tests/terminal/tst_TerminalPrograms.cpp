@@ -70,14 +70,29 @@ private slots:
         const QString jobList = local(QStringLiteral("joblist/JobList.txt"));
         const QByteArray before = read(jobList);
         QVERIFY(!before.isEmpty());
+        // The CNC terminal's sessions on the plant's schema; the lookup opens
+        // one of its own and closes it at its end.
+        const auto sessions = [this]() {
+            return var_Plant.var_Schema
+                .value(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'kr_cnc' "
+                                      "AND DB = '%1'")
+                           .arg(var_Plant.var_Schema.name()))
+                .toInt();
+        };
+        const int idle = sessions();
         QVERIFY(var_Plant.scan("999999_Z"));
         // The lookup logs the scan.
         QTRY_COMPARE_WITH_TIMEOUT(var_Plant.var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM scan_log WHERE `order` = '999999'"))
                                       .toInt(),
                                   1, 30000);
         QCOMPARE(read(jobList), before);
+        // A code scanned while the terminal still handles the one before is
+        // dropped (its scanner is locked meanwhile): the next code goes once
+        // the lookup has closed its connection.
+        QTRY_VERIFY_WITH_TIMEOUT(sessions() <= idle, 30000);
         QVERIFY(var_Plant.scan("100241_A"));
-        QTRY_COMPARE_WITH_TIMEOUT(read(jobList), QByteArray("100241_A.nc,1,30.0,1,0,1\r\n"), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(read(jobList) == QByteArray("100241_A.nc,1,30.0,1,0,1\r\n"),
+                                  qPrintable(read(jobList) + var_Plant.diagnostics()), 30000);
         QVERIFY(var_Plant.var_Terminal.isRunning());
     }
 };
