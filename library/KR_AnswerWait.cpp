@@ -32,9 +32,10 @@ void KR_AnswerWait::func_Stop()
     var_Timer->stop();
     var_BusyTimer->stop();
     func_ShowBusy(false);
-    // An answer that comes while the user is told there was none: the box goes.
+    // An answer that comes while the user is told there was none: that box
+    // goes, and no other (the screen's other boxes may share its title).
     if (var_Telling)
-        KR_MessageBox::func_Close(var_TellParent, var_TellTitle);
+        KR_MessageBox::func_Close(this);
 }
 
 bool KR_AnswerWait::func_IsWaiting() const
@@ -112,10 +113,9 @@ void KR_AnswerWait::func_TellNoAnswer(QWidget* pParent, const QString& pTitle)
         }
     }
     var_Telling = true;
-    var_TellParent = pParent;
-    var_TellTitle = pTitle;
     const QPointer<KR_AnswerWait> self(this);
-    KR_MessageBox::func_Warning(pParent, pTitle, func_Text() + QLatin1Char('.'));
+    KR_MessageBox::func_Show(KR_MessageBox::WARNING, pParent, pTitle, func_Text() + QLatin1Char('.'), QMessageBox::Ok,
+                             QMessageBox::NoButton, this);
     if (self)
         var_Telling = false;
 }

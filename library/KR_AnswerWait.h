@@ -66,10 +66,8 @@ private:
     bool var_HadCursor = false;
     QCursor var_Cursor;
     QPointer<KR_ModeBase> var_BusyScreen;
-    // The no-answer box while it is open.
+    // The no-answer box (shown for this wait) is open.
     bool var_Telling = false;
-    QPointer<QWidget> var_TellParent;
-    QString var_TellTitle;
 };
 
 #endif // KR_ANSWERWAIT_H

@@ -18,17 +18,24 @@ KR_MessageBox::Handler& handler()
     return instance;
 }
 
-// The boxes being shown, innermost last (GUI thread only).
-QList<QPointer<QMessageBox>>& openBoxes()
+// A box being shown and the object it was shown for (null: none).
+struct OpenBox
 {
-    static QList<QPointer<QMessageBox>> boxes;
+    QPointer<QMessageBox> box;
+    const void* owner = nullptr;
+};
+
+// The boxes being shown, innermost last (GUI thread only).
+QList<OpenBox>& openBoxes()
+{
+    static QList<OpenBox> boxes;
     return boxes;
 }
 } // namespace
 
 QMessageBox::StandardButton KR_MessageBox::func_Show(Kind pKind, QWidget* pParent, const QString& pTitle,
                                                      const QString& pText, QMessageBox::StandardButtons pButtons,
-                                                     QMessageBox::StandardButton pDefault)
+                                                     QMessageBox::StandardButton pDefault, const void* pOwner)
 {
     Handler current;
     {
@@ -47,9 +54,9 @@ QMessageBox::StandardButton KR_MessageBox::func_Show(Kind pKind, QWidget* pParen
     // disabled or covered: it stays above them.
     if (!pParent)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    openBoxes().append(&box);
+    openBoxes().append({&box, pOwner});
     const int shown = box.exec();
-    openBoxes().removeAll(&box);
+    openBoxes().removeIf([&box](const OpenBox& pOpen) { return pOpen.box == &box || pOpen.box.isNull(); });
     if (shown == -1)
         return QMessageBox::Cancel;
     return box.standardButton(box.clickedButton());
@@ -80,11 +87,16 @@ QMessageBox::StandardButton KR_MessageBox::func_Question(QWidget* pParent, const
     return func_Show(QUESTION, pParent, pTitle, pText, pButtons, pDefault);
 }
 
-void KR_MessageBox::func_Close(QWidget* pParent, const QString& pTitle)
+void KR_MessageBox::func_Close(const void* pOwner)
 {
-    for (const QPointer<QMessageBox>& box : openBoxes()) {
-        if (box && box->parentWidget() == pParent && box->windowTitle() == pTitle)
-            box->reject();
+    if (!pOwner)
+        return;
+    // Closing one box returns from nothing here (its exec ends only when this
+    // returns), so the list stays as it is while it is walked; a copy all the same.
+    const QList<OpenBox> boxes = openBoxes();
+    for (const OpenBox& open : boxes) {
+        if (open.box && open.owner == pOwner)
+            open.box->reject();
     }
 }
 

@@ -28,10 +28,12 @@ public:
                                                               const QString& pText,
                                                               QMessageBox::StandardButtons pButtons)>;
 
+    // pOwner (optional) marks the box as that object's, for func_Close.
     static QMessageBox::StandardButton func_Show(Kind pKind, QWidget* pParent, const QString& pTitle,
                                                  const QString& pText,
                                                  QMessageBox::StandardButtons pButtons = QMessageBox::Ok,
-                                                 QMessageBox::StandardButton pDefault = QMessageBox::NoButton);
+                                                 QMessageBox::StandardButton pDefault = QMessageBox::NoButton,
+                                                 const void* pOwner = nullptr);
 
     static QMessageBox::StandardButton func_Information(QWidget* pParent, const QString& pTitle,
                                                         const QString& pText);
@@ -42,9 +44,10 @@ public:
                                                      = QMessageBox::Yes | QMessageBox::No,
                                                      QMessageBox::StandardButton pDefault = QMessageBox::NoButton);
 
-    // Closes the boxes shown now over pParent under pTitle, as their Escape
-    // key would: for a box whose reason went while it was open.
-    static void func_Close(QWidget* pParent, const QString& pTitle);
+    // Closes the boxes shown now for pOwner (and no other box, whatever its
+    // parent and title), as their Escape key would: for a box whose reason
+    // went while it was open.
+    static void func_Close(const void* pOwner);
 
     // Installs a handler (an empty one restores the real boxes).
     static void func_SetHandler(Handler pHandler);

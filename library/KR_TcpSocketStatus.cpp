@@ -54,9 +54,9 @@ void KR_TcpSocketStatus::slot_SocketStateChanged(QAbstractSocket::SocketState pS
     Q_UNUSED(pSender)
     var_Connected = pSocketState == QAbstractSocket::ConnectedState;
     var_NotAnswering = false;
-    // Requests sent before a lost connection are not answered any more.
-    if (!var_Connected)
-        var_Waiting = 0;
+    // The waits on screen are kept across a lost connection: each ends when
+    // its screen stops showing it (its answer, its time-out), and a screen
+    // that still waits when the connection is back still shows it.
     func_ShowState();
 }
 

@@ -20,7 +20,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 using Order::KR_Model_Order;
@@ -228,6 +230,58 @@ QList<QVariant> KR_OrderSave::func_AddPartValues(const PartValues& pPart) const
             route.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(route),
             idList(pPart.errors ? pPart.errors->func_GetErrorIds(1, true) : QStringList()),
             idList(pPart.errors ? pPart.errors->func_GetErrorIds(0, true) : QStringList())};
+}
+
+QString KR_OrderSave::func_StoredRowText(const QSqlRecord& pRecord)
+{
+    // The columns proc_Order_AddPart writes (with the part's error ids);
+    // those that nesting and the slab stock change are left out.
+    static const char* const columns[] = {"part",        "ifs",         "type",        "sku",         "lenght",
+                                          "width",       "thick",       "ab_polished", "bc_polished", "cd_polished",
+                                          "ad_polished", "ab_details",  "bc_details",  "cd_details",  "ad_details",
+                                          "objects",     "zpl_objects", "default_path", "fixed_by_us", "sent_to_fix"};
+    QStringList values;
+    for (const char* column : columns) {
+        const QVariant value = pRecord.value(QString::fromLatin1(column));
+        values.append(value.isNull() ? QStringLiteral("\\N") : value.toString());
+    }
+    return values.join(QChar(0x1F));
+}
+
+bool KR_OrderSave::func_ReadStoredRows(const QDate& pDate, const QString& pOrder, QStringList* pRows,
+                                       QString* pError)
+{
+    QStringList rows;
+    QString error;
+    cloneWhenMissing();
+    QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
+    if (!database.open()) {
+        error = database.lastError().text();
+    } else {
+        QSqlQuery query(database);
+        query.prepare(QStringLiteral("CALL %1.proc_OrderInfo(:date,:order,:part);").arg(TQuenlow_NS::var_DatabaseName));
+        query.bindValue(QStringLiteral(":date"), pDate.isValid() ? QVariant(pDate) : QVariant(QMetaType(QMetaType::QDate)));
+        query.bindValue(QStringLiteral(":order"), pOrder);
+        query.bindValue(QStringLiteral(":part"), QVariant(QMetaType(QMetaType::QString)));
+        if (!query.exec() || !query.exec(QStringLiteral("SELECT * FROM tmpTable_OrderInfoData;"))) {
+            error = query.lastError().text();
+        } else {
+            // Read before the connection closes.
+            while (query.next())
+                rows.append(func_StoredRowText(query.record()));
+        }
+        query.finish();
+    }
+    database.close();
+    if (!error.isEmpty() || !database.isValid()) {
+        if (pError)
+            *pError = error.isEmpty() ? QStringLiteral("No connection to the database.") : error;
+        return false;
+    }
+    std::sort(rows.begin(), rows.end());
+    if (pRows)
+        *pRows = rows;
+    return true;
 }
 
 bool KR_OrderSave::func_Fail(const QString& pText)

@@ -11,7 +11,9 @@
 #include <QVariant>
 
 class KR_OrderData;
+class QDate;
 class QItemSelectionModel;
+class QSqlRecord;
 class QWidget;
 namespace Order
 {
@@ -68,6 +70,16 @@ public:
 
     // The proc_Order_AddPart values of a row, bound in the statement's order.
     QList<QVariant> func_AddPartValues(const PartValues& pPart) const;
+
+    // One stored part as a save leaves it: the values a save writes of a row
+    // of tmpTable_OrderInfoData (part, sizes, type, slab, edges, texts, route,
+    // error ids), joined in one text.
+    static QString func_StoredRowText(const QSqlRecord& pRecord);
+    // The order's stored parts as a save leaves them, one text per part in
+    // the order of the parts; what tells whether someone saved the order
+    // since. False (pError says why) when they cannot be read.
+    static bool func_ReadStoredRows(const QDate& pDate, const QString& pOrder, QStringList* pRows,
+                                    QString* pError = nullptr);
 
     Order::KR_Model_Order* var_Model;
     KR_OrderData* var_OrderData;

@@ -54,6 +54,7 @@
 #include <QToolBar>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -227,7 +228,10 @@ bool Mode_Order::func_MayLeaveOrder()
         return true;
     if (answer != QMessageBox::Save)
         return false;
-    return var_Actions->func_Save(func_DrawingTexts(var_Drawings), var_TableView->selectionModel());
+    if (!var_Actions->func_Save(func_DrawingTexts(var_Drawings), var_TableView->selectionModel()))
+        return false;
+    func_SavedOrderRead();
+    return true;
 }
 
 void Mode_Order::func_BuildToolBar()
@@ -573,7 +577,15 @@ bool Mode_Order::func_ApplyAnswer(QByteArray& pData, bool pAwaited)
     const bool same = date == var_OrderData.var_ManifestDate && order == var_OrderData.var_OrderName;
     // The renewal after a reconnection, for the order still open.
     const bool renewal = same && std::exchange(var_Renewing, false);
-    if (code <= 1 && renewal) {
+    // The server let the reservation go while the connection was lost, so
+    // someone else may have saved the order meanwhile: the rows stay, with
+    // their unsaved edits, only while the order is stored as the page loaded
+    // it; otherwise it is read afresh and the user is told why.
+    QString reloaded;
+    if (code <= 1 && renewal)
+        reloaded = func_CheckStoredOrder();
+    const bool keep = code <= 1 && renewal && reloaded.isEmpty();
+    if (keep) {
         // The page keeps its rows as they stand, with edits not saved yet.
         var_OpenMode = OPEN_MODE_RESERVED;
         text = QStringLiteral("THE ORDER - RESERVED TO EDIT");
@@ -622,7 +634,7 @@ bool Mode_Order::func_ApplyAnswer(QByteArray& pData, bool pAwaited)
     var_Label_OpenMode->setText(text);
     var_Label_OpenMode->setStyleSheet(
         colour.isEmpty() ? QString() : QStringLiteral("background-color: %1; color: white").arg(colour));
-    if (code <= 1 && renewal)
+    if (keep)
         return true;
 
     var_ComboBox_Material->setCurrentIndex(-1);
@@ -630,7 +642,37 @@ bool Mode_Order::func_ApplyAnswer(QByteArray& pData, bool pAwaited)
         var_ComboBox_Material->setCurrentIndex(0);
 
     func_LoadOrderFolder(folder);
+    if (!reloaded.isEmpty())
+        KR_MessageBox::func_Warning(this, QStringLiteral("Order"), reloaded);
     return true;
+}
+
+QString Mode_Order::func_CheckStoredOrder()
+{
+    QStringList stored;
+    QString error;
+    const bool read = KR_OrderSave::func_ReadStoredRows(var_OrderData.var_ManifestDate, var_OrderData.var_OrderName,
+                                                        &stored, &error);
+    if (read && var_LoadedRowsRead && stored == var_LoadedRows)
+        return QString();
+    const QString order = var_OrderData.var_OrderName;
+    const bool edits = func_HasUnsavedChanges();
+    QString text;
+    if (!read) {
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("Order %1 could not be compared with the database after the reconnection. Detail: %2")
+                   .arg(order, error);
+        text = QStringLiteral("The order %1 could not be compared with the database after the connection came back, "
+                              "so it has been read again.")
+                   .arg(order);
+    } else {
+        text = QStringLiteral("The order %1 was saved by someone else while the connection was lost, "
+                              "so it has been read again.")
+                   .arg(order);
+    }
+    if (edits)
+        text += QStringLiteral("\nThe changes not saved on this page were not kept.");
+    return text;
 }
 
 void Mode_Order::func_ClearOrder(bool pRelease)
@@ -663,6 +705,8 @@ void Mode_Order::func_ClearOrder(bool pRelease)
     var_Label_OpenMode->clear();
     var_Label_OpenMode->setStyleSheet(QString());
     var_LoadedCorrections.clear();
+    var_LoadedRows.clear();
+    var_LoadedRowsRead = false;
     var_Renewing = false;
 
     if (pRelease && openDate.isValid() && !openOrder.isEmpty())
@@ -873,6 +917,9 @@ void Mode_Order::func_SyncPartsWithDxfFiles(const QStringList& pDxfFiles)
 
 void Mode_Order::func_LoadOrderInfo(bool pFull)
 {
+    // The stored parts as this read finds them; unknown until it succeeds.
+    var_LoadedRows.clear();
+    var_LoadedRowsRead = false;
     if (!QSqlDatabase::contains(var_ConnectionName))
         QSqlDatabase::cloneDatabase(QSqlDatabase::database(var_MainConnectionName, false), var_ConnectionName);
     QSqlDatabase db = QSqlDatabase::database(var_ConnectionName, false);
@@ -901,7 +948,9 @@ void Mode_Order::func_LoadOrderInfo(bool pFull)
         const auto field = [&query, &record](const char* pName) {
             return query.value(record.indexOf(QString::fromLatin1(pName)));
         };
+        QStringList stored;
         while (query.next()) {
+            stored.append(KR_OrderSave::func_StoredRowText(query.record()));
             const QString part = field("part").toString().trimmed();
             const int row = func_FindPartRow(var_Model, part);
             if (row < 0)
@@ -945,6 +994,9 @@ void Mode_Order::func_LoadOrderInfo(bool pFull)
                 }
             }
         }
+        std::sort(stored.begin(), stored.end());
+        var_LoadedRows = stored;
+        var_LoadedRowsRead = true;
         if (!query.exec(QStringLiteral("SELECT * FROM tmpTable_Orders;"))) {
             KR_MessageBox::func_Warning(this, title, query.lastError().text());
             db.close();
@@ -1512,7 +1564,18 @@ bool Mode_Order::func_SaveOrderToDatabase()
 
 void Mode_Order::slot_TriggeredAction_Save()
 {
-    var_Actions->func_Save(func_DrawingTexts(var_Drawings), var_TableView->selectionModel());
+    if (var_Actions->func_Save(func_DrawingTexts(var_Drawings), var_TableView->selectionModel()))
+        func_SavedOrderRead();
+}
+
+void Mode_Order::func_SavedOrderRead()
+{
+    // The order as this page has just stored it: a renewal of the
+    // reservation compares with this, not with the order as it was opened.
+    var_LoadedRowsRead = KR_OrderSave::func_ReadStoredRows(var_OrderData.var_ManifestDate,
+                                                           var_OrderData.var_OrderName, &var_LoadedRows);
+    if (!var_LoadedRowsRead)
+        var_LoadedRows.clear();
 }
 
 void Mode_Order::slot_TriggeredAction_Drawings()

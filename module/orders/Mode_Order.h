@@ -180,11 +180,20 @@ private:
     void func_DetachDrawing(KR_DxfR12_Order* pDrawing);
     // No answer to a reservation in time: the page is given back to the user.
     void func_NoAnswer();
+    // Whether the open order is stored as the page loaded it: empty when it
+    // is, else what the user is told when the page reads it again.
+    QString func_CheckStoredOrder();
+    // The open order's stored parts read again after the page's own save.
+    void func_SavedOrderRead();
 
     // The drawing file of each drawn part (upper-cased), as the folder names it.
     QMap<QString, QString> var_DxfFilePaths;
     // The rows' corrections as the order was opened.
     QMap<QString, QVariantList> var_LoadedCorrections;
+    // The order's stored parts as the page read them (KR_OrderSave's row
+    // texts, sorted), and whether that read succeeded.
+    QStringList var_LoadedRows;
+    bool var_LoadedRowsRead = false;
     // Reservation answers waiting for the rows to be free.
     QList<QByteArray> var_HeldAnswers;
     // Answers being applied now (more than one only while a box of one is open).

@@ -1,6 +1,7 @@
 // The office client's start-up and run (the same code as KR_Client's main),
 // driven by a test: it prints the window's state on standard output when it
-// changes ("STATE enabled=<0|1> dialog=<0|1> title=<title>") and every
+// changes ("STATE enabled=<0|1> dialog=<0|1> title=<title>"), the connection
+// status's text when it changes ("STATUS <text>") and every
 // message box ("BOX|<kind>|<title>|<text>"), and takes commands on standard
 // input: "answer yes", "answer no", "exit" (Program > Exit), "close-program"
 // (the lost-connection dialog's button), "watch <action>" (print
@@ -11,9 +12,11 @@
 
 #include "KR_GuiMain.h"
 #include "KR_MessageBox.h"
+#include "KR_TcpSocketStatus.h"
 #include "MainWindow.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -67,6 +70,13 @@ private:
         if (state != var_LastState) {
             var_LastState = state;
             print(state);
+        }
+        const auto* connection = var_Window.findChild<KR_TcpSocketStatus*>();
+        const QLabel* message = connection ? connection->findChild<QLabel*>(QStringLiteral("var_Message")) : nullptr;
+        const QString status = QStringLiteral("STATUS %1").arg(message ? message->text() : QString());
+        if (status != var_LastStatus) {
+            var_LastStatus = status;
+            print(status);
         }
         for (auto it = var_Watched.begin(); it != var_Watched.end(); ++it) {
             const QAction* action = var_Window.findChild<QAction*>(it.key());
@@ -159,6 +169,7 @@ private:
     bool var_AnswerYes = false;
     QByteArray var_Input;
     QString var_LastState;
+    QString var_LastStatus;
     QMap<QString, QString> var_Watched;
 };
 } // namespace

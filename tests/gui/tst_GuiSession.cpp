@@ -3,6 +3,7 @@
 
 #include "KR_GuiTestKit.h"
 
+#include <QDate>
 #include <QDir>
 #include <QTest>
 
@@ -161,6 +162,41 @@ private slots:
                                   QStringLiteral("=====================================")},
                                  &missing),
                  qPrintable(missing + QLatin1Char('\n') + clientLog().join(QLatin1Char('\n'))));
+    }
+
+    // The order page's request is out when the server stops answering and
+    // then goes: once the client is connected again, the status shows the
+    // wait the page still shows (its busy cursor) until its time-out, not
+    // "Connected".
+    void waitShownAfterReconnection()
+    {
+        if (!var_Server->isRunning()) {
+            QVERIFY(var_Server->start());
+            QVERIFY(var_Server->waitListening() != 0);
+        }
+        ProgramRun client;
+        QVERIFY2(startClient(client), qPrintable(client.outputText() + client.errorText()));
+        // (The status may have said so before the window was enabled.)
+        QTRY_VERIFY_WITH_TIMEOUT(client.outputText().split(QLatin1Char('\n')).contains(QStringLiteral("STATUS Connected")), 20000);
+
+        var_Server->signal(SIGSTOP);
+        client.send(QStringLiteral("invoke Mode_Order slot_OrderSelected_OutSide %1 100240")
+                        .arg(QDate::currentDate().toString(Qt::ISODate))
+                        .toUtf8());
+        QVERIFY2(!client.waitForLine(QRegularExpression(QStringLiteral("^STATUS Waiting for the server\u2026$"))).isEmpty(),
+                 qPrintable(client.outputText()));
+
+        // The server goes (killed while stopped) and comes back.
+        var_Server->kill();
+        QVERIFY(!client.waitForLine(QRegularExpression(QStringLiteral("^STATUS Disconnected$"))).isEmpty());
+        QVERIFY(var_Server->start());
+        const QString back = client.waitForLine(QRegularExpression(QStringLiteral("^STATUS (?!Disconnected$)")), 30000);
+        QCOMPARE(back, QStringLiteral("STATUS Waiting for the server\u2026"));
+        // The wait ends with its time-out, and the status with it.
+        QVERIFY(!client.waitForLine(QRegularExpression(QStringLiteral("^BOX\\|warning\\|Order\\|The server did not answer")),
+                                    40000)
+                     .isEmpty());
+        QVERIFY(!client.waitForLine(QRegularExpression(QStringLiteral("^STATUS Not answering$"))).isEmpty());
     }
 
     // The real terminal program logs in and loads its module.

@@ -145,6 +145,88 @@ private slots:
         QVERIFY(!stayedOpen);
         QVERIFY(!wait->func_IsWaiting());
     }
+
+    // A late answer closes the box its wait opened and no other: the
+    // screen's own box with the same parent and title, open beneath it,
+    // stays for the user to read.
+    void lateAnswerClosesOnlyItsBox()
+    {
+        Screen screen;
+        auto* wait = new KR_AnswerWait(&screen.var_Page);
+        wait->var_TimeOut = 50;
+        bool told = false;
+        connect(wait, &KR_AnswerWait::signal_TimedOut, this, [&]() {
+            wait->func_TellNoAnswer(&screen.var_Page, QStringLiteral("Order"));
+            told = true;
+        });
+        QPointer<QMessageBox> own;
+        QPointer<QMessageBox> noAnswer;
+        bool sawNoAnswer = false;
+        bool ownOpenAfterAnswer = false;
+        bool ownClosedByTest = false;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!own) {
+                // The screen's box is up: the request goes out under it.
+                own = box;
+                wait->func_Start();
+            } else if (box != own && !sawNoAnswer) {
+                sawNoAnswer = true;
+                noAnswer = box;
+                QCOMPARE(box->text(), QStringLiteral("The server did not answer within 0.05 s."));
+                wait->func_Stop();
+                ownOpenAfterAnswer = own && own->isVisible();
+                QVERIFY(!box->isVisible());
+            } else if (box == own && sawNoAnswer && told) {
+                ownClosedByTest = true;
+                box->accept();
+            }
+        });
+        watch.start();
+        KR_MessageBox::func_Warning(&screen.var_Page, QStringLiteral("Order"), QStringLiteral("Unread text"));
+        watch.stop();
+        QVERIFY(told);
+        QVERIFY(sawNoAnswer);
+        QVERIFY(noAnswer.isNull() || !noAnswer->isVisible());
+        QVERIFY(ownOpenAfterAnswer);
+        QVERIFY(ownClosedByTest);
+    }
+
+    // A lost connection does not make the status forget a wait still on
+    // screen: when the connection is back it shows the wait as the busy
+    // cursor does, whether the screen asks again (the wait restarts) or not.
+    void waitOutlivesLostConnection_data()
+    {
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("asked again") << true;
+        QTest::newRow("still waiting") << false;
+    }
+    void waitOutlivesLostConnection()
+    {
+        QFETCH(bool, restarted);
+        Screen screen;
+        auto* wait = new KR_AnswerWait(&screen.var_Page);
+        wait->var_BusyDelay = 0;
+        wait->var_TimeOut = 60000;
+        wait->func_Start();
+        QTRY_COMPARE_WITH_TIMEOUT(screen.status(), KR_AnswerWait::func_WaitingText(), 10000);
+
+        screen.var_Status.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 0);
+        QCOMPARE(screen.status(), QStringLiteral("Disconnected"));
+        screen.var_Status.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 0);
+        if (restarted)
+            wait->func_Start();
+        QCOMPARE(screen.var_Page.cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(screen.status(), KR_AnswerWait::func_WaitingText());
+
+        wait->func_Stop();
+        QCOMPARE(screen.status(), QStringLiteral("Connected"));
+        QCOMPARE(screen.var_Page.cursor().shape(), Qt::ArrowCursor);
+    }
 };
 
 QTEST_MAIN(tst_KR_AnswerWait)

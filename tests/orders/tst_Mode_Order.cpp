@@ -741,6 +741,9 @@ private slots:
         QFETCH(int, column);
         QFETCH(QVariant, value);
         QFETCH(bool, renewal);
+        // The edits survive a renewal only once the stored order is found unchanged.
+        if (renewal && !var_HasDb)
+            QSKIP("no database to compare the stored order with");
         const QString order = QStringLiteral("700185");
         makeOrder(orders(), var_Today, order, {{QStringLiteral("A"), box(1000, 600)}, {QStringLiteral("B"), box(800, 600)}});
         auto page = newPage();

@@ -339,6 +339,92 @@ private slots:
                                          QStringLiteral("1004:%1|T23OTHER|0").arg(iso())}));
         QTRY_COMPARE_WITH_TIMEOUT(page->var_OrderData.var_OrderName, QStringLiteral("T23THIRD"), 10000);
     }
+
+    // The renewal of the reservation after a lost connection keeps the
+    // page's rows and unsaved edit only while the order is stored as the
+    // page read it (or as the page itself saved it); an order someone else
+    // saved meanwhile is read again and the user is told. An answer that
+    // comes while a dialog holds the rows is checked when it is applied.
+    void renewalComparesStoredOrder_data()
+    {
+        QTest::addColumn<bool>("otherSave");
+        QTest::addColumn<bool>("ownSave");
+        QTest::addColumn<bool>("underDialog");
+        QTest::newRow("nobody saved") << false << false << false;
+        QTest::newRow("the page saved it itself") << false << true << false;
+        QTest::newRow("saved by someone else") << true << false << false;
+        QTest::newRow("saved by someone else, answer under a dialog") << true << false << true;
+    }
+    void renewalComparesStoredOrder()
+    {
+        QFETCH(bool, otherSave);
+        QFETCH(bool, ownSave);
+        QFETCH(bool, underDialog);
+        auto page = openOrder();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("save"))->isEnabled(), 10000);
+        const auto ifs = [&page]() {
+            return page->var_Model.index(0, Order::KR_Model_Order::COL_IFS).data(Order::ROLE_VALUE).toString();
+        };
+        if (ownSave) {
+            // Saved before the connection was lost; the reopening answer never came.
+            QVERIFY(saveReviewing(page.get(), [] {}));
+            page->var_AnswerWait->func_Stop();
+            page->func_SetEnabled(true);
+        }
+        QVERIFY(page->var_Model.setData(page->var_Model.index(0, Order::KR_Model_Order::COL_IFS),
+                                        QStringLiteral("IFS-MINE"), Order::ROLE_NEW));
+        QVERIFY(page->func_HasUnsavedChanges());
+        var_Boxes.clear();
+        QSignalSpy spy(page.get(), &KR_ModeBase::signal_SendSocketData);
+        QSignalSpy removed(&page->var_Model, &QAbstractItemModel::rowsRemoved);
+
+        page->func_ReconnectingServer();
+        QCOMPARE(sent(spy), QStringList{QStringLiteral("1004:%1|T23PAGE|1").arg(iso())});
+        // Meanwhile another office saved the order.
+        const auto saveElsewhere = [this]() {
+            QSqlQuery admin(QSqlDatabase::database(kAdmin));
+            return admin.exec(QStringLiteral("CALL proc_Order_AddPart('%1','T23PAGE','A','Worktop','QZWHT20',2000,600,20,"
+                                             "0,0,0,0,'','','','','','','IFS-OTHER','',NULL,NULL)").arg(iso()));
+        };
+        QByteArray renewal = answer(iso(), "T23PAGE");
+        if (underDialog) {
+            int removedMeanwhile = -1;
+            QVERIFY(whileDialog(
+                page.get(), "Dialog_Errors_Parts",
+                [&] {
+                    QVERIFY(saveElsewhere());
+                    QVERIFY(page->func_ReservationAnswer(renewal));
+                    removedMeanwhile = removed.count();
+                },
+                [&] { page->slot_TriggeredAction_ErrorsParts(); }));
+            QCOMPARE(removedMeanwhile, 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!var_Boxes.isEmpty(), 10000);
+        } else {
+            if (otherSave)
+                QVERIFY(saveElsewhere());
+            QVERIFY(page->func_ReservationAnswer(renewal));
+        }
+        // Never a release: the order stays the user's.
+        QCOMPARE(sent(spy).size(), 1);
+        QCOMPARE(page->var_OpenMode, Mode_Order::OPEN_MODE_RESERVED);
+        if (!otherSave) {
+            QCOMPARE(removed.count(), 0);
+            QCOMPARE(ifs(), QStringLiteral("IFS-MINE"));
+            QVERIFY(page->func_HasUnsavedChanges());
+            QCOMPARE(var_Boxes.size(), 0);
+            return;
+        }
+        QVERIFY(removed.count() > 0);
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Boxes.first().title, QStringLiteral("Order"));
+        QCOMPARE(var_Boxes.first().text,
+                 QStringLiteral("The order T23PAGE was saved by someone else while the connection was lost, so it has "
+                                "been read again.\nThe changes not saved on this page were not kept."));
+        QCOMPARE(ifs(), QStringLiteral("IFS-OTHER"));
+        QVERIFY(!page->func_HasUnsavedChanges());
+        QTRY_VERIFY_WITH_TIMEOUT(page->isEnabled(), 10000);
+    }
 };
 
 QTEST_MAIN(tst_Mode_Order_Save)

@@ -1,11 +1,14 @@
 #include "KR_ServerTestKit.h"
 
+#include "KR_Item_Part.h"
 #include "KR_MessageBox.h"
+#include "KR_Model_Order.h"
 #include "KR_Static.h"
 #include "Mode_Order.h"
 #include "TQuenlow_NS.h"
 
 #include <QSettings>
+#include <QSignalSpy>
 
 using namespace KR_ServerTestKit;
 
@@ -72,6 +75,107 @@ class tst_Mode_Order_Server : public QObject
 
     QByteArray ymd() const { return var_Today.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
 
+    // The ports of every start of the server so far, from all its log files
+    // (a restart within the same second writes into the same file).
+    QList<quint16> listeningPorts() const
+    {
+        static const QRegularExpression pattern(QStringLiteral("Server is listenning\\. Interface: .*:(\\d+)\\. Version: "));
+        QList<quint16> ports;
+        const QDir logs(var_Run.logFolder());
+        for (const QString& name : var_Run.logFiles()) {
+            QFile file(logs.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const auto match = pattern.match(QString::fromUtf8(line));
+                if (match.hasMatch())
+                    ports.append(static_cast<quint16>(match.captured(1).toUInt()));
+            }
+        }
+        return ports;
+    }
+
+    // The server process is killed and started again: the connections are
+    // lost, and the reservations go with the server (it empties them when it
+    // starts). False when it does not listen again.
+    bool restartServer()
+    {
+        const int starts = int(listeningPorts().size());
+        var_Run.kill();
+        if (!var_Run.start())
+            return false;
+        if (!QTest::qWaitFor([&] { return listeningPorts().size() > starts; }, 30000))
+            return false;
+        var_Run.port = listeningPorts().last();
+        return true;
+    }
+
+    // The user's client is connected again, as after a lost connection.
+    bool reconnect(Office& pOffice, const QString& pUser)
+    {
+        auto peer = std::make_unique<TestPeer>();
+        const auto accepted = peer->login(var_Run.port, var_Instance, pUser);
+        if (!accepted || accepted->command != 2)
+            return false;
+        pOffice.var_Peer = std::move(peer);
+        return sync(pOffice);
+    }
+
+    // The page's reservation is asked for again and the answer applied; the
+    // answer's code, or -1 when none came.
+    static int renew(Office& pOffice)
+    {
+        pOffice.var_Page->func_ReconnectingServer();
+        const auto answer = pOffice.var_Peer->nextOf(1004);
+        if (!answer)
+            return -1;
+        QByteArray data = answer->data;
+        pOffice.var_Page->func_ReservationAnswer(data);
+        return sync(pOffice) ? data.split('|').value(2).toInt() : -1;
+    }
+
+    // The value of a part's cell as the page shows it.
+    static QString shown(const Office& pOffice, const QString& pPart, int pColumn)
+    {
+        const Order::KR_Model_Order& model = pOffice.var_Page->var_Model;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.index(row, Order::KR_Model_Order::COL_PART).data(Order::ROLE_VALUE).toString() == pPart)
+                return model.index(row, pColumn).data(Order::ROLE_VALUE).toString();
+        }
+        return QStringLiteral("<no row>");
+    }
+
+    static bool edit(Office& pOffice, const QString& pPart, int pColumn, const QVariant& pValue)
+    {
+        Order::KR_Model_Order& model = pOffice.var_Page->var_Model;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.index(row, Order::KR_Model_Order::COL_PART).data(Order::ROLE_VALUE).toString() == pPart)
+                return model.setData(model.index(row, pColumn), pValue, Order::ROLE_NEW);
+        }
+        return false;
+    }
+
+    // The pages' connection to the database, with the account the server
+    // gave the user (as the client opens it after its log-in).
+    static bool connectPages(const QByteArray& pAccepted, QString* pError)
+    {
+        const QStringList fields = QString::fromUtf8(pAccepted).split(QLatin1Char('|'));
+        if (fields.size() < 6) {
+            *pError = QStringLiteral("acceptance without the database fields");
+            return false;
+        }
+        for (const QString& name : {QStringLiteral("MySQL_TovikQuenlow_Order"), QStringLiteral("MySQL_TovikQuenlow_OrderData"),
+                                    QStringLiteral("MySQL_TovikQuenlow")}) {
+            if (QSqlDatabase::contains(name))
+                QSqlDatabase::removeDatabase(name);
+        }
+        const QString schema = fields.at(5).section(QLatin1Char(','), 1, 1);
+        QSqlDatabase database = KR_TestDb::openAs(QStringLiteral("MySQL_TovikQuenlow"), schema, fields.at(3),
+                                                  fields.at(4), pError);
+        TQuenlow_NS::var_DatabaseName = schema;
+        return database.isOpen();
+    }
+
     void makeOrder(const QString& pOrder)
     {
         const QString folder = QStringLiteral("%1/orders/%2/%3")
@@ -121,6 +225,19 @@ private slots:
         });
         makeOrder(QStringLiteral("100240"));
         makeOrder(QStringLiteral("100241"));
+
+        // The pages reach the database as Olivia's client does; they clone
+        // their own connections from this one when they first need them.
+        const int logAt = int(var_Run.log().size());
+        {
+            TestPeer peer;
+            const auto accepted = peer.login(var_Run.port, var_Instance, QStringLiteral("office"));
+            QVERIFY(accepted && accepted->command == 2);
+            QVERIFY2(connectPages(accepted->data, &error), qPrintable(error));
+        }
+        // Gone before the tests log her in again (a user is connected once).
+        QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("Closed User: .* - office\\.")), nullptr,
+                                     20000));
     }
 
     void cleanupTestCase()
@@ -178,6 +295,77 @@ private slots:
         QCOMPARE(open(*olivia, var_Today, QStringLiteral("100240")), today + "|100240|0|Olivia Office");
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '100240'")).toInt(), 1);
         QCOMPARE(var_Boxes, QStringList());
+    }
+
+    // The server goes and comes back while Olivia has order 100242 open with
+    // an edit she has not saved. First nobody touches the order: the renewal
+    // keeps her rows and her edit. Then, during a second outage, Ben reserves
+    // the order, changes it and saves it before Olivia's client is back: her
+    // renewal reads the order again and says why, and her next save keeps
+    // what Ben saved.
+    void renewalAfterAnotherSave()
+    {
+        const QString order = QStringLiteral("100242");
+        makeOrder(order);
+        auto olivia = office(QStringLiteral("office"));
+        auto ben = office(QStringLiteral("ben"));
+        QVERIFY(olivia && ben && sync(*olivia) && sync(*ben));
+        var_Boxes.clear();
+        const QByteArray today = ymd();
+        const int ifs = Order::KR_Model_Order::COL_IFS;
+        const auto stored = [&]() {
+            return var_Schema.value(QStringLiteral("SELECT p.ifs FROM order_parts p JOIN orders o ON o.id = p.order_id "
+                                                   "WHERE o.`order` = '100242' AND p.part = 'A'")).toString();
+        };
+
+        QCOMPARE(open(*olivia, var_Today, order), today + "|100242|0|Olivia Office");
+        QCOMPARE(shown(*olivia, QStringLiteral("A"), ifs), QStringLiteral("IFS100242A"));
+        QVERIFY(edit(*olivia, QStringLiteral("A"), ifs, QStringLiteral("IFS-OLIVIA")));
+        QVERIFY(olivia->var_Page->func_HasUnsavedChanges());
+        QSignalSpy removed(&olivia->var_Page->var_Model, &QAbstractItemModel::rowsRemoved);
+
+        // An outage in which nobody saves the order: the edit stays.
+        QVERIFY2(restartServer(), qPrintable(var_Run.logText()));
+        QVERIFY(reconnect(*olivia, QStringLiteral("office")));
+        olivia->var_Sent.clear();
+        QCOMPARE(renew(*olivia), 0);
+        QCOMPARE(olivia->var_Sent, QList<QByteArray>{today + "|100242|1"});
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(shown(*olivia, QStringLiteral("A"), ifs), QStringLiteral("IFS-OLIVIA"));
+        QVERIFY(olivia->var_Page->func_HasUnsavedChanges());
+        QCOMPARE(var_Boxes, QStringList());
+
+        // A second outage: Ben's client is back first, and he reserves,
+        // changes and saves the order, then leaves it.
+        QVERIFY2(restartServer(), qPrintable(var_Run.logText()));
+        QVERIFY(reconnect(*ben, QStringLiteral("ben")));
+        QCOMPARE(open(*ben, var_Today, order), today + "|100242|0|Ben Baker");
+        QCOMPARE(shown(*ben, QStringLiteral("A"), ifs), QStringLiteral("IFS100242A"));
+        QVERIFY(edit(*ben, QStringLiteral("A"), ifs, QStringLiteral("IFS-BEN")));
+        QVERIFY(ben->var_Page->func_SaveOrderToDatabase());
+        QCOMPARE(stored(), QStringLiteral("IFS-BEN"));
+        ben->var_Page->slot_TriggeredAction_Clear();
+        QVERIFY(sync(*ben));
+
+        // Olivia's client is back: her page reads the order again (no
+        // release: it stays hers) and tells her.
+        QVERIFY(reconnect(*olivia, QStringLiteral("office")));
+        olivia->var_Sent.clear();
+        QCOMPARE(renew(*olivia), 0);
+        QCOMPARE(olivia->var_Sent, QList<QByteArray>{today + "|100242|1"});
+        QVERIFY(removed.count() > 0);
+        QCOMPARE(var_Boxes, QStringList{QStringLiteral("Order|The order 100242 was saved by someone else while the "
+                                                       "connection was lost, so it has been read again.\n"
+                                                       "The changes not saved on this page were not kept.")});
+        QCOMPARE(olivia->var_Page->var_OpenMode, Mode_Order::OPEN_MODE_RESERVED);
+        QCOMPARE(shown(*olivia, QStringLiteral("A"), ifs), QStringLiteral("IFS-BEN"));
+        QVERIFY(!olivia->var_Page->func_HasUnsavedChanges());
+
+        // Her next save writes the order as Ben left it.
+        QVERIFY(olivia->var_Page->func_SaveOrderToDatabase());
+        QCOMPARE(stored(), QStringLiteral("IFS-BEN"));
+        olivia->var_Page->slot_TriggeredAction_Clear();
+        QVERIFY(sync(*olivia));
     }
 };
 
