@@ -7,13 +7,19 @@
 #include "TQuenlow_NS.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMainWindow>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSettings>
 
@@ -24,44 +30,68 @@ namespace TQuenlow_NS
 {
 namespace
 {
-// Arranges a page's columns whenever its scroll area changes size.
+// The docks beside the window's central area give it pWidth more, each
+// down to its least width, the one with the most to spare first; false, and
+// nothing changes, when together they cannot.
+bool narrowDocks(QWidget* pPage, int pWidth)
+{
+    auto* window = qobject_cast<QMainWindow*>(pPage->window());
+    if (!window || pWidth <= 0)
+        return false;
+    QList<QPair<int, QDockWidget*>> spare;
+    int total = 0;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
+        if (!dock->isVisible() || dock->isFloating() || (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
+            continue;
+        const int least = qMax(dock->minimumWidth(), dock->minimumSizeHint().width());
+        if (dock->width() > least) {
+            spare.append({dock->width() - least, dock});
+            total += dock->width() - least;
+        }
+    }
+    if (total < pWidth)
+        return false;
+    std::stable_sort(spare.begin(), spare.end(), [](const auto& pA, const auto& pB) { return pA.first > pB.first; });
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    int left = pWidth;
+    for (const auto& [room, dock] : std::as_const(spare)) {
+        if (left <= 0)
+            break;
+        const int given = qMin(room, left);
+        docks << dock;
+        widths << dock->width() - given;
+        left -= given;
+    }
+    window->resizeDocks(docks, widths, Qt::Horizontal);
+    return true;
+}
+
+// Arranges a page's columns whenever its scroll area is shown or changes
+// size, and whenever the least sizes of its contents change.
 class PageColumns : public QObject
 {
 public:
     PageColumns(QScrollArea* pArea, QBoxLayout* pColumns, const std::function<void(bool)>& pStacked)
-        : QObject(pArea), var_Area(pArea), var_Columns(pColumns), var_Stacked(pStacked)
+        : QObject(pArea), var_Area(pArea), var_Contents(pArea->widget()), var_Columns(pColumns), var_Stacked(pStacked)
     {
-        if (QWidget* contents = pArea->widget())
-            var_MinimumHeight = contents->minimumHeight();
+        var_MinimumHeight = var_Contents->minimumHeight();
         pArea->installEventFilter(this);
+        var_Contents->installEventFilter(this);
         arrange();
     }
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override
     {
-        if (pWatched == var_Area && (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Show))
+        const QEvent::Type type = pEvent->type();
+        if ((pWatched == var_Area && (type == QEvent::Resize || type == QEvent::Show))
+            || (pWatched == var_Contents && type == QEvent::LayoutRequest))
             arrange();
         return QObject::eventFilter(pWatched, pEvent);
     }
 
 private:
-    // The width the columns need side by side, measured while they stand so.
-    int sideBySideWidth() const
-    {
-        const QMargins margins = var_Columns->contentsMargins();
-        int width = margins.left() + margins.right();
-        int columns = 0;
-        for (int index = 0; index < var_Columns->count(); ++index) {
-            const QLayoutItem* item = var_Columns->itemAt(index);
-            if (item->isEmpty())
-                continue;
-            width += item->minimumSize().width();
-            ++columns;
-        }
-        width += qMax(0, columns - 1) * qMax(0, var_Columns->spacing());
-        return qMax(width, var_Area->widget()->minimumWidth());
-    }
-
     int columnCount() const
     {
         int columns = 0;
@@ -70,32 +100,95 @@ private:
         return columns;
     }
 
+    // The columns' least sizes as they stand now.
+    QList<QSize> columnMinimums() const
+    {
+        QList<QSize> sizes;
+        for (int index = 0; index < var_Columns->count(); ++index) {
+            const QLayoutItem* item = var_Columns->itemAt(index);
+            sizes << (item->isEmpty() ? QSize(-1, -1) : item->minimumSize());
+        }
+        return sizes;
+    }
+
+    // The least size of the contents as they stand now.
+    QSize least() const
+    {
+        const QSize layout = var_Contents->layout() ? var_Contents->layout()->totalMinimumSize() : QSize();
+        return layout.expandedTo(QSize(var_Contents->minimumWidth(), var_MinimumHeight));
+    }
+
+    void turn(bool pStacked)
+    {
+        var_Columns->setDirection(pStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        if (var_Stacked)
+            var_Stacked(pStacked);
+        // Nested layouts pass a change of their least size on to their
+        // parents through posted requests: these are taken now, from the
+        // innermost widgets out, so that the contents can be measured at once.
+        const QList<QWidget*> widgets = var_Contents->findChildren<QWidget*>();
+        for (auto it = widgets.crbegin(); it != widgets.crend(); ++it)
+            QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(var_Contents, QEvent::LayoutRequest);
+    }
+
+    // The least size of the contents with the columns side by side. While
+    // they stand one above the other they are turned back to be measured,
+    // but only when a column's least size has changed since the last time.
+    QSize sideBySide()
+    {
+        if (!var_IsStacked)
+            return least();
+        if (columnMinimums() != var_StackedMinimums) {
+            turn(false);
+            var_SideBySide = least();
+            turn(true);
+            var_StackedMinimums = columnMinimums();
+        }
+        return var_SideBySide;
+    }
+
     void arrange()
     {
-        QWidget* contents = var_Area->widget();
-        if (!contents || !var_Columns)
+        // A hidden page's layout is not worked out: it is arranged when shown.
+        if (var_Busy || !var_Columns || !var_Contents || !var_Area->isVisible())
             return;
-        if (!var_IsStacked)
-            var_SideBySide = sideBySideWidth();
+        const QScopedValueRollback<bool> busy(var_Busy, true);
         const int columns = columnCount();
         const int frame = 2 * var_Area->frameWidth();
-        const bool stacked = columns > 1 && var_Area->width() - frame < var_SideBySide;
+        const int bar = var_Area->verticalScrollBar()->sizeHint().width();
+        const int width = var_Area->width() - frame;
+        const QSize needed = sideBySide();
+        // Side by side, contents higher than the area leave it a vertical scroll bar less wide.
+        const int room = needed.height() > var_Area->height() - frame ? width - bar : width;
+        // Docks give up width they can spare, but not while a button is held,
+        // when the user may be sizing one of them.
+        const bool mayNarrow = QGuiApplication::mouseButtons() == Qt::NoButton;
+        bool stacked = columns > 1 && room < needed.width();
+        if (stacked && mayNarrow && narrowDocks(var_Area, needed.width() - room))
+            stacked = false;
         if (stacked != var_IsStacked) {
             var_IsStacked = stacked;
-            var_Columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-            var_Area->setHorizontalScrollBarPolicy(stacked ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-            if (var_Stacked)
-                var_Stacked(stacked);
+            turn(stacked);
+            var_SideBySide = needed;
+            var_StackedMinimums = columnMinimums();
         }
-        contents->setMinimumHeight(stacked ? columns * qMax(0, var_Area->height() - frame) : var_MinimumHeight);
+        var_Contents->setMinimumHeight(stacked ? columns * qMax(0, var_Area->height() - frame) : var_MinimumHeight);
+        // One above the other beside a vertical scroll bar, a column wider
+        // than the area asks the docks for the width too; else it scrolls sideways.
+        if (stacked && mayNarrow && least().width() > width - bar)
+            narrowDocks(var_Area, least().width() - (width - bar));
     }
 
     QScrollArea* var_Area;
+    QPointer<QWidget> var_Contents;
     QPointer<QBoxLayout> var_Columns;
     std::function<void(bool)> var_Stacked;
     int var_MinimumHeight = 0;
-    int var_SideBySide = 0;
+    QSize var_SideBySide;
+    QList<QSize> var_StackedMinimums;
     bool var_IsStacked = false;
+    bool var_Busy = false;
 };
 
 QString couldNotOpen(const QString& pPath, const QString& pReason)

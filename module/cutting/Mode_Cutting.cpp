@@ -210,15 +210,6 @@ void Ui_Mode_Cutting::setupUi(QWidget* pForm)
     var_Frame_Lines->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     var_MainLayout->addWidget(var_Frame_Lines);
     scrollArea->setWidget(scrollAreaWidgetContents);
-    // Beside the docks on a small screen the heap stands above the lines,
-    // and the lines' columns one above the other.
-    QWidget* contents = scrollAreaWidgetContents;
-    QFrame* lines = var_Frame_Lines;
-    TQuenlow_NS::func_FlowPageColumns(scrollArea, var_MainLayout, [contents, lines](bool pStacked) {
-        contents->setMinimumWidth(pStacked ? 0 : 900);
-        if (auto* columns = qobject_cast<QBoxLayout*>(lines->layout()))
-            columns->setDirection(pStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    });
 }
 
 Mode_Cutting::Mode_Cutting(QObject* pParent)
@@ -232,6 +223,16 @@ Mode_Cutting::Mode_Cutting(QObject* pParent)
     setupUi(this);
     func_CreateToolBar();
     func_CreateLines();
+    // Beside the docks on a small screen the heap stands above the lines,
+    // and the lines' columns one above the other; the lines are laid out
+    // first, so that they count in the width the page needs side by side.
+    QWidget* contents = scrollAreaWidgetContents;
+    QFrame* lines = var_Frame_Lines;
+    TQuenlow_NS::func_FlowPageColumns(scrollArea, var_MainLayout, [contents, lines](bool pStacked) {
+        contents->setMinimumWidth(pStacked ? 0 : 900);
+        if (auto* columns = qobject_cast<QBoxLayout*>(lines->layout()))
+            columns->setDirection(pStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    });
     var_Program_HeapQty->setText(TQuenlow_NS::func_CounterText(QStringLiteral("     Qty: %1"), -1));
     var_Selected_Qty->setText(TQuenlow_NS::func_CounterText(QStringLiteral("SELECTED: %1"), -1));
     var_Released_Qty->setText(TQuenlow_NS::func_CounterText(QStringLiteral("RELEASED: %1"), -1));

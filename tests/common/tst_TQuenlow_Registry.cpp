@@ -6,9 +6,14 @@
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
+#include <QBoxLayout>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
+#include <QMainWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -254,6 +259,81 @@ private slots:
         QVERIFY2(boxes.first().startsWith(QStringLiteral("Open Folder|") + text.arg(path)), qPrintable(boxes.first()));
         KR_MessageBox::func_SetHandler({});
         KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
+    }
+
+    // A page of two columns (the left one's least width given, the right one
+    // 300) beside a left dock of the given width and least width (none when
+    // 0), in an 800 x 600 window: the columns stand side by side where they
+    // fit, also when the dock can spare the width they need; else one above
+    // the other, and a column wider than the page scrolls sideways. A column
+    // that narrows while they stand one above the other brings them side by
+    // side again.
+    void pageColumnsFlow_data()
+    {
+        QTest::addColumn<int>("dock");
+        QTest::addColumn<int>("dockLeast");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("leftAfter"); // -1: unchanged
+        QTest::addColumn<bool>("sideBySide");
+        QTest::addColumn<bool>("sideways");
+        QTest::newRow("fit") << 0 << 0 << 200 << -1 << true << false;
+        QTest::newRow("the dock spares the width") << 400 << 100 << 200 << -1 << true << false;
+        QTest::newRow("one above the other") << 400 << 390 << 200 << -1 << false << false;
+        QTest::newRow("wider than the page") << 400 << 390 << 450 << -1 << false << true;
+        QTest::newRow("narrowed one above the other") << 400 << 390 << 450 << 50 << true << false;
+    }
+    void pageColumnsFlow()
+    {
+        QFETCH(int, dock);
+        QFETCH(int, dockLeast);
+        QFETCH(int, left);
+        QFETCH(int, leftAfter);
+        QFETCH(bool, sideBySide);
+        QFETCH(bool, sideways);
+        QMainWindow window;
+        auto* area = new QScrollArea();
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        auto* contents = new QWidget();
+        auto* columns = new QHBoxLayout(contents);
+        columns->setContentsMargins(0, 0, 0, 0);
+        columns->setSpacing(0);
+        auto* leftColumn = new QWidget(contents);
+        leftColumn->setMinimumSize(left, 100);
+        auto* rightColumn = new QWidget(contents);
+        rightColumn->setMinimumSize(300, 100);
+        columns->addWidget(leftColumn);
+        columns->addWidget(rightColumn);
+        area->setWidget(contents);
+        window.setCentralWidget(area);
+        TQuenlow_NS::func_FlowPageColumns(area, columns);
+        QDockWidget* side = nullptr;
+        if (dock > 0) {
+            side = new QDockWidget(QStringLiteral("Dock"), &window);
+            side->setFeatures(QDockWidget::NoDockWidgetFeatures);
+            auto* inside = new QWidget();
+            inside->setMinimumWidth(dockLeast);
+            side->setWidget(inside);
+            window.addDockWidget(Qt::LeftDockWidgetArea, side);
+        }
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (side)
+            window.resizeDocks({side}, {dock}, Qt::Horizontal);
+        if (leftAfter >= 0) {
+            QTRY_COMPARE(columns->direction(), QBoxLayout::TopToBottom);
+            leftColumn->setMinimumWidth(leftAfter);
+        }
+        const QBoxLayout::Direction wanted = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        QTRY_COMPARE(columns->direction(), wanted);
+        QTRY_COMPARE(area->horizontalScrollBar()->isVisible(), sideways);
+        if (side && sideBySide && leftAfter < 0)
+            QVERIFY2(side->width() < dock, qPrintable(QString::number(side->width())));
+        // It stays as it is.
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+        QCOMPARE(columns->direction(), wanted);
     }
 };
 

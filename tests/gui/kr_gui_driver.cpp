@@ -7,19 +7,29 @@
 // (the lost-connection dialog's button), "watch <action>" (print
 // "ACTION <name> enabled=<0|1> text=<icon text>" whenever that action of the
 // window changes), "trigger <action>" (trigger the action of that object
-// name) and "invoke <object> <method> [<argument> ...]" (call a slot of the
-// object of that name; a QStringList argument is split at ",").
+// name), "invoke <object> <method> [<argument> ...]" (call a slot of the
+// object of that name; a QStringList argument is split at ","), "resize
+// <width> <height>" (the window's size), "property <object> <name>" (print
+// "PROPERTY <object> <name>=<value>"), "geometry <object>" (print "GEOMETRY
+// <object> <x> <y> <width> <height>" in the window's coordinates) and "reach"
+// (print "REACH ok" when every visible control of the page shown can be
+// brought into view, by the layout or by a shown scroll bar, else "REACH "
+// and the first controls that cannot).
 
 #include "KR_GuiMain.h"
 #include "KR_MessageBox.h"
 #include "KR_TcpSocketStatus.h"
 #include "MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSocketNotifier>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,6 +37,57 @@
 
 namespace
 {
+// Why the widget cannot be brought into the window's view, or nothing: each
+// scroll area on its way reaches it with the scroll bars it shows, and every
+// other parent holds it whole.
+QString unreachable(const QWidget* pWidget, const QWidget* pWindow)
+{
+    QRect rect(QPoint(), pWidget->size());
+    const QWidget* child = pWidget;
+    for (const QWidget* parent = pWidget->parentWidget(); parent && child != pWindow;
+         child = parent, parent = parent->parentWidget()) {
+        rect.translate(child->pos());
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        if (area && area->viewport() == parent) {
+            const QScrollBar* across = area->horizontalScrollBar();
+            const QScrollBar* down = area->verticalScrollBar();
+            // In the coordinates of the area's whole contents.
+            const QRect inContents = rect.translated(across->value(), down->value());
+            const int width = parent->width() + (across->isVisibleTo(pWindow) ? across->maximum() : 0);
+            const int height = parent->height() + (down->isVisibleTo(pWindow) ? down->maximum() : 0);
+            if (inContents.left() < 0 || inContents.right() >= width || inContents.top() < 0 || inContents.bottom() >= height)
+                return QStringLiteral("%1 %2..%3 x %4..%5 beyond %6 x %7 of %8")
+                    .arg(pWidget->objectName().isEmpty() ? QString::fromLatin1(pWidget->metaObject()->className())
+                                                         : pWidget->objectName())
+                    .arg(inContents.left())
+                    .arg(inContents.right())
+                    .arg(inContents.top())
+                    .arg(inContents.bottom())
+                    .arg(width)
+                    .arg(height)
+                    .arg(area->objectName().isEmpty() ? QString::fromLatin1(area->metaObject()->className())
+                                                      : area->objectName());
+            // Scrolled into view, it stands in the viewport.
+            rect = rect.intersected(parent->rect());
+            if (rect.isEmpty())
+                rect = QRect(QPoint(), QSize(1, 1));
+        } else if (!parent->rect().contains(rect)) {
+            return QStringLiteral("%1 %2..%3 x %4..%5 outside %6 (%7 x %8)")
+                .arg(pWidget->objectName().isEmpty() ? QString::fromLatin1(pWidget->metaObject()->className())
+                                                     : pWidget->objectName())
+                .arg(rect.left())
+                .arg(rect.right())
+                .arg(rect.top())
+                .arg(rect.bottom())
+                .arg(parent->objectName().isEmpty() ? QString::fromLatin1(parent->metaObject()->className())
+                                                    : parent->objectName())
+                .arg(parent->width())
+                .arg(parent->height());
+        }
+    }
+    return QString();
+}
+
 class Driver : public QObject
 {
 public:
@@ -123,6 +184,41 @@ private:
         return false;
     }
 
+    // The page the window's central stack shows.
+    QWidget* currentPage() const
+    {
+        const auto* area = qobject_cast<QScrollArea*>(var_Window.centralWidget());
+        const QWidget* central = area ? area->widget() : var_Window.centralWidget();
+        const auto* stack = central ? central->findChild<QStackedWidget*>() : nullptr;
+        return stack ? stack->currentWidget() : nullptr;
+    }
+
+    // Every visible control of the page (an item view counts as one).
+    QString reach() const
+    {
+        QWidget* page = currentPage();
+        if (!page)
+            return QStringLiteral("no page");
+        QStringList problems;
+        QList<QWidget*> widgets{page};
+        widgets += page->findChildren<QWidget*>();
+        for (const QWidget* widget : std::as_const(widgets)) {
+            if (!widget->isVisibleTo(&var_Window))
+                continue;
+            bool inView = false;
+            for (const QWidget* parent = widget->parentWidget(); parent && !inView; parent = parent->parentWidget())
+                inView = qobject_cast<const QAbstractItemView*>(parent);
+            if (inView)
+                continue;
+            const QString problem = unreachable(widget, &var_Window);
+            if (!problem.isEmpty())
+                problems << problem;
+        }
+        if (problems.isEmpty())
+            return QStringLiteral("ok");
+        return QStringLiteral("%1 controls: %2").arg(problems.size()).arg(problems.mid(0, 6).join(QStringLiteral("; ")));
+    }
+
     void readCommands()
     {
         char buffer[256];
@@ -155,6 +251,23 @@ private:
         } else if (pCommand.startsWith("invoke ")) {
             if (!invoke(QString::fromUtf8(pCommand).split(QLatin1Char(' '), Qt::SkipEmptyParts)))
                 print(QStringLiteral("FAILED %1").arg(QString::fromUtf8(pCommand)));
+        } else if (pCommand.startsWith("resize ")) {
+            const QList<QByteArray> words = pCommand.split(' ');
+            var_Window.showNormal();
+            var_Window.setGeometry(0, 0, words.value(1).toInt(), words.value(2).toInt());
+        } else if (pCommand.startsWith("property ")) {
+            const QList<QByteArray> words = pCommand.split(' ');
+            const QObject* object = var_Window.findChild<QObject*>(QString::fromUtf8(words.value(1)));
+            print(QStringLiteral("PROPERTY %1 %2=%3")
+                      .arg(QString::fromUtf8(words.value(1)), QString::fromUtf8(words.value(2)),
+                           object ? object->property(words.value(2).constData()).toString() : QStringLiteral("(missing)")));
+        } else if (pCommand.startsWith("geometry ")) {
+            const QString name = QString::fromUtf8(pCommand.mid(9));
+            const QWidget* widget = var_Window.findChild<QWidget*>(name);
+            const QRect rect = widget ? QRect(widget->mapTo(&var_Window, QPoint()), widget->size()) : QRect();
+            print(QStringLiteral("GEOMETRY %1 %2 %3 %4 %5").arg(name).arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()));
+        } else if (pCommand == "reach") {
+            print(QStringLiteral("REACH %1").arg(reach()));
         } else if (pCommand == "close-program") {
             if (QWidget* dialog = lostConnectionDialog()) {
                 if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("var_Button")))

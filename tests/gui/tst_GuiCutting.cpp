@@ -1,7 +1,8 @@
 // Two office clients (the test driver runs KR_Client's own start-up) on the
 // demo plant share the feeder: the first holds the feeder edit lock, changes
 // programs and moves one to a line folder and back; the second is refused the
-// lock, and its move is refused in its progress dialog.
+// lock, and its move is refused in its progress dialog. The client's pages
+// beside both docks on a small and a large screen.
 
 #include "KR_GuiTestKit.h"
 
@@ -58,6 +59,18 @@ private:
                 return *it;
         }
         return QString();
+    }
+    // The first line the command gets back that starts with pAnswer.
+    static QString ask(ProgramRun& pClient, const QByteArray& pCommand, const QString& pAnswer)
+    {
+        pClient.send(pCommand);
+        return pClient.waitForLine(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(pAnswer)));
+    }
+    static QRect geometry(ProgramRun& pClient, const QString& pName)
+    {
+        const QStringList words = ask(pClient, "geometry " + pName.toUtf8(), QStringLiteral("GEOMETRY ")).split(QLatin1Char(' '));
+        return words.size() == 6 ? QRect(words.at(2).toInt(), words.at(3).toInt(), words.at(4).toInt(), words.at(5).toInt())
+                                 : QRect();
     }
     QString field(const QString& pField, const QString& pProgram)
     {
@@ -186,6 +199,72 @@ private slots:
         QVERIFY2(!client.waitForLine(line(QStringLiteral("ACTION Cutting_Action_Edit enabled=1 text=Stop Edit"))).isEmpty(),
                  qPrintable(client.outputText()));
         QVERIFY2(!client.outputText().contains(QStringLiteral("BOX|")), qPrintable(client.outputText()));
+    }
+
+    // The README's day on a laptop's and on an office screen: both docks
+    // open, today's order 100240 open on the order page, then the page of the
+    // row shown. Every visible control of it can be brought into view, by its
+    // layout or by a scroll bar that is shown; on the large screen the order's
+    // parts and its drawing stand side by side.
+    void pagesBesideBothDocks_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("mode"); // the status bar's page buttons: 1 order, 2 nesting, 3 cutting
+        QTest::addColumn<bool>("sideBySide");
+        for (const QSize& screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+            const QByteArray size = QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height());
+            QTest::newRow(size + " order") << screen << 1 << (screen.width() >= 1920);
+            QTest::newRow(size + " nesting") << screen << 2 << false;
+            QTest::newRow(size + " cutting") << screen << 3 << false;
+        }
+    }
+    void pagesBesideBothDocks()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, mode);
+        QFETCH(bool, sideBySide);
+        ProgramRun client;
+        QVERIFY2(startClient(client, QStringLiteral("office")), qPrintable(client.outputText() + client.errorText()));
+        client.send("resize " + QByteArray::number(screen.width()) + ' ' + QByteArray::number(screen.height()));
+        client.send("invoke var_Button_Stock click");
+        client.send("invoke var_Button_Folders click");
+        QTRY_COMPARE_WITH_TIMEOUT(ask(client, "property Dock_SlabsStock visible", QStringLiteral("PROPERTY ")),
+                                  QStringLiteral("PROPERTY Dock_SlabsStock visible=true"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(client, "property Dock_FordersView visible", QStringLiteral("PROPERTY ")),
+                                  QStringLiteral("PROPERTY Dock_FordersView visible=true"), 20000);
+        const QString today = var_Schema.value(QStringLiteral("SELECT CURDATE()")).toDate().toString(Qt::ISODate);
+        client.send("invoke StatusBar_Modes slot_SelectMode 1");
+        client.send("invoke Mode_Order slot_OrderSelected_OutSide " + today.toUtf8() + " 100240");
+        QTRY_VERIFY_WITH_TIMEOUT(ask(client, "property var_Label_OpenMode text", QStringLiteral("PROPERTY "))
+                                     .startsWith(QStringLiteral("PROPERTY var_Label_OpenMode text=THE ORDER - ")),
+                                 20000);
+        client.send("invoke StatusBar_Modes slot_SelectMode " + QByteArray::number(mode));
+        QTRY_COMPARE_WITH_TIMEOUT(ask(client, "reach", QStringLiteral("REACH ")), QStringLiteral("REACH ok"), 10000);
+        // The docks take their room indeed.
+        const QRect stock = geometry(client, QStringLiteral("Dock_SlabsStock"));
+        const QRect folders = geometry(client, QStringLiteral("Dock_FordersView"));
+        QVERIFY2(stock.width() > 200 && folders.width() > 150 && stock.right() < folders.left(),
+                 qPrintable(QStringLiteral("stock %1..%2, folders %3..%4")
+                                .arg(stock.left())
+                                .arg(stock.right())
+                                .arg(folders.left())
+                                .arg(folders.right())));
+        if (sideBySide) {
+            const auto apart = [&client, &folders]() {
+                const QRect parts = geometry(client, QStringLiteral("var_TableView"));
+                const QRect drawing = geometry(client, QStringLiteral("var_GraphicsView"));
+                return parts.right() < drawing.left() && drawing.right() < folders.left()
+                           ? QString()
+                           : QStringLiteral("parts %1..%2, drawing %3..%4")
+                                 .arg(parts.left())
+                                 .arg(parts.right())
+                                 .arg(drawing.left())
+                                 .arg(drawing.right());
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(apart(), QString(), 10000);
+            QCOMPARE(ask(client, "reach", QStringLiteral("REACH ")), QStringLiteral("REACH ok"));
+        }
+        QVERIFY2(!client.outputText().contains(QStringLiteral("FAILED")), qPrintable(client.outputText()));
     }
 };
 
