@@ -92,7 +92,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(var_Schema)));
         QVERIFY(exec(QStringLiteral("CREATE DATABASE %1").arg(var_Schema)));
         QVERIFY(exec(QStringLiteral("USE %1").arg(var_Schema)));
-        for (const char* table : {"materials", "colours", "slabs"}) {
+        for (const char* table : {"materials", "colours", "slabs", "mysql_accounts"}) {
             QSqlQuery query(var_Db);
             QVERIFY(query.exec(QStringLiteral("SHOW CREATE TABLE %1.%2").arg(KR_TestDb::schema(), QLatin1String(table))));
             QVERIFY(query.next());
@@ -100,7 +100,10 @@ private slots:
             QVERIFY(exec(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%2")
                              .arg(var_Schema, QLatin1String(table), KR_TestDb::schema())));
         }
-        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow"), var_Schema, &error).isOpen(), qPrintable(error));
+        // The catalogue's connection is the office client's, with the rights
+        // the plant's office account has on these tables.
+        QVERIFY2(KR_TestDb::grantAccounts(var_Schema, &error), qPrintable(error));
+        QVERIFY2(KR_TestDb::openAsOffice(QStringLiteral("MySQL_TovikQuenlow"), var_Schema, &error).isOpen(), qPrintable(error));
         KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
                                               QMessageBox::StandardButtons pButtons) {
             var_Boxes << pTitle + QLatin1String(": ") + pText;
