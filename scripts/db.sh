@@ -5,7 +5,11 @@
 #   scripts/db.sh stop      stop it
 #   scripts/db.sh status    say whether it runs
 #   scripts/db.sh migrate   apply the new files of db/migrations to the schema, then
-#                           give the existing accounts the rights on what they add
+#                           give the existing accounts their rights (what they add
+#                           included) and take away those the lists no longer hold,
+#                           never a right that stays, so a running plant may be
+#                           migrated; names the accounts it gave their rights and
+#                           any account of the settings that it could not find
 #   scripts/db.sh demo      migrate, load db/demo once, then accounts
 #   scripts/db.sh accounts  create or update the database accounts and their rights
 #   scripts/db.sh client    open the command-line client on the schema

@@ -257,6 +257,16 @@ private slots:
         QCOMPARE(shown(editor.var_TView_Materials, fieldColumn(editor.var_TView_Materials, "name")),
                  QStringList({"BASALT", "CERAMIC", "QUARTZ"}));
         QCOMPARE(currentText(editor.var_TView_Materials, "name"), QStringLiteral("BASALT"));
+
+        // The slab that nothing uses is deleted once the question is answered Yes.
+        const int skuColumn = fieldColumn(editor.var_TView_Slabs, "sku");
+        QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), QStringList({"GRWHT20"}));
+        selectText(editor.var_TView_Slabs, "sku", QStringLiteral("GRWHT20"));
+        var_Answer = QMessageBox::Yes;
+        editor.var_Button_Delete_Slab->click();
+        QCOMPARE(takeBoxes(), QStringLiteral("Slabs Stock: Do you want to delete the selected slab?"));
+        QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), QStringList());
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM slabs WHERE sku = 'GRWHT20'")), QStringList({"0"}));
     }
 
     // Deleting a material or a colour that slabs use: the database refuses,
@@ -297,7 +307,7 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM colours WHERE name = 'Arctic White'")), QStringList({"1"}));
         QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), slabs);
 
-        // Answering No deletes nothing; an unused slab is deleted.
+        // Answering No deletes nothing.
         var_Answer = QMessageBox::No;
         selectText(editor.var_TView_Slabs, "sku", QStringLiteral("QZGRY20"));
         editor.var_Button_Delete_Slab->click();
