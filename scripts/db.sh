@@ -200,13 +200,25 @@ sql_quote() { local v="${1//\\/\\\\}"; printf "'%s'" "${v//\'/\'\'}"; }
 # and a revoke names only a right that is not wanted: a right that stays is
 # never missing, not for an instant, so a running plant can be migrated (a
 # revoke-all-then-grant would refuse the programs' calls in between).
-grant_sql() {
-    local account="$1" routines="$2" views="$3" tables="$4" existing kind obj item
-    local -A want_routine=() want_table=()
+# Reads what grant_sql works from, once for all accounts: the schema's
+# routines, views and tables ($existing) and the rights each account holds
+# on it ($held). A run of grant_sql changes the rights of its own account only.
+read_rights() {
     existing="$(client -N -B -e "SELECT CONCAT(ROUTINE_TYPE, ' ', ROUTINE_NAME) FROM information_schema.ROUTINES
                                   WHERE ROUTINE_SCHEMA = $(sql_quote "$name")
                                  UNION ALL SELECT CONCAT(IF(TABLE_TYPE = 'VIEW', 'VIEW ', 'TABLE '), TABLE_NAME)
                                   FROM information_schema.TABLES WHERE TABLE_SCHEMA = $(sql_quote "$name")")"
+    local who="CONCAT(QUOTE(User), '@', QUOTE(Host))" mine="Db = $(sql_quote "$name")"
+    held="$(client -N -B -e "SELECT $who, 'SCHEMA', Db, '-' FROM mysql.db WHERE $mine
+                             UNION ALL SELECT $who, 'TABLE', Table_name, Table_priv FROM mysql.tables_priv
+                              WHERE $mine AND Table_priv <> ''
+                             UNION ALL SELECT $who, Routine_type, Routine_name, Proc_priv FROM mysql.procs_priv
+                              WHERE $mine AND Proc_priv <> ''")"
+}
+
+grant_sql() {
+    local account="$1" routines="$2" views="$3" tables="$4" kind obj item
+    local -A want_routine=() want_table=()
     # The list is read from a here-string: a reader that stops at its first
     # match must not fail the writer of a pipe (pipefail), which would skip
     # the grant.
@@ -235,16 +247,15 @@ grant_sql() {
     # instance's module database) stay.
     echo "REVOKE ALL PRIVILEGES ON *.* FROM $account;"
     echo "REVOKE GRANT OPTION ON *.* FROM $account;"
-    local mine="CONCAT(QUOTE(User), '@', QUOTE(Host)) = $(sql_quote "$account") AND Db = $(sql_quote "$name")"
-    local level object held right drop
+    local owner level object rights right drop
     local -a privileges
-    while IFS=$'\t' read -r level object held; do
-        [ -n "$level" ] || continue
+    while IFS=$'\t' read -r owner level object rights; do
+        [ "$owner" = "$account" ] || continue
         case "$level" in
             SCHEMA) echo "REVOKE ALL PRIVILEGES ON \`${name//\`/\`\`}\`.* FROM $account;"; continue ;;
         esac
         drop=""
-        IFS=, read -r -a privileges <<< "$held"
+        IFS=, read -r -a privileges <<< "$rights"
         for right in "${privileges[@]}"; do
             right="${right^^}"
             [ "$right" != GRANT ] || right="GRANT OPTION"
@@ -261,11 +272,7 @@ grant_sql() {
         else
             echo "REVOKE $drop ON $level \`$name\`.\`${object//\`/\`\`}\` FROM $account;"
         fi
-    done <<< "$(client -N -B -e "SELECT 'SCHEMA', Db, '' FROM mysql.db WHERE $mine
-                                 UNION ALL SELECT 'TABLE', Table_name, Table_priv FROM mysql.tables_priv
-                                  WHERE $mine AND Table_priv <> ''
-                                 UNION ALL SELECT Routine_type, Routine_name, Proc_priv FROM mysql.procs_priv
-                                  WHERE $mine AND Proc_priv <> ''")"
+    done <<< "$held"
 }
 
 # Creates the account if needed and sets its password from @kr_pwd (set by the
@@ -291,7 +298,8 @@ cmd_accounts() {
     local host="${KR_DB_ACCOUNT_HOST:-%}"
     local server_user="${KR_DB_SERVER_USER:-krserver}"
     local server_pass="${KR_DB_SERVER_PASSWORD-GrevTask!Mo_Depot&7153x}"
-    local account user profile var pass routines views tables
+    local account user profile var pass routines views tables existing held
+    read_rights
     account="$(sql_quote "$server_user")@$(sql_quote "$host")"
     if [ "$make" = make ] || account_exists "$server_user" "$host"; then
         {

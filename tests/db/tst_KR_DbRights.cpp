@@ -26,9 +26,8 @@
 // table counts where a statement reads it (FROM, JOIN), writes it (INSERT or
 // REPLACE INTO, UPDATE, DELETE FROM; an upsert's ON DUPLICATE KEY UPDATE
 // reads and updates) or empties it (TRUNCATE: the DROP right), and where a
-// table model is set on
-// it (setTable: a model reads its table and writes its edits back, all four
-// rights) or looks rows up in it (QSqlRelation: reads).
+// table model is set on it (setTable: a model reads its table and writes its
+// edits back, all four rights) or looks rows up in it (QSqlRelation: reads).
 class tst_KR_DbRights : public QObject
 {
     Q_OBJECT
@@ -202,7 +201,7 @@ class tst_KR_DbRights : public QObject
         // statement.
         static const QRegularExpression statement(
             QStringLiteral("\"(?:[^\"\\\\\\n]|\\\\.)*\"(?:\\s*\"(?:[^\"\\\\\\n]|\\\\.)*\")*"));
-        static const QRegularExpression piece(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+        static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
         static const QRegularExpression identifier(QStringLiteral("[A-Za-z_]\\w*"));
         static const QRegularExpression table(
             QStringLiteral("\\b(DELETE\\s+FROM|FROM|JOIN|INTO|(?<!KEY )UPDATE|TRUNCATE(?:\\s+TABLE)?)\\s+"
@@ -236,9 +235,9 @@ class tst_KR_DbRights : public QObject
             auto statements = statement.globalMatch(all.at(i).text);
             while (statements.hasNext()) {
                 QString sql;
-                auto pieces = piece.globalMatch(statements.next().captured(0));
-                while (pieces.hasNext())
-                    sql += pieces.next().captured(1);
+                auto literals = literal.globalMatch(statements.next().captured(0));
+                while (literals.hasNext())
+                    sql += literals.next().captured(1);
                 auto words = identifier.globalMatch(sql);
                 while (words.hasNext()) {
                     const QString word = words.next().captured(0);
