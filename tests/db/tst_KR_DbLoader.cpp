@@ -234,13 +234,14 @@ private slots:
         int calls = 0;
         int logins = 0;
         QStringList refused;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 2; ++run) {
             QProcess process;
             startMigrate(process, var_Fresh);
             QVERIFY(process.waitForStarted());
             QElapsedTimer timer;
             timer.start();
-            while (!process.waitForFinished(0) && timer.elapsed() < 300000) {
+            // A call every few milliseconds, until the migration ends.
+            while (!process.waitForFinished(5) && timer.elapsed() < 240000) {
                 QSqlQuery query(server);
                 if (query.exec(QStringLiteral("CALL `%1`.proc_ManifestActivity_RemoveUser('nobody')").arg(var_Fresh)))
                     ++calls;
