@@ -201,10 +201,19 @@ sql_quote() { local v="${1//\\/\\\\}"; printf "'%s'" "${v//\'/\'\'}"; }
 # never missing, not for an instant, so a running plant can be migrated (a
 # revoke-all-then-grant would refuse the programs' calls in between).
 # Reads what grant_sql works from, once for all accounts: the schema's
-# routines, views and tables ($existing) and the rights each account holds
-# on it ($held). A run of grant_sql changes the rights of its own account only.
+# routines, views and tables ($existing: "ROUTINE name" -> PROCEDURE or
+# FUNCTION, "VIEW name" and "TABLE name" -> 1) and the rights each account
+# holds on it ($held). A run of grant_sql changes the rights of its own
+# account only. (No program runs per object: on a busy machine each would
+# cost a second.)
 read_rights() {
-    existing="$(client -N -B -e "SELECT CONCAT(ROUTINE_TYPE, ' ', ROUTINE_NAME) FROM information_schema.ROUTINES
+    local kind object
+    while read -r kind object; do
+        case "$kind" in
+            PROCEDURE | FUNCTION) existing["ROUTINE $object"]="$kind" ;;
+            VIEW | TABLE) existing["$kind $object"]=1 ;;
+        esac
+    done <<< "$(client -N -B -e "SELECT CONCAT(ROUTINE_TYPE, ' ', ROUTINE_NAME) FROM information_schema.ROUTINES
                                   WHERE ROUTINE_SCHEMA = $(sql_quote "$name")
                                  UNION ALL SELECT CONCAT(IF(TABLE_TYPE = 'VIEW', 'VIEW ', 'TABLE '), TABLE_NAME)
                                   FROM information_schema.TABLES WHERE TABLE_SCHEMA = $(sql_quote "$name")")"
@@ -219,24 +228,21 @@ read_rights() {
 grant_sql() {
     local account="$1" routines="$2" views="$3" tables="$4" kind obj item
     local -A want_routine=() want_table=()
-    # The list is read from a here-string: a reader that stops at its first
-    # match must not fail the writer of a pipe (pipefail), which would skip
-    # the grant.
     for obj in $routines; do
-        kind="$(awk -v n="$obj" '$2 == n && ($1 == "PROCEDURE" || $1 == "FUNCTION") { print $1; exit }' <<< "$existing")"
+        kind="${existing["ROUTINE $obj"]:-}"
         if [ -n "$kind" ]; then
             echo "GRANT EXECUTE ON $kind \`$name\`.\`$obj\` TO $account;"
             want_routine["$kind ${obj,,}"]=1
         fi
     done
     for obj in $views; do
-        if grep -qx "VIEW $obj" <<< "$existing"; then
+        if [ -n "${existing["VIEW $obj"]:-}" ]; then
             echo "GRANT SELECT ON \`$name\`.\`$obj\` TO $account;"
             want_table["$obj"]+=",SELECT"
         fi
     done
     for item in $tables; do
-        if grep -qx "TABLE ${item%%:*}" <<< "$existing"; then
+        if [ -n "${existing["TABLE ${item%%:*}"]:-}" ]; then
             echo "GRANT ${item#*:} ON \`$name\`.\`${item%%:*}\` TO $account;"
             want_table["${item%%:*}"]+=",${item#*:}"
         fi
@@ -298,7 +304,8 @@ cmd_accounts() {
     local host="${KR_DB_ACCOUNT_HOST:-%}"
     local server_user="${KR_DB_SERVER_USER:-krserver}"
     local server_pass="${KR_DB_SERVER_PASSWORD-GrevTask!Mo_Depot&7153x}"
-    local account user profile var pass routines views tables existing held
+    local account user profile var pass routines views tables held
+    local -A existing=()
     read_rights
     account="$(sql_quote "$server_user")@$(sql_quote "$host")"
     if [ "$make" = make ] || account_exists "$server_user" "$host"; then
@@ -327,7 +334,8 @@ cmd_accounts() {
             missing "$user" "$host" "${profile,,}"
             continue
         fi
-        var="KR_DB_PASSWORD_$(printf '%s' "$user" | tr '[:lower:]' '[:upper:]' | tr -c 'A-Z0-9\n' '_')"
+        var="${user^^}"
+        var="KR_DB_PASSWORD_${var//[!ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789]/_}"
         pass="${!var-}"
         # The password travels in a frame of the log-in, which "#", ";" and
         # "|" would break.
