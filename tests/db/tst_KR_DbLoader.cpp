@@ -272,6 +272,7 @@ private slots:
                                                    .arg(calls + logins + refused.size())
                                                    .arg(refused.value(0))));
         QVERIFY2(calls > 20 && logins > 0, qPrintable(QStringLiteral("%1 calls, %2 log-ins").arg(calls).arg(logins)));
+        qInfo("%d calls and %d log-ins during two migrations, none refused", calls, logins);
     }
 
     // A right that the lists do not give is taken away (its own rights on the
