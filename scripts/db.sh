@@ -5,7 +5,11 @@
 #   scripts/db.sh stop      stop it
 #   scripts/db.sh status    say whether it runs
 #   scripts/db.sh migrate   apply the new files of db/migrations to the schema, then
-#                           give the existing accounts the rights on what they add
+#                           give the existing accounts their rights (what they add
+#                           included) and take away those the lists no longer hold,
+#                           never a right that stays, so a running plant may be
+#                           migrated; names the accounts it gave their rights and
+#                           any account of the settings that it could not find
 #   scripts/db.sh demo      migrate, load db/demo once, then accounts
 #   scripts/db.sh accounts  create or update the database accounts and their rights
 #   scripts/db.sh client    open the command-line client on the schema
@@ -127,10 +131,10 @@ apply_folder() {
                    applied_at DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP) ENGINE=InnoDB;"
     [ -d "$folder" ] || return 0
     local file base done
+    done="$(client -N -B -e "SELECT name FROM \`$name\`.schema_migrations WHERE kind='$kind'")"
     for file in $(ls "$folder"/*.sql 2>/dev/null | sort); do
         base="$(basename "$file")"
-        done=$(client -N -B -e "SELECT COUNT(*) FROM \`$name\`.schema_migrations WHERE name='${base//\'/}' AND kind='$kind'")
-        [ "$done" = "0" ] || continue
+        if grep -qxF "${base//\'/}" <<< "$done"; then continue; fi
         if ! client --database="$name" < "$file"; then
             echo "Applying $kind file $base failed; nothing after it was applied." >&2
             exit 1
@@ -153,21 +157,21 @@ cmd_demo() {
     cmd_accounts
 }
 
-# Rights per account kind: routines to EXECUTE and views to SELECT (only
-# those that exist are granted), plus table rights where a program writes a
-# table directly.
+# Rights per account kind: routines to EXECUTE and views to SELECT, plus
+# table rights where a program reads or writes a table directly (only the
+# objects that exist are granted).
 rights_server_routines="proc_get_instance_interface proc_get_instance_modules proc_get_user_modules
     proc_get_user_by_name func_GetUserType_By_Name proc_Reset_SlabsStock proc_Manifest_Reset
-    proc_ManifestAutoUpdate proc_ManifestAutoUpdate_Reset proc_Manifest_AddOrder proc_Manifest_RemoveOrder
-    proc_Manifest_ResetAllReworks proc_Manifest_SetAsRework proc_ManifestActivity_Add_Project
+    proc_ManifestAutoUpdate proc_ManifestAutoUpdate_Reset
+    proc_Manifest_ResetAllReworks proc_ManifestActivity_Add_Project
     proc_ManifestActivity_Add_Nesting proc_ManifestActivity_RemoveUser proc_Nesting_CancelSlab
     proc_Feeder_RemoveOldPrograms proc_Feeder_ProgramInfo proc_Feeder_ChangeLocation proc_Feeder_ChangeLine
     proc_Manifest_ImportBegin
     proc_Manifest_ImportApply proc_SlabsStock_ImportBegin proc_SlabsStock_ImportApply
     proc_Manifest_ReworksImportBegin proc_Manifest_ReworksImportApply"
-rights_server_views="view_server_settings view_module_settings view_slabs_stock view_orders view_nestedslabs_place
+rights_server_views="view_server_settings view_module_settings view_slabs_stock view_nestedslabs_place
     view_nestedslabs_feeder_pgm view_nestedslabs_backup view_nestedslabs_standing view_nestedslabs_feeder"
-rights_server_tables="slabs:SELECT,UPDATE cutting_programs:INSERT manifest_activity:DROP"
+rights_server_tables="slabs:SELECT cutting_programs:INSERT manifest_activity:DROP"
 rights_common_views="view_module_settings view_slabs_stock view_part_types"
 rights_office_routines="proc_Holiday_BankHolidays proc_Holiday_StaffData proc_Holiday_SetHoliday_Working
     proc_Holiday_SetHoliday_Planning proc_Holiday_SetHoliday_Approved proc_Statistic_ProgramInfo
@@ -179,7 +183,7 @@ rights_office_routines="proc_Holiday_BankHolidays proc_Holiday_StaffData proc_Ho
     proc_Nesting_AddSlabData func_CheckSlabID func_PartStandingSlab func_NestingRefusal func_minix_colours"
 rights_office_views="view_machining_layers view_tapholediameters view_orders_errors view_parts_errors
     view_holiday_staff view_nestedslabs view_nestedslabs_feeder view_nestedslabs_standing view_manifest_summary
-    view_manifest_activity view_stockproduction view_orders"
+    view_manifest_activity view_stockproduction"
 rights_office_tables="materials:SELECT,INSERT,UPDATE,DELETE slabs:SELECT,INSERT,UPDATE,DELETE
     colours:SELECT,INSERT,UPDATE,DELETE cutting_programs:SELECT,INSERT,UPDATE"
 rights_line_routines="proc_Statistic_ProgramInfo proc_Scanner_OrderInfo"
@@ -189,44 +193,92 @@ rights_cnc_views="view_machining_layers view_tapholediameters"
 rights_info_routines="proc_Scanner_OrderInfo proc_Statistic_ProgramInfo"
 rights_info_views="view_machining_layers view_tapholediameters"
 
-# An SQL expression that quotes the identifier held in the column pColumn.
-sql_id() { printf 'CONCAT(CHAR(96), REPLACE(%s, CHAR(96), REPEAT(CHAR(96), 2)), CHAR(96))' "$1"; }
-
 sql_quote() { local v="${1//\\/\\\\}"; printf "'%s'" "${v//\'/\'\'}"; }
 
-# Prints the statements that give one account its rights (existing objects only).
-grant_sql() {
-    local account="$1" routines="$2" views="$3" tables="$4" existing kind obj item
-    existing="$(client -N -B -e "SELECT CONCAT(ROUTINE_TYPE, ' ', ROUTINE_NAME) FROM information_schema.ROUTINES
+# Prints the statements that give one account its rights (existing objects
+# only) and take away those the lists no longer hold. The grants come first
+# and a revoke names only a right that is not wanted: a right that stays is
+# never missing, not for an instant, so a running plant can be migrated (a
+# revoke-all-then-grant would refuse the programs' calls in between).
+# Reads what grant_sql works from, once for all accounts: the schema's
+# routines, views and tables ($existing: "ROUTINE name" -> PROCEDURE or
+# FUNCTION, "VIEW name" and "TABLE name" -> 1) and the rights each account
+# holds on it ($held). A run of grant_sql changes the rights of its own
+# account only. (No program runs per object: on a busy machine each would
+# cost a second.)
+read_rights() {
+    local kind object
+    while read -r kind object; do
+        case "$kind" in
+            PROCEDURE | FUNCTION) existing["ROUTINE $object"]="$kind" ;;
+            VIEW | TABLE) existing["$kind $object"]=1 ;;
+        esac
+    done <<< "$(client -N -B -e "SELECT CONCAT(ROUTINE_TYPE, ' ', ROUTINE_NAME) FROM information_schema.ROUTINES
                                   WHERE ROUTINE_SCHEMA = $(sql_quote "$name")
-                                 UNION ALL SELECT CONCAT('VIEW ', TABLE_NAME) FROM information_schema.VIEWS
-                                  WHERE TABLE_SCHEMA = $(sql_quote "$name")")"
-    # The account's rights on this schema and its global ones go; those on
-    # other schemas (another instance's module database) stay.
-    echo "REVOKE ALL PRIVILEGES ON *.* FROM $account;"
-    echo "REVOKE GRANT OPTION ON *.* FROM $account;"
-    local who="CONCAT(' FROM ', QUOTE(User), '@', QUOTE(Host), ';')"
-    local mine="CONCAT(QUOTE(User), '@', QUOTE(Host)) = $(sql_quote "$account") AND Db = $(sql_quote "$name")"
-    client -N -B -e "SELECT CONCAT('REVOKE ALL PRIVILEGES ON ', $(sql_id Db), '.*', $who) FROM mysql.db WHERE $mine
-                     UNION ALL SELECT CONCAT('REVOKE ', REPLACE(Table_priv, 'Grant', 'GRANT OPTION'), ' ON ', $(sql_id Db), '.',
-                                             $(sql_id Table_name), $who)
-                       FROM mysql.tables_priv WHERE $mine AND Table_priv <> ''
-                     UNION ALL SELECT CONCAT('REVOKE ', REPLACE(Proc_priv, 'Grant', 'GRANT OPTION'), ' ON ', Routine_type, ' ',
-                                             $(sql_id Db), '.', $(sql_id Routine_name), $who)
-                       FROM mysql.procs_priv WHERE $mine AND Proc_priv <> ''"
-    # The list is read from a here-string: a reader that stops at its first
-    # match must not fail the writer of a pipe (pipefail), which would skip
-    # the grant.
+                                 UNION ALL SELECT CONCAT(IF(TABLE_TYPE = 'VIEW', 'VIEW ', 'TABLE '), TABLE_NAME)
+                                  FROM information_schema.TABLES WHERE TABLE_SCHEMA = $(sql_quote "$name")")"
+    local who="CONCAT(QUOTE(User), '@', QUOTE(Host))" mine="Db = $(sql_quote "$name")"
+    held="$(client -N -B -e "SELECT $who, 'SCHEMA', Db, '-' FROM mysql.db WHERE $mine
+                             UNION ALL SELECT $who, 'TABLE', Table_name, Table_priv FROM mysql.tables_priv
+                              WHERE $mine AND Table_priv <> ''
+                             UNION ALL SELECT $who, Routine_type, Routine_name, Proc_priv FROM mysql.procs_priv
+                              WHERE $mine AND Proc_priv <> ''")"
+}
+
+grant_sql() {
+    local account="$1" routines="$2" views="$3" tables="$4" kind obj item
+    local -A want_routine=() want_table=()
     for obj in $routines; do
-        kind="$(awk -v n="$obj" '$2 == n && ($1 == "PROCEDURE" || $1 == "FUNCTION") { print $1; exit }' <<< "$existing")"
-        if [ -n "$kind" ]; then echo "GRANT EXECUTE ON $kind \`$name\`.\`$obj\` TO $account;"; fi
+        kind="${existing["ROUTINE $obj"]:-}"
+        if [ -n "$kind" ]; then
+            echo "GRANT EXECUTE ON $kind \`$name\`.\`$obj\` TO $account;"
+            want_routine["$kind ${obj,,}"]=1
+        fi
     done
     for obj in $views; do
-        if grep -qx "VIEW $obj" <<< "$existing"; then echo "GRANT SELECT ON \`$name\`.\`$obj\` TO $account;"; fi
+        if [ -n "${existing["VIEW $obj"]:-}" ]; then
+            echo "GRANT SELECT ON \`$name\`.\`$obj\` TO $account;"
+            want_table["$obj"]+=",SELECT"
+        fi
     done
     for item in $tables; do
-        echo "GRANT ${item#*:} ON \`$name\`.\`${item%%:*}\` TO $account;"
+        if [ -n "${existing["TABLE ${item%%:*}"]:-}" ]; then
+            echo "GRANT ${item#*:} ON \`$name\`.\`${item%%:*}\` TO $account;"
+            want_table["${item%%:*}"]+=",${item#*:}"
+        fi
     done
+    # Then what the account holds beyond the lists goes: its global rights,
+    # its rights on the whole schema, and each table, view or routine right
+    # that the lists do not give. Its rights on other schemas (another
+    # instance's module database) stay.
+    echo "REVOKE ALL PRIVILEGES ON *.* FROM $account;"
+    echo "REVOKE GRANT OPTION ON *.* FROM $account;"
+    local owner level object rights right drop
+    local -a privileges
+    while IFS=$'\t' read -r owner level object rights; do
+        [ "$owner" = "$account" ] || continue
+        case "$level" in
+            SCHEMA) echo "REVOKE ALL PRIVILEGES ON \`${name//\`/\`\`}\`.* FROM $account;"; continue ;;
+        esac
+        drop=""
+        IFS=, read -r -a privileges <<< "$rights"
+        for right in "${privileges[@]}"; do
+            right="${right^^}"
+            [ "$right" != GRANT ] || right="GRANT OPTION"
+            if [ "$level" = TABLE ]; then
+                [[ ",${want_table[$object]:-}," == *",$right,"* ]] && continue
+            else
+                [ "$right" = EXECUTE ] && [ -n "${want_routine["$level ${object,,}"]:-}" ] && continue
+            fi
+            drop+="${drop:+, }$right"
+        done
+        [ -n "$drop" ] || continue
+        if [ "$level" = TABLE ]; then
+            echo "REVOKE $drop ON \`$name\`.\`${object//\`/\`\`}\` FROM $account;"
+        else
+            echo "REVOKE $drop ON $level \`$name\`.\`${object//\`/\`\`}\` FROM $account;"
+        fi
+    done <<< "$held"
 }
 
 # Creates the account if needed and sets its password from @kr_pwd (set by the
@@ -252,7 +304,9 @@ cmd_accounts() {
     local host="${KR_DB_ACCOUNT_HOST:-%}"
     local server_user="${KR_DB_SERVER_USER:-krserver}"
     local server_pass="${KR_DB_SERVER_PASSWORD-GrevTask!Mo_Depot&7153x}"
-    local account user profile var pass routines views tables
+    local account user profile var pass routines views tables held
+    local -A existing=()
+    read_rights
     account="$(sql_quote "$server_user")@$(sql_quote "$host")"
     if [ "$make" = make ] || account_exists "$server_user" "$host"; then
         {
@@ -262,20 +316,13 @@ cmd_accounts() {
             fi
             grant_sql "$account" "$rights_server_routines" "$rights_server_views" "$rights_server_tables"
         } | client || { echo "The server account could not be set up." >&2; exit 1; }
-        [ "$make" != make ] || echo "account $server_user (server)"
+        said "$make" "$server_user" server
+    else
+        missing "$server_user" "$host" server
     fi
 
     while IFS=$'\t' read -r user profile; do
         [ -n "$user" ] || continue
-        [ "$make" = make ] || account_exists "$user" "$host" || continue
-        var="KR_DB_PASSWORD_$(printf '%s' "$user" | tr '[:lower:]' '[:upper:]' | tr -c 'A-Z0-9\n' '_')"
-        pass="${!var-}"
-        # The password travels in a frame of the log-in, which "#", ";" and
-        # "|" would break.
-        case "$pass" in
-            *'#'* | *';'* | *'|'*) echo "$var: a password may not hold '#', ';' or '|'." >&2; exit 1 ;;
-        esac
-        account="$(sql_quote "$user")@$(sql_quote "$host")"
         case "$profile" in
             OFFICE) routines="$rights_office_routines"; views="$rights_common_views $rights_office_views"; tables="$rights_office_tables" ;;
             LINE) routines="$rights_line_routines"; views="$rights_common_views $rights_line_views"; tables="" ;;
@@ -283,6 +330,19 @@ cmd_accounts() {
             INFO) routines="$rights_info_routines"; views="$rights_common_views $rights_info_views"; tables="" ;;
             *) continue ;;
         esac
+        if [ "$make" != make ] && ! account_exists "$user" "$host"; then
+            missing "$user" "$host" "${profile,,}"
+            continue
+        fi
+        var="${user^^}"
+        var="KR_DB_PASSWORD_${var//[!ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789]/_}"
+        pass="${!var-}"
+        # The password travels in a frame of the log-in, which "#", ";" and
+        # "|" would break.
+        case "$pass" in
+            *'#'* | *';'* | *'|'*) echo "$var: a password may not hold '#', ';' or '|'." >&2; exit 1 ;;
+        esac
+        account="$(sql_quote "$user")@$(sql_quote "$host")"
         {
             if [ "$make" = make ]; then
                 if [ -n "${!var+x}" ]; then
@@ -293,8 +353,20 @@ cmd_accounts() {
             fi
             grant_sql "$account" "$routines" "$views" "$tables"
         } | client || { echo "The account $user could not be set up." >&2; exit 1; }
-        [ "$make" != make ] || echo "account $user (${profile,,})"
+        said "$make" "$user" "${profile,,}"
     done < <(client -N -B -e "SELECT mysql_user, profile FROM \`$name\`.mysql_accounts ORDER BY mysql_user" 2>/dev/null || true)
+}
+
+# Says which account got its rights ("account" when it was made too).
+said() {
+    if [ "$1" = make ]; then echo "account $2 ($3)"; else echo "rights of $2 ($3)"; fi
+}
+
+# An account of the plant's settings (the server's ini, mysql_accounts) that
+# the database does not have gets no rights: said, so that a plant whose
+# program cannot log in knows why. "accounts" makes it.
+missing() {
+    echo "account $1@$2 ($3) not found: its rights were not given; scripts/db.sh accounts makes it" >&2
 }
 
 account_exists() {

@@ -50,7 +50,8 @@ private slots:
         QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krcut_")), &error), qPrintable(error));
         QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
         TQuenlow_NS::var_DatabaseName = var_Schema.name();
-        QSqlDatabase main = KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow"), var_Schema.name(), &error);
+        // The office client's connection, under its account.
+        QSqlDatabase main = KR_TestDb::openAsOffice(QStringLiteral("MySQL_TovikQuenlow"), var_Schema.name(), &error);
         QVERIFY2(main.isOpen(), qPrintable(error));
         QVERIFY(var_Dir.isValid());
         func_LineSettings(var_Dir, 3);

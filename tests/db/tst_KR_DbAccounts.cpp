@@ -43,7 +43,10 @@ private slots:
 
         row("server: identification", "krserver", {QStringLiteral("CALL %1.proc_get_user_by_name('office')").arg(s)}, true);
         row("server: settings", "krserver", {QStringLiteral("SELECT * FROM %1.view_server_settings").arg(s)}, true);
-        row("server: stock table", "krserver", {QStringLiteral("UPDATE %1.slabs SET stock = stock WHERE id = 0").arg(s)}, true);
+        row("server: stock table", "krserver", {QStringLiteral("SELECT sku FROM %1.slabs WHERE id = 0").arg(s)}, true);
+        // The stock import writes through its procedure only.
+        row("server: stock table write", "krserver", {QStringLiteral("UPDATE %1.slabs SET stock = stock WHERE id = 0").arg(s)},
+            false);
         row("server: journal", "krserver",
             {QStringLiteral("CALL %1.proc_ManifestActivity_RemoveUser('nobody')").arg(s)}, true);
         row("server: feeder info", "krserver",

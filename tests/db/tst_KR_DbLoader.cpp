@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlError>
 #include <QTemporaryDir>
@@ -12,7 +13,10 @@
 // scripts/db.sh migrate against scratch schemas of the test database: a
 // second run changes nothing, and a schema made by the older migrations and
 // then upgraded in place ends up with the same objects as a fresh one,
-// keeping its data, and its accounts with the same rights.
+// keeping its data, and its accounts with the same rights. A migration of a
+// running plant never takes a right away that its programs keep using, takes
+// away the rights the lists no longer give, and says which accounts got
+// their rights and which of the plant's accounts it could not find.
 class tst_KR_DbLoader : public QObject
 {
     Q_OBJECT
@@ -24,21 +28,43 @@ class tst_KR_DbLoader : public QObject
     static QString sourceDir() { return KR_TestDb::env("KR_SOURCE_DIR"); }
     static QString migrationsDir() { return sourceDir() + QStringLiteral("/db/migrations"); }
 
-    // Runs "db.sh migrate" for a schema; returns its output, nothing on failure.
-    std::optional<QString> migrate(const QString& pSchema, const QString& pMigrations = QString())
+    // Starts "db.sh migrate" for a schema.
+    static void startMigrate(QProcess& pProcess, const QString& pSchema, const QString& pMigrations = QString())
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KR_DB_NAME"), pSchema);
         if (!pMigrations.isEmpty())
             environment.insert(QStringLiteral("KR_DB_MIGRATIONS"), pMigrations);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/db.sh"), QStringLiteral("migrate")});
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            qWarning("db.sh migrate failed: %s", process.readAllStandardError().constData());
+        pProcess.setProcessEnvironment(environment);
+        pProcess.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/db.sh"), QStringLiteral("migrate")});
+    }
+
+    // Runs "db.sh migrate" for a schema; returns its output (its error
+    // output in pErrors), nothing on failure.
+    std::optional<QString> migrate(const QString& pSchema, const QString& pMigrations = QString(), QString* pErrors = nullptr)
+    {
+        QProcess process;
+        startMigrate(process, pSchema, pMigrations);
+        const bool done = process.waitForFinished(300000);
+        const QByteArray errors = process.readAllStandardError();
+        if (pErrors)
+            *pErrors = QString::fromUtf8(errors);
+        if (!done || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            qWarning("db.sh migrate failed: %s", errors.constData());
             return std::nullopt;
         }
         return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // The lines of a migration's output that say what it applied.
+    static QString appliedLines(const QString& pOutput)
+    {
+        QStringList lines;
+        for (const QString& line : pOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1String("applied ")))
+                lines << line;
+        }
+        return lines.join(QLatin1Char('\n'));
     }
 
     // Every object of a schema as lines of text, the schema's name replaced by "%1".
@@ -87,7 +113,8 @@ class tst_KR_DbLoader : public QObject
     }
 
     // The server account's rights on a schema, as lines of text.
-    QStringList serverRights(const QString& pSchema)
+    QStringList serverRights(const QString& pSchema) { return rightsOf(KR_TestDb::serverUser(), pSchema); }
+    QStringList rightsOf(const QString& pUser, const QString& pSchema)
     {
         QSqlQuery query(var_Db);
         QStringList lines;
@@ -95,9 +122,12 @@ class tst_KR_DbLoader : public QObject
                             QStringLiteral("SELECT CONCAT_WS(' ', Routine_type, LOWER(Routine_name), Proc_priv) FROM mysql.procs_priv "
                                            "WHERE User = ? AND Db = ? UNION ALL SELECT CONCAT_WS(' ', Table_name, Table_priv) "
                                            "FROM mysql.tables_priv WHERE User = ? AND Db = ?"),
-                            {KR_TestDb::serverUser(), pSchema, KR_TestDb::serverUser(), pSchema}))
+                            {pUser, pSchema, pUser, pSchema}))
             while (query.next())
                 lines << query.value(0).toString();
+        if (KR_DbTest::exec(query, QStringLiteral("SELECT Db FROM mysql.db WHERE User = ? AND Db = ?"), {pUser, pSchema}))
+            while (query.next())
+                lines << QStringLiteral("schema ") + query.value(0).toString();
         lines.sort();
         return lines;
     }
@@ -173,7 +203,7 @@ private slots:
 
         const std::optional<QString> upgrade = migrate(var_Old);
         QVERIFY(upgrade);
-        QCOMPARE(upgrade->trimmed(), QStringLiteral("applied migration ") + files.last());
+        QCOMPARE(appliedLines(*upgrade), QStringLiteral("applied migration ") + files.last());
         QCOMPARE(applied(var_Old), files);
         if (applied(var_Fresh).isEmpty())
             QVERIFY(migrate(var_Fresh));
@@ -183,6 +213,109 @@ private slots:
         QCOMPARE(serverRights(var_Old).join(QLatin1Char('\n')), serverRights(var_Fresh).join(QLatin1Char('\n')));
         QCOMPARE(KR_DbTest::scalar(var_Db, QStringLiteral("SELECT name FROM `%1`.materials").arg(var_Old)).toString(),
                  QStringLiteral("KEPT"));
+    }
+
+    // The server keeps working while the plant's database is migrated: a
+    // right that the lists keep is never taken away, not even for the time
+    // between a revoke and the grant after it. The server's account calls a
+    // procedure of its rights in a loop, and logs in again now and then,
+    // while migrations run one after another: no call and no log-in is
+    // refused.
+    void migrateKeepsRightsInForce()
+    {
+        if (applied(var_Fresh).isEmpty())
+            QVERIFY(migrate(var_Fresh));
+        QVERIFY(serverRights(var_Fresh).contains(QStringLiteral("PROCEDURE proc_manifestactivity_removeuser Execute")));
+        const QString connection = QStringLiteral("tst_loader_server");
+        QString error;
+        QSqlDatabase server =
+            KR_TestDb::openAs(connection, var_Fresh, KR_TestDb::serverUser(), KR_TestDb::serverPassword(), &error);
+        QVERIFY2(server.isOpen(), qPrintable(error));
+        int calls = 0;
+        int logins = 0;
+        QStringList refused;
+        for (int run = 0; run < 2; ++run) {
+            QProcess process;
+            startMigrate(process, var_Fresh);
+            QVERIFY(process.waitForStarted());
+            QElapsedTimer timer;
+            timer.start();
+            // A call every few milliseconds, until the migration ends.
+            while (!process.waitForFinished(5) && timer.elapsed() < 240000) {
+                QSqlQuery query(server);
+                if (query.exec(QStringLiteral("CALL `%1`.proc_ManifestActivity_RemoveUser('nobody')").arg(var_Fresh)))
+                    ++calls;
+                else
+                    refused << query.lastError().text();
+                if (calls % 20 == 0) {
+                    const QString again = QStringLiteral("tst_loader_login");
+                    QSqlDatabase login = KR_TestDb::openAs(again, var_Fresh, KR_TestDb::serverUser(),
+                                                           KR_TestDb::serverPassword(), &error);
+                    if (login.isOpen())
+                        ++logins;
+                    else
+                        refused << error;
+                    login.close();
+                    login = QSqlDatabase();
+                    QSqlDatabase::removeDatabase(again);
+                }
+            }
+            QVERIFY2(process.state() == QProcess::NotRunning, "db.sh migrate did not finish");
+            QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                     process.readAllStandardError().constData());
+        }
+        server.close();
+        server = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("%1 of %2 calls and log-ins refused, first: %3")
+                                                   .arg(refused.size())
+                                                   .arg(calls + logins + refused.size())
+                                                   .arg(refused.value(0))));
+        QVERIFY2(calls > 20 && logins > 0, qPrintable(QStringLiteral("%1 calls, %2 log-ins").arg(calls).arg(logins)));
+        qInfo("%d calls and %d log-ins during two migrations, none refused", calls, logins);
+    }
+
+    // A right that the lists do not give is taken away (its own rights on the
+    // table, the routine, the whole schema); the rights that they give and
+    // the account's rights on another schema stay. The output names each
+    // account that got its rights and each account of the plant's settings
+    // that the database does not have.
+    void migrateRevokesWhatTheListsDropAndNamesAccounts()
+    {
+        if (applied(var_Fresh).isEmpty())
+            QVERIFY(migrate(var_Fresh));
+        const QString server = KR_TestDb::serverUser();
+        const QString absent = QStringLiteral("kr_absent_") + QString::number(QCoreApplication::applicationPid());
+        QSqlQuery query(var_Db);
+        QVERIFY2(query.exec(QStringLiteral("REPLACE INTO `%1`.mysql_accounts (mysql_user, pwd, profile) VALUES "
+                                           "('kr_office', 'unused', 'OFFICE'), ('%2', 'unused', 'LINE')")
+                                .arg(var_Fresh, absent)),
+                 qPrintable(query.lastError().text()));
+        QVERIFY(KR_DbTest::scalar(var_Db, QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = 'kr_office'")).toInt() > 0);
+        QVERIFY(migrate(var_Fresh));
+        const QStringList wanted = serverRights(var_Fresh);
+        const QStringList elsewhere = serverRights(KR_TestDb::schema());
+        QVERIFY(wanted.contains(QStringLiteral("slabs Select")));
+        QVERIFY(!elsewhere.isEmpty());
+
+        for (const QString& grant : {QStringLiteral("GRANT DELETE, INSERT ON `%1`.`slabs` TO '%2'@'%'"),
+                                     QStringLiteral("GRANT SELECT ON `%1`.`users` TO '%2'@'%'"),
+                                     QStringLiteral("GRANT EXECUTE, ALTER ROUTINE ON PROCEDURE `%1`.`proc_Order_Suspend` TO '%2'@'%'"),
+                                     QStringLiteral("GRANT ALTER ROUTINE ON PROCEDURE `%1`.`proc_Feeder_ChangeLine` TO '%2'@'%'"),
+                                     QStringLiteral("GRANT SELECT ON `%1`.* TO '%2'@'%'")})
+            QVERIFY2(query.exec(grant.arg(var_Fresh, server)), qPrintable(query.lastError().text()));
+        QVERIFY(serverRights(var_Fresh) != wanted);
+
+        QString errors;
+        const std::optional<QString> output = migrate(var_Fresh, QString(), &errors);
+        QVERIFY(output);
+        QCOMPARE(serverRights(var_Fresh).join(QLatin1Char('\n')), wanted.join(QLatin1Char('\n')));
+        QCOMPARE(serverRights(KR_TestDb::schema()).join(QLatin1Char('\n')), elsewhere.join(QLatin1Char('\n')));
+        QVERIFY(rightsOf(QStringLiteral("kr_office"), var_Fresh).contains(QStringLiteral("cutting_programs Select,Insert,Update")));
+        const QString said = *output + errors;
+        for (const QString& line : {QStringLiteral("rights of %1 (server)").arg(server), QStringLiteral("rights of kr_office (office)")})
+            QVERIFY2(output->split(QLatin1Char('\n')).contains(line), qPrintable(said));
+        QVERIFY2(errors.contains(absent + QStringLiteral("@%")) && errors.contains(QStringLiteral("not found")), qPrintable(said));
     }
 };
 

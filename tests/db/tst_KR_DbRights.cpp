@@ -18,8 +18,16 @@
 // routines, views and tables that the program's code names (in its string
 // literals) must each carry the account's right, whatever the other tests
 // run. A program's code is what its entry files include, header and source,
+// with every file that defines members of a class those files declare (a
+// page's members spread over several files, each with its own includes),
 // and of a file only the functions that code reaches: members of its
 // classes, and free functions named by code already counted.
+// A statement is its string literals joined as the compiler joins them. A
+// table counts where a statement reads it (FROM, JOIN), writes it (INSERT or
+// REPLACE INTO, UPDATE, DELETE FROM; an upsert's ON DUPLICATE KEY UPDATE
+// reads and updates) or empties it (TRUNCATE: the DROP right), and where a
+// table model is set on it (setTable: a model reads its table and writes its
+// edits back, all four rights) or looks rows up in it (QSqlRelation: reads).
 class tst_KR_DbRights : public QObject
 {
     Q_OBJECT
@@ -38,6 +46,7 @@ class tst_KR_DbRights : public QObject
     QSqlDatabase var_Admin;
     QString var_Source;
     QHash<QString, QStringList> var_FilesByName; // file name -> paths
+    QHash<QString, QStringList> var_MemberFiles; // class name -> source files that define its members
     QHash<QString, QString> var_Routines; // lower-case name -> name, for routines
     QSet<QString> var_Views;
     QSet<QString> var_Tables;
@@ -48,8 +57,39 @@ class tst_KR_DbRights : public QObject
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // The class of each top-level member definition of a source file
+    // ("Type Class::name(" at the start of a line, as the code is written).
+    static QSet<QString> definedClasses(const QString& pText)
+    {
+        static const QRegularExpression qualified(QStringLiteral("(\\w+)::~?\\w+\\s*$"));
+        QSet<QString> classes;
+        for (const QString& line : pText.split(QLatin1Char('\n'))) {
+            const QChar first = line.isEmpty() ? QChar() : line.at(0);
+            if (!(first.isLetter() || first == QLatin1Char('_')) || !line.contains(QLatin1Char('(')))
+                continue;
+            const auto match = qualified.match(line.left(line.indexOf(QLatin1Char('('))));
+            if (match.hasMatch())
+                classes.insert(match.captured(1));
+        }
+        return classes;
+    }
+
+    // The classes a file declares (not those it only names ahead).
+    static QSet<QString> declaredClasses(const QString& pText)
+    {
+        static const QRegularExpression declaration(
+            QStringLiteral("^\\s*(?:class|struct)\\s+(?:\\w+_EXPORT\\s+)?(\\w+)\\s*(?:final\\s*)?(?=:[^:]|\\{|$)"),
+            QRegularExpression::MultilineOption);
+        QSet<QString> classes;
+        auto it = declaration.globalMatch(pText);
+        while (it.hasNext())
+            classes.insert(it.next().captured(1));
+        return classes;
+    }
+
     // The files that the entry files include, directly or not, with the
-    // source file of each header included.
+    // source file of each header included and every source file that
+    // defines members of a class they declare.
     QStringList closure(const QStringList& pEntries) const
     {
         static const QRegularExpression include(QStringLiteral("^#include \"([^\"]+)\""), QRegularExpression::MultilineOption);
@@ -62,7 +102,10 @@ class tst_KR_DbRights : public QObject
             if (seen.contains(path))
                 continue;
             seen.insert(path);
-            auto it = include.globalMatch(readText(path));
+            const QString text = readText(path);
+            for (const QString& name : declaredClasses(text))
+                todo << var_MemberFiles.value(name);
+            auto it = include.globalMatch(text);
             while (it.hasNext()) {
                 const QString name = QFileInfo(it.next().captured(1)).fileName();
                 for (const QString& found : var_FilesByName.value(name)) {
@@ -154,19 +197,47 @@ class tst_KR_DbRights : public QObject
             }
         }
 
+        // A run of literals with only white space between them is one
+        // statement.
+        static const QRegularExpression statement(
+            QStringLiteral("\"(?:[^\"\\\\\\n]|\\\\.)*\"(?:\\s*\"(?:[^\"\\\\\\n]|\\\\.)*\")*"));
         static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
         static const QRegularExpression identifier(QStringLiteral("[A-Za-z_]\\w*"));
         static const QRegularExpression table(
-            QStringLiteral("\\b(DELETE\\s+FROM|FROM|JOIN|INTO|(?<!KEY )UPDATE)\\s+(?:%\\d\\.)?`?(\\w+)`?"),
+            QStringLiteral("\\b(DELETE\\s+FROM|FROM|JOIN|INTO|(?<!KEY )UPDATE|TRUNCATE(?:\\s+TABLE)?)\\s+"
+                           "(?:`?(?:%\\d|\\w+)`?\\.)?`?(\\w+)`?"),
             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression upsert(QStringLiteral("\\bON\\s+DUPLICATE\\s+KEY\\s+UPDATE\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression replace(QStringLiteral("\\bREPLACE\\s+(?:INTO\\s+)?$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression model(
+            QStringLiteral("\\b(setTable|QSqlRelation)\\s*\\(\\s*(?:(?:QStringLiteral|QLatin1String|QString::fromLatin1)\\s*\\(\\s*)?"
+                           "\"(\\w+)\""));
         QMap<QString, QSet<QString>> result;
         for (int i = 0; i < all.size(); ++i) {
             if (!counted.at(i))
                 continue;
             const QString file = QDir(var_Source).relativeFilePath(all.at(i).file);
-            auto literals = literal.globalMatch(all.at(i).text);
-            while (literals.hasNext()) {
-                const QString sql = literals.next().captured(1);
+            const auto need = [&](const QString& pTable, const QString& pRight) {
+                if (var_Tables.contains(pTable))
+                    result[pTable + QStringLiteral(" (%1)").arg(pRight)].insert(file);
+            };
+            auto models = model.globalMatch(all.at(i).text);
+            while (models.hasNext()) {
+                const auto match = models.next();
+                const QStringList rights = match.captured(1) == QLatin1String("setTable")
+                                               ? QStringList{QStringLiteral("SELECT"), QStringLiteral("INSERT"),
+                                                             QStringLiteral("UPDATE"), QStringLiteral("DELETE")}
+                                               : QStringList{QStringLiteral("SELECT")};
+                for (const QString& right : rights)
+                    need(match.captured(2), right);
+            }
+            auto statements = statement.globalMatch(all.at(i).text);
+            while (statements.hasNext()) {
+                QString sql;
+                auto literals = literal.globalMatch(statements.next().captured(0));
+                while (literals.hasNext())
+                    sql += literals.next().captured(1);
                 auto words = identifier.globalMatch(sql);
                 while (words.hasNext()) {
                     const QString word = words.next().captured(0);
@@ -178,14 +249,25 @@ class tst_KR_DbRights : public QObject
                 auto tables = table.globalMatch(sql);
                 while (tables.hasNext()) {
                     const auto match = tables.next();
-                    if (!var_Tables.contains(match.captured(2)))
-                        continue;
+                    const QString name = match.captured(2);
                     const QString verb = match.captured(1).toUpper();
-                    const QString right = verb.startsWith(QLatin1String("DELETE")) ? QStringLiteral("DELETE")
-                                          : verb == QLatin1String("INTO")        ? QStringLiteral("INSERT")
-                                          : verb == QLatin1String("UPDATE")      ? QStringLiteral("UPDATE")
-                                                                                 : QStringLiteral("SELECT");
-                    result[match.captured(2) + QStringLiteral(" (%1)").arg(right)].insert(file);
+                    if (verb.startsWith(QLatin1String("DELETE"))) {
+                        need(name, QStringLiteral("DELETE"));
+                    } else if (verb.startsWith(QLatin1String("TRUNCATE"))) {
+                        need(name, QStringLiteral("DROP"));
+                    } else if (verb == QLatin1String("INTO")) {
+                        need(name, QStringLiteral("INSERT"));
+                        // REPLACE deletes the row it replaces; an upsert
+                        // reads the row it updates.
+                        if (replace.match(sql.left(match.capturedStart(1))).hasMatch())
+                            need(name, QStringLiteral("DELETE"));
+                        if (upsert.match(sql, match.capturedEnd(0)).hasMatch()) {
+                            need(name, QStringLiteral("UPDATE"));
+                            need(name, QStringLiteral("SELECT"));
+                        }
+                    } else {
+                        need(name, verb == QLatin1String("UPDATE") ? QStringLiteral("UPDATE") : QStringLiteral("SELECT"));
+                    }
                 }
             }
         }
@@ -240,6 +322,10 @@ private slots:
             while (it.hasNext()) {
                 const QString path = it.next();
                 var_FilesByName[QFileInfo(path).fileName()] << path;
+                if (path.endsWith(QLatin1String(".cpp"))) {
+                    for (const QString& name : definedClasses(readText(path)))
+                        var_MemberFiles[name] << path;
+                }
             }
         }
     }
@@ -254,12 +340,21 @@ private slots:
                                 << QStringList{QStringLiteral("proc_get_user_by_name (EXECUTE)"),
                                                QStringLiteral("proc_Feeder_ChangeLine (EXECUTE)"),
                                                QStringLiteral("view_nestedslabs_place (SELECT)"),
-                                               QStringLiteral("cutting_programs (INSERT)")};
+                                               QStringLiteral("cutting_programs (INSERT)"),
+                                               // the journal emptied at start (TRUNCATE)
+                                               QStringLiteral("manifest_activity (DROP)")};
         QTest::newRow("office client") << QStringLiteral("OFFICE")
                                        << QStringList{QStringLiteral("gui/main_Client.cpp"),
                                                       QStringLiteral("module/entry/TovikQuenlow_GUI_Client.cpp")}
                                        << QStringList{QStringLiteral("func_minix_colours (EXECUTE)"),
-                                                      QStringLiteral("proc_Feeder_ChangeLine (EXECUTE)")};
+                                                      QStringLiteral("proc_Feeder_ChangeLine (EXECUTE)"),
+                                                      // the nesting save, in a file of the page's own
+                                                      QStringLiteral("proc_Nesting_AddSlabData (EXECUTE)"),
+                                                      QStringLiteral("cutting_programs (UPDATE)"),
+                                                      QStringLiteral("func_CheckSlabID (EXECUTE)"),
+                                                      // the slab catalogue's table models
+                                                      QStringLiteral("slabs (DELETE)"),
+                                                      QStringLiteral("colours (INSERT)")};
         const QString terminal = QStringLiteral("gui/main_Terminal.cpp");
         QTest::newRow("line terminal") << QStringLiteral("LINE")
                                        << QStringList{terminal, QStringLiteral("module/entry/TovikQuenlow_GUI_Line.cpp")}

@@ -154,7 +154,9 @@ private slots:
         QVERIFY(var_Server->start());
         QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));
 
-        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_Default"), var_Schema.name(), &error).isOpen(), qPrintable(error));
+        // The office client's connection, under its account.
+        QVERIFY2(KR_TestDb::openAsOffice(QStringLiteral("MySQL_Default"), var_Schema.name(), &error).isOpen(),
+                 qPrintable(error));
         TQuenlow_NS::var_DatabaseName = var_Schema.name();
         KR_Static::var_Path_App = var_Dir.filePath(QStringLiteral("app"));
         KR_Static::var_Path_AppData = var_Dir.filePath(QStringLiteral("appdata"));
@@ -354,12 +356,12 @@ private slots:
             page()->var_Model_Manifests->func_GetOrderRow(today, QStringLiteral("100240")).value(7)->data(U).toInt(),
             int(Manifests::OSP_SUSPENDED), 20000);
 
-        QSqlQuery query(QSqlDatabase::database(QStringLiteral("MySQL_Default")));
-        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM %1.order_errors e JOIN %1.orders o ON o.id = e.order_id "
-                                          "WHERE o.`order` = '100240' AND e.kind = 'FIXED_BY_US'")
-                               .arg(var_Schema.name())));
-        QVERIFY(query.next());
-        QCOMPARE(query.value(0).toInt(), 1);
+        QCOMPARE(var_Schema
+                     .value(QStringLiteral("SELECT COUNT(*) FROM %1.order_errors e JOIN %1.orders o ON o.id = e.order_id "
+                                           "WHERE o.`order` = '100240' AND e.kind = 'FIXED_BY_US'")
+                                .arg(var_Schema.name()))
+                     .toInt(),
+                 1);
     }
 
     void reworkRefusals_data()

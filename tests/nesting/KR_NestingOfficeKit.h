@@ -22,12 +22,18 @@
 // office program sets it up.
 namespace KR_NestingOfficeKit
 {
+// The tests' own connection to the schema, which sets up and inspects what
+// the module does under the office account.
+inline QSqlDatabase inspection() { return QSqlDatabase::database(QStringLiteral("NestingKit_Inspection")); }
+
 // Points what the module reads at start (its database, program and data
 // folders, its settings file) at the schema pSchema, the folder pFolder and
 // the settings pSettings; false with pError when the database does not open.
+// The module's connection is the office client's, under its account.
 inline bool setStatics(const QTemporaryDir& pFolder, const QString& pSchema, QSettings* pSettings, QString* pError)
 {
-    if (!KR_TestDb::open(QStringLiteral("MySQL_Default"), pSchema, pError).isOpen())
+    if (!KR_TestDb::openAsOffice(QStringLiteral("MySQL_Default"), pSchema, pError).isOpen()
+        || !KR_TestDb::open(QStringLiteral("NestingKit_Inspection"), pSchema, pError).isOpen())
         return false;
     TQuenlow_NS::var_DatabaseName = pSchema;
     KR_Static::var_Path_App = pFolder.filePath(QStringLiteral("app"));

@@ -144,7 +144,8 @@ private slots:
         QString error;
         QVERIFY2(var_Schema.create(KR_ServerTestKit::uniqueName(QStringLiteral("krnestsave_")), &error), qPrintable(error));
         QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
-        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow"), var_Schema.name(), &error).isOpen(),
+        // The page's connection is the office client's, under its account.
+        QVERIFY2(KR_TestDb::openAsOffice(QStringLiteral("MySQL_TovikQuenlow"), var_Schema.name(), &error).isOpen(),
                  qPrintable(error));
         QVERIFY2(KR_TestDb::open(QStringLiteral("Check"), var_Schema.name(), &error).isOpen(), qPrintable(error));
         TQuenlow_NS::var_DatabaseName = var_Schema.name();

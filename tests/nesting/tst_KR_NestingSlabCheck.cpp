@@ -17,7 +17,8 @@ private slots:
     {
         KR_REQUIRE_DB();
         QString error;
-        QVERIFY2(KR_TestDb::open(QStringLiteral("SlabCheck"), KR_TestDb::schema(), &error).isOpen(), qPrintable(error));
+        // The nesting page's connection, under the office client's account.
+        QVERIFY2(KR_TestDb::openAsOffice(QStringLiteral("SlabCheck"), KR_TestDb::schema(), &error).isOpen(), qPrintable(error));
     }
 
     void answers_data()

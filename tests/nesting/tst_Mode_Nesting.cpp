@@ -96,7 +96,7 @@ class tst_Mode_Nesting : public QObject
 
     QVariant scalar(const QString& pSql)
     {
-        QSqlQuery query(QSqlDatabase::database(QStringLiteral("MySQL_Default")));
+        QSqlQuery query(KR_NestingOfficeKit::inspection());
         if (!query.exec(pSql) || !query.next())
             return QVariant();
         return query.value(0);
@@ -381,7 +381,7 @@ private slots:
     {
         const QStringList listed = Mode_Nesting::func_GetTypes_Production() + Mode_Nesting::func_GetTypes_StdUpstands()
                                    + Mode_Nesting::func_GetTypes_NonStdUpstands();
-        QSqlQuery types(QSqlDatabase::database(QStringLiteral("MySQL_Default")));
+        QSqlQuery types(KR_NestingOfficeKit::inspection());
         QVERIFY(types.exec(QStringLiteral("SELECT DISTINCT type FROM order_parts")));
         while (types.next())
             QVERIFY2(listed.contains(types.value(0).toString()), qPrintable(types.value(0).toString()));
@@ -736,7 +736,7 @@ private slots:
         const QString count = QStringLiteral(
             "SELECT COUNT(*) FROM nested_parts n JOIN order_parts p ON p.id = n.part_id JOIN orders o ON o.id = p.order_id "
             "WHERE o.`order` = '100240' AND n.slab_ref = 'NOT NESTED'");
-        QSqlQuery(QSqlDatabase::database(QStringLiteral("MySQL_Default")))
+        QSqlQuery(KR_NestingOfficeKit::inspection())
             .exec(QStringLiteral("DELETE n FROM nested_parts n JOIN order_parts p ON p.id = n.part_id "
                                  "JOIN orders o ON o.id = p.order_id WHERE o.`order` = '100240' AND n.slab_ref = 'NOT NESTED'"));
         loadToday();

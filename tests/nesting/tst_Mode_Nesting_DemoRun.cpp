@@ -40,7 +40,7 @@ namespace
 QStringList column(const QString& pSql)
 {
     QStringList values;
-    QSqlQuery query(QSqlDatabase::database(QStringLiteral("MySQL_Default")));
+    QSqlQuery query(KR_NestingOfficeKit::inspection());
     if (query.exec(pSql)) {
         while (query.next())
             values << query.value(0).toString();
@@ -121,7 +121,8 @@ private slots:
                 [this](int pCommand, QByteArray pData) { var_Peer.send(pCommand, pData); });
         // As the office program loads the module: its database-held settings
         // (the demo's separator, kerfs, units) before its data.
-        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_Settings"), QString(), &error).isOpen(), qPrintable(error));
+        QVERIFY2(KR_TestDb::openAsOffice(QStringLiteral("MySQL_Settings"), var_Schema.name(), &error).isOpen(),
+                 qPrintable(error));
         QVERIFY(var_Module->func_InicializeModule(var_Window));
         QVERIFY2(var_Module->func_ReadSqlSettings(), qPrintable(var_Module->func_GetLastError()));
         QVERIFY(var_Module->func_SetStaticSettings());

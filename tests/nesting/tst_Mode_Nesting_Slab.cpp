@@ -145,7 +145,8 @@ private slots:
     {
         KR_REQUIRE_DB();
         QString error;
-        QSqlDatabase db = KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow"), KR_TestDb::schema(), &error);
+        // The page's connection, under the office client's account.
+        QSqlDatabase db = KR_TestDb::openAsOffice(QStringLiteral("MySQL_TovikQuenlow"), KR_TestDb::schema(), &error);
         QVERIFY2(db.isOpen(), qPrintable(error));
         TQuenlow_NS::var_DatabaseName = KR_TestDb::schema();
         auto* slabStock = new KR_SqlQueryModel_SlabStock();

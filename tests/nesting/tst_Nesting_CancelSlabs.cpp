@@ -98,7 +98,7 @@ class tst_Nesting_CancelSlabs : public QObject
     QStringList standing()
     {
         QStringList slabs;
-        QSqlQuery query(QSqlDatabase::database(QStringLiteral("MySQL_Default")));
+        QSqlQuery query(KR_NestingOfficeKit::inspection());
         query.exec(QStringLiteral("SELECT reference FROM view_nestedslabs_standing ORDER BY reference"));
         while (query.next())
             slabs << query.value(0).toString();

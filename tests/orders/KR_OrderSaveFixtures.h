@@ -109,12 +109,13 @@ inline void removeConnection(const QString& pName)
     }
 }
 
-// The module's main connection to the test database; the screen's own
-// connection is cloned from it when first needed.
+// The module's main connection to the test database, under the office
+// client's account; the screen's own connection is cloned from it when first
+// needed.
 inline void connectModule()
 {
     removeConnection(QStringLiteral("MySQL_TovikQuenlow_Order"));
-    KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow")).close();
+    KR_TestDb::openAsOffice(QStringLiteral("MySQL_TovikQuenlow")).close();
 }
 
 // A main connection that reaches no server.

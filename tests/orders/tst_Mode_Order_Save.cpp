@@ -152,7 +152,7 @@ private slots:
         registerStock({{QStringLiteral("QZWHT20"), QStringLiteral("White"), 20, QStringLiteral("W1")}});
         TQuenlow_NS::var_PrecisionOrder = 0.1;
         KR_TestDb::open(kAdmin);
-        QVERIFY(KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow")).isOpen());
+        QVERIFY(KR_TestDb::openAsOffice(QStringLiteral("MySQL_TovikQuenlow")).isOpen());
         TQuenlow_NS::var_DatabaseName = KR_TestDb::schema();
     }
 

@@ -92,7 +92,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(var_Schema)));
         QVERIFY(exec(QStringLiteral("CREATE DATABASE %1").arg(var_Schema)));
         QVERIFY(exec(QStringLiteral("USE %1").arg(var_Schema)));
-        for (const char* table : {"materials", "colours", "slabs"}) {
+        for (const char* table : {"materials", "colours", "slabs", "mysql_accounts"}) {
             QSqlQuery query(var_Db);
             QVERIFY(query.exec(QStringLiteral("SHOW CREATE TABLE %1.%2").arg(KR_TestDb::schema(), QLatin1String(table))));
             QVERIFY(query.next());
@@ -100,7 +100,10 @@ private slots:
             QVERIFY(exec(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%2")
                              .arg(var_Schema, QLatin1String(table), KR_TestDb::schema())));
         }
-        QVERIFY2(KR_TestDb::open(QStringLiteral("MySQL_TovikQuenlow"), var_Schema, &error).isOpen(), qPrintable(error));
+        // The catalogue's connection is the office client's, with the rights
+        // the plant's office account has on these tables.
+        QVERIFY2(KR_TestDb::grantAccounts(var_Schema, &error), qPrintable(error));
+        QVERIFY2(KR_TestDb::openAsOffice(QStringLiteral("MySQL_TovikQuenlow"), var_Schema, &error).isOpen(), qPrintable(error));
         KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
                                               QMessageBox::StandardButtons pButtons) {
             var_Boxes << pTitle + QLatin1String(": ") + pText;
@@ -254,6 +257,16 @@ private slots:
         QCOMPARE(shown(editor.var_TView_Materials, fieldColumn(editor.var_TView_Materials, "name")),
                  QStringList({"BASALT", "CERAMIC", "QUARTZ"}));
         QCOMPARE(currentText(editor.var_TView_Materials, "name"), QStringLiteral("BASALT"));
+
+        // The slab that nothing uses is deleted once the question is answered Yes.
+        const int skuColumn = fieldColumn(editor.var_TView_Slabs, "sku");
+        QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), QStringList({"GRWHT20"}));
+        selectText(editor.var_TView_Slabs, "sku", QStringLiteral("GRWHT20"));
+        var_Answer = QMessageBox::Yes;
+        editor.var_Button_Delete_Slab->click();
+        QCOMPARE(takeBoxes(), QStringLiteral("Slabs Stock: Do you want to delete the selected slab?"));
+        QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), QStringList());
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM slabs WHERE sku = 'GRWHT20'")), QStringList({"0"}));
     }
 
     // Deleting a material or a colour that slabs use: the database refuses,
@@ -294,7 +307,7 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM colours WHERE name = 'Arctic White'")), QStringList({"1"}));
         QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), slabs);
 
-        // Answering No deletes nothing; an unused slab is deleted.
+        // Answering No deletes nothing.
         var_Answer = QMessageBox::No;
         selectText(editor.var_TView_Slabs, "sku", QStringLiteral("QZGRY20"));
         editor.var_Button_Delete_Slab->click();

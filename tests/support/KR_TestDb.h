@@ -14,7 +14,9 @@
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <QTest>
 
 namespace KR_TestDb
@@ -85,6 +87,43 @@ inline QSqlDatabase openAs(const QString& pConnection, const QString& pSchema, c
 inline QSqlDatabase open(const QString& pConnection, const QString& pSchema = schema(), QString* pError = nullptr)
 {
     return openAs(pConnection, pSchema, user(), password(), pError);
+}
+
+// The same under a program account of pSchema's mysql_accounts (its
+// password from there), as the program opens it after its log-in: a test of
+// a program's code in its own process runs with the rights the plant gives
+// that program. The schema's accounts must have their rights on it
+// (scripts/db.sh demo, or grantAccounts()).
+inline QSqlDatabase openAsProgram(const QString& pConnection, const QString& pSchema, const QString& pAccount,
+                                  QString* pError = nullptr)
+{
+    const QString lookup = pConnection + QStringLiteral("_account");
+    QVariant secret;
+    {
+        QSqlDatabase admin = openAs(lookup, pSchema, user(), password(), pError);
+        QSqlQuery query(admin);
+        if (admin.isOpen() && query.prepare(QStringLiteral("SELECT pwd FROM mysql_accounts WHERE mysql_user = ?"))) {
+            query.addBindValue(pAccount);
+            if (query.exec() && query.next())
+                secret = query.value(0);
+            else if (pError)
+                *pError = QStringLiteral("%1 is not in mysql_accounts of %2 %3").arg(pAccount, pSchema, query.lastError().text());
+        }
+    }
+    QSqlDatabase::removeDatabase(lookup);
+    if (!secret.isValid()) {
+        if (QSqlDatabase::contains(pConnection))
+            QSqlDatabase::removeDatabase(pConnection);
+        return QSqlDatabase();
+    }
+    return openAs(pConnection, pSchema, pAccount, secret.toString(), pError);
+}
+
+// The office client's account of the demo plant.
+inline QString officeUser() { return QStringLiteral("kr_office"); }
+inline QSqlDatabase openAsOffice(const QString& pConnection, const QString& pSchema = schema(), QString* pError = nullptr)
+{
+    return openAsProgram(pConnection, pSchema, officeUser(), pError);
 }
 } // namespace KR_TestDb
 
