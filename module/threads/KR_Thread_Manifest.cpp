@@ -22,10 +22,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -43,6 +45,10 @@ const QString var_RefusalCode = QStringLiteral("1644");
 const QString var_DuplicateCode = QStringLiteral("1062");
 
 constexpr int var_DefaultAutoupdatePeriod = 300000;
+// A file that did not answer is tried again after the time a look waits for
+// it: a share that stays hung keeps the other files waiting half the time at
+// most.
+constexpr int var_UnansweredRetryMs = KR_OutsideFile::var_DefaultTimeoutMs;
 // A watcher on a network mount does not see writes made by other machines:
 // the folder is also looked at once a minute.
 constexpr int var_RescanInterval = 60000;
@@ -544,15 +550,23 @@ QString KR_Thread_Manifest::func_NextFile(const QStringList& pFiles)
         held = pFiles.contains(held.key()) ? std::next(held) : var_HeldFiles.erase(held);
     for (auto imported = var_ImportedFiles.begin(); imported != var_ImportedFiles.end();)
         imported = pFiles.contains(imported.key()) ? std::next(imported) : var_ImportedFiles.erase(imported);
+    for (auto unanswered = var_UnansweredFiles.begin(); unanswered != var_UnansweredFiles.end();)
+        unanswered = pFiles.contains(unanswered.key()) ? std::next(unanswered) : var_UnansweredFiles.erase(unanswered);
     for (const QString& file : pFiles) {
-        if (var_UndeletedFiles.contains(file))
+        if (var_UndeletedFiles.contains(file) || func_Deferred(file))
             continue;
         const auto held = var_HeldFiles.constFind(file);
         if (held != var_HeldFiles.cend()) {
             KR_OutsideFile::Stamp now;
             QString error;
+            KR_OutsideFile::Failure failure = KR_OutsideFile::FAILURE_NONE;
+            const bool seen = func_OutsideFile(file).func_Look(&now, &error, &failure);
+            if (!seen && failure == KR_OutsideFile::FAILURE_UNANSWERED) {
+                func_Unanswered(file, error);
+                continue;
+            }
             // Unchanged since it was held: it still lists no order.
-            if (func_OutsideFile(file).func_Look(&now, &error) && held.value().func_SameFile(now))
+            if (seen && held.value().func_SameFile(now))
                 continue;
             var_HeldFiles.remove(file);
         }
@@ -564,9 +578,32 @@ QString KR_Thread_Manifest::func_NextFile(const QStringList& pFiles)
 void KR_Thread_Manifest::func_PollHeld()
 {
     // Writes into a file are no change of its folder: a held manifest is
-    // looked at again after the debounce (a second at least).
-    if (!var_HeldFiles.isEmpty() && !var_Timer_Held->isActive())
-        var_Timer_Held->start(qMax(1000, func_DebounceMs()));
+    // looked at again after the debounce (a second at least), a file that
+    // did not answer when it is due.
+    qint64 delay = var_HeldFiles.isEmpty() ? -1 : qMax(1000, func_DebounceMs());
+    for (const QDeadlineTimer& due : std::as_const(var_UnansweredFiles)) {
+        const qint64 left = qMax(qint64(0), due.remainingTime());
+        delay = delay < 0 ? left : qMin(delay, left);
+    }
+    if (delay < 0)
+        return;
+    if (!var_Timer_Held->isActive() || var_Timer_Held->remainingTime() > delay)
+        var_Timer_Held->start(int(delay));
+}
+
+void KR_Thread_Manifest::func_Unanswered(const QString& pPath, const QString& pError)
+{
+    if (!var_UnansweredFiles.contains(pPath))
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} doesn't answer: it stays in its folder and is tried again later. Details: %2.")
+                   .arg(pPath, pError);
+    var_UnansweredFiles.insert(pPath, QDeadlineTimer(var_UnansweredRetryMs));
+}
+
+bool KR_Thread_Manifest::func_Deferred(const QString& pPath) const
+{
+    const auto unanswered = var_UnansweredFiles.constFind(pPath);
+    return unanswered != var_UnansweredFiles.cend() && !unanswered.value().hasExpired();
 }
 
 void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath)
@@ -583,8 +620,10 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
         if (!var_Listening)
             return;
         const QStringList files = func_ListCsvFiles();
-        if (files.isEmpty())
+        if (files.isEmpty()) {
             var_UndeletedFiles.clear();
+            var_UnansweredFiles.clear();
+        }
         if (func_NextFile(files).isEmpty()) {
             func_PollHeld();
             return;
@@ -592,7 +631,7 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
         func_ListenFolder(false);
         // The debounce also counts for each file from what it looks like now.
         for (const QString& file : files) {
-            if (!var_UndeletedFiles.contains(file) && !var_HeldFiles.contains(file))
+            if (!var_UndeletedFiles.contains(file) && !var_HeldFiles.contains(file) && !func_Deferred(file))
                 func_StampFile(file);
         }
         func_ScanAfter(pPath, func_DebounceMs());
@@ -605,6 +644,7 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
     const QStringList files = func_ListCsvFiles();
     if (files.isEmpty()) {
         var_UndeletedFiles.clear();
+        var_UnansweredFiles.clear();
         func_EndScan();
         return;
     }
@@ -621,7 +661,7 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
             func_ScanAfter(file, var_WaitMs);
             return;
         }
-        if (removal == FILE_DONE) {
+        if (removal == FILE_DONE || removal == FILE_UNANSWERED) {
             emit signal_ManifestCSV_Loop(QString());
             return;
         }
@@ -632,6 +672,10 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
         func_ScanAfter(file, var_WaitMs);
         return;
     }
+    // A file that did not answer stays for a later scan; the scan goes on
+    // with the others.
+    if (outcome != FILE_UNANSWERED)
+        var_UnansweredFiles.remove(file);
     if (outcome == FILE_DONE)
         var_ImportedFiles.insert(file, var_ReadStamp);
     else if (outcome == FILE_FAILED)
@@ -669,19 +713,33 @@ void KR_Thread_Manifest::func_EndScan()
 
 void KR_Thread_Manifest::func_MoveToFailed(const QString& pPath)
 {
-    const QString target = func_FailedPath(pPath, QDateTime::currentDateTime());
-    QDir().mkpath(QFileInfo(target).path());
-    // Renamed as it is, never copied: a link moves as the link, whatever it
-    // points to.
-    if (std::rename(QFile::encodeName(pPath).constData(), QFile::encodeName(target).constData()) == 0) {
-        qCWarning(logWarning).noquote()
-            << QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(pPath, target);
-        return;
-    }
-    const QString details = QString::fromLocal8Bit(std::strerror(errno));
-    qCWarning(logWarning).noquote() << QStringLiteral("The csv file {%1} wasn't imported and can't be moved to {%2}. Details: %3")
-                                           .arg(pPath, target, details);
-    var_UndeletedFiles.append(pPath);
+    // On the share, as the looks: a share that hangs now holds the helper,
+    // not the worker. The helper logs what it did, also when it ends late.
+    auto moved = std::make_shared<std::atomic<bool>>(false);
+    const QDateTime now = QDateTime::currentDateTime();
+    QString error;
+    const bool answered = func_OutsideFile(pPath).func_Call(
+        [pPath, now, moved] {
+            const QString target = func_FailedPath(pPath, now);
+            QDir().mkpath(QFileInfo(target).path());
+            // Renamed as it is, never copied: a link moves as the link,
+            // whatever it points to.
+            if (std::rename(QFile::encodeName(pPath).constData(), QFile::encodeName(target).constData()) == 0) {
+                *moved = true;
+                qCWarning(logWarning).noquote()
+                    << QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(pPath, target);
+                return;
+            }
+            const QString details = QString::fromLocal8Bit(std::strerror(errno));
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("The csv file {%1} wasn't imported and can't be moved to {%2}. Details: %3")
+                       .arg(pPath, target, details);
+        },
+        &error);
+    if (!answered)
+        func_Unanswered(pPath, error);
+    else if (!*moved)
+        var_UndeletedFiles.append(pPath);
 }
 
 KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_HandleFile(const QString& pPath)
@@ -732,9 +790,14 @@ void KR_Thread_Manifest::func_StampFile(const QString& pPath)
 {
     KR_OutsideFile::Stamp now;
     QString error;
+    KR_OutsideFile::Failure failure = KR_OutsideFile::FAILURE_NONE;
     // A file that may not be read is refused when its turn comes.
-    if (func_OutsideFile(pPath).func_Look(&now, &error))
+    if (func_OutsideFile(pPath).func_Look(&now, &error, &failure)) {
+        var_UnansweredFiles.remove(pPath);
         func_Remember(pPath, now);
+    } else if (failure == KR_OutsideFile::FAILURE_UNANSWERED) {
+        func_Unanswered(pPath, error);
+    }
 }
 
 void KR_Thread_Manifest::func_Remember(const QString& pPath, const KR_OutsideFile::Stamp& pStamp)
@@ -752,14 +815,21 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
 {
     const KR_OutsideFile file = func_OutsideFile(pPath);
     QString error;
+    KR_OutsideFile::Failure failure = KR_OutsideFile::FAILURE_NONE;
     auto refused = [&]() {
+        // Not known to be bad: the share did not answer.
+        if (failure == KR_OutsideFile::FAILURE_UNANSWERED) {
+            func_Unanswered(pPath, error);
+            return FILE_UNANSWERED;
+        }
         qWarning().noquote() << QStringLiteral("The %1 csv file {%2} isn't readable. Details: %3.").arg(pKind, pPath, error);
         var_FileStamps.remove(pPath);
         return FILE_FAILED;
     };
     KR_OutsideFile::Stamp now;
-    if (!file.func_Look(&now, &error))
+    if (!file.func_Look(&now, &error, &failure))
         return refused();
+    var_UnansweredFiles.remove(pPath);
     const KR_OutsideFile::Stamp earlier = var_FileStamps.value(pPath);
     const int debounce = func_DebounceMs();
     if (!KR_OutsideFile::func_HasSettled(earlier, now, debounce)) {
@@ -771,7 +841,7 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
         return FILE_WAIT;
     }
     KR_OutsideFile::Stamp read;
-    if (!file.func_Read(pBytes, &error, &read))
+    if (!file.func_Read(pBytes, &error, &read, &failure))
         return refused();
     if (!read.func_SameFile(now)) {
         // Written to again between the look and the read.
@@ -788,12 +858,27 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
 
 KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_RemoveImported(const QString& pPath)
 {
+    const KR_OutsideFile file = func_OutsideFile(pPath);
     const KR_OutsideFile::Stamp read = var_ImportedFiles.value(pPath);
     KR_OutsideFile::Stamp now;
     QString error;
-    // Gone or no longer readable: nothing more can be read from it.
-    const bool seen = func_OutsideFile(pPath).func_Look(&now, &error);
-    if (seen && !now.func_SameFile(read)) {
+    KR_OutsideFile::Failure failure = KR_OutsideFile::FAILURE_NONE;
+    // Deleted only once it is seen as it was read: a file that did not
+    // answer stays, still imported, until it does.
+    if (!file.func_Look(&now, &error, &failure)) {
+        if (failure == KR_OutsideFile::FAILURE_UNANSWERED) {
+            func_Unanswered(pPath, error);
+            return FILE_UNANSWERED;
+        }
+        // No longer readable as it was read: read again, and refused then.
+        var_ImportedFiles.remove(pPath);
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} can't be looked at after it was read: it is read again. Details: %2.")
+                   .arg(pPath, error);
+        return FILE_FAILED;
+    }
+    var_UnansweredFiles.remove(pPath);
+    if (!now.func_SameFile(read)) {
         var_ImportedFiles.remove(pPath);
         qCWarning(logWarning).noquote()
             << QStringLiteral("The csv file {%1} changed after it was read: it is read again once it stops changing.")
@@ -802,14 +887,30 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_RemoveImported(const QS
         return FILE_FAILED;
     }
     const int debounce = func_DebounceMs();
-    if (seen && now.var_TakenMs - read.var_TakenMs < debounce) {
+    if (now.var_TakenMs - read.var_TakenMs < debounce) {
         var_WaitMs = int(qBound(qint64(0), qint64(debounce) - (now.var_TakenMs - read.var_TakenMs), qint64(debounce)));
         return FILE_WAIT;
     }
+    // Deleted on the share, as the looks run.
+    struct Removal
+    {
+        bool var_Removed = false;
+        QString var_Error;
+    };
+    auto removal = std::make_shared<Removal>();
+    const bool answered = file.func_Call(
+        [pPath, removal] {
+            QList<QString> paths{pPath};
+            removal->var_Removed = KR_FileBase::func_DeleteFiles(removal->var_Error, paths);
+        },
+        &error);
+    if (!answered) {
+        func_Unanswered(pPath, error);
+        return FILE_UNANSWERED;
+    }
     var_ImportedFiles.remove(pPath);
-    QList<QString> paths{pPath};
-    if (!KR_FileBase::func_DeleteFiles(error, paths)) {
-        qCWarning(logWarning).noquote() << error;
+    if (!removal->var_Removed) {
+        qCWarning(logWarning).noquote() << removal->var_Error;
         var_UndeletedFiles.append(pPath);
     }
     return FILE_DONE;

@@ -1,3 +1,4 @@
+#include "KR_OutsideFile.h"
 #include "KR_ServerTestKit.h"
 
 #include <QScopeGuard>
@@ -9,8 +10,8 @@ using namespace KR_ServerTestKit;
 
 // The manifest worker in a running server with the demo plant: CSV imports
 // from the watched folder, failed and refused files, a file written slowly,
-// reservations from two clients, the update modes, and a server killed while
-// an import waits on a row lock.
+// a share that stops answering, reservations from two clients, the update
+// modes, and a server killed while an import waits on a row lock.
 class tst_KR_ManifestServer : public QObject
 {
     Q_OBJECT
@@ -22,7 +23,11 @@ class tst_KR_ManifestServer : public QObject
     QDate var_Today;
     QString var_Folder;
     QString var_Staging;
+    // While this file exists, the server's calls on a file whose name holds
+    // var_SlowMark hang, as on a share that does not answer.
+    QString var_Gate;
     QByteArray var_ZoneBefore;
+    static constexpr const char* var_SlowMark = "slowshare";
 
     static QString dmy(const QDate& pDate) { return pDate.toString(QStringLiteral("dd-MM-yyyy")); }
     static QByteArray ymd(const QDate& pDate) { return pDate.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
@@ -247,7 +252,25 @@ private slots:
         // File times travel in UTC whatever the server's zone.
         var_ZoneBefore = qgetenv("TZ");
         qputenv("TZ", "XST-05:30");
-        QVERIFY(var_Run.start());
+        // The manifest folder as a share that can stop answering (the calls
+        // of the server's own process, through a preloaded library).
+        var_Gate = var_Network.filePath(QStringLiteral("share-gate"));
+        const QByteArray preloadBefore = qgetenv("LD_PRELOAD");
+        const QByteArray asanBefore = qgetenv("ASAN_OPTIONS");
+        qputenv("LD_PRELOAD", QByteArray(KR_SLOW_SHARE) + (preloadBefore.isEmpty() ? QByteArray() : " " + preloadBefore));
+        qputenv("ASAN_OPTIONS", asanBefore + (asanBefore.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+        qputenv("KR_TEST_SLOW_MARK", var_SlowMark);
+        qputenv("KR_TEST_SLOW_GATE", QFile::encodeName(var_Gate));
+        const bool started = var_Run.start();
+        for (const auto& [name, before] : {std::pair{"LD_PRELOAD", preloadBefore}, std::pair{"ASAN_OPTIONS", asanBefore}}) {
+            if (before.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, before);
+        }
+        qunsetenv("KR_TEST_SLOW_MARK");
+        qunsetenv("KR_TEST_SLOW_GATE");
+        QVERIFY(started);
         QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
     }
 
@@ -977,6 +1000,88 @@ private slots:
         }
         QVERIFY2(!var_Run.logText().contains(QLatin1String("Manifest Summary Reset. Detail:")), qPrintable(var_Run.logText()));
         QVERIFY(hold.release());
+    }
+
+    // A share that stops answering: a manifest whose calls hang is no bad
+    // file. It stays in the folder, logged once, while a manifest of another
+    // date dropped after it is imported within the time a look waits; it is
+    // imported at a later scan once the share answers. While every look the
+    // folder allows is out on such files, a good file is not looked at now:
+    // it stays as well, and is imported with them. Nothing goes to failed/.
+    void hungShare()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QString calls = var_Gate + QStringLiteral(".calls");
+        QFile::remove(calls);
+        QVERIFY(QFile(var_Gate).open(QIODevice::WriteOnly));
+        auto answering = qScopeGuard([this] { QFile::remove(var_Gate); });
+        // Calls that the share holds: one per look out on a hung file.
+        const auto held = [&calls] {
+            QFile file(calls);
+            return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+        };
+        QList<QDate> dates;
+        QStringList names;
+        for (int i = 0; i < KR_OutsideFile::var_MaxHelpers; ++i) {
+            dates.append(var_Today.addDays(60 + i));
+            names.append(dmy(dates.last()) + QStringLiteral(" ManifestQuartz %1.csv").arg(QLatin1String(var_SlowMark)));
+        }
+        const auto content = [](const QString& pOrder) {
+            return manifest({{QStringLiteral("KITCHEN"), pOrder, QStringLiteral("A"), QStringLiteral("PLANNED")}});
+        };
+        const auto importedDates = [](const QList<Frame>& pFrames) {
+            QList<QByteArray> imported;
+            for (const QByteArray& data : dataOf(pFrames, 1002))
+                imported.append(data.split('|').last());
+            return imported;
+        };
+
+        // One file hangs; a manifest of another date after it is imported.
+        const QDate first = var_Today.addDays(64);
+        drop({{names.at(0), content(QStringLiteral("H0"))}});
+        QTRY_VERIFY_WITH_TIMEOUT(held() >= 1, 30000);
+        QElapsedTimer timer;
+        timer.start();
+        drop({{dmy(first) + QStringLiteral(" ManifestQuartz.csv"), content(QStringLiteral("G1"))}});
+        QList<Frame> frames = until(*olivia, 1002, 1, 60000);
+        QCOMPARE(importedDates(frames), QList<QByteArray>{ymd(first)});
+        qInfo("A manifest dropped after one that hangs was imported after %lld ms.", timer.elapsed());
+        QVERIFY(QFileInfo::exists(var_Folder + QLatin1Char('/') + names.at(0)));
+
+        // Three more take the folder's every look: a good file is not looked at now.
+        drop({{names.at(1), content(QStringLiteral("H1"))}, {names.at(2), content(QStringLiteral("H2"))},
+              {names.at(3), content(QStringLiteral("H3"))}});
+        QTRY_VERIFY_WITH_TIMEOUT(held() >= KR_OutsideFile::var_MaxHelpers, 90000);
+        const QDate second = var_Today.addDays(65);
+        const QString good = var_Folder + QLatin1Char('/') + dmy(second) + QStringLiteral(" ManifestQuartz.csv");
+        drop({{QFileInfo(good).fileName(), content(QStringLiteral("G2"))}});
+        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logText().contains(QStringLiteral("The csv file {%1} doesn't answer").arg(good)), 60000);
+        QVERIFY(QFileInfo::exists(good));
+        QVERIFY(quiet(*olivia, 1002));
+
+        // The share answers: each file is imported once and removed.
+        QVERIFY(QFile::remove(var_Gate));
+        answering.dismiss();
+        frames = until(*olivia, 1002, names.size() + 1, 90000);
+        QList<QByteArray> imported = importedDates(frames);
+        std::sort(imported.begin(), imported.end());
+        QList<QByteArray> expected;
+        for (const QDate& date : dates)
+            expected.append(ymd(date));
+        expected.append(ymd(second));
+        QCOMPARE(imported, expected);
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(), 30000);
+        const QStringList log = var_Run.logTexts();
+        for (const QString& name : names + QStringList{QFileInfo(good).fileName()}) {
+            const QString path = var_Folder + QLatin1Char('/') + name;
+            QVERIFY2(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name), qPrintable(name));
+            QCOMPARE(log.filter(QStringLiteral("The csv file {%1} doesn't answer").arg(path)).size(), 1);
+            QCOMPARE(log.filter(QStringLiteral("{%1} wasn't imported").arg(path)).size(), 0);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest BETWEEN %1 AND %2")
+                           .arg(sqlDate(dates.first()), sqlDate(second))),
+                 names.size() + 2);
     }
 
     // Killed while an import waits on a row lock: after the restart the file
