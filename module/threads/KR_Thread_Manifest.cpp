@@ -43,6 +43,8 @@ const QString var_TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString var_DateFormat = QStringLiteral("yyyy-MM-dd");
 const QString var_RefusalCode = QStringLiteral("1644");
 const QString var_DuplicateCode = QStringLiteral("1062");
+// The answer code of an order whose reservation is not known: "THE ORDER - UNKNOWN STATUS".
+constexpr int var_UnknownStatus = 4;
 
 constexpr int var_DefaultAutoupdatePeriod = 300000;
 // A file that did not answer is tried again after the time a look waits for
@@ -84,6 +86,37 @@ void func_Close(const QString& pName)
 }
 
 QString func_Now() { return QDateTime::currentDateTime().toString(var_TimeFormat); }
+
+// The journal's connection of this thread, opened for a reservation. A
+// statement that waits on a row lock gives up, and says so, before the
+// connection's read time-out would leave its outcome unknown.
+QSqlDatabase func_OpenForReservation(const QString& pName, QSqlError* pError)
+{
+    QSqlDatabase database = QSqlDatabase::database(pName, false);
+    if (!database.isValid()) {
+        *pError = QSqlError(QString(), QStringLiteral("The database connection '%1' doesn't exist.").arg(pName));
+        return QSqlDatabase();
+    }
+    if (!database.isOpen() && !database.open()) {
+        *pError = database.lastError();
+        return QSqlDatabase();
+    }
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(qMax(1, KR_Static::var_SqlTimeOut - 1)))) {
+        *pError = query.lastError();
+        return QSqlDatabase();
+    }
+    return database;
+}
+
+// The database did not answer a reservation in time: it waited on a lock
+// past the wait allowed, or the connection gave up (the read time-out, or a
+// database that cannot be reached). The request is answered as refused.
+bool func_NoAnswerInTime(const QSqlError& pError)
+{
+    const QString code = pError.nativeErrorCode();
+    return code == QLatin1String("1205") || code == QLatin1String("1969") || code.startsWith(QLatin1String("20"));
+}
 
 // Logs a failed statement; false for the caller to return.
 bool func_Failed(const QString& pMessage, const QSqlQuery& pQuery)
@@ -1260,38 +1293,51 @@ void KR_Thread_Manifest::slot_Job_Project(QString pPersonalName, int pSender, QB
 
     int code = 0;
     bool recorded = false;
+    // Given up on, the database did not answer in time: refused, so that the
+    // office is told at once; the order opens with its status unknown, not
+    // reserved. (A release gets no answer.)
+    bool unanswered = false;
     {
-        QString error;
-        QSqlDatabase database = func_Open(var_JournalConnection, &error);
+        QSqlError error;
+        QSqlDatabase database = func_OpenForReservation(var_JournalConnection, &error);
         if (!database.isValid()) {
-            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(error);
-            return;
-        }
-        QSqlQuery query(database);
-        query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(%2);"))
-                          .arg(QStringLiteral(":manifest,:order,:user,:status")));
-        query.bindValue(QStringLiteral(":manifest"), func_DateValue(date));
-        query.bindValue(QStringLiteral(":order"), order);
-        query.bindValue(QStringLiteral(":user"), pPersonalName);
-        query.bindValue(QStringLiteral(":status"), status != 0);
-        if (query.exec()) {
-            recorded = true;
+            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(error.text());
+            unanswered = true;
         } else {
-            const QSqlError sqlError = query.lastError();
-            if (sqlError.nativeErrorCode() == var_RefusalCode) {
-                code = func_ProjectRefusalCode(sqlError.databaseText());
+            QSqlQuery query(database);
+            query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(%2);"))
+                              .arg(QStringLiteral(":manifest,:order,:user,:status")));
+            query.bindValue(QStringLiteral(":manifest"), func_DateValue(date));
+            query.bindValue(QStringLiteral(":order"), order);
+            query.bindValue(QStringLiteral(":user"), pPersonalName);
+            query.bindValue(QStringLiteral(":status"), status != 0);
+            if (query.exec()) {
                 recorded = true;
             } else {
-                const QString message = sqlError.nativeErrorCode() == var_DuplicateCode
-                                            ? QStringLiteral("Manifest job record failed. Detail: %1")
-                                            : QStringLiteral("Manifest job save failed. Detail: %1");
-                qCWarning(logWarning).noquote() << message.arg(sqlError.text());
+                const QSqlError sqlError = query.lastError();
+                if (sqlError.nativeErrorCode() == var_RefusalCode) {
+                    code = func_ProjectRefusalCode(sqlError.databaseText());
+                    recorded = true;
+                } else {
+                    const QString message = sqlError.nativeErrorCode() == var_DuplicateCode
+                                                ? QStringLiteral("Manifest job record failed. Detail: %1")
+                                                : QStringLiteral("Manifest job save failed. Detail: %1");
+                    qCWarning(logWarning).noquote() << message.arg(sqlError.text());
+                    unanswered = func_NoAnswerInTime(sqlError);
+                }
             }
         }
     }
     func_Close(var_JournalConnection);
-    if (!recorded)
+    if (unanswered) {
+        if (status != 0)
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("The order reservation {%1|%2} of %3 is refused: the database did not answer in time.")
+                       .arg(QString::fromLocal8Bit(fields.at(0)), order, pPersonalName);
+        code = var_UnknownStatus;
+    } else if (!recorded) {
         return;
+    }
 
     fields[2] = QByteArray::number(code);
     fields.append(KR_FrameText::func_SafeField(pPersonalName).toLocal8Bit());
@@ -1317,13 +1363,16 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
     TQuenlow_NS::func_ParseManifestMap(fields.first(), &map, false);
 
     bool done = false;
+    // Given up on: the database did not answer in time.
+    bool unanswered = false;
     {
-        QString error;
-        QSqlDatabase database = func_Open(var_JournalConnection, &error);
+        QSqlError openError;
+        QSqlDatabase database = func_OpenForReservation(var_JournalConnection, &openError);
         if (!database.isValid() || !database.transaction()) {
             if (database.isValid())
-                error = database.lastError().text();
-            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(error);
+                openError = database.lastError();
+            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(openError.text());
+            unanswered = !database.isValid() || func_NoAnswerInTime(openError);
         } else {
             done = [&]() {
                 QSqlQuery query(database);
@@ -1350,6 +1399,7 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
                                                             ? QStringLiteral("Manifest job record failed. Detail: %1")
                                                             : QStringLiteral("Manifest job save failed. Detail: %1");
                                 qCWarning(logWarning).noquote() << message.arg(sqlError.text());
+                                unanswered = func_NoAnswerInTime(sqlError);
                                 database.rollback();
                                 return false;
                             }
@@ -1365,8 +1415,10 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
                 }
                 if (database.commit())
                     return true;
+                const QSqlError commitError = database.lastError();
                 qCWarning(logWarning).noquote()
-                    << QStringLiteral("Manifest job save failed. Detail: %1").arg(database.lastError().text());
+                    << QStringLiteral("Manifest job save failed. Detail: %1").arg(commitError.text());
+                unanswered = func_NoAnswerInTime(commitError);
                 database.rollback();
                 return false;
             }();
@@ -1374,6 +1426,16 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
     }
     func_Close(var_JournalConnection);
 
+    if (unanswered) {
+        // Refused as a whole, so that the office is told at once: no part of
+        // the request is reserved. (A release gets no answer.)
+        if (status != 0)
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("The nesting reservation of %1 is refused: the database did not answer in time.")
+                       .arg(pPersonalName);
+        map.clear();
+        done = true;
+    }
     if (done && status != 0) {
         QByteArray answer;
         TQuenlow_NS::func_BuildManifestMap(map, answer);

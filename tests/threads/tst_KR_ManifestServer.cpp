@@ -10,8 +10,9 @@ using namespace KR_ServerTestKit;
 
 // The manifest worker in a running server with the demo plant: CSV imports
 // from the watched folder, failed and refused files, a file written slowly,
-// a share that stops answering, reservations from two clients, the update
-// modes, and a server killed while an import waits on a row lock.
+// a share that stops answering, reservations from two clients and while the
+// database keeps them waiting, the update modes, and a server killed while
+// an import waits on a row lock.
 class tst_KR_ManifestServer : public QObject
 {
     Q_OBJECT
@@ -1082,6 +1083,70 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest BETWEEN %1 AND %2")
                            .arg(sqlDate(dates.first()), sqlDate(second))),
                  names.size() + 2);
+    }
+
+    // A reservation that the database does not answer in time (its journal
+    // row held by another transaction) is answered at once with its refusal:
+    // the order with its status unknown, the nesting request without the
+    // part. Once the row is free the same request is answered as usual.
+    void reservationNotAnsweredInTime_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("days");         // the manifest's date from today
+        QTest::addColumn<QString>("held");     // the journal row held: job, order, part
+        QTest::addColumn<QString>("request");  // %1 the date
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("order") << 1004 << 0 << "PROJECT|100241|" << "%1|100241|1" << "%1|100241|4|Olivia Office"
+                               << "%1|100241|0|Olivia Office";
+        QTest::newRow("nesting") << 1005 << 70 << "NESTING|N70|A" << "%1?N70,A|1" << "" << "%1?N70,A";
+    }
+    void reservationNotAnsweredInTime()
+    {
+        QFETCH(int, command);
+        QFETCH(int, days);
+        QFETCH(QString, held);
+        QFETCH(QString, request);
+        QFETCH(QString, refusal);
+        QFETCH(QString, answer);
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(days);
+        const QString today = QString::fromUtf8(ymd(date));
+        const QStringList row = held.split(QLatin1Char('|'));
+        // An order with a part to nest.
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO orders (manifest, `order`, type) VALUES (%1, %2, 'KITCHEN')")
+                                    .arg(sqlDate(date), sqlText(row.at(1)))));
+        if (!row.at(2).isEmpty())
+            QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO order_parts (order_id, part) SELECT id, %1 FROM orders "
+                                                   "WHERE manifest = %2 AND `order` = %3")
+                                        .arg(sqlText(row.at(2)), sqlDate(date), sqlText(row.at(1)))));
+        QString error;
+        RowHold hold;
+        hold.var_Database = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
+        QVERIFY2(hold.var_Database.isOpen(), qPrintable(error));
+        QSqlQuery lock(hold.var_Database);
+        QVERIFY(lock.exec(QStringLiteral("START TRANSACTION")));
+        QVERIFY2(lock.exec(QStringLiteral("INSERT INTO manifest_activity (job, manifest, `order`, part, user) "
+                                          "VALUES (%1, %2, %3, %4, 'Holder')")
+                               .arg(sqlText(row.at(0)), sqlDate(date), sqlText(row.at(1)), sqlText(row.at(2)))),
+                 qPrintable(lock.lastError().text()));
+
+        // Well within the office's own wait for an answer.
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(olivia->send(command, request.arg(today).toUtf8()));
+        QList<QByteArray> answers = dataOf(until(*olivia, command, 1, 15000), command);
+        QCOMPARE(answers, QList<QByteArray>{refusal.isEmpty() ? QByteArray() : refusal.arg(today).toUtf8()});
+        qInfo("Refused after %lld ms.", timer.elapsed());
+        QVERIFY(var_Run.logText().contains(QStringLiteral("Olivia Office is refused: the database did not answer in time.")));
+
+        QVERIFY(hold.release());
+        QVERIFY(olivia->send(command, request.arg(today).toUtf8()));
+        answers = dataOf(until(*olivia, command, 1, 15000), command);
+        QCOMPARE(answers, QList<QByteArray>{answer.arg(today).toUtf8()});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Olivia Office'")), 1);
     }
 
     // Killed while an import waits on a row lock: after the restart the file
