@@ -28,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -125,23 +126,38 @@ bool func_Failed(const QString& pMessage, const QSqlQuery& pQuery)
     return false;
 }
 
+// True when the connection no longer answers (after a statement failed):
+// the database did not answer in time or cannot be reached, which says
+// nothing of the data written.
+bool func_Unreachable(QSqlDatabase& pDatabase)
+{
+    if (!pDatabase.isOpen())
+        return true;
+    QSqlQuery query(pDatabase);
+    return !query.exec(QStringLiteral("SELECT 1"));
+}
+
 // Runs pWrite in one transaction on the connection pName and commits what it
 // wrote; when pWrite fails (it logs why) the transaction is rolled back.
 // pFailed is the message, with %1 for the detail, of a failure to open,
-// begin or commit.
+// begin or commit. pUnreachable: it failed because the database did not
+// answer, not for what was written.
 bool func_SaveInTransaction(const QString& pName, const QString& pFailed,
-                            const std::function<bool(QSqlDatabase&)>& pWrite)
+                            const std::function<bool(QSqlDatabase&)>& pWrite, bool* pUnreachable)
 {
     bool committed = false;
+    *pUnreachable = false;
     {
         QString error;
         QSqlDatabase database = func_Open(pName, &error);
         if (!database.isValid()) {
             qCWarning(logWarning).noquote() << pFailed.arg(error);
+            *pUnreachable = true;
             return false;
         }
         if (!database.transaction()) {
             qCWarning(logWarning).noquote() << pFailed.arg(database.lastError().text());
+            *pUnreachable = func_Unreachable(database);
             database.close();
             return false;
         }
@@ -154,6 +170,8 @@ bool func_SaveInTransaction(const QString& pName, const QString& pFailed,
         } else {
             database.rollback();
         }
+        if (!committed)
+            *pUnreachable = func_Unreachable(database);
     }
     func_Close(pName);
     return committed;
@@ -699,6 +717,7 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
             return;
         }
     }
+    var_DbUnanswered = false;
     const FileOutcome outcome = func_HandleFile(file);
     if (outcome == FILE_WAIT) {
         // The scan goes on with this file once it may have stopped changing.
@@ -709,6 +728,12 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
     // with the others.
     if (outcome != FILE_UNANSWERED)
         var_UnansweredFiles.remove(file);
+    if (outcome == FILE_FAILED && std::exchange(var_DbUnanswered, false)) {
+        // Not the file's fault: the database did not answer its import.
+        func_Unanswered(file, QStringLiteral("the database did not answer its import"));
+        emit signal_ManifestCSV_Loop(QString());
+        return;
+    }
     if (outcome == FILE_DONE)
         var_ImportedFiles.insert(file, var_ReadStamp);
     else if (outcome == FILE_FAILED)
@@ -1059,7 +1084,8 @@ bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pB
 bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const QDate& pDate, const QDateTime& pFileTime)
 {
     const QString saveFailed = QStringLiteral("Manifest data save failed. Detail: %1");
-    return func_SaveInTransaction(var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
+    return func_SaveInTransaction(
+        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
         if (!func_ResetAutoUpdate(database, true, false, func_DateValue(pDate), pFileTime))
             return false;
 
@@ -1081,7 +1107,8 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const
         if (!query.exec())
             return func_Failed(saveFailed, query);
         return true;
-    });
+        },
+        &var_DbUnanswered);
 }
 
 bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime, qint64* pIgnored)
@@ -1090,7 +1117,8 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
         return false;
     const QString saveFailed = QStringLiteral("Reworks data save failed. Detail: %1");
     const QString dateFormat = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/MinixDateFormat"));
-    return func_SaveInTransaction(var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
+    return func_SaveInTransaction(
+        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
         if (!func_ResetAutoUpdate(database, false, true, QVariant(QMetaType::fromType<QDate>()), pFileTime))
             return false;
 
@@ -1128,7 +1156,8 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportApply()"))))
             return func_Failed(saveFailed, query);
         return true;
-    });
+        },
+        &var_DbUnanswered);
 }
 
 bool KR_Thread_Manifest::func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pManifest, bool pReworks,

@@ -271,6 +271,8 @@ private:
     QMetaObject::Connection var_FolderConnection;
     bool var_Listening = false;
     bool var_Watching = false;
+    // The last import failed because the database did not answer.
+    bool var_DbUnanswered = false;
 };
 
 #endif // KR_THREAD_MANIFEST_H

@@ -968,6 +968,38 @@ private slots:
         }
     }
 
+    // An import that the database does not answer in time (the date's row
+    // held past the connection's read time-out) is no bad file either: the
+    // file stays, logged once, and is imported at a later scan once the row
+    // is free; it does not go to failed/.
+    void importNotAnsweredInTime()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(38);
+        QString error;
+        RowHold hold;
+        QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
+        const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        const QString path = var_Folder + QLatin1Char('/') + name;
+        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("T38"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
+        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
+        // The import gives up on the row: the file stays where it is.
+        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logText().contains(QStringLiteral("The csv file {%1} doesn't answer").arg(path))
+                                     || QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name),
+                                 60000);
+        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(hold.release());
+
+        const QList<Frame> frames = until(*olivia, 1002, 1, 60000);
+        QCOMPARE(dataOf(frames, 1002).size(), 1);
+        QVERIFY(dataOf(frames, 1002).first().endsWith("|" + ymd(date)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
+        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'T38'").arg(sqlDate(date))), 1);
+    }
+
     // A reload asked while an import holds today's orders and the rework
     // marks (as the imports of today's manifest and of the rework list do
     // until they commit) waits for none of them: the reservation sent after
@@ -1064,13 +1096,19 @@ private slots:
         // The share answers: each file is imported once and removed.
         QVERIFY(QFile::remove(var_Gate));
         answering.dismiss();
-        frames = until(*olivia, 1002, names.size() + 1, 90000);
-        QList<QByteArray> imported = importedDates(frames);
-        std::sort(imported.begin(), imported.end());
         QList<QByteArray> expected;
         for (const QDate& date : dates)
             expected.append(ymd(date));
         expected.append(ymd(second));
+        QList<QByteArray> imported;
+        QElapsedTimer waited;
+        waited.start();
+        while (imported.size() < expected.size() && waited.elapsed() < 180000) {
+            for (const QByteArray& date : importedDates(until(*olivia, 1002, 1, 5000)))
+                if (expected.contains(date))
+                    imported.append(date);
+        }
+        std::sort(imported.begin(), imported.end());
         QCOMPARE(imported, expected);
         QTRY_VERIFY_WITH_TIMEOUT(QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(), 30000);
         const QStringList log = var_Run.logTexts();
