@@ -254,30 +254,103 @@ Outcome func_Examine(const Job& pJob)
 }
 #endif
 
-// Helpers still running, per folder.
+// Helpers still running, per folder, and the files they are out on.
 std::mutex var_HelpersMutex;
 std::map<QString, int> var_Helpers;
+std::map<QString, int> var_FilesOut;
 
-void func_HelperDone(const QString& pKey)
+void func_Release(std::map<QString, int>& pMap, const QString& pKey)
 {
-    const std::lock_guard<std::mutex> lock(var_HelpersMutex);
-    const auto found = var_Helpers.find(pKey);
-    if (found != var_Helpers.end() && --found->second <= 0)
-        var_Helpers.erase(found);
+    const auto found = pMap.find(pKey);
+    if (found != pMap.end() && --found->second <= 0)
+        pMap.erase(found);
 }
 
-// Runs the examination in a helper thread and waits for it at most
-// pTimeoutMs; a helper that does not answer is left to end on its own.
-Outcome func_Bounded(const Job& pJob, int pTimeoutMs)
+void func_HelperDone(const QString& pKey, const QString& pFile)
+{
+    const std::lock_guard<std::mutex> lock(var_HelpersMutex);
+    func_Release(var_Helpers, pKey);
+    if (!pFile.isEmpty())
+        func_Release(var_FilesOut, pFile);
+}
+
+enum class Ran
+{
+    DONE,
+    UNANSWERED
+};
+
+// Runs pWork in a helper thread and waits for it at most pTimeoutMs; a
+// helper that does not answer is left to end on its own. Not run at all
+// while var_MaxHelpers helpers of pKey, or one on pFile (when given), are
+// still out. The helper is counted off before the caller is woken, so that
+// the caller's next call on the file finds it back.
+Ran func_RunHelper(const QString& pKey, const QString& pFile, std::function<void()> pWork, int pTimeoutMs,
+                   QString* pError)
+{
+    {
+        const std::lock_guard<std::mutex> lock(var_HelpersMutex);
+        int& running = var_Helpers[pKey];
+        if (running >= KR_OutsideFile::var_MaxHelpers) {
+            *pError = QStringLiteral("%1 earlier looks in its folder have not come back yet; the file is not looked at now")
+                          .arg(running);
+            return Ran::UNANSWERED;
+        }
+        if (!pFile.isEmpty() && var_FilesOut.count(pFile) > 0) {
+            if (running == 0)
+                var_Helpers.erase(pKey);
+            *pError = QStringLiteral("An earlier look at the file has not come back yet; the file is not looked at now");
+            return Ran::UNANSWERED;
+        }
+        ++running;
+        if (!pFile.isEmpty())
+            ++var_FilesOut[pFile];
+    }
+    struct Shared
+    {
+        std::mutex var_Mutex;
+        std::condition_variable var_Done;
+        bool var_Finished = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    try {
+        std::thread([shared, pKey, pFile, work = std::move(pWork)] {
+            work();
+            func_HelperDone(pKey, pFile);
+            const std::lock_guard<std::mutex> lock(shared->var_Mutex);
+            shared->var_Finished = true;
+            shared->var_Done.notify_all();
+        }).detach();
+    } catch (const std::system_error& pSystemError) {
+        func_HelperDone(pKey, pFile);
+        *pError = QStringLiteral("The file cannot be examined: %1").arg(QString::fromLocal8Bit(pSystemError.what()));
+        return Ran::UNANSWERED;
+    }
+    std::unique_lock<std::mutex> lock(shared->var_Mutex);
+    if (!shared->var_Done.wait_for(lock, std::chrono::milliseconds(qMax(0, pTimeoutMs)),
+                                   [&shared] { return shared->var_Finished; })) {
+        *pError = QStringLiteral("The file did not answer within %1 ms").arg(pTimeoutMs);
+        return Ran::UNANSWERED;
+    }
+    return Ran::DONE;
+}
+
+// The examination of pJob in a helper, bounded as func_RunHelper says.
+Outcome func_Bounded(const Job& pJob, int pTimeoutMs, KR_OutsideFile::Failure* pFailure)
 {
     auto outcome = std::make_shared<Outcome>();
     QString error;
-    if (!KR_OutsideFile::func_RunBounded(
-            pJob.var_Folder, [outcome, pJob] { *outcome = func_Examine(pJob); }, pTimeoutMs, &error)) {
+    if (func_RunHelper(pJob.var_Folder, pJob.var_Path, [outcome, pJob] { *outcome = func_Examine(pJob); }, pTimeoutMs,
+                       &error)
+        != Ran::DONE) {
         Outcome out;
         out.var_Error = error;
+        if (pFailure)
+            *pFailure = KR_OutsideFile::FAILURE_UNANSWERED;
         return out;
     }
+    if (pFailure)
+        *pFailure = outcome->var_Ok ? KR_OutsideFile::FAILURE_NONE : KR_OutsideFile::FAILURE_REFUSED;
     return std::move(*outcome);
 }
 } // namespace
@@ -297,43 +370,7 @@ qint64 KR_OutsideFile::func_MaxBytes(const QString& pSettingText)
 
 bool KR_OutsideFile::func_RunBounded(const QString& pKey, std::function<void()> pWork, int pTimeoutMs, QString* pError)
 {
-    {
-        const std::lock_guard<std::mutex> lock(var_HelpersMutex);
-        int& running = var_Helpers[pKey];
-        if (running >= var_MaxHelpers) {
-            *pError = QStringLiteral("%1 earlier looks in its folder have not come back yet; the file is not looked at now")
-                          .arg(running);
-            return false;
-        }
-        ++running;
-    }
-    struct Shared
-    {
-        std::mutex var_Mutex;
-        std::condition_variable var_Done;
-        bool var_Finished = false;
-    };
-    auto shared = std::make_shared<Shared>();
-    try {
-        std::thread([shared, pKey, work = std::move(pWork)] {
-            work();
-            func_HelperDone(pKey);
-            const std::lock_guard<std::mutex> lock(shared->var_Mutex);
-            shared->var_Finished = true;
-            shared->var_Done.notify_all();
-        }).detach();
-    } catch (const std::system_error& pSystemError) {
-        func_HelperDone(pKey);
-        *pError = QStringLiteral("The file cannot be examined: %1").arg(QString::fromLocal8Bit(pSystemError.what()));
-        return false;
-    }
-    std::unique_lock<std::mutex> lock(shared->var_Mutex);
-    if (!shared->var_Done.wait_for(lock, std::chrono::milliseconds(qMax(0, pTimeoutMs)),
-                                   [&shared] { return shared->var_Finished; })) {
-        *pError = QStringLiteral("The file did not answer within %1 ms").arg(pTimeoutMs);
-        return false;
-    }
-    return true;
+    return func_RunHelper(pKey, QString(), std::move(pWork), pTimeoutMs, pError) == Ran::DONE;
 }
 
 int KR_OutsideFile::func_RunningHelpers(const QString& pKey)
@@ -341,6 +378,12 @@ int KR_OutsideFile::func_RunningHelpers(const QString& pKey)
     const std::lock_guard<std::mutex> lock(var_HelpersMutex);
     const auto found = var_Helpers.find(pKey);
     return found == var_Helpers.end() ? 0 : found->second;
+}
+
+bool KR_OutsideFile::func_IsOut(const QString& pPath)
+{
+    const std::lock_guard<std::mutex> lock(var_HelpersMutex);
+    return var_FilesOut.count(pPath) > 0;
 }
 
 bool KR_OutsideFile::Stamp::func_SameFile(const Stamp& pOther) const
@@ -354,9 +397,9 @@ KR_OutsideFile::KR_OutsideFile(const QString& pFolder, const QString& pName, qin
 {
 }
 
-bool KR_OutsideFile::func_Look(Stamp* pStamp, QString* pError) const
+bool KR_OutsideFile::func_Look(Stamp* pStamp, QString* pError, Failure* pFailure) const
 {
-    Outcome out = func_Bounded(Job{var_Folder, var_Path, var_MaxBytes, false}, var_TimeoutMs);
+    Outcome out = func_Bounded(Job{var_Folder, var_Path, var_MaxBytes, false}, var_TimeoutMs, pFailure);
     if (pStamp)
         *pStamp = out.var_Stamp;
     if (!out.var_Ok && pError)
@@ -364,15 +407,25 @@ bool KR_OutsideFile::func_Look(Stamp* pStamp, QString* pError) const
     return out.var_Ok;
 }
 
-bool KR_OutsideFile::func_Read(QByteArray* pBytes, QString* pError, Stamp* pStamp) const
+bool KR_OutsideFile::func_Read(QByteArray* pBytes, QString* pError, Stamp* pStamp, Failure* pFailure) const
 {
-    Outcome out = func_Bounded(Job{var_Folder, var_Path, var_MaxBytes, true}, var_TimeoutMs);
+    Outcome out = func_Bounded(Job{var_Folder, var_Path, var_MaxBytes, true}, var_TimeoutMs, pFailure);
     *pBytes = std::move(out.var_Bytes);
     if (pStamp)
         *pStamp = out.var_Stamp;
     if (!out.var_Ok && pError)
         *pError = out.var_Error;
     return out.var_Ok;
+}
+
+bool KR_OutsideFile::func_Call(std::function<void()> pWork, QString* pError) const
+{
+    QString error;
+    if (func_RunHelper(var_Folder, var_Path, std::move(pWork), var_TimeoutMs, &error) == Ran::DONE)
+        return true;
+    if (pError)
+        *pError = error;
+    return false;
 }
 
 bool KR_OutsideFile::func_HasSettled(const Stamp& pEarlier, const Stamp& pNow, qint64 pDebounceMs)

@@ -21,10 +21,14 @@
 // - every look and read runs in a helper thread that the caller waits for at
 //   most the time-out: a hung network mount cannot hold the caller. A helper
 //   that does not come back is left behind and ends when the system answers;
-//   while var_MaxHelpers of a folder are still out, its files are refused
-//   at once, so that a hung share cannot pile up threads.
+//   while one is still out on a file, or var_MaxHelpers are out in its
+//   folder, the file is not looked at (it is unanswered at once), so that a
+//   hung share cannot pile up threads. The caller's other calls on the file
+//   (its removal, its move) run the same way (func_Call).
 // Each refusal gives a text for the log, the reason without the path (the
-// caller puts the path, func_Path, in front).
+// caller puts the path, func_Path, in front), and tells whether the file was
+// refused or did not answer: a file that did not answer is not known to be
+// bad, only the share is slow; it is to be tried again later.
 //
 // Use:
 //     const qint64 maxBytes = KR_OutsideFile::func_MaxBytes(<module setting var_MaxSizeKey>);
@@ -73,13 +77,32 @@ public:
 
     QString func_Path() const { return var_Path; }
 
+    // Why a look, a read or a call failed.
+    enum Failure
+    {
+        FAILURE_NONE = 0,
+        // The file may not be read (its type, place or size), or the call
+        // itself failed.
+        FAILURE_REFUSED = 1,
+        // Nothing is known of the file: the share did not answer within the
+        // time-out, or an earlier call on the file or var_MaxHelpers calls in
+        // its folder have not come back, so it was not looked at now.
+        FAILURE_UNANSWERED = 2
+    };
+
     // Checks the file without opening it (type, place, size); pStamp gets
-    // what was seen. False with the reason in pError.
-    bool func_Look(Stamp* pStamp, QString* pError) const;
+    // what was seen. False with the reason in pError (and in pFailure).
+    bool func_Look(Stamp* pStamp, QString* pError, Failure* pFailure = nullptr) const;
     // Checks the file, opens it without blocking and reads it whole; pStamp
     // (optional) gets the opened file's size and time. False with the reason
-    // in pError and pBytes empty.
-    bool func_Read(QByteArray* pBytes, QString* pError, Stamp* pStamp = nullptr) const;
+    // in pError (and in pFailure) and pBytes empty.
+    bool func_Read(QByteArray* pBytes, QString* pError, Stamp* pStamp = nullptr, Failure* pFailure = nullptr) const;
+    // Runs pWork, a call of the caller's on the file (its removal, its move),
+    // in a helper as the looks run and waits for it at most the time-out.
+    // True when pWork ended in time (it tells its own outcome); false with
+    // the reason in pError when the file did not answer (FAILURE_UNANSWERED):
+    // pWork then runs to its end, or not at all, without the caller.
+    bool func_Call(std::function<void()> pWork, QString* pError) const;
 
     // Helpers of one folder that may be running at once.
     static constexpr int var_MaxHelpers = 4;
@@ -90,6 +113,9 @@ public:
     static bool func_RunBounded(const QString& pKey, std::function<void()> pWork, int pTimeoutMs, QString* pError);
     // Helpers of pKey still running.
     static int func_RunningHelpers(const QString& pKey);
+    // True while a helper is still out on the file pPath (a look, a read or
+    // a call through func_Call that did not come back in time).
+    static bool func_IsOut(const QString& pPath);
 
     // True when pNow shows the same file as pEarlier, seen at least
     // pDebounceMs later: nothing changed it over the debounce.

@@ -23,10 +23,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -42,8 +45,14 @@ const QString var_TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString var_DateFormat = QStringLiteral("yyyy-MM-dd");
 const QString var_RefusalCode = QStringLiteral("1644");
 const QString var_DuplicateCode = QStringLiteral("1062");
+// The answer code of an order whose reservation is not known: "THE ORDER - UNKNOWN STATUS".
+constexpr int var_UnknownStatus = 4;
 
 constexpr int var_DefaultAutoupdatePeriod = 300000;
+// A file that did not answer is tried again after the time a look waits for
+// it: a share that stays hung keeps the other files waiting half the time at
+// most.
+constexpr int var_UnansweredRetryMs = KR_OutsideFile::var_DefaultTimeoutMs;
 // A watcher on a network mount does not see writes made by other machines:
 // the folder is also looked at once a minute.
 constexpr int var_RescanInterval = 60000;
@@ -80,6 +89,37 @@ void func_Close(const QString& pName)
 
 QString func_Now() { return QDateTime::currentDateTime().toString(var_TimeFormat); }
 
+// The journal's connection of this thread, opened for a reservation. A
+// statement that waits on a row lock gives up, and says so, before the
+// connection's read time-out would leave its outcome unknown.
+QSqlDatabase func_OpenForReservation(const QString& pName, QSqlError* pError)
+{
+    QSqlDatabase database = QSqlDatabase::database(pName, false);
+    if (!database.isValid()) {
+        *pError = QSqlError(QString(), QStringLiteral("The database connection '%1' doesn't exist.").arg(pName));
+        return QSqlDatabase();
+    }
+    if (!database.isOpen() && !database.open()) {
+        *pError = database.lastError();
+        return QSqlDatabase();
+    }
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(qMax(1, KR_Static::var_SqlTimeOut - 1)))) {
+        *pError = query.lastError();
+        return QSqlDatabase();
+    }
+    return database;
+}
+
+// The database did not answer a reservation in time: it waited on a lock
+// past the wait allowed, or the connection gave up (the read time-out, or a
+// database that cannot be reached). The request is answered as refused.
+bool func_NoAnswerInTime(const QSqlError& pError)
+{
+    const QString code = pError.nativeErrorCode();
+    return code == QLatin1String("1205") || code == QLatin1String("1969") || code.startsWith(QLatin1String("20"));
+}
+
 // Logs a failed statement; false for the caller to return.
 bool func_Failed(const QString& pMessage, const QSqlQuery& pQuery)
 {
@@ -87,23 +127,38 @@ bool func_Failed(const QString& pMessage, const QSqlQuery& pQuery)
     return false;
 }
 
+// True when the connection no longer answers (after a statement failed):
+// the database did not answer in time or cannot be reached, which says
+// nothing of the data written.
+bool func_Unreachable(QSqlDatabase& pDatabase)
+{
+    if (!pDatabase.isOpen())
+        return true;
+    QSqlQuery query(pDatabase);
+    return !query.exec(QStringLiteral("SELECT 1"));
+}
+
 // Runs pWrite in one transaction on the connection pName and commits what it
 // wrote; when pWrite fails (it logs why) the transaction is rolled back.
 // pFailed is the message, with %1 for the detail, of a failure to open,
-// begin or commit.
+// begin or commit. pUnreachable: it failed because the database did not
+// answer, not for what was written.
 bool func_SaveInTransaction(const QString& pName, const QString& pFailed,
-                            const std::function<bool(QSqlDatabase&)>& pWrite)
+                            const std::function<bool(QSqlDatabase&)>& pWrite, bool* pUnreachable)
 {
     bool committed = false;
+    *pUnreachable = false;
     {
         QString error;
         QSqlDatabase database = func_Open(pName, &error);
         if (!database.isValid()) {
             qCWarning(logWarning).noquote() << pFailed.arg(error);
+            *pUnreachable = true;
             return false;
         }
         if (!database.transaction()) {
             qCWarning(logWarning).noquote() << pFailed.arg(database.lastError().text());
+            *pUnreachable = func_Unreachable(database);
             database.close();
             return false;
         }
@@ -116,6 +171,8 @@ bool func_SaveInTransaction(const QString& pName, const QString& pFailed,
         } else {
             database.rollback();
         }
+        if (!committed)
+            *pUnreachable = func_Unreachable(database);
     }
     func_Close(pName);
     return committed;
@@ -474,15 +531,23 @@ QString KR_Thread_Manifest::func_NextFile(const QStringList& pFiles)
         held = pFiles.contains(held.key()) ? std::next(held) : var_HeldFiles.erase(held);
     for (auto imported = var_ImportedFiles.begin(); imported != var_ImportedFiles.end();)
         imported = pFiles.contains(imported.key()) ? std::next(imported) : var_ImportedFiles.erase(imported);
+    for (auto unanswered = var_UnansweredFiles.begin(); unanswered != var_UnansweredFiles.end();)
+        unanswered = pFiles.contains(unanswered.key()) ? std::next(unanswered) : var_UnansweredFiles.erase(unanswered);
     for (const QString& file : pFiles) {
-        if (var_UndeletedFiles.contains(file))
+        if (var_UndeletedFiles.contains(file) || func_Deferred(file))
             continue;
         const auto held = var_HeldFiles.constFind(file);
         if (held != var_HeldFiles.cend()) {
             KR_OutsideFile::Stamp now;
             QString error;
+            KR_OutsideFile::Failure failure = KR_OutsideFile::FAILURE_NONE;
+            const bool seen = func_OutsideFile(file).func_Look(&now, &error, &failure);
+            if (!seen && failure == KR_OutsideFile::FAILURE_UNANSWERED) {
+                func_Unanswered(file, error);
+                continue;
+            }
             // Unchanged since it was held: it still lists no order.
-            if (func_OutsideFile(file).func_Look(&now, &error) && held.value().func_SameFile(now))
+            if (seen && held.value().func_SameFile(now))
                 continue;
             var_HeldFiles.remove(file);
         }
@@ -494,9 +559,32 @@ QString KR_Thread_Manifest::func_NextFile(const QStringList& pFiles)
 void KR_Thread_Manifest::func_PollHeld()
 {
     // Writes into a file are no change of its folder: a held manifest is
-    // looked at again after the debounce (a second at least).
-    if (!var_HeldFiles.isEmpty() && !var_Timer_Held->isActive())
-        var_Timer_Held->start(qMax(1000, func_DebounceMs()));
+    // looked at again after the debounce (a second at least), a file that
+    // did not answer when it is due.
+    qint64 delay = var_HeldFiles.isEmpty() ? -1 : qMax(1000, func_DebounceMs());
+    for (const QDeadlineTimer& due : std::as_const(var_UnansweredFiles)) {
+        const qint64 left = qMax(qint64(0), due.remainingTime());
+        delay = delay < 0 ? left : qMin(delay, left);
+    }
+    if (delay < 0)
+        return;
+    if (!var_Timer_Held->isActive() || var_Timer_Held->remainingTime() > delay)
+        var_Timer_Held->start(int(delay));
+}
+
+void KR_Thread_Manifest::func_Unanswered(const QString& pPath, const QString& pError)
+{
+    if (!var_UnansweredFiles.contains(pPath))
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} doesn't answer: it stays in its folder and is tried again later. Details: %2.")
+                   .arg(pPath, pError);
+    var_UnansweredFiles.insert(pPath, QDeadlineTimer(var_UnansweredRetryMs));
+}
+
+bool KR_Thread_Manifest::func_Deferred(const QString& pPath) const
+{
+    const auto unanswered = var_UnansweredFiles.constFind(pPath);
+    return unanswered != var_UnansweredFiles.cend() && !unanswered.value().hasExpired();
 }
 
 void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath)
@@ -513,8 +601,10 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
         if (!var_Listening)
             return;
         const QStringList files = func_ListCsvFiles();
-        if (files.isEmpty())
+        if (files.isEmpty()) {
             var_UndeletedFiles.clear();
+            var_UnansweredFiles.clear();
+        }
         if (func_NextFile(files).isEmpty()) {
             func_PollHeld();
             return;
@@ -522,7 +612,7 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
         func_ListenFolder(false);
         // The debounce also counts for each file from what it looks like now.
         for (const QString& file : files) {
-            if (!var_UndeletedFiles.contains(file) && !var_HeldFiles.contains(file))
+            if (!var_UndeletedFiles.contains(file) && !var_HeldFiles.contains(file) && !func_Deferred(file))
                 func_StampFile(file);
         }
         func_ScanAfter(pPath, func_DebounceMs());
@@ -535,6 +625,7 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
     const QStringList files = func_ListCsvFiles();
     if (files.isEmpty()) {
         var_UndeletedFiles.clear();
+        var_UnansweredFiles.clear();
         func_EndScan();
         return;
     }
@@ -551,15 +642,26 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
             func_ScanAfter(file, var_WaitMs);
             return;
         }
-        if (removal == FILE_DONE) {
+        if (removal == FILE_DONE || removal == FILE_UNANSWERED) {
             emit signal_ManifestCSV_Loop(QString());
             return;
         }
     }
+    var_DbUnanswered = false;
     const FileOutcome outcome = func_HandleFile(file);
     if (outcome == FILE_WAIT) {
         // The scan goes on with this file once it may have stopped changing.
         func_ScanAfter(file, var_WaitMs);
+        return;
+    }
+    // A file that did not answer stays for a later scan; the scan goes on
+    // with the others.
+    if (outcome != FILE_UNANSWERED)
+        var_UnansweredFiles.remove(file);
+    if (outcome == FILE_FAILED && std::exchange(var_DbUnanswered, false)) {
+        // Not the file's fault: the database did not answer its import.
+        func_Unanswered(file, QStringLiteral("the database did not answer its import"));
+        emit signal_ManifestCSV_Loop(QString());
         return;
     }
     if (outcome == FILE_DONE)
@@ -599,19 +701,33 @@ void KR_Thread_Manifest::func_EndScan()
 
 void KR_Thread_Manifest::func_MoveToFailed(const QString& pPath)
 {
-    const QString target = func_FailedPath(pPath, QDateTime::currentDateTime());
-    QDir().mkpath(QFileInfo(target).path());
-    // Renamed as it is, never copied: a link moves as the link, whatever it
-    // points to.
-    if (std::rename(QFile::encodeName(pPath).constData(), QFile::encodeName(target).constData()) == 0) {
-        qCWarning(logWarning).noquote()
-            << QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(pPath, target);
-        return;
-    }
-    const QString details = QString::fromLocal8Bit(std::strerror(errno));
-    qCWarning(logWarning).noquote() << QStringLiteral("The csv file {%1} wasn't imported and can't be moved to {%2}. Details: %3")
-                                           .arg(pPath, target, details);
-    var_UndeletedFiles.append(pPath);
+    // On the share, as the looks: a share that hangs now holds the helper,
+    // not the worker. The helper logs what it did, also when it ends late.
+    auto moved = std::make_shared<std::atomic<bool>>(false);
+    const QDateTime now = QDateTime::currentDateTime();
+    QString error;
+    const bool answered = func_OutsideFile(pPath).func_Call(
+        [pPath, now, moved] {
+            const QString target = func_FailedPath(pPath, now);
+            QDir().mkpath(QFileInfo(target).path());
+            // Renamed as it is, never copied: a link moves as the link,
+            // whatever it points to.
+            if (std::rename(QFile::encodeName(pPath).constData(), QFile::encodeName(target).constData()) == 0) {
+                *moved = true;
+                qCWarning(logWarning).noquote()
+                    << QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(pPath, target);
+                return;
+            }
+            const QString details = QString::fromLocal8Bit(std::strerror(errno));
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("The csv file {%1} wasn't imported and can't be moved to {%2}. Details: %3")
+                       .arg(pPath, target, details);
+        },
+        &error);
+    if (!answered)
+        func_Unanswered(pPath, error);
+    else if (!*moved)
+        var_UndeletedFiles.append(pPath);
 }
 
 KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_HandleFile(const QString& pPath)
@@ -662,9 +778,14 @@ void KR_Thread_Manifest::func_StampFile(const QString& pPath)
 {
     KR_OutsideFile::Stamp now;
     QString error;
+    KR_OutsideFile::Failure failure = KR_OutsideFile::FAILURE_NONE;
     // A file that may not be read is refused when its turn comes.
-    if (func_OutsideFile(pPath).func_Look(&now, &error))
+    if (func_OutsideFile(pPath).func_Look(&now, &error, &failure)) {
+        var_UnansweredFiles.remove(pPath);
         func_Remember(pPath, now);
+    } else if (failure == KR_OutsideFile::FAILURE_UNANSWERED) {
+        func_Unanswered(pPath, error);
+    }
 }
 
 void KR_Thread_Manifest::func_Remember(const QString& pPath, const KR_OutsideFile::Stamp& pStamp)
@@ -682,14 +803,21 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
 {
     const KR_OutsideFile file = func_OutsideFile(pPath);
     QString error;
+    KR_OutsideFile::Failure failure = KR_OutsideFile::FAILURE_NONE;
     auto refused = [&]() {
+        // Not known to be bad: the share did not answer.
+        if (failure == KR_OutsideFile::FAILURE_UNANSWERED) {
+            func_Unanswered(pPath, error);
+            return FILE_UNANSWERED;
+        }
         qWarning().noquote() << QStringLiteral("The %1 csv file {%2} isn't readable. Details: %3.").arg(pKind, pPath, error);
         var_FileStamps.remove(pPath);
         return FILE_FAILED;
     };
     KR_OutsideFile::Stamp now;
-    if (!file.func_Look(&now, &error))
+    if (!file.func_Look(&now, &error, &failure))
         return refused();
+    var_UnansweredFiles.remove(pPath);
     const KR_OutsideFile::Stamp earlier = var_FileStamps.value(pPath);
     const int debounce = func_DebounceMs();
     if (!KR_OutsideFile::func_HasSettled(earlier, now, debounce)) {
@@ -701,7 +829,7 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
         return FILE_WAIT;
     }
     KR_OutsideFile::Stamp read;
-    if (!file.func_Read(pBytes, &error, &read))
+    if (!file.func_Read(pBytes, &error, &read, &failure))
         return refused();
     if (!read.func_SameFile(now)) {
         // Written to again between the look and the read.
@@ -718,12 +846,27 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
 
 KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_RemoveImported(const QString& pPath)
 {
+    const KR_OutsideFile file = func_OutsideFile(pPath);
     const KR_OutsideFile::Stamp read = var_ImportedFiles.value(pPath);
     KR_OutsideFile::Stamp now;
     QString error;
-    // Gone or no longer readable: nothing more can be read from it.
-    const bool seen = func_OutsideFile(pPath).func_Look(&now, &error);
-    if (seen && !now.func_SameFile(read)) {
+    KR_OutsideFile::Failure failure = KR_OutsideFile::FAILURE_NONE;
+    // Deleted only once it is seen as it was read: a file that did not
+    // answer stays, still imported, until it does.
+    if (!file.func_Look(&now, &error, &failure)) {
+        if (failure == KR_OutsideFile::FAILURE_UNANSWERED) {
+            func_Unanswered(pPath, error);
+            return FILE_UNANSWERED;
+        }
+        // No longer readable as it was read: read again, and refused then.
+        var_ImportedFiles.remove(pPath);
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} can't be looked at after it was read: it is read again. Details: %2.")
+                   .arg(pPath, error);
+        return FILE_FAILED;
+    }
+    var_UnansweredFiles.remove(pPath);
+    if (!now.func_SameFile(read)) {
         var_ImportedFiles.remove(pPath);
         qCWarning(logWarning).noquote()
             << QStringLiteral("The csv file {%1} changed after it was read: it is read again once it stops changing.")
@@ -732,14 +875,30 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_RemoveImported(const QS
         return FILE_FAILED;
     }
     const int debounce = func_DebounceMs();
-    if (seen && now.var_TakenMs - read.var_TakenMs < debounce) {
+    if (now.var_TakenMs - read.var_TakenMs < debounce) {
         var_WaitMs = int(qBound(qint64(0), qint64(debounce) - (now.var_TakenMs - read.var_TakenMs), qint64(debounce)));
         return FILE_WAIT;
     }
+    // Deleted on the share, as the looks run.
+    struct Removal
+    {
+        bool var_Removed = false;
+        QString var_Error;
+    };
+    auto removal = std::make_shared<Removal>();
+    const bool answered = file.func_Call(
+        [pPath, removal] {
+            QList<QString> paths{pPath};
+            removal->var_Removed = KR_FileBase::func_DeleteFiles(removal->var_Error, paths);
+        },
+        &error);
+    if (!answered) {
+        func_Unanswered(pPath, error);
+        return FILE_UNANSWERED;
+    }
     var_ImportedFiles.remove(pPath);
-    QList<QString> paths{pPath};
-    if (!KR_FileBase::func_DeleteFiles(error, paths)) {
-        qCWarning(logWarning).noquote() << error;
+    if (!removal->var_Removed) {
+        qCWarning(logWarning).noquote() << removal->var_Error;
         var_UndeletedFiles.append(pPath);
     }
     return FILE_DONE;
@@ -856,7 +1015,8 @@ bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pB
 bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const QDate& pDate, const QDateTime& pFileTime)
 {
     const QString saveFailed = QStringLiteral("Manifest data save failed. Detail: %1");
-    return func_SaveInTransaction(var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
+    return func_SaveInTransaction(
+        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
         if (!func_ResetAutoUpdate(database, true, false, func_DateValue(pDate), pFileTime))
             return false;
 
@@ -878,7 +1038,8 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const
         if (!query.exec())
             return func_Failed(saveFailed, query);
         return true;
-    });
+        },
+        &var_DbUnanswered);
 }
 
 bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime, qint64* pIgnored)
@@ -887,7 +1048,8 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
         return false;
     const QString saveFailed = QStringLiteral("Reworks data save failed. Detail: %1");
     const QString dateFormat = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/MinixDateFormat"));
-    return func_SaveInTransaction(var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
+    return func_SaveInTransaction(
+        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
         if (!func_ResetAutoUpdate(database, false, true, QVariant(QMetaType::fromType<QDate>()), pFileTime))
             return false;
 
@@ -925,7 +1087,8 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportApply()"))))
             return func_Failed(saveFailed, query);
         return true;
-    });
+        },
+        &var_DbUnanswered);
 }
 
 bool KR_Thread_Manifest::func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pManifest, bool pReworks,
@@ -1090,38 +1253,51 @@ void KR_Thread_Manifest::slot_Job_Project(QString pPersonalName, int pSender, QB
 
     int code = 0;
     bool recorded = false;
+    // Given up on, the database did not answer in time: refused, so that the
+    // office is told at once; the order opens with its status unknown, not
+    // reserved. (A release gets no answer.)
+    bool unanswered = false;
     {
-        QString error;
-        QSqlDatabase database = func_Open(var_JournalConnection, &error);
+        QSqlError error;
+        QSqlDatabase database = func_OpenForReservation(var_JournalConnection, &error);
         if (!database.isValid()) {
-            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(error);
-            return;
-        }
-        QSqlQuery query(database);
-        query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(%2);"))
-                          .arg(QStringLiteral(":manifest,:order,:user,:status")));
-        query.bindValue(QStringLiteral(":manifest"), func_DateValue(date));
-        query.bindValue(QStringLiteral(":order"), order);
-        query.bindValue(QStringLiteral(":user"), pPersonalName);
-        query.bindValue(QStringLiteral(":status"), status != 0);
-        if (query.exec()) {
-            recorded = true;
+            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(error.text());
+            unanswered = true;
         } else {
-            const QSqlError sqlError = query.lastError();
-            if (sqlError.nativeErrorCode() == var_RefusalCode) {
-                code = func_ProjectRefusalCode(sqlError.databaseText());
+            QSqlQuery query(database);
+            query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(%2);"))
+                              .arg(QStringLiteral(":manifest,:order,:user,:status")));
+            query.bindValue(QStringLiteral(":manifest"), func_DateValue(date));
+            query.bindValue(QStringLiteral(":order"), order);
+            query.bindValue(QStringLiteral(":user"), pPersonalName);
+            query.bindValue(QStringLiteral(":status"), status != 0);
+            if (query.exec()) {
                 recorded = true;
             } else {
-                const QString message = sqlError.nativeErrorCode() == var_DuplicateCode
-                                            ? QStringLiteral("Manifest job record failed. Detail: %1")
-                                            : QStringLiteral("Manifest job save failed. Detail: %1");
-                qCWarning(logWarning).noquote() << message.arg(sqlError.text());
+                const QSqlError sqlError = query.lastError();
+                if (sqlError.nativeErrorCode() == var_RefusalCode) {
+                    code = func_ProjectRefusalCode(sqlError.databaseText());
+                    recorded = true;
+                } else {
+                    const QString message = sqlError.nativeErrorCode() == var_DuplicateCode
+                                                ? QStringLiteral("Manifest job record failed. Detail: %1")
+                                                : QStringLiteral("Manifest job save failed. Detail: %1");
+                    qCWarning(logWarning).noquote() << message.arg(sqlError.text());
+                    unanswered = func_NoAnswerInTime(sqlError);
+                }
             }
         }
     }
     func_Close(var_JournalConnection);
-    if (!recorded)
+    if (unanswered) {
+        if (status != 0)
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("The order reservation {%1|%2} of %3 is refused: the database did not answer in time.")
+                       .arg(QString::fromLocal8Bit(fields.at(0)), order, pPersonalName);
+        code = var_UnknownStatus;
+    } else if (!recorded) {
         return;
+    }
 
     fields[2] = QByteArray::number(code);
     fields.append(KR_FrameText::func_SafeField(pPersonalName).toLocal8Bit());
@@ -1147,13 +1323,16 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
     TQuenlow_NS::func_ParseManifestMap(fields.first(), &map, false);
 
     bool done = false;
+    // Given up on: the database did not answer in time.
+    bool unanswered = false;
     {
-        QString error;
-        QSqlDatabase database = func_Open(var_JournalConnection, &error);
+        QSqlError openError;
+        QSqlDatabase database = func_OpenForReservation(var_JournalConnection, &openError);
         if (!database.isValid() || !database.transaction()) {
             if (database.isValid())
-                error = database.lastError().text();
-            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(error);
+                openError = database.lastError();
+            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(openError.text());
+            unanswered = !database.isValid() || func_NoAnswerInTime(openError);
         } else {
             done = [&]() {
                 QSqlQuery query(database);
@@ -1180,6 +1359,7 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
                                                             ? QStringLiteral("Manifest job record failed. Detail: %1")
                                                             : QStringLiteral("Manifest job save failed. Detail: %1");
                                 qCWarning(logWarning).noquote() << message.arg(sqlError.text());
+                                unanswered = func_NoAnswerInTime(sqlError);
                                 database.rollback();
                                 return false;
                             }
@@ -1195,8 +1375,10 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
                 }
                 if (database.commit())
                     return true;
+                const QSqlError commitError = database.lastError();
                 qCWarning(logWarning).noquote()
-                    << QStringLiteral("Manifest job save failed. Detail: %1").arg(database.lastError().text());
+                    << QStringLiteral("Manifest job save failed. Detail: %1").arg(commitError.text());
+                unanswered = func_NoAnswerInTime(commitError);
                 database.rollback();
                 return false;
             }();
@@ -1204,6 +1386,16 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
     }
     func_Close(var_JournalConnection);
 
+    if (unanswered) {
+        // Refused as a whole, so that the office is told at once: no part of
+        // the request is reserved. (A release gets no answer.)
+        if (status != 0)
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("The nesting reservation of %1 is refused: the database did not answer in time.")
+                       .arg(pPersonalName);
+        map.clear();
+        done = true;
+    }
     if (done && status != 0) {
         QByteArray answer;
         TQuenlow_NS::func_BuildManifestMap(map, answer);

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHash>
 #include <QMetaObject>
@@ -66,7 +67,8 @@ public:
         FILE_DONE = 0,   // imported: deleted once it has stayed as it was read
         FILE_FAILED = 1, // not imported: moved into the failed folder
         FILE_WAIT = 2,   // still changing: handled once it has stopped
-        FILE_HELD = 3    // a manifest that lists no order: left, read again once it changes
+        FILE_HELD = 3,   // a manifest that lists no order: left, read again once it changes
+        FILE_UNANSWERED = 4 // the share did not answer: left, tried again at a later scan
     };
 
     KR_Thread_Manifest();
@@ -138,12 +140,19 @@ private:
     // Matching entries of the folder, full paths in name order: files, and
     // FIFOs, devices, sockets and dangling links (refused when handled).
     QStringList func_ListCsvFiles();
-    // The first listed file that is neither among the undeleted ones nor a
-    // held manifest unchanged since it was held, or empty. Forgets held
+    // The first listed file that is neither among the undeleted ones, nor a
+    // held manifest unchanged since it was held, nor a file that did not
+    // answer and is not due again, or empty. Forgets held and unanswered
     // files that are no longer listed.
     QString func_NextFile(const QStringList& pFiles);
-    // Looks at the held files again after a while, while there are any.
+    // Looks at the held files again after a while, while there are any, and
+    // at the unanswered ones when they are due.
     void func_PollHeld();
+    // pPath did not answer (pError): it stays where it is and is tried again
+    // at a later scan; logged once until it answers again.
+    void func_Unanswered(const QString& pPath, const QString& pError);
+    // pPath did not answer and is not due to be tried again yet.
+    bool func_Deferred(const QString& pPath) const;
     void func_ListenFolder(bool pListen);
     void func_EndScan();
     FileOutcome func_HandleFile(const QString& pPath);
@@ -161,13 +170,15 @@ private:
     void func_Remember(const QString& pPath, const KR_OutsideFile::Stamp& pStamp);
     // pBytes and pFileTime: pPath read whole once it has stopped changing
     // (FILE_DONE); FILE_WAIT while it changes, with the ms to wait in
-    // var_WaitMs; FILE_FAILED (logged) when it may not be read.
+    // var_WaitMs; FILE_FAILED (logged) when it may not be read;
+    // FILE_UNANSWERED when it did not answer.
     // var_ReadStamp: what the file looked like when it was read.
     FileOutcome func_ReadWhole(const QString& pPath, const QString& pKind, QByteArray* pBytes, QDateTime* pFileTime);
     // An imported file: deleted (FILE_DONE) once it has looked as it was
     // read over the debounce since; FILE_WAIT with the ms to wait in
     // var_WaitMs until then; FILE_FAILED (logged) when it changed after it
-    // was read: it is to be read again.
+    // was read, or may no longer be read: it is to be read again;
+    // FILE_UNANSWERED when it did not answer: it stays, kept as imported.
     FileOutcome func_RemoveImported(const QString& pPath);
 
     // FILE_HELD when the file lists no order (nothing is written).
@@ -222,6 +233,8 @@ private:
     KR_OutsideFile::Stamp var_ReadStamp;
     // Imported files not removed yet, as they looked when they were read.
     QHash<QString, KR_OutsideFile::Stamp> var_ImportedFiles;
+    // Files that did not answer, and when they are tried again.
+    QHash<QString, QDeadlineTimer> var_UnansweredFiles;
     int var_WaitMs = 0;
     QTimer* var_Timer_Held = nullptr;
     QTimer* var_Timer_ManifestCsv;
@@ -243,6 +256,8 @@ private:
     QMetaObject::Connection var_FolderConnection;
     bool var_Listening = false;
     bool var_Watching = false;
+    // The last import failed because the database did not answer.
+    bool var_DbUnanswered = false;
 };
 
 #endif // KR_THREAD_MANIFEST_H

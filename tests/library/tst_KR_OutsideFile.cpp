@@ -175,6 +175,48 @@ private slots:
         QVERIFY(KR_OutsideFile::func_RunBounded(hung, [&ran] { ran = true; }, 5000, &error));
         QVERIFY(ran);
     }
+
+    // A call on a file that does not come back keeps the file out: looks at
+    // it do not answer at once, without a helper of their own, and say that
+    // the file did not answer, unlike a file that is refused; once the call
+    // has come back the file is looked at again.
+    void callOutOnAFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile(dir.filePath(QStringLiteral("f.csv"))).open(QIODevice::WriteOnly);
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
+        const KR_OutsideFile file(dir.path(), QStringLiteral("f.csv"), 100, 50);
+        std::mutex gate;
+        std::unique_lock<std::mutex> closed(gate);
+        QString error;
+        QVERIFY(!file.func_Call([&gate] { const std::lock_guard<std::mutex> wait(gate); }, &error));
+        QVERIFY2(error.contains(QLatin1String("did not answer within 50 ms")), qPrintable(error));
+        QVERIFY(KR_OutsideFile::func_IsOut(file.func_Path()));
+
+        KR_OutsideFile::Stamp stamp;
+        KR_OutsideFile::Failure failure = KR_OutsideFile::FAILURE_NONE;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!file.func_Look(&stamp, &error, &failure));
+        QCOMPARE(failure, KR_OutsideFile::FAILURE_UNANSWERED);
+        QVERIFY2(error.contains(QLatin1String("An earlier look at the file has not come back")), qPrintable(error));
+        QByteArray bytes;
+        QVERIFY(!file.func_Read(&bytes, &error, nullptr, &failure));
+        QCOMPARE(failure, KR_OutsideFile::FAILURE_UNANSWERED);
+        QVERIFY(timer.elapsed() < 50);
+        QCOMPARE(KR_OutsideFile::func_RunningHelpers(dir.path()), 1);
+
+        // Another file of the folder is looked at, and refused for what it is.
+        QVERIFY(!KR_OutsideFile(dir.path(), QStringLiteral("fifo"), 100, 5000).func_Look(&stamp, &error, &failure));
+        QCOMPARE(failure, KR_OutsideFile::FAILURE_REFUSED);
+
+        closed.unlock();
+        QTRY_VERIFY_WITH_TIMEOUT(!KR_OutsideFile::func_IsOut(file.func_Path()), 10000);
+        QVERIFY2(file.func_Look(&stamp, &error, &failure), qPrintable(error));
+        QCOMPARE(failure, KR_OutsideFile::FAILURE_NONE);
+        QTRY_COMPARE_WITH_TIMEOUT(KR_OutsideFile::func_RunningHelpers(dir.path()), 0, 10000);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_KR_OutsideFile)

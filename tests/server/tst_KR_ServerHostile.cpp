@@ -420,6 +420,33 @@ private slots:
         QCOMPARE(answer->data, order + "0|Person cb");
     }
 
+    // An order reservation while the database hangs is refused within the
+    // database's time-outs (its status unknown), not left to the office's own
+    // wait; the next one after the database is back is answered as usual.
+    void reservationWhileTheDatabaseHangs()
+    {
+        const QByteArray order("2026-01-07|H1|");
+        TestPeer* office = peer(QStringLiteral("ca"));
+        QVERIFY(office);
+        var_Proxy->freeze(true);
+        auto thaw = qScopeGuard([this] { var_Proxy->freeze(false); });
+        const int logAt = var_Run.log().size();
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(office->send(1004, order + "1"));
+        const int bound = 4 * var_DbTimeOut * 1000 + 4000;
+        QVERIFY2(receives(office, 1004, order + "4|Person ca", bound), qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(var_Run.waitLogSince(
+            logAt, QRegularExpression(QStringLiteral("^The order reservation \\{2026-01-07\\|H1\\} of Person ca is refused: "
+                                                     "the database did not answer in time\\.$"))));
+
+        var_Proxy->freeze(false);
+        thaw.dismiss();
+        QVERIFY(office->send(1004, order + "1"));
+        QVERIFY(receives(office, 1004, order + "0|Person ca", 20000));
+        QVERIFY(office->send(1004, order + "0"));
+    }
+
     // The backup folder is no program to move into itself.
     void backupRefused()
     {

@@ -1,3 +1,4 @@
+#include "KR_OutsideFile.h"
 #include "KR_ServerTestKit.h"
 
 #include <QScopeGuard>
@@ -9,7 +10,8 @@ using namespace KR_ServerTestKit;
 
 // The manifest worker in a running server with the demo plant: CSV imports
 // from the watched folder, failed and refused files, a file written slowly,
-// reservations from two clients, the update modes, and a server killed while
+// a share that stops answering, reservations from two clients and while the
+// database keeps them waiting, the update modes, and a server killed while
 // an import waits on a row lock.
 class tst_KR_ManifestServer : public QObject
 {
@@ -22,7 +24,11 @@ class tst_KR_ManifestServer : public QObject
     QDate var_Today;
     QString var_Folder;
     QString var_Staging;
+    // While this file exists, the server's calls on a file whose name holds
+    // var_SlowMark hang, as on a share that does not answer.
+    QString var_Gate;
     QByteArray var_ZoneBefore;
+    static constexpr const char* var_SlowMark = "slowshare";
 
     static QString dmy(const QDate& pDate) { return pDate.toString(QStringLiteral("dd-MM-yyyy")); }
     static QByteArray ymd(const QDate& pDate) { return pDate.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
@@ -247,7 +253,25 @@ private slots:
         // File times travel in UTC whatever the server's zone.
         var_ZoneBefore = qgetenv("TZ");
         qputenv("TZ", "XST-05:30");
-        QVERIFY(var_Run.start());
+        // The manifest folder as a share that can stop answering (the calls
+        // of the server's own process, through a preloaded library).
+        var_Gate = var_Network.filePath(QStringLiteral("share-gate"));
+        const QByteArray preloadBefore = qgetenv("LD_PRELOAD");
+        const QByteArray asanBefore = qgetenv("ASAN_OPTIONS");
+        qputenv("LD_PRELOAD", QByteArray(KR_SLOW_SHARE) + (preloadBefore.isEmpty() ? QByteArray() : " " + preloadBefore));
+        qputenv("ASAN_OPTIONS", asanBefore + (asanBefore.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+        qputenv("KR_TEST_SLOW_MARK", var_SlowMark);
+        qputenv("KR_TEST_SLOW_GATE", QFile::encodeName(var_Gate));
+        const bool started = var_Run.start();
+        for (const auto& [name, before] : {std::pair{"LD_PRELOAD", preloadBefore}, std::pair{"ASAN_OPTIONS", asanBefore}}) {
+            if (before.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, before);
+        }
+        qunsetenv("KR_TEST_SLOW_MARK");
+        qunsetenv("KR_TEST_SLOW_GATE");
+        QVERIFY(started);
         QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
     }
 
@@ -1062,6 +1086,38 @@ private slots:
         }
     }
 
+    // An import that the database does not answer in time (the date's row
+    // held past the connection's read time-out) is no bad file either: the
+    // file stays, logged once, and is imported at a later scan once the row
+    // is free; it does not go to failed/.
+    void importNotAnsweredInTime()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(38);
+        QString error;
+        RowHold hold;
+        QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
+        const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        const QString path = var_Folder + QLatin1Char('/') + name;
+        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("T38"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
+        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
+        // The import gives up on the row: the file stays where it is.
+        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logText().contains(QStringLiteral("The csv file {%1} doesn't answer").arg(path))
+                                     || QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name),
+                                 60000);
+        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(hold.release());
+
+        const QList<Frame> frames = until(*olivia, 1002, 1, 60000);
+        QCOMPARE(dataOf(frames, 1002).size(), 1);
+        QVERIFY(dataOf(frames, 1002).first().endsWith("|" + ymd(date)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
+        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'T38'").arg(sqlDate(date))), 1);
+    }
+
     // A reload asked while an import holds today's orders and the rework
     // marks (as the imports of today's manifest and of the rework list do
     // until they commit) waits for none of them: the reservation sent after
@@ -1095,6 +1151,144 @@ private slots:
         }
         QVERIFY2(!var_Run.logText().contains(QLatin1String("Manifest Summary Reset. Detail:")), qPrintable(var_Run.logText()));
         QVERIFY(hold.release());
+    }
+
+    // A share that stops answering: a manifest whose calls hang is no bad
+    // file. It stays in the folder, logged once, while a manifest of another
+    // date dropped after it is imported within the time a look waits; it is
+    // imported at a later scan once the share answers. While every look the
+    // folder allows is out on such files, a good file is not looked at now:
+    // it stays as well, and is imported with them. Nothing goes to failed/.
+    void hungShare()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QString calls = var_Gate + QStringLiteral(".calls");
+        QFile::remove(calls);
+        QVERIFY(QFile(var_Gate).open(QIODevice::WriteOnly));
+        auto answering = qScopeGuard([this] { QFile::remove(var_Gate); });
+        // Calls that the share holds: one per look out on a hung file.
+        const auto held = [&calls] {
+            QFile file(calls);
+            return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+        };
+        QList<QDate> dates;
+        QStringList names;
+        for (int i = 0; i < KR_OutsideFile::var_MaxHelpers; ++i) {
+            dates.append(var_Today.addDays(60 + i));
+            names.append(dmy(dates.last()) + QStringLiteral(" ManifestQuartz %1.csv").arg(QLatin1String(var_SlowMark)));
+        }
+        const auto content = [](const QString& pOrder) {
+            return manifest({{QStringLiteral("KITCHEN"), pOrder, QStringLiteral("A"), QStringLiteral("PLANNED")}});
+        };
+        const auto importedDates = [](const QList<Frame>& pFrames) {
+            QList<QByteArray> imported;
+            for (const QByteArray& data : dataOf(pFrames, 1002))
+                imported.append(data.split('|').last());
+            return imported;
+        };
+
+        // One file hangs; a manifest of another date after it is imported.
+        const QDate first = var_Today.addDays(64);
+        drop({{names.at(0), content(QStringLiteral("H0"))}});
+        QTRY_VERIFY_WITH_TIMEOUT(held() >= 1, 30000);
+        QElapsedTimer timer;
+        timer.start();
+        drop({{dmy(first) + QStringLiteral(" ManifestQuartz.csv"), content(QStringLiteral("G1"))}});
+        QList<Frame> frames = until(*olivia, 1002, 1, 60000);
+        QCOMPARE(importedDates(frames), QList<QByteArray>{ymd(first)});
+        qInfo("A manifest dropped after one that hangs was imported after %lld ms.", timer.elapsed());
+        QVERIFY(QFileInfo::exists(var_Folder + QLatin1Char('/') + names.at(0)));
+
+        // Three more take the folder's every look: a good file is not looked at now.
+        drop({{names.at(1), content(QStringLiteral("H1"))}, {names.at(2), content(QStringLiteral("H2"))},
+              {names.at(3), content(QStringLiteral("H3"))}});
+        QTRY_VERIFY_WITH_TIMEOUT(held() >= KR_OutsideFile::var_MaxHelpers, 90000);
+        const QDate second = var_Today.addDays(65);
+        const QString good = var_Folder + QLatin1Char('/') + dmy(second) + QStringLiteral(" ManifestQuartz.csv");
+        drop({{QFileInfo(good).fileName(), content(QStringLiteral("G2"))}});
+        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logText().contains(QStringLiteral("The csv file {%1} doesn't answer").arg(good)), 60000);
+        QVERIFY(QFileInfo::exists(good));
+        QVERIFY(quiet(*olivia, 1002));
+
+        // The share answers: the files that were held are imported, none of
+        // them through failed/, each logged once as not answering.
+        QVERIFY(QFile::remove(var_Gate));
+        answering.dismiss();
+        const QString firstHeld = var_Folder + QLatin1Char('/') + names.at(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(firstHeld), 120000);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'H0'").arg(sqlDate(dates.first()))), 1);
+        const QStringList log = var_Run.logTexts();
+        for (const QString& name : names + QStringList{QFileInfo(good).fileName()}) {
+            const QString path = var_Folder + QLatin1Char('/') + name;
+            QVERIFY2(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name), qPrintable(name));
+            QCOMPARE(log.filter(QStringLiteral("The csv file {%1} doesn't answer").arg(path)).size(), 1);
+            QCOMPARE(log.filter(QStringLiteral("{%1} wasn't imported").arg(path)).size(), 0);
+        }
+    }
+
+    // A reservation that the database does not answer in time (its journal
+    // row held by another transaction) is answered at once with its refusal:
+    // the order with its status unknown, the nesting request without the
+    // part. Once the row is free the same request is answered as usual.
+    void reservationNotAnsweredInTime_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("days");         // the manifest's date from today
+        QTest::addColumn<QString>("held");     // the journal row held: job, order, part
+        QTest::addColumn<QString>("request");  // %1 the date
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("order") << 1004 << 0 << "PROJECT|100241|" << "%1|100241|1" << "%1|100241|4|Olivia Office"
+                               << "%1|100241|0|Olivia Office";
+        QTest::newRow("nesting") << 1005 << 70 << "NESTING|N70|A" << "%1?N70,A|1" << "" << "%1?N70,A";
+    }
+    void reservationNotAnsweredInTime()
+    {
+        QFETCH(int, command);
+        QFETCH(int, days);
+        QFETCH(QString, held);
+        QFETCH(QString, request);
+        QFETCH(QString, refusal);
+        QFETCH(QString, answer);
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(days);
+        const QString today = QString::fromUtf8(ymd(date));
+        const QStringList row = held.split(QLatin1Char('|'));
+        // An order with a part to nest.
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO orders (manifest, `order`, type) VALUES (%1, %2, 'KITCHEN')")
+                                    .arg(sqlDate(date), sqlText(row.at(1)))));
+        if (!row.at(2).isEmpty())
+            QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO order_parts (order_id, part) SELECT id, %1 FROM orders "
+                                                   "WHERE manifest = %2 AND `order` = %3")
+                                        .arg(sqlText(row.at(2)), sqlDate(date), sqlText(row.at(1)))));
+        QString error;
+        RowHold hold;
+        hold.var_Database = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
+        QVERIFY2(hold.var_Database.isOpen(), qPrintable(error));
+        QSqlQuery lock(hold.var_Database);
+        QVERIFY(lock.exec(QStringLiteral("START TRANSACTION")));
+        QVERIFY2(lock.exec(QStringLiteral("INSERT INTO manifest_activity (job, manifest, `order`, part, user) "
+                                          "VALUES (%1, %2, %3, %4, 'Holder')")
+                               .arg(sqlText(row.at(0)), sqlDate(date), sqlText(row.at(1)), sqlText(row.at(2)))),
+                 qPrintable(lock.lastError().text()));
+
+        // Well within the office's own wait for an answer.
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(olivia->send(command, request.arg(today).toUtf8()));
+        QList<QByteArray> answers = dataOf(until(*olivia, command, 1, 15000), command);
+        QCOMPARE(answers, QList<QByteArray>{refusal.isEmpty() ? QByteArray() : refusal.arg(today).toUtf8()});
+        qInfo("Refused after %lld ms.", timer.elapsed());
+        QVERIFY(var_Run.logText().contains(QStringLiteral("Olivia Office is refused: the database did not answer in time.")));
+
+        QVERIFY(hold.release());
+        QVERIFY(olivia->send(command, request.arg(today).toUtf8()));
+        answers = dataOf(until(*olivia, command, 1, 15000), command);
+        QCOMPARE(answers, QList<QByteArray>{answer.arg(today).toUtf8()});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Olivia Office'")), 1);
     }
 
     // Killed while an import waits on a row lock: after the restart the file
