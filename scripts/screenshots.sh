@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real windows and saves them in docs/:
-# starts the demo plant with its own ports and a fresh data folder
-# (build/screenshots), a virtual screen, the office client (user office) and
+# starts the demo plant with its own ports in a fresh .local, a virtual screen, the office client (user office) and
 # the line terminal of saw line 1 (user line1), and saves PNGs of the
 # client's manifest, order, nesting and cutting pages and of the terminal.
 #
@@ -42,15 +41,20 @@ fi
 
 export KR_DB_PORT="${KR_DB_PORT:-3409}"
 export KR_SERVER_PORT="${KR_SERVER_PORT:-5411}"
-data="$root/build/screenshots"
+# In the demo plant's own folder, so that the paths the pictures show are the
+# ones the README names (.local/network/...).
+data="$root/.local"
 export KR_LOCAL_DIR="$data"
 export KR_DB_DIR="$data/mariadb"
 docs="$root/docs"
 mkdir -p "$docs"
 
-# A fresh demo plant each time: the same pictures from the same data.
-"$root/scripts/db.sh" stop >/dev/null 2>&1 || true
-rm -rf "$data"
+# A fresh demo plant each time: the same pictures from the same data. A demo
+# plant that is there already is the user's: it is left alone.
+if [ -e "$data" ]; then
+    echo "The pictures are taken in a fresh demo plant in $data, which exists: move it away first." >&2
+    exit 1
+fi
 mkdir -p "$data"
 
 run_pid=""
