@@ -12,6 +12,8 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 namespace
@@ -56,9 +57,23 @@ void func_HoldIfMarked(const char* pPath)
             (void)!::write(fd, line.data(), line.size());
             ::close(fd);
         }
-        const timespec pause{0, 20 * 1000 * 1000};
-        while (realAccess(gate, F_OK) == 0)
-            ::nanosleep(&pause, nullptr);
+        // Woken by the gate's removal from its folder; the check after each
+        // wake (or each second) decides.
+        std::string folder(gate);
+        const std::string::size_type slash = folder.rfind('/');
+        folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash == 0 ? 1 : slash);
+        const int events = ::inotify_init1(IN_CLOEXEC);
+        if (events >= 0)
+            ::inotify_add_watch(events, folder.c_str(), IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF);
+        while (realAccess(gate, F_OK) == 0) {
+            pollfd wake{events, POLLIN, 0};
+            if (::poll(&wake, events >= 0 ? 1 : 0, 1000) > 0) {
+                char drained[4096];
+                (void)!::read(events, drained, sizeof drained);
+            }
+        }
+        if (events >= 0)
+            ::close(events);
     }
     errno = saved;
 }
