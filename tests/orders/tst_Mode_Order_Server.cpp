@@ -75,38 +75,19 @@ class tst_Mode_Order_Server : public QObject
 
     QByteArray ymd() const { return var_Today.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
 
-    // The ports of every start of the server so far, from all its log files
-    // (a restart within the same second writes into the same file).
-    QList<quint16> listeningPorts() const
-    {
-        static const QRegularExpression pattern(QStringLiteral("Server is listenning\\. Interface: .*:(\\d+)\\. Version: "));
-        QList<quint16> ports;
-        const QDir logs(var_Run.logFolder());
-        for (const QString& name : var_Run.logFiles()) {
-            QFile file(logs.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray& line : file.readAll().split('\n')) {
-                const auto match = pattern.match(QString::fromUtf8(line));
-                if (match.hasMatch())
-                    ports.append(static_cast<quint16>(match.captured(1).toUInt()));
-            }
-        }
-        return ports;
-    }
 
     // The server process is killed and started again: the connections are
     // lost, and the reservations go with the server (it empties them when it
     // starts). False when it does not listen again.
     bool restartServer()
     {
-        const int starts = int(listeningPorts().size());
+        const int starts = int(var_Run.listeningPorts().size());
         var_Run.kill();
         if (!var_Run.start())
             return false;
-        if (!QTest::qWaitFor([&] { return listeningPorts().size() > starts; }, 30000))
+        if (!QTest::qWaitFor([&] { return var_Run.listeningPorts().size() > starts; }, 30000))
             return false;
-        var_Run.port = listeningPorts().last();
+        var_Run.port = var_Run.listeningPorts().last();
         return true;
     }
 

@@ -332,6 +332,26 @@ public:
         return QDir(logFolder()).entryList({QStringLiteral("ServerLog_*.txt")}, QDir::Files, QDir::Name);
     }
 
+    // The ports of every start of the server so far, from all its log files
+    // (a restart within the same second writes into the same file).
+    QList<quint16> listeningPorts() const
+    {
+        static const QRegularExpression pattern(QStringLiteral("Server is listenning\\. Interface: .*:(\\d+)\\. Version: "));
+        QList<quint16> ports;
+        const QDir logs(logFolder());
+        for (const QString& name : logFiles()) {
+            QFile file(logs.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const auto match = pattern.match(QString::fromUtf8(line));
+                if (match.hasMatch())
+                    ports.append(static_cast<quint16>(match.captured(1).toUInt()));
+            }
+        }
+        return ports;
+    }
+
     QList<LogLine> log() const
     {
         QList<LogLine> lines;

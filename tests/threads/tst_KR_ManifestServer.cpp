@@ -193,25 +193,6 @@ class tst_KR_ManifestServer : public QObject
                > 0;
     }
 
-    // The ports of every start of the server so far, from all its log files
-    // (a restart within the same second writes into the same file).
-    QList<quint16> listeningPorts() const
-    {
-        static const QRegularExpression pattern(QStringLiteral("Server is listenning\\. Interface: .*:(\\d+)\\. Version: "));
-        QList<quint16> ports;
-        const QDir logs(var_Run.logFolder());
-        for (const QString& name : var_Run.logFiles()) {
-            QFile file(logs.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray& line : file.readAll().split('\n')) {
-                const auto match = pattern.match(QString::fromUtf8(line));
-                if (match.hasMatch())
-                    ports.append(static_cast<quint16>(match.captured(1).toUInt()));
-            }
-        }
-        return ports;
-    }
 
 private slots:
     void initTestCase()
@@ -1321,10 +1302,10 @@ private slots:
         // The restarted server reads a negative debounce delay: it counts as 0.
         QVERIFY(var_Schema.exec(QStringLiteral("UPDATE module_settings SET `value` = '-500' "
                                                "WHERE `key` = 'TIMERS/MANIFEST_THREAD/ManifestCsv'")));
-        const int starts = listeningPorts().size();
+        const int starts = var_Run.listeningPorts().size();
         QVERIFY(var_Run.start());
-        QTRY_VERIFY_WITH_TIMEOUT(listeningPorts().size() > starts, 30000);
-        var_Run.port = listeningPorts().last();
+        QTRY_VERIFY_WITH_TIMEOUT(var_Run.listeningPorts().size() > starts, 30000);
+        var_Run.port = var_Run.listeningPorts().last();
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(var_Folder + QLatin1Char('/') + name), 30000);
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(`order` ORDER BY `order`) FROM orders WHERE manifest = %1")
                                       .arg(sqlDate(date))).toString(),
