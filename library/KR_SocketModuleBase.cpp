@@ -1,6 +1,7 @@
 #include "KR_SocketModuleBase.h"
 
 QMap<int, QSharedPointer<QFile>> KR_SocketModuleBase::var_Map_FtpFiles;
+QMap<int, QList<QSharedPointer<QFile>>> KR_SocketModuleBase::var_Map_FtpWaiting;
 QMutex KR_SocketModuleBase::var_Mutex_FtpFiles;
 QMap<int, const QObject*> KR_SocketModuleBase::var_Map_FtpOwners;
 
@@ -17,17 +18,20 @@ KR_SocketModuleBase::~KR_SocketModuleBase()
 {
     if (var_SocketDescriptor < 0)
         return;
-    QSharedPointer<QFile> file;
+    QList<QSharedPointer<QFile>> files;
     {
         QMutexLocker locker(&var_Mutex_FtpFiles);
         const auto owner = var_Map_FtpOwners.constFind(var_SocketDescriptor);
         if (owner != var_Map_FtpOwners.constEnd() && owner.value() != var_FtpOwner)
             return; // the descriptor belongs to a newer connection now
         var_Map_FtpOwners.remove(var_SocketDescriptor);
-        file = var_Map_FtpFiles.take(var_SocketDescriptor);
+        files = var_Map_FtpWaiting.take(var_SocketDescriptor);
+        files.prepend(var_Map_FtpFiles.take(var_SocketDescriptor));
     }
-    if (file && file->isOpen())
-        file->close();
+    for (const QSharedPointer<QFile>& file : std::as_const(files)) {
+        if (file && file->isOpen())
+            file->close();
+    }
 }
 
 bool KR_SocketModuleBase::func_ReadInitFile() { return true; }
@@ -40,12 +44,14 @@ void KR_SocketModuleBase::func_SetSocketDescricptor(int pDescriptor)
     var_ConnectionName = var_ConnectionName.arg(pDescriptor);
     var_FtpOwner = parent();
     QSharedPointer<QFile> previous;
+    QList<QSharedPointer<QFile>> waiting;
     {
         QMutexLocker locker(&var_Mutex_FtpFiles);
         const auto owner = var_Map_FtpOwners.constFind(pDescriptor);
         if (owner != var_Map_FtpOwners.constEnd() && owner.value() != var_FtpOwner) {
             // Left by an earlier connection of the descriptor: not ours.
             previous = var_Map_FtpFiles.take(pDescriptor);
+            waiting = var_Map_FtpWaiting.take(pDescriptor);
         }
         var_Map_FtpOwners.insert(pDescriptor, var_FtpOwner);
         if (!var_Map_FtpFiles.contains(pDescriptor))
@@ -73,15 +79,23 @@ void KR_SocketModuleBase::func_EnsureFtpEntry(int pDescriptor)
         var_Map_FtpFiles.insert(pDescriptor, QSharedPointer<QFile>());
 }
 
-void KR_SocketModuleBase::func_SetFtpFile(int pDescriptor, const QSharedPointer<QFile>& pFile)
+bool KR_SocketModuleBase::func_SetFtpFile(int pDescriptor, const QSharedPointer<QFile>& pFile)
 {
-    QSharedPointer<QFile> previous;
-    {
-        QMutexLocker locker(&var_Mutex_FtpFiles);
-        previous = var_Map_FtpFiles.value(pDescriptor);
+    QMutexLocker locker(&var_Mutex_FtpFiles);
+    auto first = var_Map_FtpFiles.find(pDescriptor);
+    if (first == var_Map_FtpFiles.end() || !first.value()) {
         var_Map_FtpFiles.insert(pDescriptor, pFile);
+        return true;
     }
-    // The previous file is released here, outside the lock.
+    // An earlier offer is not answered yet: this file comes after it.
+    QList<QSharedPointer<QFile>>& waiting = var_Map_FtpWaiting[pDescriptor];
+    if (waiting.size() + 1 >= var_MaxOfferedFiles) {
+        if (waiting.isEmpty())
+            var_Map_FtpWaiting.remove(pDescriptor);
+        return false;
+    }
+    waiting.append(pFile);
+    return true;
 }
 
 QSharedPointer<QFile> KR_SocketModuleBase::func_GetFtpFile(int pDescriptor)
@@ -93,6 +107,15 @@ QSharedPointer<QFile> KR_SocketModuleBase::func_GetFtpFile(int pDescriptor)
 QSharedPointer<QFile> KR_SocketModuleBase::func_TakeFtpFile(int pDescriptor)
 {
     QMutexLocker locker(&var_Mutex_FtpFiles);
+    const auto waiting = var_Map_FtpWaiting.find(pDescriptor);
+    if (waiting != var_Map_FtpWaiting.end()) {
+        // The next offer's file is the one its answer fetches.
+        const QSharedPointer<QFile> file = var_Map_FtpFiles.value(pDescriptor);
+        var_Map_FtpFiles.insert(pDescriptor, waiting.value().takeFirst());
+        if (waiting.value().isEmpty())
+            var_Map_FtpWaiting.erase(waiting);
+        return file;
+    }
     var_Map_FtpOwners.remove(pDescriptor);
     return var_Map_FtpFiles.take(pDescriptor);
 }

@@ -4,6 +4,7 @@
 #include "KR_ModuleBase.h"
 
 #include <QFile>
+#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QSharedPointer>
@@ -58,13 +59,24 @@ public:
     // new connection leaves that connection's entry alone.
     static QMap<int, const QObject*> var_Map_FtpOwners;
 
+    // Files offered to a connection after the one in var_Map_FtpFiles, in the
+    // order of their offers: the peer answers the offers in that order, and
+    // each answer fetches the file of its own offer.
+    static QMap<int, QList<QSharedPointer<QFile>>> var_Map_FtpWaiting;
+    // Files a connection may have offered and not yet taken, the one in
+    // var_Map_FtpFiles included.
+    static constexpr int var_MaxOfferedFiles = 16;
+
     // Makes sure the descriptor has an entry; an existing one is left as it is.
     static void func_EnsureFtpEntry(int pDescriptor);
-    // Stores a file for the descriptor, releasing the one stored before.
-    static void func_SetFtpFile(int pDescriptor, const QSharedPointer<QFile>& pFile);
-    // The descriptor's file; null when none.
+    // Stores a file for the descriptor, behind the files offered to it
+    // before and not yet taken. False, and the file is not kept, when
+    // var_MaxOfferedFiles already wait.
+    static bool func_SetFtpFile(int pDescriptor, const QSharedPointer<QFile>& pFile);
+    // The descriptor's file, the first of those offered; null when none.
     static QSharedPointer<QFile> func_GetFtpFile(int pDescriptor);
-    // Removes the descriptor's entry and returns its file (null when none).
+    // Removes the descriptor's first file and returns it (null when none);
+    // the next one offered takes its place, and with none the entry goes.
     static QSharedPointer<QFile> func_TakeFtpFile(int pDescriptor);
     static bool func_HasFtpEntry(int pDescriptor);
 

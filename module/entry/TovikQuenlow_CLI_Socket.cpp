@@ -7,6 +7,7 @@
 #include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSemaphore>
 #include <QSqlDatabase>
@@ -293,8 +294,14 @@ void TovikQuenlow_CLI_Socket::func_FileRequest(int pCommand, const QByteArray& p
 {
     KR_FileRequests requests(KR_Static::var_Settings.value(var_ModuleName));
     const KR_FileRequests::Answer answer = requests.func_Execute(pCommand, pData);
-    if (answer.var_File)
-        func_SetFtpFile(var_SocketDescriptor, answer.var_File);
+    if (answer.var_File && !func_SetFtpFile(var_SocketDescriptor, answer.var_File)) {
+        // Offers the peer has not answered: no more is opened for it.
+        const QString text = QStringLiteral("%1 files offered are not fetched yet: %2 is not offered")
+                                 .arg(var_MaxOfferedFiles)
+                                 .arg(QFileInfo(answer.var_File->fileName()).fileName());
+        var_Map_ModuleAnswer[ANSWER_TO_CLIENT].insert(CMDs::APP_FTP_ERROR, KR_FrameText::func_SafeField(text).toLocal8Bit());
+        return;
+    }
     var_Map_ModuleAnswer[ANSWER_TO_CLIENT].insert(answer.var_Command, answer.var_Data);
 }
 

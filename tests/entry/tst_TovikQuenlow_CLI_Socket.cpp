@@ -253,7 +253,7 @@ private slots:
     }
 
     // A file request keeps the opened file for the connection's channel; the
-    // next request replaces it.
+    // next request's file waits behind it.
     void fileRequestsUseTheChannel()
     {
         QTemporaryDir folder;
@@ -278,8 +278,9 @@ private slots:
 
         QByteArray second("L2");
         QCOMPARE(module->func_ExecuteCommand(1030, second, -1), 4);
+        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(descriptor), held);
+        QCOMPARE(KR_SocketModuleBase::func_TakeFtpFile(descriptor), held);
         QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(descriptor)->fileName(), folder.filePath(QStringLiteral("L2.pdf")));
-        QVERIFY(held != KR_SocketModuleBase::func_GetFtpFile(descriptor));
 
         QByteArray missing("L3");
         QCOMPARE(module->func_ExecuteCommand(1030, missing, -1), 4);

@@ -1,5 +1,6 @@
 #include "KR_DbProxy.h"
 #include "KR_ServerTestKit.h"
+#include "KR_SocketModuleBase.h"
 
 #include <QSettings>
 
@@ -214,6 +215,7 @@ private:
     // The server's way to the database, which a test can hold up.
     std::unique_ptr<KR_DbProxy> var_Proxy;
     QByteArray var_SmallLayout;
+    QByteArray var_OtherLayout;
     QByteArray var_BigLayout;
 
     static const qint64 var_MaxUnsent = 8 * 1024 * 1024;
@@ -246,7 +248,7 @@ private slots:
             QVERIFY(var_Schema.setServerSetting(QStringLiteral("%1/SocketTimeOut").arg(QLatin1String(type)), QStringLiteral("0")));
         for (const char* user : {"office", "leaver", "slowoffice", "relayoffice"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
-        for (const char* user : {"slow", "sender", "relayer", "witness", "stalled", "fetcher", "filesender", "bigreader", "bigsender", "bigstalled"})
+        for (const char* user : {"slow", "sender", "relayer", "witness", "stalled", "fetcher", "filesender", "bigreader", "bigsender", "bigstalled", "asker"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
 
         // A layout without a frame's marks, so that a stray byte shows.
@@ -255,6 +257,11 @@ private slots:
         QVERIFY(layout.open(QIODevice::WriteOnly));
         QCOMPARE(layout.write(var_SmallLayout), var_SmallLayout.size());
         layout.close();
+        var_OtherLayout = "%PDF-1.4 " + QByteArray(2000, 'M') + " %%EOF";
+        QFile other(var_Layouts.filePath(QStringLiteral("L3.pdf")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QCOMPARE(other.write(var_OtherLayout), var_OtherLayout.size());
+        other.close();
         // A layout larger than the bound on what a connection may hold unsent.
         var_BigLayout = "%PDF-1.4 ";
         while (var_BigLayout.size() < var_MaxUnsent + var_MaxUnsent / 2)
@@ -527,6 +534,48 @@ private slots:
             QCOMPARE(answer->data, QByteArray("No File missing.pdf"));
             QCOMPARE(files.size(), 1);
         }
+    }
+
+    // Files asked for one after another before the first offer is answered:
+    // each answer fetches the file of its own offer, in the order asked.
+    // Past the files a connection may have offered and not fetched, a
+    // request is answered with an error, in its place among the answers.
+    void offersAnsweredInTheirOrder()
+    {
+        RawPeer asker;
+        QVERIFY(asker.login(var_Run.port, var_Instance, QStringLiteral("asker"), false));
+        const int asked = KR_SocketModuleBase::var_MaxOfferedFiles + 1;
+        QByteArray requests;
+        QList<QByteArray> expected;
+        for (int i = 0; i < asked; ++i) {
+            const bool small = i % 3 != 1;
+            requests += small ? "#1030#L2;" : "#1030#L3;";
+            if (i + 1 < asked)
+                expected.append(small ? var_SmallLayout : var_OtherLayout);
+        }
+        QVERIFY(asker.send(requests));
+        QList<Frame> frames;
+        QList<QByteArray> files;
+        QString error;
+        for (int i = 0; i + 1 < asked; ++i) {
+            QVERIFY2(asker.readUntil(FtpFile, frames, files, error), qPrintable(QStringLiteral("offer %1: %2").arg(i).arg(error)));
+            QCOMPARE(frames.size(), 1);
+            const Frame offer = frames.takeFirst();
+            QCOMPARE(offer.data, (expected.at(i) == var_SmallLayout ? QByteArray("L2.pdf|") : QByteArray("L3.pdf|"))
+                                     + QByteArray::number(expected.at(i).size()));
+            QVERIFY(asker.send("#10#" + offer.data + ';'));
+        }
+        QVERIFY2(asker.readUntil(FtpError, frames, files, error), qPrintable(error));
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames.first().data, QByteArray::number(KR_SocketModuleBase::var_MaxOfferedFiles)
+                                          + " files offered are not fetched yet: L3.pdf is not offered");
+        QCOMPARE(files.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(files.at(i) == expected.at(i), qPrintable(QStringLiteral("file %1: %2").arg(i).arg(QString::fromLatin1(files.at(i).left(12)))));
+        // Nothing is left offered: the next request is offered at once.
+        QVERIFY(asker.send("#1030#L3;"));
+        QVERIFY2(asker.readUntil(FtpFile, frames, files, error), qPrintable(error));
+        QCOMPARE(frames.last().data, "L3.pdf|" + QByteArray::number(var_OtherLayout.size()));
     }
 
     // A file larger than the bound goes whole to a peer that reads it slowly

@@ -6,7 +6,10 @@
 #include "KR_TerminalPlant.h"
 
 #include <QDate>
+#include <QDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace KR_TerminalPlant;
 
@@ -23,6 +26,23 @@ class tst_TerminalPrograms : public QObject
     }
 
     QString local(const QString& pRelative) const { return var_Plant.network(QStringLiteral("terminals/cnc_1/") + pRelative); }
+    QStringList localFiles(const QString& pFolder) const
+    {
+        return QDir(local(pFolder)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // The CNC terminal's sessions on the plant's schema; a part's lookup
+    // opens one of its own and closes it at its end.
+    int sessions()
+    {
+        return var_Plant.var_Schema
+            .value(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'kr_cnc' AND DB = '%1'")
+                       .arg(var_Plant.var_Schema.name()))
+            .toInt();
+    }
+    int scans(const QString& pOrder)
+    {
+        return var_Plant.var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM scan_log WHERE `order` = '%1'").arg(pOrder)).toInt();
+    }
 
 private slots:
     void initTestCase()
@@ -70,21 +90,10 @@ private slots:
         const QString jobList = local(QStringLiteral("joblist/JobList.txt"));
         const QByteArray before = read(jobList);
         QVERIFY(!before.isEmpty());
-        // The CNC terminal's sessions on the plant's schema; the lookup opens
-        // one of its own and closes it at its end.
-        const auto sessions = [this]() {
-            return var_Plant.var_Schema
-                .value(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'kr_cnc' "
-                                      "AND DB = '%1'")
-                           .arg(var_Plant.var_Schema.name()))
-                .toInt();
-        };
         const int idle = sessions();
         QVERIFY(var_Plant.scan("999999_Z"));
         // The lookup logs the scan.
-        QTRY_COMPARE_WITH_TIMEOUT(var_Plant.var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM scan_log WHERE `order` = '999999'"))
-                                      .toInt(),
-                                  1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(scans(QStringLiteral("999999")), 1, 30000);
         QCOMPARE(read(jobList), before);
         // A code scanned while the terminal still handles the one before is
         // dropped (its scanner is locked meanwhile): the next code goes once
@@ -94,6 +103,46 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(read(jobList) == QByteArray("100241_A.nc,1,30.0,1,0,1\r\n"),
                                   qPrintable(read(jobList) + var_Plant.diagnostics()), 30000);
         QVERIFY(var_Plant.var_Terminal.isRunning());
+    }
+
+    // A server that answers late: a part is scanned, and the next part is
+    // scanned before the server has answered the first. The first part's
+    // drawing is dropped with a line in the terminal's log; the second part's
+    // own drawing and program arrive, and the job list names its program.
+    void lateAnswerOfAnEarlierScan()
+    {
+        for (const QString& folder : {QStringLiteral("prg"), QStringLiteral("dxf"), QStringLiteral("joblist")}) {
+            for (const QString& file : localFiles(folder))
+                QVERIFY(QFile::remove(local(folder + QLatin1Char('/') + file)));
+        }
+        const QString jobList = local(QStringLiteral("joblist/JobList.txt"));
+        struct Thaw
+        {
+            ServerRun* var_Server;
+            ~Thaw() { var_Server->signal(SIGCONT); }
+        } thaw{var_Plant.var_Server.get()};
+        const int idle = sessions();
+        const int scannedA = scans(QStringLiteral("100241"));
+        const int scannedB = scans(QStringLiteral("100240"));
+        var_Plant.var_Server->signal(SIGSTOP);
+        QVERIFY(var_Plant.scan("100241_A"));
+        QTRY_COMPARE_WITH_TIMEOUT(scans(QStringLiteral("100241")), scannedA + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(sessions() <= idle, 30000);
+        QVERIFY(var_Plant.scan("100240_B"));
+        QTRY_COMPARE_WITH_TIMEOUT(scans(QStringLiteral("100240")), scannedB + 1, 30000);
+        var_Plant.var_Server->signal(SIGCONT);
+
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(jobList), qPrintable(var_Plant.diagnostics()), 30000);
+        QCOMPARE(read(jobList), QByteArray("100240_B.nc,1,20.0,1,0,1\r\n"));
+        QCOMPARE(localFiles(QStringLiteral("prg")), QStringList{QStringLiteral("100240_B.nc")});
+        QCOMPARE(read(local(QStringLiteral("prg/100240_B.nc"))), read(var_Plant.network(QStringLiteral("cnc/100240_B.nc"))));
+        QCOMPARE(localFiles(QStringLiteral("dxf")), QStringList{QStringLiteral("100240.B.dxf")});
+        const auto dropped = [this]() {
+            return logTexts(var_Plant.terminalLogFolder(), QString()).filter(QStringLiteral("the file 100241.A.dxf was not asked for")).size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(dropped(), 1, 30000);
+        QVERIFY2(!var_Plant.var_Terminal.errorText().contains(QStringLiteral("KR_MessageBox|")),
+                 qPrintable(var_Plant.var_Terminal.errorText()));
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <utility>
 #include <QTest>
 #include <QThread>
 
@@ -331,17 +333,40 @@ private slots:
         QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(21), file);
     }
 
-    void storingAFileReleasesThePreviousOne()
+    // Files stored before the first is taken wait behind it, each taken in
+    // its turn, up to the files a connection may have offered; the entry
+    // goes with the last.
+    void storedFilesAreTakenInTheirOrder()
     {
-        auto first = QSharedPointer<QFile>::create(QStringLiteral("a"));
-        QPointer<QFile> watch(first.data());
-        KR_SocketModuleBase::func_SetFtpFile(40, first);
-        first.reset();
-        QVERIFY(!watch.isNull());
-        KR_SocketModuleBase::func_SetFtpFile(40, QSharedPointer<QFile>::create(QStringLiteral("b")));
-        QVERIFY(watch.isNull());
-        QCOMPARE(KR_SocketModuleBase::func_TakeFtpFile(40)->fileName(), QStringLiteral("b"));
+        QList<QPointer<QFile>> watched;
+        for (int i = 0; i < KR_SocketModuleBase::var_MaxOfferedFiles; ++i) {
+            auto file = QSharedPointer<QFile>::create(QString::number(i));
+            watched.append(file.data());
+            QVERIFY(KR_SocketModuleBase::func_SetFtpFile(40, file));
+        }
+        auto past = QSharedPointer<QFile>::create(QStringLiteral("past"));
+        QVERIFY(!KR_SocketModuleBase::func_SetFtpFile(40, past));
+        for (int i = 0; i < KR_SocketModuleBase::var_MaxOfferedFiles; ++i) {
+            QVERIFY(!watched.at(i).isNull());
+            QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(40)->fileName(), QString::number(i));
+            QCOMPARE(KR_SocketModuleBase::func_TakeFtpFile(40)->fileName(), QString::number(i));
+            QVERIFY(watched.at(i).isNull());
+        }
         QVERIFY(!KR_SocketModuleBase::func_HasFtpEntry(40));
+        QVERIFY(KR_SocketModuleBase::func_TakeFtpFile(40).isNull());
+
+        // A module that goes releases every file its connection waits with.
+        auto* module = new KR_SocketModuleBase(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::CONSOLE_SOCKET, QString());
+        module->func_SetSocketDescricptor(41);
+        auto first = QSharedPointer<QFile>::create(QStringLiteral("first"));
+        auto second = QSharedPointer<QFile>::create(QStringLiteral("second"));
+        const QPointer<QFile> watchFirst(first.data());
+        const QPointer<QFile> watchSecond(second.data());
+        QVERIFY(KR_SocketModuleBase::func_SetFtpFile(41, std::exchange(first, {})));
+        QVERIFY(KR_SocketModuleBase::func_SetFtpFile(41, std::exchange(second, {})));
+        delete module;
+        QVERIFY(watchFirst.isNull() && watchSecond.isNull());
+        QVERIFY(!KR_SocketModuleBase::func_HasFtpEntry(41));
     }
 
     // Connection threads change the shared file map at the same time.
