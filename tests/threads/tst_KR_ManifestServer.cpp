@@ -1196,9 +1196,12 @@ private slots:
         // them through failed/, each logged once as not answering.
         QVERIFY(QFile::remove(var_Gate));
         answering.dismiss();
-        const QString firstHeld = var_Folder + QLatin1Char('/') + names.at(0);
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(firstHeld), 120000);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'H0'").arg(sqlDate(dates.first()))), 1);
+        // Every file is imported once and removed.
+        const QString importedOrders = QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest BETWEEN %1 AND %2")
+                                           .arg(sqlDate(dates.first()), sqlDate(second));
+        QTRY_VERIFY_WITH_TIMEOUT(count(importedOrders) == names.size() + 2
+                                     && QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(),
+                                 90000);
         const QStringList log = var_Run.logTexts();
         for (const QString& name : names + QStringList{QFileInfo(good).fileName()}) {
             const QString path = var_Folder + QLatin1Char('/') + name;
