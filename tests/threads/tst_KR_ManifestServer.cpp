@@ -162,6 +162,7 @@ class tst_KR_ManifestServer : public QObject
     struct RowHold
     {
         QSqlDatabase var_Database;
+        qint64 var_Id = -1; // the holder's connection
         ~RowHold()
         {
             if (var_Database.isOpen()) {
@@ -181,15 +182,20 @@ class tst_KR_ManifestServer : public QObject
     {
         pHold->var_Database = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), pError);
         QSqlQuery query(pHold->var_Database);
-        return pHold->var_Database.isOpen() && query.exec(QStringLiteral("START TRANSACTION"))
+        if (!pHold->var_Database.isOpen() || !query.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !query.next())
+            return false;
+        pHold->var_Id = query.value(0).toLongLong();
+        return query.exec(QStringLiteral("START TRANSACTION"))
                && query.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(pDate)));
     }
-    // An import's statement waits on the row held.
-    bool importWaits()
+    // An import's statement waits on the row held. The holder's own INSERT
+    // may still be listed for a moment after it has answered: not counted.
+    bool importWaits(const RowHold& pHold)
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                    "WHERE DB = %1 AND INFO LIKE 'INSERT INTO manifests%'")
-                         .arg(sqlText(var_Schema.name())))
+                                    "WHERE DB = %1 AND INFO LIKE 'INSERT INTO manifests%' AND ID <> %2")
+                         .arg(sqlText(var_Schema.name()))
+                         .arg(pHold.var_Id))
                > 0;
     }
 
@@ -765,7 +771,7 @@ private slots:
         QVERIFY(lock.exec(QStringLiteral("START TRANSACTION"))
                 && lock.exec(QStringLiteral("SELECT manifest FROM manifests WHERE manifest = %1 FOR UPDATE").arg(sqlDate(date))));
         QVERIFY(file.write("P1;7;KITCHEN;W1;Someone;NERO;PLANNED\r\n") > 0 && file.flush());
-        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(importWaits(hold), 30000);
         QVERIFY(file.write("P1;7;KITCHEN;W2;Someone;NERO;PLANNED\r\n") > 0 && file.flush());
         QVERIFY(hold.release());
         const QList<Frame> frames = until(*olivia, 1002, 2, 30000);
@@ -1041,7 +1047,7 @@ private slots:
         QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
         const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
         drop({{name, manifest({{QStringLiteral("KITCHEN"), order, QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
-        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(importWaits(hold), 30000);
 
         if (switchMode)
             QVERIFY(olivia->send(1033, "1"));
@@ -1049,7 +1055,7 @@ private slots:
         QList<Frame> frames = until(*olivia, 1004, 1, 30000);
         QCOMPARE(dataOf(frames, 1004), QList<QByteArray>{ymd(var_Today) + "|100241|0|Olivia Office"});
         // Answered while the import still waits: the file has not given up.
-        QVERIFY(importWaits());
+        QVERIFY(importWaits(hold));
         QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
 
         QVERIFY(hold.release());
@@ -1082,7 +1088,7 @@ private slots:
         const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
         const QString path = var_Folder + QLatin1Char('/') + name;
         drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("T38"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
-        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(importWaits(hold), 30000);
         // The import gives up on the row: the file stays where it is.
         QTRY_VERIFY_WITH_TIMEOUT(var_Run.logText().contains(QStringLiteral("The csv file {%1} doesn't answer").arg(path))
                                      || QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name),
@@ -1295,7 +1301,7 @@ private slots:
         drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("K1"), QStringLiteral("A"), QStringLiteral("PLANNED")},
                                {QStringLiteral("KITCHEN"), QStringLiteral("K2"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
         // The import's first statement waits on the row that the test holds.
-        QTRY_VERIFY_WITH_TIMEOUT(importWaits(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(importWaits(hold), 30000);
         olivia.reset();
         var_Run.signal(SIGKILL);
         QCOMPARE(var_Run.waitFinished(), -1);
