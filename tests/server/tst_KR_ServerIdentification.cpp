@@ -385,13 +385,17 @@ private slots:
             QVERIFY2(answer->data.contains("connect"), answer->data.constData());
             QVERIFY(peer.waitClosed());
         }
+        // Until the server has seen that connection close, the same user is
+        // refused as already connected.
+        QVERIFY2(!run.waitForLog(QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - dbu\\.+ - "))).isEmpty(),
+                 qPrintable(run.logText()));
 
         QVERIFY(proxy.listen(proxyPort));
         {
             TestPeer peer;
             const auto answer = peer.login(run.port, run.instance, QStringLiteral("dbu"));
             QVERIFY(answer);
-            QCOMPARE(answer->command, 2);
+            QVERIFY2(answer->command == 2, answer->data.constData());
             QCOMPARE(QString::fromUtf8(answer->data).split(QLatin1Char('|')).value(2), QString::number(proxyPort));
         }
         run.signal(SIGTERM);
