@@ -198,6 +198,30 @@ private:
     qint64 var_Received = 0;
     bool var_Ended = false;
 };
+// Reads and drops what a peer is sent, on a thread of its own, until it
+// goes out of scope (or the peer's connection ends).
+class Drain
+{
+public:
+    explicit Drain(RawPeer& pPeer)
+        : var_Thread([this, &pPeer] {
+              while (!var_Done && !pPeer.ended())
+                  pPeer.discard(100);
+          })
+    {
+    }
+    ~Drain()
+    {
+        var_Done = true;
+        var_Thread.join();
+    }
+    Drain(const Drain&) = delete;
+    Drain& operator=(const Drain&) = delete;
+
+private:
+    std::atomic<bool> var_Done{false};
+    std::thread var_Thread;
+};
 } // namespace
 
 // What the server writes to its peers: frames that reach a slow peer whole
@@ -418,15 +442,7 @@ private slots:
         RawPeer sender;
         QVERIFY(sender.login(var_Run.port, var_Instance, QStringLiteral("sender"), false));
         // The sender reads its own copies on the side.
-        std::atomic<bool> done{false};
-        std::thread echo([&] {
-            while (!done && !sender.ended())
-                sender.discard(100);
-        });
-        const auto stopEcho = qScopeGuard([&] {
-            done = true;
-            echo.join();
-        });
+        const Drain echo(sender);
 
         const QList<int> sizes{1024 * 1024, 1024 * 1024, 700 * 1024, 1024 * 1024, 64 * 1024};
         const auto payload = [&](int pRelay) {
@@ -585,15 +601,8 @@ private slots:
     {
         RawPeer sender;
         QVERIFY(sender.login(var_Run.port, var_Instance, QStringLiteral("bigsender"), false));
-        std::atomic<bool> done{false};
-        std::thread echo([&] {
-            while (!done && !sender.ended())
-                sender.discard(100);
-        });
-        const auto stopEcho = qScopeGuard([&] {
-            done = true;
-            echo.join();
-        });
+        // The sender reads its own copies on the side.
+        const Drain echo(sender);
         const QByteArray offer = "BIG.pdf|" + QByteArray::number(var_BigLayout.size());
         const auto relay = [](int pRelay) { return QByteArray::number(pRelay) + ':' + QByteArray(1000, 'r'); };
 

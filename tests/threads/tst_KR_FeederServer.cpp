@@ -177,6 +177,20 @@ class tst_KR_FeederServer : public QObject
         QCOMPARE(location(pProgram), 1);
     }
 
+    // A warning since pFrom that the move (1025 to line 1, 1026 from it) of
+    // pWhat failed with the database's denial.
+    bool deniedLogged(int pFrom, int pCommand, const QString& pWhat) const
+    {
+        const QString logged = QStringLiteral("FEEDER - %1 1: %2 failed. ")
+                                   .arg(pCommand == 1025 ? QStringLiteral("Feeder to line") : QStringLiteral("Line to feeder"), pWhat);
+        LogLine line;
+        if (var_Run.waitLogSince(pFrom, QRegularExpression(QRegularExpression::escape(logged) + QStringLiteral(".*denied")), &line)
+            && line.tag == QStringLiteral("WRN"))
+            return true;
+        qWarning("%s", qPrintable(var_Run.logText()));
+        return false;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -517,14 +531,7 @@ private slots:
         if (!step.isEmpty())
             QVERIFY2(answers.contains(step), answers.join(' ').constData());
         QVERIFY2(!answers.contains("P|FEEDER_TOLINE_SQL_SAVE|1|"), answers.join(' ').constData());
-        const QString logged = QStringLiteral("FEEDER - %1 1: %2 failed. ")
-                                   .arg(command == 1025 ? QStringLiteral("Feeder to line") : QStringLiteral("Line to feeder"),
-                                        program);
-        LogLine line;
-        QVERIFY2(var_Run.waitLogSince(logFrom, QRegularExpression(QRegularExpression::escape(logged) + QStringLiteral(".*denied")),
-                                      &line),
-                 qPrintable(var_Run.logText()));
-        QCOMPARE(line.tag, QStringLiteral("WRN"));
+        QVERIFY(deniedLogged(logFrom, command, program));
         QCOMPARE(this->location(program), location);
         QCOMPARE(tree(this->line(1)), lineBefore);
         QCOMPARE(unfinished(1), QStringList());
@@ -585,14 +592,7 @@ private slots:
 
         QCOMPARE(answers.size(), 2);
         QVERIFY2(answers.last().startsWith("P|0|") && answers.last().contains("denied"), answers.join(' ').constData());
-        const QString logged = QStringLiteral("FEEDER - %1 1: the request for %2 failed. ")
-                                   .arg(command == 1025 ? QStringLiteral("Feeder to line") : QStringLiteral("Line to feeder"),
-                                        program);
-        LogLine line;
-        QVERIFY2(var_Run.waitLogSince(logFrom, QRegularExpression(QRegularExpression::escape(logged) + QStringLiteral(".*denied")),
-                                      &line),
-                 qPrintable(var_Run.logText()));
-        QCOMPARE(line.tag, QStringLiteral("WRN"));
+        QVERIFY(deniedLogged(logFrom, command, QStringLiteral("the request for ") + program));
         QCOMPARE(location(program), 1);
         QCOMPARE(tree(this->line(1)), lineBefore);
         QCOMPARE(unfinished(1), QStringList());
