@@ -76,6 +76,9 @@ bool TovikQuenlow_GUI_CNC::func_UtilizeModule()
 
 void TovikQuenlow_GUI_CNC::func_ReconnectingServer(bool pConnected)
 {
+    // Requests sent over the connection before are never answered.
+    if (var_Mode_Terminal)
+        var_Mode_Terminal->func_ForgetRequests();
     if (pConnected)
         func_ReloadData();
 }

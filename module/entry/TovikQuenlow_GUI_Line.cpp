@@ -92,6 +92,9 @@ bool TovikQuenlow_GUI_Line::func_UtilizeModule()
 
 void TovikQuenlow_GUI_Line::func_ReconnectingServer(bool pConnected)
 {
+    // Requests sent over the connection before are never answered.
+    if (var_Mode_Terminal)
+        var_Mode_Terminal->func_ForgetRequests();
     if (pConnected)
         func_ReloadData();
 }

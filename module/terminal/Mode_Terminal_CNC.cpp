@@ -5,7 +5,6 @@
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Tovik.h"
 #include "KR_FileRequests.h"
-#include "KR_FrameText.h"
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
 #include "KR_ModuleSettings.h"
@@ -184,7 +183,7 @@ Mode_Terminal_CNC::Mode_Terminal_CNC(QObject* parent) : KR_ModeBase(parent)
     connect(this, &KR_ModeBase::signal_FTP_Error, this, &Mode_Terminal_CNC::slot_FTP_Error);
     // Connected first and kept: it sees every file before a transfer's
     // receiver does.
-    connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_CNC::func_FileWithoutTransfer);
+    connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_CNC::func_FileArrived);
 }
 
 Mode_Terminal_CNC::~Mode_Terminal_CNC()
@@ -273,38 +272,41 @@ bool Mode_Terminal_CNC::func_DisconnectFileReceivers()
     return drawing || program;
 }
 
-bool Mode_Terminal_CNC::func_IsAwaited(const QString& pName) const
-{
-    const QString name = KR_FrameText::func_SafeField(pName.trimmed());
-    if (!var_AwaitedDrawing.isEmpty())
-        return name == KR_FrameText::func_SafeField(var_AwaitedDrawing);
-    if (!var_AwaitedProgram.isEmpty())
-        return name.startsWith(KR_FrameText::func_SafeField(var_AwaitedProgram), Qt::CaseInsensitive);
-    return false;
-}
-
-void Mode_Terminal_CNC::func_DropFile(const QString& pFileName)
-{
-    const QString awaited = !var_AwaitedDrawing.isEmpty()   ? QStringLiteral("the drawing %1").arg(var_AwaitedDrawing)
-                            : !var_AwaitedProgram.isEmpty() ? QStringLiteral("the program of %1").arg(var_AwaitedProgram)
-                                                            : QStringLiteral("no file");
-    qCWarning(logWarning).noquote() << func_EscapeLogText(
-        QStringLiteral("CNC terminal: the file %1 was not asked for (the screen waits for %2); dropped.")
-            .arg(pFileName, awaited));
-}
-
-void Mode_Terminal_CNC::func_FileWithoutTransfer(QString& pFileName, QByteArray& pData)
+void Mode_Terminal_CNC::func_FileArrived(QString& pFileName, QByteArray& pData)
 {
     Q_UNUSED(pData)
-    if (var_AwaitedDrawing.isEmpty() && var_AwaitedProgram.isEmpty())
-        func_DropFile(pFileName);
+    // A name that can be no file of ours names nothing: the file answers the
+    // oldest request, whose receiving slot refuses the name.
+    const QString name = KR_FileRequests::func_IsPlainName(pFileName) ? pFileName : QString();
+    const KR_TerminalRequests::Answer answer = var_Requests.func_TakeAnswer(KR_TerminalRequests::FILE_CHANNEL, name);
+    var_FileAnswer = answer.var_Outcome == KR_TerminalRequests::TAKEN ? answer.var_Request.var_Kind : REQUEST_NONE;
+    if (answer.var_Outcome == KR_TerminalRequests::TAKEN)
+        return;
+    const QString reason = answer.var_Outcome == KR_TerminalRequests::GIVEN_UP
+                               ? QStringLiteral("it answers a request given up for %1").arg(answer.var_Request.var_Name)
+                               : QStringLiteral("no request waits for it");
+    qCWarning(logWarning).noquote() << func_EscapeLogText(
+        QStringLiteral("CNC terminal: the file %1 was not asked for (%2); dropped.").arg(pFileName, reason));
+}
+
+bool Mode_Terminal_CNC::func_TakeFile(int pKind)
+{
+    const int answered = var_FileAnswer;
+    var_FileAnswer = REQUEST_NONE;
+    return answered != REQUEST_NONE && answered == pKind;
+}
+
+void Mode_Terminal_CNC::func_ForgetRequests()
+{
+    var_Requests.func_Clear();
+    var_FileAnswer = REQUEST_NONE;
 }
 
 bool Mode_Terminal_CNC::func_EndPendingTransfer()
 {
     var_AnswerWait->func_Stop();
-    var_AwaitedDrawing.clear();
-    var_AwaitedProgram.clear();
+    // Answers still to come for this transfer are not taken.
+    var_Requests.func_GiveUp();
     const bool pending = func_DisconnectFileReceivers();
     const bool dxf = disconnect(this, &Mode_Terminal_CNC::signal_FTP_DxfFinished, this, nullptr);
     const bool prg = disconnect(this, &Mode_Terminal_CNC::signal_FTP_PrgFinished, this, nullptr);
@@ -440,19 +442,24 @@ void Mode_Terminal_CNC::on_var_Button_ResizeDXF_clicked()
 
 void Mode_Terminal_CNC::slot_FTP_Error(QByteArray& pMsg)
 {
-    // An error that names another drawing or program answers a request the
-    // screen has given up; the pending transfer goes on.
+    // The error answers the oldest request still outstanding, or the one
+    // that asked for the drawing or program it names. One the screen has
+    // given up on ends nothing: the pending transfer goes on.
     const QString text = QString::fromUtf8(pMsg);
-    const bool waiting = !var_AwaitedDrawing.isEmpty() || !var_AwaitedProgram.isEmpty();
-    for (const QString& prefix : {QStringLiteral("No File "), QStringLiteral("No Program ")}) {
-        if (waiting && text.startsWith(prefix) && !func_IsAwaited(text.mid(prefix.size()))) {
-            qCWarning(logWarning).noquote() << func_EscapeLogText(
-                QStringLiteral("CNC terminal: the file error \"%1\" answers an earlier request; dropped.").arg(text));
-            return;
-        }
+    const KR_TerminalRequests::Answer answer = var_Requests.func_TakeAnswer(
+        KR_TerminalRequests::FILE_CHANNEL, KR_TerminalRequests::func_ErrorFileName(text));
+    if (answer.var_Outcome == KR_TerminalRequests::GIVEN_UP || answer.var_Outcome == KR_TerminalRequests::NOT_ASKED) {
+        qCWarning(logWarning).noquote() << func_EscapeLogText(
+            QStringLiteral("CNC terminal: the file error \"%1\" answers an earlier request; dropped.").arg(text));
+        return;
     }
+    func_ShowFileError(text);
+}
+
+void Mode_Terminal_CNC::func_ShowFileError(const QString& pMsg)
+{
     func_EndPendingTransfer();
-    var_Error->setText(text);
+    var_Error->setText(pMsg);
     var_Error->show();
     var_ScannedData->clear();
     func_ShowRecord(BarCodeScanner::OrderData());
@@ -493,15 +500,13 @@ void Mode_Terminal_CNC::func_CopyProgram(const QByteArray& pRequest)
         QString name = QFileInfo(answer.var_File->fileName()).fileName();
         QByteArray bytes = answer.var_File->readAll();
         if (answer.var_File->error() == QFileDevice::NoError) {
-            slot_FTP_ReceivedFile_PRG(name, bytes);
+            func_ProgramReceived(name, bytes);
             return;
         }
-        QByteArray message = answer.var_File->errorString().toUtf8();
-        slot_FTP_Error(message);
+        func_ShowFileError(answer.var_File->errorString());
         return;
     }
-    QByteArray message = answer.var_Data;
-    slot_FTP_Error(message);
+    func_ShowFileError(QString::fromUtf8(answer.var_Data));
 }
 
 void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess,
@@ -564,12 +569,13 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
         disconnect(this, &Mode_Terminal_CNC::signal_FTP_DxfFinished, this, nullptr);
         emit signal_ProgressBar_SetValue(var_Module, 3);
         const QByteArray request = QStringLiteral("%1|%2").arg(var_Config, code).toLocal8Bit();
-        var_AwaitedProgram = code;
         var_AnswerWait->func_Start();
-        if (pCopy)
+        if (pCopy) {
             func_CopyProgram(request);
-        else
+        } else {
+            var_Requests.func_Ask(KR_TerminalRequests::FILE_CHANNEL, REQUEST_PROGRAM, code, true);
             emit signal_SendSocketData(TQuenlow_NS::FTP_DOWNLOAD_ORDERPART_PRG, request);
+        }
     });
     if (intermac) {
         const BarCodeScanner::OrderData record = pData;
@@ -587,8 +593,8 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
     func_DisconnectFileReceivers();
     connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_CNC::slot_FTP_ReceivedFile_DXF);
     // The server names the drawing after the order and part it was asked for.
-    var_AwaitedDrawing = QStringLiteral("%1.%2.dxf").arg(pData.order.toString().trimmed(), pData.part.toString().trimmed());
-    var_AwaitedProgram.clear();
+    var_Requests.func_Ask(KR_TerminalRequests::FILE_CHANNEL, REQUEST_DRAWING,
+                          QStringLiteral("%1.%2.dxf").arg(pData.order.toString().trimmed(), pData.part.toString().trimmed()));
     var_AnswerWait->func_Start();
     emit signal_SendSocketData(TQuenlow_NS::FTP_DOWNLOAD_ORDERPART_DXF, request);
 }
@@ -619,21 +625,17 @@ bool Mode_Terminal_CNC::func_AcceptFileName(const QString& pFileName)
 {
     if (KR_FileRequests::func_IsPlainName(pFileName))
         return true;
-    QByteArray message = QStringLiteral("Refused file name %1").arg(pFileName).toUtf8();
-    slot_FTP_Error(message);
+    func_ShowFileError(QStringLiteral("Refused file name %1").arg(pFileName));
     return false;
 }
 
 void Mode_Terminal_CNC::slot_FTP_ReceivedFile_DXF(QString& pFileName, QByteArray& pData)
 {
+    if (!func_TakeFile(REQUEST_DRAWING))
+        return;
     if (!func_AcceptFileName(pFileName))
         return;
-    if (!func_IsAwaited(pFileName)) {
-        func_DropFile(pFileName);
-        return;
-    }
     func_DisconnectFileReceivers();
-    var_AwaitedDrawing.clear();
     connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_CNC::slot_FTP_ReceivedFile_PRG);
     const QString folder = func_Setting(QStringLiteral("%1/Dxf_Dest").arg(var_Config));
     func_ClearDrawing();
@@ -650,14 +652,16 @@ QVariantList Mode_Terminal_CNC::func_CheckProgram(const QString& pFileName, cons
 
 void Mode_Terminal_CNC::slot_FTP_ReceivedFile_PRG(QString& pFileName, QByteArray& pData)
 {
+    if (!func_TakeFile(REQUEST_PROGRAM))
+        return;
+    func_ProgramReceived(pFileName, pData);
+}
+
+void Mode_Terminal_CNC::func_ProgramReceived(QString& pFileName, QByteArray& pData)
+{
     if (!func_AcceptFileName(pFileName))
         return;
-    if (!func_IsAwaited(pFileName)) {
-        func_DropFile(pFileName);
-        return;
-    }
     func_DisconnectFileReceivers();
-    var_AwaitedProgram.clear();
     var_AnswerWait->func_Stop();
     const QString folder = func_Setting(QStringLiteral("%1/Prg_Dest").arg(var_Config));
     const QVariantList check = func_CheckProgram(pFileName, pData);

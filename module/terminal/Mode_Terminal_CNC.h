@@ -4,6 +4,7 @@
 #include "TovikQuenlow_global.h"
 
 #include "KR_ModeBase.h"
+#include "KR_TerminalRequests.h"
 #include "KR_ScannerOrderData.h"
 
 #include <QByteArray>
@@ -95,6 +96,9 @@ public:
     static QVariantList func_CheckProgram(const QString& pFileName, const QByteArray& pData);
     // The job-list line, ended with CR LF.
     static QByteArray func_JobListLine(const QVariantList& pCheck, const BarCodeScanner::OrderData& pData);
+    // The connection to the server was lost or made again: no answer will
+    // come to the requests sent before.
+    void func_ForgetRequests();
 
     int var_Mode = 0;
     Brand var_Brand = INTERMAC;
@@ -132,16 +136,18 @@ private:
     bool func_EndPendingTransfer();
     // Disconnects the drawing and program receivers; true when one was connected.
     bool func_DisconnectFileReceivers();
-    // Whether a received name is what the pending transfer asked for: its
-    // drawing by the drawing's name, its program by the scanned code the
-    // program's name begins with (the server looks for "<code>*.<extension>"
-    // in any case). A name sent in a frame has ";", "#" and "|" replaced.
-    bool func_IsAwaited(const QString& pName) const;
-    // A file that no pending request asked for (a late answer to a request
-    // the screen gave up): dropped with a log line, nothing stored or shown.
-    void func_DropFile(const QString& pFileName);
-    // Every received file passes here first; taken only by a pending transfer.
-    void func_FileWithoutTransfer(QString& pFileName, QByteArray& pData);
+    // Every received file passes here first, before a receiving slot: it is
+    // matched to the request it answers. A file that answers no request the
+    // screen still waits for (a late answer to a request the screen gave up)
+    // is dropped with a log line; nothing is stored or shown.
+    void func_FileArrived(QString& pFileName, QByteArray& pData);
+    // Whether the file that is arriving answers the transfer's waiting
+    // request of pKind; a receiving slot takes it only then.
+    bool func_TakeFile(int pKind);
+    // The program of the transfer has arrived (from the server or copied).
+    void func_ProgramReceived(QString& pFileName, QByteArray& pData);
+    // Ends the pending transfer with the file error pMsg and shows it.
+    void func_ShowFileError(const QString& pMsg);
     // The transfer of both brands; pCopy takes the program from the network
     // folder instead of the server.
     void func_Transfer(const QString& pPrgName, BarCodeScanner::OrderData& pData, bool& pSuccess, Brand pBrand,
@@ -162,10 +168,20 @@ private:
     const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_CNC");
     // The code of the running transfer.
     QString var_TransferCode;
-    // What the pending transfer waits for: the drawing's file name, then the
-    // code its program's name begins with; both empty when nothing waits.
-    QString var_AwaitedDrawing;
-    QString var_AwaitedProgram;
+    // The kinds of the transfer's requests.
+    enum RequestKind
+    {
+        REQUEST_NONE = -1,
+        REQUEST_DRAWING = 0,
+        REQUEST_PROGRAM = 1
+    };
+    // The requests sent and not answered yet, oldest first: the drawing by
+    // its file name, the program by the scanned code its name begins with
+    // (the server looks for "<code>*.<extension>").
+    KR_TerminalRequests var_Requests;
+    // The kind of request the arriving file answers; REQUEST_NONE when it
+    // answers none the transfer waits for.
+    int var_FileAnswer = REQUEST_NONE;
 };
 
 #endif // MODE_TERMINAL_CNC_H

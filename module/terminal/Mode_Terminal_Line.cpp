@@ -2,6 +2,7 @@
 
 #include "KR_AnswerWait.h"
 #include "KR_FileRequests.h"
+#include "KR_Logging.h"
 #include "KR_MessageBox.h"
 #include "KR_Model_SlabStock.h"
 #include "KR_ModuleSettings.h"
@@ -185,6 +186,8 @@ Mode_Terminal_Line::Mode_Terminal_Line(QObject* parent) : KR_ModeBase(parent)
         var_Folders.insert(key, folder);
     }
     connect(this, &KR_ModeBase::signal_FTP_Error, this, &Mode_Terminal_Line::slot_FTP_Error);
+    // Connected first and kept: it sees every file before a receiving slot does.
+    connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_Line::func_FileArrived);
     connect(var_Button_BarCodeScanner, &QPushButton::clicked, this,
             &Mode_Terminal_Line::on_var_Button_BarCodeScanner_clicked);
     connect(this, &Mode_Terminal_Line::signal_FTP_InProgress, this, [this](bool pActive) {
@@ -200,10 +203,12 @@ Mode_Terminal_Line::Mode_Terminal_Line(QObject* parent) : KR_ModeBase(parent)
         else
             var_AnswerWait->func_Stop();
     });
-    // No answer in time ends the download or move as a file error does.
+    // No answer in time ends the download or move as a file error does; its
+    // answer, should it still come, is not taken.
     connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, [this]() {
+        var_Requests.func_GiveUp();
         QByteArray message = var_AnswerWait->func_Text().toUtf8();
-        slot_FTP_Error(message);
+        func_EndTransferWithError(message);
         emit signal_ServerNotAnswering();
     });
 }
@@ -617,8 +622,44 @@ bool Mode_Terminal_Line::func_AcceptFileName(const QString& pFileName)
     if (KR_FileRequests::func_IsPlainName(pFileName))
         return true;
     QByteArray message = QStringLiteral("Refused file name %1").arg(pFileName).toUtf8();
-    slot_FTP_Error(message);
+    func_EndTransferWithError(message);
     return false;
+}
+
+void Mode_Terminal_Line::func_DisconnectFileReceivers()
+{
+    disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_Line::slot_FTP_ReceivedFile_PGM);
+    disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_Line::slot_FTP_ReceivedFile_PDF);
+}
+
+void Mode_Terminal_Line::func_FileArrived(QString& pFileName, QByteArray& pData)
+{
+    Q_UNUSED(pData)
+    // A name that can be no file of ours names nothing: the file answers the
+    // oldest request, whose receiving slot refuses the name.
+    const QString name = KR_FileRequests::func_IsPlainName(pFileName) ? pFileName : QString();
+    const KR_TerminalRequests::Answer answer = var_Requests.func_TakeAnswer(KR_TerminalRequests::FILE_CHANNEL, name);
+    var_FileAnswer = answer.var_Outcome == KR_TerminalRequests::TAKEN ? answer.var_Request.var_Kind : REQUEST_NONE;
+    if (answer.var_Outcome == KR_TerminalRequests::TAKEN)
+        return;
+    const QString reason = answer.var_Outcome == KR_TerminalRequests::GIVEN_UP
+                               ? QStringLiteral("it answers a request given up for %1").arg(answer.var_Request.var_Name)
+                               : QStringLiteral("no request waits for it");
+    qCWarning(logWarning).noquote() << func_EscapeLogText(
+        QStringLiteral("Line terminal: the file %1 was not asked for (%2); dropped.").arg(pFileName, reason));
+}
+
+bool Mode_Terminal_Line::func_TakeFile(int pKind)
+{
+    const int answered = var_FileAnswer;
+    var_FileAnswer = REQUEST_NONE;
+    return answered != REQUEST_NONE && answered == pKind;
+}
+
+void Mode_Terminal_Line::func_ForgetRequests()
+{
+    var_Requests.func_Clear();
+    var_FileAnswer = REQUEST_NONE;
 }
 
 void Mode_Terminal_Line::slot_TriggeredAction_PDF()
@@ -627,8 +668,10 @@ void Mode_Terminal_Line::slot_TriggeredAction_PDF()
         return;
     const QString program = func_CurrentProgram();
     emit signal_FTP_InProgress(true);
-    disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
+    func_DisconnectFileReceivers();
     connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_Line::slot_FTP_ReceivedFile_PDF);
+    // The server sends the layout under the program's name.
+    var_Requests.func_Ask(KR_TerminalRequests::FILE_CHANNEL, REQUEST_LAYOUT, program + QStringLiteral(".pdf"));
     emit signal_SendSocketData(TQuenlow_NS::FTP_DOWNLOAD_CUTTING_LAYOUT, program.toLocal8Bit());
 }
 
@@ -643,15 +686,19 @@ void Mode_Terminal_Line::slot_TriggeredAction_ToPLC()
         return;
     }
     emit signal_FTP_InProgress(true);
-    disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
+    func_DisconnectFileReceivers();
     connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_Line::slot_FTP_ReceivedFile_PGM);
+    // The saw program is the program folder's "<program>.Pgm".
+    var_Requests.func_Ask(KR_TerminalRequests::FILE_CHANNEL, REQUEST_PROGRAM, program + QStringLiteral(".Pgm"));
     emit signal_SendSocketData(TQuenlow_NS::FTP_DOWNLOAD_DONATONI_PGM,
                                QStringList{var_Department, var_LineID, program}.join(QLatin1Char('|')).toLocal8Bit());
 }
 
 void Mode_Terminal_Line::slot_FTP_ReceivedFile_PGM(QString& pFileName, QByteArray& pData)
 {
-    disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
+    if (!func_TakeFile(REQUEST_PROGRAM))
+        return;
+    func_DisconnectFileReceivers();
     if (!func_AcceptFileName(pFileName))
         return;
     const QString folder = func_Setting(QStringLiteral("TERMINAL_LINE/Prg_Dest"));
@@ -664,6 +711,7 @@ void Mode_Terminal_Line::slot_FTP_ReceivedFile_PGM(QString& pFileName, QByteArra
             const int dot = pFileName.lastIndexOf(QLatin1Char('.'));
             QString program = dot < 0 ? pFileName : pFileName.left(dot);
             emit signal_LastProgramToPLC(program);
+            var_Requests.func_Ask(KR_TerminalRequests::COMMAND_CHANNEL, REQUEST_MOVE, program);
             var_AnswerWait->func_Start();
             emit signal_SendSocketData(TQuenlow_NS::DONATONI_MOVE_PROGRAM_TOBACKUP,
                                        QStringList{var_Department, var_LineID, program}.join(QLatin1Char('|')).toLocal8Bit());
@@ -676,6 +724,17 @@ void Mode_Terminal_Line::slot_FTP_ReceivedFile_PGM(QString& pFileName, QByteArra
 
 void Mode_Terminal_Line::func_MoveProgramToBackup_Answer(QByteArray pAnswer)
 {
+    // Only the move the screen waits for ends with its answer.
+    const KR_TerminalRequests::Answer answer = var_Requests.func_TakeAnswer(KR_TerminalRequests::COMMAND_CHANNEL);
+    if (answer.var_Outcome != KR_TerminalRequests::TAKEN) {
+        const QString program = answer.var_Outcome == KR_TerminalRequests::GIVEN_UP
+                                    ? QStringLiteral(" of %1, given up,").arg(answer.var_Request.var_Name)
+                                    : QString();
+        qCWarning(logWarning).noquote() << func_EscapeLogText(
+            QStringLiteral("Line terminal: the answer \"%1\" to a move to backup%2 was not waited for; dropped.")
+                .arg(QString::fromUtf8(pAnswer), program));
+        return;
+    }
     if (!pAnswer.isEmpty())
         KR_MessageBox::func_Warning(this, QStringLiteral("Move Program To Backup"), QString::fromUtf8(pAnswer));
     emit signal_FTP_InProgress(false);
@@ -683,7 +742,9 @@ void Mode_Terminal_Line::func_MoveProgramToBackup_Answer(QByteArray pAnswer)
 
 void Mode_Terminal_Line::slot_FTP_ReceivedFile_PDF(QString& pFileName, QByteArray& pData)
 {
-    disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
+    if (!func_TakeFile(REQUEST_LAYOUT))
+        return;
+    func_DisconnectFileReceivers();
     if (!func_AcceptFileName(pFileName))
         return;
     const QString folder = func_Setting(QStringLiteral("TERMINAL_LINE/Pdf_Dest"));
@@ -713,7 +774,22 @@ void Mode_Terminal_Line::slot_FTP_ReceivedFile_PDF(QString& pFileName, QByteArra
 
 void Mode_Terminal_Line::slot_FTP_Error(QByteArray& pMsg)
 {
-    disconnect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, nullptr);
+    // The error answers the oldest request still outstanding, or the one
+    // that asked for the file it names; one given up on ends nothing.
+    const QString text = QString::fromUtf8(pMsg);
+    const KR_TerminalRequests::Answer answer = var_Requests.func_TakeAnswer(
+        KR_TerminalRequests::FILE_CHANNEL, KR_TerminalRequests::func_ErrorFileName(text));
+    if (answer.var_Outcome == KR_TerminalRequests::GIVEN_UP || answer.var_Outcome == KR_TerminalRequests::NOT_ASKED) {
+        qCWarning(logWarning).noquote() << func_EscapeLogText(
+            QStringLiteral("Line terminal: the file error \"%1\" answers an earlier request; dropped.").arg(text));
+        return;
+    }
+    func_EndTransferWithError(pMsg);
+}
+
+void Mode_Terminal_Line::func_EndTransferWithError(QByteArray& pMsg)
+{
+    func_DisconnectFileReceivers();
     disconnect(this, &Mode_Terminal_Line::signal_FTP_PgmFinished, this, nullptr);
     disconnect(this, &Mode_Terminal_Line::signal_FTP_PdfFinished, this, nullptr);
     KR_MessageBox::func_Warning(this, QStringLiteral("FTP Error"), QString::fromUtf8(pMsg));

@@ -4,6 +4,7 @@
 #include "TovikQuenlow_global.h"
 
 #include "KR_ModeBase.h"
+#include "KR_TerminalRequests.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -88,6 +89,9 @@ public:
     void func_ResetFolderModels(QStringList pNameFilters);
     void func_PrintLabels(QModelIndexList pRows, bool pWithStock);
     void func_MoveProgramToBackup_Answer(QByteArray pAnswer);
+    // The connection to the server was lost or made again: no answer will
+    // come to the requests sent before.
+    void func_ForgetRequests();
 
     QString var_Department;
     QString var_LineID;
@@ -149,9 +153,35 @@ private:
     QString func_CurrentProgram() const;
     // Whether a received name may become a path; otherwise shown as a file error.
     bool func_AcceptFileName(const QString& pFileName);
+    // Removes the connection of the receiving slot, if one is connected.
+    void func_DisconnectFileReceivers();
+    // Every received file passes here first, before a receiving slot: it is
+    // matched to the request it answers; a file that answers no request the
+    // screen still waits for is dropped with a log line.
+    void func_FileArrived(QString& pFileName, QByteArray& pData);
+    // Whether the file that is arriving answers the screen's waiting request
+    // of pKind; a receiving slot takes it only then.
+    bool func_TakeFile(int pKind);
+    // Ends the transfer with the file error pMsg: no receiving slot, the
+    // "FTP Error" box, Layout and To PLC enabled again.
+    void func_EndTransferWithError(QByteArray& pMsg);
     QString func_Setting(const QString& pKey) const;
 
+    // The kinds of the screen's requests.
+    enum RequestKind
+    {
+        REQUEST_NONE = -1,
+        REQUEST_LAYOUT = 0,
+        REQUEST_PROGRAM = 1,
+        REQUEST_MOVE = 2
+    };
+
     const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_Line");
+    // The requests sent and not answered yet, oldest first.
+    KR_TerminalRequests var_Requests;
+    // The kind of request the arriving file answers; REQUEST_NONE when it
+    // answers none the screen waits for.
+    int var_FileAnswer = REQUEST_NONE;
     static QStringList var_DefaultNameFilters;
 };
 

@@ -558,6 +558,17 @@ private slots:
             QTest::addRow("%s, program error held past the new drawing", brand)
                 << name << first << true << false << true << QStringList{"error:No Program 12345_2"}
                 << QStringList{"No Program 12345_2"};
+            // An error that names no file answers the oldest request still
+            // outstanding: the given-up one, not the new scan's.
+            QTest::addRow("%s, program error naming no file held, new scan", brand)
+                << name << first << true << false << false << QStringList{"error:No Network Folder"}
+                << QStringList{"No Network Folder"};
+            QTest::addRow("%s, program error naming no file held, no answer in time", brand)
+                << name << first << true << true << false << QStringList{"error:No Network Folder"}
+                << QStringList{"No Network Folder"};
+            QTest::addRow("%s, drawing error naming no file held", brand)
+                << name << first << false << false << false << QStringList{"error:Permission denied"}
+                << QStringList{"Permission denied"};
             // The same part scanned again: the first answer serves the new
             // scan, the second drawing is not taken for the program.
             QTest::addRow("%s, same part scanned twice", brand)

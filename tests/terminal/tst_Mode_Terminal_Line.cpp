@@ -25,6 +25,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -562,6 +563,145 @@ private slots:
         receive(*page, QStringLiteral("late.pdf"), "late");
         QVERIFY(!QFile::exists(var_Dir.filePath(QStringLiteral("pdf/late.pdf"))));
         QVERIFY(!QFile::exists(var_Dir.filePath(QStringLiteral("prg/late.pdf"))));
+        page->func_UtilizeMode();
+    }
+
+    // The server answers the requests in the order they were sent; a slow
+    // server answers one the screen has given up on (no answer in time) after
+    // the operator has asked again. That late answer (a file, a file error
+    // with or without a file's name, the move's answer) is dropped with a
+    // log line: nothing stored, sent, shown or ended. The next request takes
+    // only its own file: To PLC stores only "<program>.Pgm" and asks for the
+    // move once it is stored; Layout stores only "<program>.pdf".
+    void lateAnswersOfAGivenUpRequest_data()
+    {
+        QTest::addColumn<QString>("first");  // given up: "PDF", "PLC", or "PLC+move" (program stored, move unanswered)
+        QTest::addColumn<QString>("second"); // asked after it: "PDF" or "PLC"
+        // The first request's answers, let go once the second is sent:
+        // "file:<name>", "error:<text>" or "move:<text>".
+        QTest::addColumn<QStringList>("late");
+        QTest::addColumn<QStringList>("programs"); // Prg_Dest at the end
+        QTest::addColumn<QStringList>("layouts");  // Pdf_Dest at the end
+        const QStringList none;
+        const QStringList program{"QZWHT20_0002.Pgm"};
+        const QStringList layout{"QZWHT20_0002.pdf"};
+        QTest::newRow("layout, then To PLC") << "PDF" << "PLC" << QStringList{"file:QZWHT20_0002.pdf"} << program << none;
+        QTest::newRow("layout's error, then To PLC")
+            << "PDF" << "PLC" << QStringList{"error:No File QZWHT20_0002.pdf"} << program << none;
+        QTest::newRow("layout's error naming no file, then To PLC")
+            << "PDF" << "PLC" << QStringList{"error:Permission denied"} << program << none;
+        QTest::newRow("program, then To PLC again") << "PLC" << "PLC" << QStringList{"file:QZWHT20_0002.Pgm"} << program << none;
+        QTest::newRow("program's error naming no file, then Layout")
+            << "PLC" << "PDF" << QStringList{"error:Permission denied"} << none << layout;
+        QTest::newRow("move, then Layout") << "PLC+move" << "PDF" << QStringList{"move:"} << program << layout;
+        QTest::newRow("move refused, then Layout")
+            << "PLC+move" << "PDF" << QStringList{"move:No Program QZWHT20_0002"} << program << layout;
+    }
+    void lateAnswersOfAGivenUpRequest()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QStringList, late);
+        QFETCH(QStringList, programs);
+        QFETCH(QStringList, layouts);
+        const QString prg = var_Dir.filePath(QStringLiteral("prg"));
+        const QString pdf = var_Dir.filePath(QStringLiteral("pdf"));
+        for (const QString& folder : {prg, pdf}) {
+            QDir(folder).removeRecursively();
+            QVERIFY(QDir().mkpath(folder));
+        }
+        const auto files = [](const QString& pFolder) { return QDir(pFolder).entryList(QDir::Files, QDir::Name); };
+        auto page = screen();
+        QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
+        // What the machine's folder holds when the move to backup is asked for.
+        QList<QByteArray> atMove;
+        connect(page.get(), &KR_ModeBase::signal_SendSocketData, this, [&](int pCommand, const QByteArray&) {
+            if (pCommand == DONATONI_MOVE_PROGRAM_TOBACKUP)
+                atMove << read(var_Dir.filePath(QStringLiteral("prg/QZWHT20_0002.Pgm")));
+        });
+        QStringList last;
+        connect(page.get(), &Mode_Terminal_Line::signal_LastProgramToPLC, this,
+                [&last](QString& pPrgName) { last << pPrgName; });
+        QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
+        QAction* plc = action(*page, QStringLiteral("PLC"));
+        QAction* pdfAction = action(*page, QStringLiteral("PDF"));
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        selectProgram(*page, QStringLiteral("QZWHT20_0002"));
+
+        QStringList expected;
+        page->var_AnswerWait->var_TimeOut = 200;
+        if (first == QLatin1String("PDF")) {
+            pdfAction->trigger();
+            expected << "1030|QZWHT20_0002";
+        } else {
+            plc->trigger();
+            expected << "1031|SAW|1|QZWHT20_0002";
+            if (first == QLatin1String("PLC+move")) {
+                receive(*page, QStringLiteral("QZWHT20_0002.Pgm"), "N10 FIRST\r\n");
+                expected << "1032|SAW|1|QZWHT20_0002";
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
+        QCOMPARE(takeBoxes(), QStringLiteral("FTP Error: The server did not answer within 0.2 s"));
+        QVERIFY(plc->isEnabled() && pdfAction->isEnabled());
+        page->var_AnswerWait->var_TimeOut = 20000;
+        const QByteArray firstMove = atMove.isEmpty() ? QByteArray() : atMove.takeFirst();
+        QCOMPARE(last, first == QLatin1String("PLC+move") ? QStringList{"QZWHT20_0002"} : QStringList());
+        last.clear();
+
+        if (second == QLatin1String("PDF")) {
+            pdfAction->trigger();
+            expected << "1030|QZWHT20_0002";
+        } else {
+            plc->trigger();
+            expected << "1031|SAW|1|QZWHT20_0002";
+        }
+        QCOMPARE(sent(requests), expected);
+
+        // The late answers: each dropped with a log line, nothing else.
+        for (const QString& answer : late) {
+            const QString kind = answer.section(QLatin1Char(':'), 0, 0);
+            const QString text = answer.section(QLatin1Char(':'), 1);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(text) + ".*dropped"));
+            if (kind == QLatin1String("file")) {
+                receive(*page, text, "LATE " + text.toUtf8());
+            } else if (kind == QLatin1String("error")) {
+                QByteArray message = text.toUtf8();
+                emit page->signal_FTP_Error(message);
+            } else {
+                page->func_MoveProgramToBackup_Answer(text.toUtf8());
+            }
+        }
+        QCOMPARE(takeBoxes(), QString());
+        QCOMPARE(sent(requests), expected);
+        QVERIFY(!plc->isEnabled() && !pdfAction->isEnabled());
+        QCOMPARE(files(prg), first == QLatin1String("PLC+move") ? QStringList{"QZWHT20_0002.Pgm"} : QStringList());
+        QCOMPARE(files(pdf), QStringList());
+        QCOMPARE(last, QStringList());
+
+        // The second request's own answer.
+        if (second == QLatin1String("PDF")) {
+            receive(*page, QStringLiteral("QZWHT20_0002.pdf"), "%PDF-1.4 own");
+            QCOMPARE(read(var_Dir.filePath(QStringLiteral("pdf/QZWHT20_0002.pdf"))), QByteArray("%PDF-1.4 own"));
+            QCOMPARE(sent(requests), expected);
+        } else {
+            receive(*page, QStringLiteral("QZWHT20_0002.Pgm"), "N10 OWN\r\n");
+            expected << "1032|SAW|1|QZWHT20_0002";
+            QCOMPARE(sent(requests), expected);
+            // The move is asked for once the program is stored.
+            QCOMPARE(atMove, QList<QByteArray>{"N10 OWN\r\n"});
+            QCOMPARE(last, QStringList{"QZWHT20_0002"});
+            QVERIFY(!plc->isEnabled());
+            page->func_MoveProgramToBackup_Answer(QByteArray());
+        }
+        QVERIFY(plc->isEnabled() && pdfAction->isEnabled());
+        QCOMPARE(takeBoxes(), QString());
+        QCOMPARE(files(prg), programs);
+        QCOMPARE(files(pdf), layouts);
+        if (first == QLatin1String("PLC+move"))
+            QCOMPARE(firstMove, QByteArray("N10 FIRST\r\n"));
+        else if (!programs.isEmpty())
+            QCOMPARE(read(var_Dir.filePath(QStringLiteral("prg/QZWHT20_0002.Pgm"))), QByteArray("N10 OWN\r\n"));
         page->func_UtilizeMode();
     }
 

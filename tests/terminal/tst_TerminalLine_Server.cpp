@@ -3,7 +3,7 @@
 // socket as the terminal program joins them. Line terminal: "To PLC" stores
 // the saw program in the machine's folder and the server moves the program
 // folder into the line's backup; "Layout" stores the cutting layout for the
-// viewer. CNC terminal: a scan while the server is stopped ends after its
+// viewer; a late layout is not taken for the program asked for after it. CNC terminal: a scan while the server is stopped ends after its
 // time-out and the status shows the server is not answering; a late answer
 // to an earlier scan is not taken by the next one.
 
@@ -191,6 +191,105 @@ private slots:
         page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
         QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZWHT20_0001"}, 20000);
         QCOMPARE(var_Boxes, QStringList());
+
+        socket.slot_Stop();
+        QVERIFY(module.func_UtilizeModule());
+    }
+
+    // A slow server: Layout is asked for while the server is stopped
+    // (SIGSTOP) and given up after its wait; To PLC is asked for the same
+    // program, and the server goes on and answers both in order. The late
+    // layout is dropped with a log line; the saw's folder gets only the
+    // program's "<program>.Pgm", the move to backup is asked for once it is
+    // stored, and nothing else changes.
+    void lineLateLayoutBeforeToPlc()
+    {
+        const QString line = var_Plant.network(QStringLiteral("lines/line_1"));
+        const QString prg = var_Plant.network(QStringLiteral("terminals/line_1/prg"));
+        const QString pdf = var_Plant.network(QStringLiteral("terminals/line_1/pdf"));
+        const QString name = QStringLiteral("QZWHT20_0002");
+        const QByteArray program("N10 ; QZWHT20_0002 saw program\r\n");
+        QVERIFY(QDir().mkpath(line + QLatin1Char('/') + name));
+        {
+            QFile file(QStringLiteral("%1/%2/%2.Pgm").arg(line, name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(program);
+        }
+        QVERIFY(!read(var_Plant.network(QStringLiteral("layouts/%1.pdf").arg(name))).isEmpty());
+        const auto files = [](const QString& pFolder) { return QDir(pFolder).entryList(QDir::Files, QDir::Name); };
+        for (const QString& folder : {prg, pdf}) {
+            for (const QString& file : files(folder))
+                QVERIFY(QFile::remove(folder + QLatin1Char('/') + file));
+        }
+        var_Boxes.clear();
+
+        QMainWindow window;
+        TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
+                                     TQuenlow_NS::var_DatabaseName);
+        KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_line"));
+        socket.var_ServerAddress = QHostAddress::LocalHost;
+        socket.var_ServerPort = var_Plant.var_Server->port;
+        QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
+        relay(socket, module);
+        socket.slot_Start();
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
+        QCOMPARE(frames.first().first().toInt(), 2);
+        QVERIFY(module.func_InicializeModule(&window));
+        QVERIFY(module.func_InicializeData());
+        Mode_Terminal_Line* page = module.var_Mode_Terminal;
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 10000);
+        const QAbstractItemModel* model = page->var_ListView_JobList->model();
+        const QModelIndex root = page->var_ListView_JobList->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            if (model->index(row, 0, root).data().toString() == name)
+                page->var_ListView_JobList->setCurrentIndex(model->index(row, 0, root));
+        }
+        QAction* pdfAction = action(*page, QStringLiteral("PDF"));
+        QAction* plc = action(*page, QStringLiteral("PLC"));
+        // Each request as it is sent; for the move, what the saw's folder
+        // holds and whether the program is still in the line's folder.
+        QStringList sent;
+        connect(page, &KR_ModeBase::signal_SendSocketData, this, [&](int pCommand, const QByteArray& pData) {
+            QString text = QStringLiteral("%1|%2").arg(pCommand).arg(QString::fromUtf8(pData));
+            if (pCommand == TQuenlow_NS::DONATONI_MOVE_PROGRAM_TOBACKUP)
+                text += QStringLiteral(" saw: %1 %2, line: %3")
+                            .arg(files(prg).join(QLatin1Char(',')),
+                                 read(QStringLiteral("%1/%2.Pgm").arg(prg, name)) == program ? QStringLiteral("whole")
+                                                                                      : QStringLiteral("not whole"),
+                                 QFileInfo::exists(QStringLiteral("%1/%2").arg(line, name)) ? QStringLiteral("there")
+                                                                                            : QStringLiteral("gone"));
+            sent << text;
+        });
+
+        struct Thaw
+        {
+            ServerRun* var_Server;
+            ~Thaw() { var_Server->signal(SIGCONT); }
+        } thaw{var_Plant.var_Server.get()};
+        page->var_AnswerWait->var_TimeOut = 3000;
+        var_Plant.var_Server->signal(SIGSTOP);
+        pdfAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(var_Boxes, QStringList{"FTP Error: The server did not answer within 3 s"}, 30000);
+        QVERIFY(plc->isEnabled() && pdfAction->isEnabled());
+        page->var_AnswerWait->var_TimeOut = 20000;
+        plc->trigger();
+        QVERIFY(!plc->isEnabled());
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("the file QZWHT20_0002\\.pdf was not asked for.*dropped")));
+        var_Plant.var_Server->signal(SIGCONT);
+
+        QTRY_VERIFY2_WITH_TIMEOUT(plc->isEnabled(), qPrintable(sent.join('\n')), 30000);
+        QCOMPARE(sent, (QStringList{QStringLiteral("1030|%1").arg(name), QStringLiteral("1031|SAW|1|%1").arg(name),
+                                    QStringLiteral("1032|SAW|1|%1 saw: %1.Pgm whole, line: there").arg(name)}));
+        QCOMPARE(files(prg), QStringList{name + QStringLiteral(".Pgm")});
+        QCOMPARE(read(QStringLiteral("%1/%2.Pgm").arg(prg, name)), program);
+        QCOMPARE(files(pdf), QStringList());
+        QCOMPARE(read(QStringLiteral("%1/backup/%2/%2.Pgm").arg(line, name)), program);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("%1/%2").arg(line, name)));
+        QCOMPARE(module.var_Label_LastProgram->text(), name);
+        QCOMPARE(var_Boxes, QStringList{"FTP Error: The server did not answer within 3 s"});
+        var_Boxes.clear();
 
         socket.slot_Stop();
         QVERIFY(module.func_UtilizeModule());
