@@ -4,6 +4,8 @@
 
 #include <QShowEvent>
 
+#include <utility>
+
 Dialog_NestingReservation::Dialog_NestingReservation(QWidget* parent, const Nesting::KR_MAP_MANIFESTS* pMap)
     : QDialog(parent)
 {
@@ -80,6 +82,26 @@ void Dialog_NestingReservation::slot_SetAccepted(Nesting::KR_MAP_MANIFESTS pMap)
     // A late answer is shown like one in time.
     var_AnswerWait->func_Stop();
     var_PBar->resetFormat();
+    if (!std::exchange(var_Answered, true) && var_RequestedParts.isEmpty()) {
+        // Orders without parts: nothing to wait for, and the bar says why
+        // the lists stay empty.
+        QStringList orders;
+        for (auto date = var_RequestedMap.cbegin(); date != var_RequestedMap.cend(); ++date)
+            for (auto order = date->cbegin(); order != date->cend(); ++order)
+                orders.append(order.key());
+        var_PBar->setRange(0, 1);
+        var_PBar->setValue(1);
+        if (orders.isEmpty())
+            var_PBar->setFormat(QStringLiteral("No parts to reserve"));
+        else if (orders.size() == 1)
+            var_PBar->setFormat(QStringLiteral("The order %1 has no parts to reserve").arg(orders.first()));
+        else
+            var_PBar->setFormat(
+                QStringLiteral("The orders %1 have no parts to reserve").arg(orders.join(QStringLiteral(", "))));
+        var_PBar->setTextVisible(true);
+        var_RequestedMap.clear();
+        return;
+    }
     var_PBar->setMaximum(int(var_RequestedParts.size()));
     const QStringList accepted = func_PartTexts(pMap);
     var_RefusedParts.clear();

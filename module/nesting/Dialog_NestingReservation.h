@@ -46,6 +46,8 @@ protected:
 
 private:
     bool var_Shown = false;
+    // The server's answer has been shown.
+    bool var_Answered = false;
     void func_UpdateCount_ReservationList();
     void func_UpdateCount_CancelledByServer();
     void func_UpdateCount_NoFiles();

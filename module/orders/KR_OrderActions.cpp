@@ -78,7 +78,7 @@ QMap<QString, Order::KR_Item_Part_Errors*> KR_OrderActions::func_PartErrorsMap()
 }
 
 bool KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>& pDrawings,
-                                QItemSelectionModel* pSelection)
+                                QItemSelectionModel* pSelection, const QStringList* pReference)
 {
     if (var_Model->rowCount() == 0)
         return false;
@@ -87,6 +87,11 @@ bool KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>&
     const Hold hold(this);
     KR_OrderSave save(var_Model, var_OrderData, var_Parent);
     save.var_Drawings = pDrawings;
+    // The stored parts the page's rows were edited against: the save writes
+    // them only over those.
+    const QStringList reference = pReference ? *pReference : QStringList();
+    if (pReference)
+        save.var_Reference = &reference;
     if (!save.func_CheckProject(pSelection))
         return false;
     emit signal_SetEnabled(false);
@@ -103,6 +108,8 @@ bool KR_OrderActions::func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>&
     if (!save.func_SaveOrderToDatabase()) {
         errors->deleteLater();
         emit signal_SetEnabled(true);
+        if (save.var_StoredChanged)
+            emit signal_StoredOrderChanged();
         return false;
     }
     bool saved = true;

@@ -42,9 +42,13 @@ public:
     ~KR_OrderActions() override;
 
     // The save action. pDrawings: each loaded drawing's texts by part name;
-    // pSelection: the parts table's selection, for the rows a check refuses.
-    // True when the parts were written into the database.
-    bool func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>& pDrawings, QItemSelectionModel* pSelection);
+    // pSelection: the parts table's selection, for the rows a check refuses;
+    // pReference: the order's stored parts as the page read them (see
+    // KR_OrderSave::var_Reference), null when unknown. True when the parts
+    // were written into the database; when they were not because the stored
+    // parts had changed, signal_StoredOrderChanged follows.
+    bool func_Save(const QMap<QString, KR_OrderSave::DrawingTexts>& pDrawings, QItemSelectionModel* pSelection,
+                   const QStringList* pReference = nullptr);
     // Suspends the order after asking (or lifts its suspension without asking).
     void func_Suspend(const QString& pUserName);
     // The order error flags; saved when the editable dialog is accepted.
@@ -109,6 +113,8 @@ signals:
     void signal_ReloadOrder();
     // No save or dialog holds the page's rows any longer.
     void signal_HoldEnded();
+    // A save wrote nothing: someone else saved the order since the page read it.
+    void signal_StoredOrderChanged();
 };
 
 #endif // KR_ORDERACTIONS_H

@@ -234,12 +234,15 @@ QList<QVariant> KR_OrderSave::func_AddPartValues(const PartValues& pPart) const
 
 QString KR_OrderSave::func_StoredRowText(const QSqlRecord& pRecord)
 {
-    // The columns proc_Order_AddPart writes (with the part's error ids);
-    // those that nesting and the slab stock change are left out.
-    static const char* const columns[] = {"part",        "ifs",         "type",        "sku",         "lenght",
-                                          "width",       "thick",       "ab_polished", "bc_polished", "cd_polished",
-                                          "ad_polished", "ab_details",  "bc_details",  "cd_details",  "ad_details",
-                                          "objects",     "zpl_objects", "default_path", "fixed_by_us", "sent_to_fix"};
+    // The columns proc_Order_AddPart writes (with the part's error ids),
+    // less the edge details, which the nesting save writes as well
+    // (proc_Nesting_AddPartDetails); the details an order save writes follow
+    // from the polished edges, the sizes and the type, which are compared.
+    // The nested slab and its route are not an order save's either.
+    static const char* const columns[] = {"part",        "ifs",         "type",        "sku",
+                                          "lenght",      "width",       "thick",       "ab_polished",
+                                          "bc_polished", "cd_polished", "ad_polished", "objects",
+                                          "zpl_objects", "default_path", "fixed_by_us", "sent_to_fix"};
     QStringList values;
     for (const char* column : columns) {
         const QVariant value = pRecord.value(QString::fromLatin1(column));
@@ -304,6 +307,7 @@ bool KR_OrderSave::func_SaveOrderToDatabase()
     const QString schema = TQuenlow_NS::var_DatabaseName;
     const QString detail = QStringLiteral("Saving Order In Database failed. Detail: %1");
 
+    var_StoredChanged = false;
     cloneWhenMissing();
     QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
     if (!database.open()) {
@@ -336,8 +340,20 @@ bool KR_OrderSave::func_SaveOrderToDatabase()
             if (!query.exec(QStringLiteral("SELECT * FROM tmpTable_OrderInfoData;")))
                 return failed(query.lastError().text());
             QStringList stored;
-            while (query.next())
+            QStringList storedRows;
+            while (query.next()) {
                 stored.append(query.value(QStringLiteral("part")).toString());
+                storedRows.append(func_StoredRowText(query.record()));
+            }
+            // Someone else saved the order since the page read it: the page's
+            // rows would write over that save.
+            if (var_Reference) {
+                std::sort(storedRows.begin(), storedRows.end());
+                if (storedRows != *var_Reference) {
+                    var_StoredChanged = true;
+                    return false;
+                }
+            }
 
             const QString addPart = QStringLiteral("CALL %1.proc_Order_AddPart(%2);")
                                         .arg(schema, addPartNames.join(QLatin1Char(',')));
@@ -370,10 +386,10 @@ bool KR_OrderSave::func_SaveOrderToDatabase()
             failure = detail.arg(database.lastError().text());
         query.finish();
     }
-    if (!failure.isEmpty()) {
+    if (!failure.isEmpty() || var_StoredChanged) {
         database.rollback();
         database.close();
-        return func_Fail(failure);
+        return var_StoredChanged ? false : func_Fail(failure);
     }
     database.close();
     return true;

@@ -66,14 +66,18 @@ public:
     // proxy (none: nothing is selected).
     bool func_CheckProject(QItemSelectionModel* pSelection);
     // The transaction; false when it was rolled back or could not start.
+    // With var_Reference set, nothing is written when the stored parts are
+    // no longer those of the reference (var_StoredChanged then tells so, and
+    // no box is shown: the caller reads the order again and says why).
     bool func_SaveOrderToDatabase();
 
     // The proc_Order_AddPart values of a row, bound in the statement's order.
     QList<QVariant> func_AddPartValues(const PartValues& pPart) const;
 
-    // One stored part as a save leaves it: the values a save writes of a row
-    // of tmpTable_OrderInfoData (part, sizes, type, slab, edges, texts, route,
-    // error ids), joined in one text.
+    // One stored part as an order save leaves it: the values a save writes of
+    // a row of tmpTable_OrderInfoData (part, sizes, type, slab, polished
+    // edges, texts, route, error ids), joined in one text. The edge details
+    // are left out: the nesting save writes them too.
     static QString func_StoredRowText(const QSqlRecord& pRecord);
     // The order's stored parts as a save leaves them, one text per part in
     // the order of the parts; what tells whether someone saved the order
@@ -86,6 +90,11 @@ public:
     QWidget* var_Parent;
     // Part name (exact) to its drawing's texts; parts without an entry have no drawing.
     QMap<QString, DrawingTexts> var_Drawings;
+    // The order's stored parts as the page read them (func_StoredRowText of
+    // each, sorted); null: the save compares nothing.
+    const QStringList* var_Reference = nullptr;
+    // The last save wrote nothing because the stored parts had changed.
+    bool var_StoredChanged = false;
 
     static const QString var_Connection;
 

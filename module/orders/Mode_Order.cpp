@@ -153,6 +153,11 @@ Mode_Order::Mode_Order(QObject* pModule)
     connect(var_Actions, &KR_OrderActions::signal_ReloadOrder, this, &Mode_Order::slot_TriggeredAction_ResetDXF);
     connect(var_Actions, &KR_OrderActions::signal_HoldEnded, this, &Mode_Order::func_ApplyHeldAnswers,
             Qt::QueuedConnection);
+    // Queued: the save's dialog is gone before the rows are read again, and
+    // answers held meanwhile are applied after that.
+    connect(
+        var_Actions, &KR_OrderActions::signal_StoredOrderChanged, this,
+        [this]() { func_ReadOrderAgain(func_ReadAgainText(true)); }, Qt::QueuedConnection);
     var_AnswerWait = new KR_AnswerWait(this);
     connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, &Mode_Order::func_NoAnswer);
     const QList<QPair<QString, void (Mode_Order::*)()>> tools {
@@ -228,7 +233,8 @@ bool Mode_Order::func_MayLeaveOrder()
         return true;
     if (answer != QMessageBox::Save)
         return false;
-    if (!var_Actions->func_Save(func_DrawingTexts(var_Drawings), var_TableView->selectionModel()))
+    if (!var_Actions->func_Save(func_DrawingTexts(var_Drawings), var_TableView->selectionModel(),
+                                var_LoadedRowsRead ? &var_LoadedRows : nullptr))
         return false;
     func_SavedOrderRead();
     return true;
@@ -655,13 +661,18 @@ QString Mode_Order::func_CheckStoredOrder()
                                                         &stored, &error);
     if (read && var_LoadedRowsRead && stored == var_LoadedRows)
         return QString();
-    const QString order = var_OrderData.var_OrderName;
-    const bool edits = func_HasUnsavedChanges();
-    QString text;
-    if (!read) {
+    if (!read)
         qCWarning(logWarning).noquote()
             << QStringLiteral("Order %1 could not be compared with the database after the reconnection. Detail: %2")
-                   .arg(order, error);
+                   .arg(var_OrderData.var_OrderName, error);
+    return func_ReadAgainText(read);
+}
+
+QString Mode_Order::func_ReadAgainText(bool pCompared) const
+{
+    const QString order = var_OrderData.var_OrderName;
+    QString text;
+    if (!pCompared) {
         text = QStringLiteral("The order %1 could not be compared with the database after the connection came back, "
                               "so it has been read again.")
                    .arg(order);
@@ -670,9 +681,38 @@ QString Mode_Order::func_CheckStoredOrder()
                               "so it has been read again.")
                    .arg(order);
     }
-    if (edits)
+    if (func_HasUnsavedChanges())
         text += QStringLiteral("\nThe changes not saved on this page were not kept.");
     return text;
+}
+
+bool Mode_Order::func_StoredOrderChanged()
+{
+    if (!var_LoadedRowsRead)
+        return false;
+    QStringList stored;
+    return KR_OrderSave::func_ReadStoredRows(var_OrderData.var_ManifestDate, var_OrderData.var_OrderName, &stored)
+           && stored != var_LoadedRows;
+}
+
+void Mode_Order::func_ReadOrderAgain(const QString& pText)
+{
+    const QString folder = var_OrderData.var_OrderFolder;
+    if (folder.isEmpty())
+        return;
+    // The order stays open as the server gave it; a renewal still awaited
+    // compares with the order as read now.
+    const Order_OpenMode mode = var_OpenMode;
+    const QString banner = var_Label_OpenMode->text();
+    const QString style = var_Label_OpenMode->styleSheet();
+    const bool renewing = var_Renewing;
+    func_ClearOrder(false);
+    var_OpenMode = mode;
+    var_Label_OpenMode->setText(banner);
+    var_Label_OpenMode->setStyleSheet(style);
+    var_Renewing = renewing;
+    func_LoadOrderFolder(folder);
+    KR_MessageBox::func_Warning(this, QStringLiteral("Order"), pText);
 }
 
 void Mode_Order::func_ClearOrder(bool pRelease)
@@ -839,6 +879,13 @@ void Mode_Order::slot_TriggeredAction_ResetDXF()
 {
     if (var_OrderData.var_ProjectFile.isEmpty())
         return;
+    // The reload keeps the page's edits and error flags; they were made
+    // against the order as the page read it, so when someone else has saved
+    // it since, it is read afresh instead.
+    if (func_StoredOrderChanged()) {
+        func_ReadOrderAgain(func_ReadAgainText(true));
+        return;
+    }
     setEnabled(false);
     const QFileInfo folder(var_OrderData.var_OrderFolder);
     if (folder.exists() && folder.isDir()) {
@@ -918,8 +965,13 @@ void Mode_Order::func_SyncPartsWithDxfFiles(const QStringList& pDxfFiles)
 void Mode_Order::func_LoadOrderInfo(bool pFull)
 {
     // The stored parts as this read finds them; unknown until it succeeds.
-    var_LoadedRows.clear();
-    var_LoadedRowsRead = false;
+    // A reload that keeps the page's edits keeps the stored parts they were
+    // made against.
+    const bool keepReference = !pFull && var_LoadedRowsRead;
+    if (!keepReference) {
+        var_LoadedRows.clear();
+        var_LoadedRowsRead = false;
+    }
     if (!QSqlDatabase::contains(var_ConnectionName))
         QSqlDatabase::cloneDatabase(QSqlDatabase::database(var_MainConnectionName, false), var_ConnectionName);
     QSqlDatabase db = QSqlDatabase::database(var_ConnectionName, false);
@@ -995,8 +1047,10 @@ void Mode_Order::func_LoadOrderInfo(bool pFull)
             }
         }
         std::sort(stored.begin(), stored.end());
-        var_LoadedRows = stored;
-        var_LoadedRowsRead = true;
+        if (!keepReference) {
+            var_LoadedRows = stored;
+            var_LoadedRowsRead = true;
+        }
         if (!query.exec(QStringLiteral("SELECT * FROM tmpTable_Orders;"))) {
             KR_MessageBox::func_Warning(this, title, query.lastError().text());
             db.close();
@@ -1559,12 +1613,21 @@ bool Mode_Order::func_SaveOrderToDatabase()
 {
     KR_OrderSave save(&var_Model, &var_OrderData, this);
     save.var_Drawings = func_DrawingTexts(var_Drawings);
-    return save.func_SaveOrderToDatabase();
+    if (var_LoadedRowsRead)
+        save.var_Reference = &var_LoadedRows;
+    if (save.func_SaveOrderToDatabase()) {
+        func_SavedOrderRead();
+        return true;
+    }
+    if (save.var_StoredChanged)
+        func_ReadOrderAgain(func_ReadAgainText(true));
+    return false;
 }
 
 void Mode_Order::slot_TriggeredAction_Save()
 {
-    if (var_Actions->func_Save(func_DrawingTexts(var_Drawings), var_TableView->selectionModel()))
+    if (var_Actions->func_Save(func_DrawingTexts(var_Drawings), var_TableView->selectionModel(),
+                               var_LoadedRowsRead ? &var_LoadedRows : nullptr))
         func_SavedOrderRead();
 }
 

@@ -183,6 +183,15 @@ private:
     // Whether the open order is stored as the page loaded it: empty when it
     // is, else what the user is told when the page reads it again.
     QString func_CheckStoredOrder();
+    // What the user is told when the order is read again because someone
+    // else saved it (pCompared), or because it could not be compared.
+    QString func_ReadAgainText(bool pCompared) const;
+    // True when the order's stored parts are known to differ from those the
+    // page's rows were edited against.
+    bool func_StoredOrderChanged();
+    // Reads the open order afresh in its open mode, the page's edits and
+    // error flags dropped, and tells the user pText.
+    void func_ReadOrderAgain(const QString& pText);
     // The open order's stored parts read again after the page's own save.
     void func_SavedOrderRead();
 

@@ -113,6 +113,8 @@ private slots:
     void reservationNoAnswer_data();
     void reservationNoAnswer();
     void reservationReasons();
+    void reservationNoParts_data();
+    void reservationNoParts();
     void cancelSlabsNoAnswer_data();
     void cancelSlabsNoAnswer();
     void stockQuantities();
@@ -184,6 +186,45 @@ void tst_Nesting_Dialogs::reservationReasons()
                                        "[02-03-2026]  100250_U1"}));
     QCOMPARE(list->item(0)->toolTip(), list->item(0)->text());
     dialog->close();
+}
+
+// Orders without parts: the answer holds nothing, and nothing more comes.
+// The bar ends at once and says why the lists stay empty; a request with a
+// single part still counts its way up.
+void tst_Nesting_Dialogs::reservationNoParts_data()
+{
+    QTest::addColumn<KR_MAP_MANIFESTS>("request");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("one order") << KR_MAP_MANIFESTS{{var_D1, {{"100270", {}}}}} << 1
+                               << QStringLiteral("The order 100270 has no parts to reserve");
+    QTest::newRow("three orders") << KR_MAP_MANIFESTS{{var_D1, {{"100270", {}}, {"100271", {}}, {"100272", {}}}}} << 1
+                                  << QStringLiteral("The orders 100270, 100271, 100272 have no parts to reserve");
+    QTest::newRow("one part") << KR_MAP_MANIFESTS{{var_D1, {{"100270", {}}, {"100271", {"A"}}}}} << 1
+                              << QStringLiteral("%p%");
+}
+
+void tst_Nesting_Dialogs::reservationNoParts()
+{
+    QFETCH(KR_MAP_MANIFESTS, request);
+    QFETCH(int, maximum);
+    QFETCH(QString, format);
+    QWidget parent;
+    QPointer<Dialog_NestingReservation> dialog = new Dialog_NestingReservation(&parent, &request);
+    dialog->show();
+    QVERIFY(dialog->var_AnswerWait->func_IsWaiting());
+    auto* bar = dialog->findChild<QProgressBar*>("var_PBar");
+
+    // The server drops orders without parts: its answer is empty.
+    dialog->slot_SetAccepted(KR_MAP_MANIFESTS());
+    dialog->slot_SetNoFiles(KR_MAP_MANIFESTS());
+    QVERIFY(!dialog->var_AnswerWait->func_IsWaiting());
+    QCOMPARE(bar->maximum(), maximum);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(bar->format(), format);
+    QVERIFY(bar->isTextVisible());
+    QCOMPARE(var_Boxes, QStringList());
+    QVERIFY(dialog->close());
 }
 
 // No answer in time: the bar stops and says so, the user is told and the

@@ -1,6 +1,7 @@
 #include "../dxf/KR_DxfPartFixture.h"
 #include "Dialog_Errors_Parts.h"
 #include "KR_AnswerWait.h"
+#include "KR_Item_Part_Errors.h"
 #include "KR_OrderActions.h"
 #include "KR_OrderFixtures.h"
 #include "KR_OrderSaveFixtures.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -123,6 +125,54 @@ class tst_Mode_Order_Save : public QObject
     static QByteArray answer(const QString& pIso, const char* pOrder)
     {
         return QStringLiteral("%1|%2|1|tester").arg(pIso, QLatin1String(pOrder)).toUtf8();
+    }
+
+    // Another office saves part A of T23PAGE with that IFS code and AB edge.
+    bool saveElsewhere(const QString& pIfs, bool pAb = false) const
+    {
+        QSqlQuery admin(QSqlDatabase::database(kAdmin));
+        admin.prepare(QStringLiteral("CALL proc_Order_AddPart(:date,'T23PAGE','A','Worktop','QZWHT20',2000,600,20,"
+                                     ":ab,0,0,0,'','','','','','',:ifs,'',NULL,NULL)"));
+        admin.bindValue(QStringLiteral(":date"), var_Day);
+        admin.bindValue(QStringLiteral(":ab"), pAb);
+        admin.bindValue(QStringLiteral(":ifs"), pIfs);
+        return admin.exec();
+    }
+
+    // Part A of T23PAGE as stored: "ifs|ab_polished|error ids".
+    QString storedA() const
+    {
+        return rows(kAdmin, QStringLiteral("SELECT p.ifs, p.ab_polished, (SELECT COUNT(*) FROM part_errors e WHERE "
+                                           "e.part_id = p.id) FROM order_parts p JOIN orders o ON o.id = p.order_id "
+                                           "WHERE o.`order` = 'T23PAGE' AND p.part = 'A' AND p.removed = 0"))
+            .join(QLatin1Char(' '));
+    }
+
+    static QString shownIfs(const Mode_Order& pPage)
+    {
+        return pPage.var_Model.index(0, Order::KR_Model_Order::COL_IFS).data(Order::ROLE_VALUE).toString();
+    }
+
+    static Order::KR_Item_Part_Errors* errorsOfA(const Mode_Order& pPage)
+    {
+        return pPage.var_Model.func_GetErrorsItem(0, Order::KR_Model_Order::COL_ERRORS);
+    }
+
+    // Closes the modal dialog that is up with its Set button.
+    static void clickSet()
+    {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto* set = dialog->findChild<QPushButton*>(QStringLiteral("var_Button_Set"));
+        QVERIFY(set);
+        set->click();
+    }
+
+    static QString readAgainText(bool pEdits)
+    {
+        return QStringLiteral("The order T23PAGE was saved by someone else while the connection was lost, so it has "
+                              "been read again.")
+               + (pEdits ? QStringLiteral("\nThe changes not saved on this page were not kept.") : QString());
     }
 
 private slots:
@@ -424,6 +474,178 @@ private slots:
         QCOMPARE(ifs(), QStringLiteral("IFS-OTHER"));
         QVERIFY(!page->func_HasUnsavedChanges());
         QTRY_VERIFY_WITH_TIMEOUT(page->isEnabled(), 10000);
+    }
+
+    // The connection came back and the renewal's answer has not come yet:
+    // a save then (Save pressed, or the part errors' SET confirmed after the
+    // reconnection) writes only over the order as the page read it. When
+    // another office saved it meanwhile, nothing is written, the page reads
+    // the order again and says why; the renewal's answer then keeps it.
+    void saveComparesStoredOrder_data()
+    {
+        QTest::addColumn<bool>("otherSave");
+        QTest::addColumn<bool>("underDialog");
+        QTest::newRow("nobody saved: Save before the answer") << false << false;
+        QTest::newRow("nobody saved: SET after the reconnection") << false << true;
+        QTest::newRow("saved elsewhere: Save before the answer") << true << false;
+        QTest::newRow("saved elsewhere: SET after the reconnection") << true << true;
+    }
+    void saveComparesStoredOrder()
+    {
+        QFETCH(bool, otherSave);
+        QFETCH(bool, underDialog);
+        auto page = openOrder();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("save"))->isEnabled(), 10000);
+        QVERIFY(page->var_Model.setData(page->var_Model.index(0, Order::KR_Model_Order::COL_IFS),
+                                        QStringLiteral("IFS-MINE"), Order::ROLE_NEW));
+        var_Boxes.clear();
+        QSignalSpy spy(page.get(), &KR_ModeBase::signal_SendSocketData);
+        const auto backAgain = [&]() {
+            page->func_ReconnectingServer();
+            if (otherSave)
+                QVERIFY(saveElsewhere(QStringLiteral("IFS-OTHER")));
+        };
+        if (!underDialog)
+            backAgain();
+        QVERIFY(saveReviewing(page.get(), [&] {
+            if (underDialog)
+                backAgain();
+            clickSet();
+        }));
+        const QString renewal = QStringLiteral("1004:%1|T23PAGE|1").arg(iso());
+        if (!otherSave) {
+            QCOMPARE(storedA(), QStringLiteral("IFS-MINE|0|0"));
+            QCOMPARE(var_Boxes.size(), 1);
+            QCOMPARE(var_Boxes.first().text, QStringLiteral("The Order has been saved successfully"));
+            QCOMPARE(sent(spy), QStringList({renewal, QStringLiteral("1006:"), renewal}));
+            return;
+        }
+        // Nothing of the other save is lost, and the page says why.
+        QCOMPARE(storedA(), QStringLiteral("IFS-OTHER|0|0"));
+        QTRY_COMPARE_WITH_TIMEOUT(var_Boxes.size(), 1, 10000);
+        QCOMPARE(var_Boxes.first().title, QStringLiteral("Order"));
+        QCOMPARE(var_Boxes.first().text, readAgainText(true));
+        QCOMPARE(shownIfs(*page), QStringLiteral("IFS-OTHER"));
+        QVERIFY(!page->func_HasUnsavedChanges());
+        QCOMPARE(page->var_OpenMode, Mode_Order::OPEN_MODE_RESERVED);
+        QCOMPARE(sent(spy), QStringList{renewal});
+
+        // The renewal's answer finds the order as the page read it.
+        QSignalSpy removed(&page->var_Model, &QAbstractItemModel::rowsRemoved);
+        QByteArray renewed = answer(iso(), "T23PAGE");
+        QVERIFY(page->func_ReservationAnswer(renewed));
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(var_Boxes.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(page->isEnabled(), 10000);
+    }
+
+    // Reset DXF, or a confirmed suspension (which reloads the order), between
+    // the reconnection and the renewal's answer: the reload keeps the page's
+    // edits and part error flags only while the order is stored as the page
+    // read it; otherwise the order is read afresh and the user told, and the
+    // next save does not write the old edits back.
+    void reloadComparesStoredOrder_data()
+    {
+        QTest::addColumn<bool>("suspend");
+        QTest::addColumn<bool>("otherSave");
+        QTest::newRow("Reset DXF, nobody saved") << false << false;
+        QTest::newRow("Reset DXF, saved elsewhere") << false << true;
+        QTest::newRow("suspension, nobody saved") << true << false;
+        QTest::newRow("suspension, saved elsewhere") << true << true;
+    }
+    void reloadComparesStoredOrder()
+    {
+        QFETCH(bool, suspend);
+        QFETCH(bool, otherSave);
+        auto page = openOrder();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("save"))->isEnabled(), 10000);
+        QVERIFY(page->var_Model.setData(page->var_Model.index(0, Order::KR_Model_Order::COL_IFS),
+                                        QStringLiteral("IFS-MINE"), Order::ROLE_NEW));
+        QVERIFY(errorsOfA(*page));
+        errorsOfA(*page)->func_SetError(1, 2, true);
+        var_Boxes.clear();
+
+        page->func_ReconnectingServer();
+        if (otherSave)
+            QVERIFY(saveElsewhere(QStringLiteral("IFS-OTHER")));
+        if (suspend)
+            QVERIFY(whileDialog(page.get(), "Dialog_Suspend", [] { clickSet(); },
+                                [&] { page->on_var_Button_Suspend_clicked(); }));
+        else
+            page->slot_TriggeredAction_ResetDXF();
+
+        if (!otherSave) {
+            QCOMPARE(var_Boxes.size(), 0);
+            QCOMPARE(shownIfs(*page), QStringLiteral("IFS-MINE"));
+            QCOMPARE(errorsOfA(*page)->func_GetErrorIds(1, true), QStringList{QStringLiteral("2")});
+            return;
+        }
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Boxes.first().text, readAgainText(true));
+        QCOMPARE(shownIfs(*page), QStringLiteral("IFS-OTHER"));
+        QVERIFY(errorsOfA(*page));
+        QCOMPARE(errorsOfA(*page)->func_GetErrorIds(1, true), QStringList());
+        QVERIFY(!page->func_HasUnsavedChanges());
+
+        // The renewal keeps the order as read; the next save writes it so.
+        QByteArray renewed = answer(iso(), "T23PAGE");
+        QVERIFY(page->func_ReservationAnswer(renewed));
+        QCOMPARE(var_Boxes.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("save"))->isEnabled(), 10000);
+        QVERIFY(saveReviewing(page.get(), [] { clickSet(); }));
+        QCOMPARE(storedA(), QStringLiteral("IFS-OTHER|0|0"));
+        QCOMPARE(var_Boxes.last().text, QStringLiteral("The Order has been saved successfully"));
+    }
+
+    // The planner saved the order, nested its parts (the nesting save writes
+    // the parts' edge details) and lost the connection: the renewal keeps the
+    // page's edit without a word. A change of what an order save writes, as
+    // near the edge details as it gets (a polished edge), still reads the
+    // order again.
+    void nestingSaveIsNotAnotherSave_data()
+    {
+        QTest::addColumn<bool>("otherSave");
+        QTest::newRow("own nesting save") << false;
+        QTest::newRow("own nesting save, an edge polished elsewhere") << true;
+    }
+    void nestingSaveIsNotAnotherSave()
+    {
+        QFETCH(bool, otherSave);
+        auto page = openOrder();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("save"))->isEnabled(), 10000);
+        QVERIFY(saveReviewing(page.get(), [] { clickSet(); }));
+        QByteArray reopen = answer(iso(), "T23PAGE");
+        QVERIFY(page->func_ReservationAnswer(reopen));
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("save"))->isEnabled(), 10000);
+        QCOMPARE(storedA(), QStringLiteral("IFS-A|0|0"));
+
+        QSqlQuery admin(QSqlDatabase::database(kAdmin));
+        admin.prepare(QStringLiteral("CALL proc_Nesting_AddPartDetails(:date,'T23PAGE','A','Polish 600','Raw 2000',"
+                                     "'Raw 600','Polish 2000')"));
+        admin.bindValue(QStringLiteral(":date"), var_Day);
+        QVERIFY2(admin.exec(), qPrintable(admin.lastError().text()));
+        QVERIFY(page->var_Model.setData(page->var_Model.index(0, Order::KR_Model_Order::COL_IFS),
+                                        QStringLiteral("IFS-MINE"), Order::ROLE_NEW));
+        var_Boxes.clear();
+
+        page->func_ReconnectingServer();
+        if (otherSave)
+            QVERIFY(saveElsewhere(QStringLiteral("IFS-A"), true));
+        QByteArray renewed = answer(iso(), "T23PAGE");
+        QVERIFY(page->func_ReservationAnswer(renewed));
+        if (!otherSave) {
+            QCOMPARE(var_Boxes.size(), 0);
+            QCOMPARE(shownIfs(*page), QStringLiteral("IFS-MINE"));
+            QVERIFY(page->func_HasUnsavedChanges());
+            return;
+        }
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Boxes.first().text, readAgainText(true));
+        QCOMPARE(shownIfs(*page), QStringLiteral("IFS-A"));
+        QVERIFY(page->var_Model.index(0, Order::KR_Model_Order::COL_AB).data(Order::ROLE_SQL).toBool());
     }
 };
 

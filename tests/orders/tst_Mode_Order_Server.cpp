@@ -348,6 +348,68 @@ private slots:
         olivia->var_Page->slot_TriggeredAction_Clear();
         QVERIFY(sync(*olivia));
     }
+
+    // Ben saves order 100244 while Olivia's client is away; she is back and
+    // saves before the answer to her renewal has come: her save writes
+    // nothing of her page over Ben's, her page reads the order again and
+    // says why, and the renewal's answer then keeps the order as read.
+    void saveBeforeRenewalAnswer()
+    {
+        const QString order = QStringLiteral("100244");
+        makeOrder(order);
+        auto olivia = office(QStringLiteral("office"));
+        auto ben = office(QStringLiteral("ben"));
+        QVERIFY(olivia && ben && sync(*olivia) && sync(*ben));
+        var_Boxes.clear();
+        const QByteArray today = ymd();
+        const int ifs = Order::KR_Model_Order::COL_IFS;
+        const auto stored = [&]() {
+            return var_Schema.value(QStringLiteral("SELECT p.ifs FROM order_parts p JOIN orders o ON o.id = p.order_id "
+                                                   "WHERE o.`order` = '100244' AND p.part = 'A'")).toString();
+        };
+
+        QCOMPARE(open(*olivia, var_Today, order), today + "|100244|0|Olivia Office");
+        QVERIFY(edit(*olivia, QStringLiteral("A"), ifs, QStringLiteral("IFS-OLIVIA")));
+
+        QVERIFY2(restartServer(), qPrintable(var_Run.logText()));
+        QVERIFY(reconnect(*ben, QStringLiteral("ben")));
+        QCOMPARE(open(*ben, var_Today, order), today + "|100244|0|Ben Baker");
+        QVERIFY(edit(*ben, QStringLiteral("A"), ifs, QStringLiteral("IFS-BEN")));
+        QVERIFY(ben->var_Page->func_SaveOrderToDatabase());
+        QCOMPARE(stored(), QStringLiteral("IFS-BEN"));
+        ben->var_Page->slot_TriggeredAction_Clear();
+        QVERIFY(sync(*ben));
+
+        // Back, the renewal asked for, its answer not applied yet: the save.
+        QVERIFY(reconnect(*olivia, QStringLiteral("office")));
+        olivia->var_Page->func_ReconnectingServer();
+        QVERIFY(!olivia->var_Page->func_SaveOrderToDatabase());
+        QCOMPARE(stored(), QStringLiteral("IFS-BEN"));
+        const QStringList told {QStringLiteral("Order|The order 100244 was saved by someone else while the connection "
+                                               "was lost, so it has been read again.\n"
+                                               "The changes not saved on this page were not kept.")};
+        QCOMPARE(var_Boxes, told);
+        QCOMPARE(olivia->var_Page->var_OpenMode, Mode_Order::OPEN_MODE_RESERVED);
+        QCOMPARE(shown(*olivia, QStringLiteral("A"), ifs), QStringLiteral("IFS-BEN"));
+        QVERIFY(!olivia->var_Page->func_HasUnsavedChanges());
+
+        // The renewal's answer: the order is stored as the page now shows it.
+        QSignalSpy removed(&olivia->var_Page->var_Model, &QAbstractItemModel::rowsRemoved);
+        const auto renewed = olivia->var_Peer->nextOf(1004);
+        QVERIFY(renewed);
+        QByteArray data = renewed->data;
+        QVERIFY(olivia->var_Page->func_ReservationAnswer(data));
+        QVERIFY(sync(*olivia));
+        QCOMPARE(data.split('|').value(2), QByteArray("0"));
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(var_Boxes, told);
+
+        // Her save now writes the order as Ben left it.
+        QVERIFY(olivia->var_Page->func_SaveOrderToDatabase());
+        QCOMPARE(stored(), QStringLiteral("IFS-BEN"));
+        olivia->var_Page->slot_TriggeredAction_Clear();
+        QVERIFY(sync(*olivia));
+    }
 };
 
 QTEST_MAIN(tst_Mode_Order_Server)
