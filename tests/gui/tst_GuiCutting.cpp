@@ -32,8 +32,17 @@ private:
         if (pClient.waitForLine(QRegularExpression(QStringLiteral("^STATE enabled=1 dialog=0 ")), 30000).isEmpty())
             return false;
         pClient.send("watch Cutting_Action_Edit");
-        return !pClient.waitForLine(QRegularExpression(QStringLiteral("^ACTION Cutting_Action_Edit enabled=1 text=Start Edit$")))
-                    .isEmpty();
+        if (pClient.waitForLine(QRegularExpression(QStringLiteral("^ACTION Cutting_Action_Edit enabled=1 text=Start Edit$")))
+                .isEmpty())
+            return false;
+        // The first state line may be the window's before the log-in. The
+        // window stays disabled while the module loads its data, and a
+        // disabled window takes no click: wait until it is enabled again.
+        // The driver prints a state change before the actions of the same
+        // moment, so the last state line now tells the window's state.
+        return QTest::qWaitFor(
+            [&pClient]() { return last(pClient, QStringLiteral("STATE ")).startsWith(QStringLiteral("STATE enabled=1 dialog=0 ")); },
+            30000);
     }
     static QRegularExpression line(const QString& pText)
     {
