@@ -9,11 +9,8 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDockWidget>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMainWindow>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QProcess>
@@ -30,44 +27,6 @@ namespace TQuenlow_NS
 {
 namespace
 {
-// The docks beside the window's central area give it pWidth more, each
-// down to its least width, the one with the most to spare first; false, and
-// nothing changes, when together they cannot.
-bool narrowDocks(QWidget* pPage, int pWidth)
-{
-    auto* window = qobject_cast<QMainWindow*>(pPage->window());
-    if (!window || pWidth <= 0)
-        return false;
-    QList<QPair<int, QDockWidget*>> spare;
-    int total = 0;
-    for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
-        if (!dock->isVisible() || dock->isFloating() || (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
-            continue;
-        const int least = qMax(dock->minimumWidth(), dock->minimumSizeHint().width());
-        if (dock->width() > least) {
-            spare.append({dock->width() - least, dock});
-            total += dock->width() - least;
-        }
-    }
-    if (total < pWidth)
-        return false;
-    std::stable_sort(spare.begin(), spare.end(), [](const auto& pA, const auto& pB) { return pA.first > pB.first; });
-    QList<QDockWidget*> docks;
-    QList<int> widths;
-    int left = pWidth;
-    for (const auto& [room, dock] : std::as_const(spare)) {
-        if (left <= 0)
-            break;
-        const int given = qMin(room, left);
-        docks << dock;
-        widths << dock->width() - given;
-        left -= given;
-    }
-    window->resizeDocks(docks, widths, Qt::Horizontal);
-    return true;
-}
-
 // Arranges a page's columns whenever its scroll area is shown or changes
 // size, and whenever the least sizes of its contents change.
 class PageColumns : public QObject
@@ -161,23 +120,17 @@ private:
         const QSize needed = sideBySide();
         // Side by side, contents higher than the area leave it a vertical scroll bar less wide.
         const int room = needed.height() > var_Area->height() - frame ? width - bar : width;
-        // Docks give up width they can spare, but not while a button is held,
-        // when the user may be sizing one of them.
-        const bool mayNarrow = QGuiApplication::mouseButtons() == Qt::NoButton;
-        bool stacked = columns > 1 && room < needed.width();
-        if (stacked && mayNarrow && narrowDocks(var_Area, needed.width() - room))
-            stacked = false;
+        // The page fits itself into the room it is given: the docks beside
+        // it keep their widths.
+        const bool stacked = columns > 1 && room < needed.width();
         if (stacked != var_IsStacked) {
             var_IsStacked = stacked;
             turn(stacked);
             var_SideBySide = needed;
             var_StackedMinimums = columnMinimums();
         }
+        // One above the other, a column wider than the area scrolls sideways.
         var_Contents->setMinimumHeight(stacked ? columns * qMax(0, var_Area->height() - frame) : var_MinimumHeight);
-        // One above the other beside a vertical scroll bar, a column wider
-        // than the area asks the docks for the width too; else it scrolls sideways.
-        if (stacked && mayNarrow && least().width() > width - bar)
-            narrowDocks(var_Area, least().width() - (width - bar));
     }
 
     QScrollArea* var_Area;

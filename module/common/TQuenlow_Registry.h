@@ -63,9 +63,9 @@ TQUENLOW_EXPORT void func_OpenInExplorer(QWidget* pParent, const QString& pFolde
 // when it did not start.
 TQUENLOW_EXPORT bool func_StartViewer(QWidget* pParent, QProcess* pViewer, const QString& pFile, const QString& pTitle);
 // A page's columns (pColumns, the layout of pArea's widget) stand side by
-// side while the area is wide enough for them, or can be made so by the
-// window's side docks giving up width they can spare; in a narrower area they
-// stand one above the other, each about as high as the area. A column wider
+// side while the area is wide enough for them; in a narrower area they stand
+// one above the other, each about as high as the area. The page never sizes
+// anything outside its area: the docks beside it keep their widths. A column wider
 // than the area still scrolls sideways. The width side by side is measured
 // whenever the area is shown or resized and whenever the page's least sizes
 // change. pStacked, when given, hears each change (true: one above the

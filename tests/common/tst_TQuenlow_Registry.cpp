@@ -264,8 +264,9 @@ private slots:
     // A page of two columns (the left one's least width given, the right one
     // 300) beside a left dock of the given width and least width (none when
     // 0), in an 800 x 600 window: the columns stand side by side where they
-    // fit, also when the dock can spare the width they need; else one above
-    // the other, and a column wider than the page scrolls sideways. A column
+    // fit; else one above the other, also when the dock could spare the width
+    // they need, and a column wider than the page scrolls sideways. The dock
+    // keeps the width it is given. A column
     // that narrows while they stand one above the other brings them side by
     // side again.
     void pageColumnsFlow_data()
@@ -277,7 +278,7 @@ private slots:
         QTest::addColumn<bool>("sideBySide");
         QTest::addColumn<bool>("sideways");
         QTest::newRow("fit") << 0 << 0 << 200 << -1 << true << false;
-        QTest::newRow("the dock spares the width") << 400 << 100 << 200 << -1 << true << false;
+        QTest::newRow("the dock keeps its width") << 400 << 100 << 200 << -1 << false << false;
         QTest::newRow("one above the other") << 400 << 390 << 200 << -1 << false << false;
         QTest::newRow("wider than the page") << 400 << 390 << 450 << -1 << false << true;
         QTest::newRow("narrowed one above the other") << 400 << 390 << 450 << 50 << true << false;
@@ -328,12 +329,12 @@ private slots:
         const QBoxLayout::Direction wanted = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
         QTRY_COMPARE(columns->direction(), wanted);
         QTRY_COMPARE(area->horizontalScrollBar()->isVisible(), sideways);
-        if (side && sideBySide && leftAfter < 0)
-            QVERIFY2(side->width() < dock, qPrintable(QString::number(side->width())));
         // It stays as it is.
         for (int round = 0; round < 5; ++round)
             QCoreApplication::processEvents();
         QCOMPARE(columns->direction(), wanted);
+        if (side)
+            QTRY_COMPARE(side->width(), dock);
     }
 };
 

@@ -11,10 +11,13 @@
 // object of that name; a QStringList argument is split at ","), "resize
 // <width> <height>" (the window's size), "property <object> <name>" (print
 // "PROPERTY <object> <name>=<value>"), "geometry <object>" (print "GEOMETRY
-// <object> <x> <y> <width> <height>" in the window's coordinates) and "reach"
+// <object> <x> <y> <width> <height>" in the window's coordinates), "reach"
 // (print "REACH ok" when every visible control of the page shown can be
 // brought into view, by the layout or by a shown scroll bar, else "REACH "
-// and the first controls that cannot).
+// and the first controls that cannot), "drag <dock> <dx>" (the mouse presses
+// the window's separator beside the docked dock, moves dx sideways and lets
+// go; print "DRAGGED <dock> <width>") and "click <view> <row>" (the mouse
+// clicks the row of the item view; print "CLICKED <view> <current row>").
 
 #include "KR_GuiMain.h"
 #include "KR_MessageBox.h"
@@ -23,6 +26,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -30,6 +34,8 @@
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -219,6 +225,49 @@ private:
         return QStringLiteral("%1 controls: %2").arg(problems.size()).arg(problems.mid(0, 6).join(QStringLiteral("; ")));
     }
 
+    // The separator between the docked dock and the page, dragged pDx
+    // sideways with the mouse; the dock's width afterwards, -1 when it is not
+    // docked beside the page.
+    int drag(const QString& pDock, int pDx)
+    {
+        auto* dock = var_Window.findChild<QDockWidget*>(pDock);
+        if (!dock || !dock->isVisible() || dock->isFloating())
+            return -1;
+        const Qt::DockWidgetArea area = var_Window.dockWidgetArea(dock);
+        if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
+            return -1;
+        const int extent = var_Window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &var_Window);
+        const QRect at = dock->geometry();
+        const int x = area == Qt::LeftDockWidgetArea ? at.right() + 1 + extent / 2 : at.left() - extent + extent / 2;
+        const QPoint from(x, at.center().y());
+        const QPoint to = from + QPoint(pDx, 0);
+        const int before = dock->width();
+        QTest::mousePress(&var_Window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&var_Window, to);
+        // The window moves its separator on its next turn of the event loop.
+        QTest::qWaitFor([dock, before]() { return dock->width() != before; }, 5000);
+        QTest::mouseRelease(&var_Window, Qt::LeftButton, {}, to);
+        return dock->width();
+    }
+
+    // The row of the view clicked with the mouse; its current row afterwards.
+    int click(const QString& pView, int pRow)
+    {
+        auto* view = var_Window.findChild<QAbstractItemView*>(pView);
+        if (!view || !view->model())
+            return -1;
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QModelIndex index = view->model()->index(pRow, column);
+            view->scrollTo(index);
+            const QRect rect = view->visualRect(index);
+            if (rect.isEmpty())
+                continue;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+            break;
+        }
+        return view->currentIndex().row();
+    }
+
     void readCommands()
     {
         char buffer[256];
@@ -268,6 +317,14 @@ private:
             print(QStringLiteral("GEOMETRY %1 %2 %3 %4 %5").arg(name).arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()));
         } else if (pCommand == "reach") {
             print(QStringLiteral("REACH %1").arg(reach()));
+        } else if (pCommand.startsWith("drag ")) {
+            const QList<QByteArray> words = pCommand.split(' ');
+            const QString name = QString::fromUtf8(words.value(1));
+            print(QStringLiteral("DRAGGED %1 %2").arg(name).arg(drag(name, words.value(2).toInt())));
+        } else if (pCommand.startsWith("click ")) {
+            const QList<QByteArray> words = pCommand.split(' ');
+            const QString name = QString::fromUtf8(words.value(1));
+            print(QStringLiteral("CLICKED %1 %2").arg(name).arg(click(name, words.value(2).toInt())));
         } else if (pCommand == "close-program") {
             if (QWidget* dialog = lostConnectionDialog()) {
                 if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("var_Button")))

@@ -213,34 +213,39 @@ private slots:
     // The README's day on a laptop's and on an office screen: both docks
     // open, today's order 100240 open on the order page, then the page of the
     // row shown. Every visible control of it can be brought into view, by its
-    // layout or by a scroll bar that is shown; on the large screen the order's
-    // parts and its drawing stand side by side.
+    // layout or by a scroll bar that is shown, and the docks keep the widths
+    // they had on the manifest page. Beside both docks the order's edit block
+    // and drawing do not fit side by side even on the large screen: its parts
+    // stand above its drawing.
     void pagesBesideBothDocks_data()
     {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<int>("mode"); // the status bar's page buttons: 1 order, 2 nesting, 3 cutting
-        QTest::addColumn<bool>("sideBySide");
         for (const QSize& screen : {QSize(1366, 768), QSize(1920, 1080)}) {
             const QByteArray size = QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height());
-            QTest::newRow(size + " order") << screen << 1 << (screen.width() >= 1920);
-            QTest::newRow(size + " nesting") << screen << 2 << false;
-            QTest::newRow(size + " cutting") << screen << 3 << false;
+            QTest::newRow(size + " order") << screen << 1;
+            QTest::newRow(size + " nesting") << screen << 2;
+            QTest::newRow(size + " cutting") << screen << 3;
         }
     }
     void pagesBesideBothDocks()
     {
         QFETCH(QSize, screen);
         QFETCH(int, mode);
-        QFETCH(bool, sideBySide);
         ProgramRun client;
         QVERIFY2(startClient(client, QStringLiteral("office")), qPrintable(client.outputText() + client.errorText()));
         client.send("resize " + QByteArray::number(screen.width()) + ' ' + QByteArray::number(screen.height()));
+        QTRY_COMPARE_WITH_TIMEOUT(geometry(client, QStringLiteral("var_StatusBar")).width(), screen.width(), 10000);
         client.send("invoke var_Button_Stock click");
         client.send("invoke var_Button_Folders click");
         QTRY_COMPARE_WITH_TIMEOUT(ask(client, "property Dock_SlabsStock visible", QStringLiteral("PROPERTY ")),
                                   QStringLiteral("PROPERTY Dock_SlabsStock visible=true"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(ask(client, "property Dock_FordersView visible", QStringLiteral("PROPERTY ")),
                                   QStringLiteral("PROPERTY Dock_FordersView visible=true"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(geometry(client, QStringLiteral("Dock_SlabsStock")).width() > 200, 20000);
+        // The docks' widths on the manifest page, which has room for any.
+        const int stockWidth = geometry(client, QStringLiteral("Dock_SlabsStock")).width();
+        const int foldersWidth = geometry(client, QStringLiteral("Dock_FordersView")).width();
         const QString today = var_Schema.value(QStringLiteral("SELECT CURDATE()")).toDate().toString(Qt::ISODate);
         client.send("invoke StatusBar_Modes slot_SelectMode 1");
         client.send("invoke Mode_Order slot_OrderSelected_OutSide " + today.toUtf8() + " 100240");
@@ -249,29 +254,30 @@ private slots:
                                  20000);
         client.send("invoke StatusBar_Modes slot_SelectMode " + QByteArray::number(mode));
         QTRY_COMPARE_WITH_TIMEOUT(ask(client, "reach", QStringLiteral("REACH ")), QStringLiteral("REACH ok"), 10000);
-        // The docks take their room indeed.
+        // The docks take their room indeed, as wide as before.
         const QRect stock = geometry(client, QStringLiteral("Dock_SlabsStock"));
         const QRect folders = geometry(client, QStringLiteral("Dock_FordersView"));
-        QVERIFY2(stock.width() > 200 && folders.width() > 150 && stock.right() < folders.left(),
-                 qPrintable(QStringLiteral("stock %1..%2, folders %3..%4")
+        QVERIFY2(stock.width() == stockWidth && folders.width() == foldersWidth && stock.right() < folders.left(),
+                 qPrintable(QStringLiteral("stock %1..%2 (was %3 wide), folders %4..%5 (was %6 wide)")
                                 .arg(stock.left())
                                 .arg(stock.right())
+                                .arg(stockWidth)
                                 .arg(folders.left())
-                                .arg(folders.right())));
-        if (sideBySide) {
-            const auto apart = [&client, &folders]() {
-                const QRect parts = geometry(client, QStringLiteral("var_TableView"));
-                const QRect drawing = geometry(client, QStringLiteral("var_GraphicsView"));
-                return parts.right() < drawing.left() && drawing.right() < folders.left()
-                           ? QString()
-                           : QStringLiteral("parts %1..%2, drawing %3..%4")
-                                 .arg(parts.left())
-                                 .arg(parts.right())
-                                 .arg(drawing.left())
-                                 .arg(drawing.right());
-            };
-            QTRY_COMPARE_WITH_TIMEOUT(apart(), QString(), 10000);
-            QCOMPARE(ask(client, "reach", QStringLiteral("REACH ")), QStringLiteral("REACH ok"));
+                                .arg(folders.right())
+                                .arg(foldersWidth)));
+        if (mode == 1) {
+            const QRect parts = geometry(client, QStringLiteral("var_TableView"));
+            const QRect drawing = geometry(client, QStringLiteral("var_GraphicsView"));
+            QVERIFY2(parts.bottom() < drawing.top() && stock.right() < parts.left() && stock.right() < drawing.left(),
+                     qPrintable(QStringLiteral("parts %1..%2 x %3..%4, drawing %5..%6 x %7..%8")
+                                    .arg(parts.left())
+                                    .arg(parts.right())
+                                    .arg(parts.top())
+                                    .arg(parts.bottom())
+                                    .arg(drawing.left())
+                                    .arg(drawing.right())
+                                    .arg(drawing.top())
+                                    .arg(drawing.bottom())));
         }
         QVERIFY2(!client.outputText().contains(QStringLiteral("FAILED")), qPrintable(client.outputText()));
     }
