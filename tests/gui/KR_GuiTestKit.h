@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <csignal>
+#include <memory>
 
 namespace KR_GuiTestKit
 {
@@ -151,6 +154,108 @@ private:
     QString var_Error;
     int var_Checked = 0;
 };
+// The demo plant behind a server of its own, for office clients run through
+// the test driver: the office users reach the database with the office
+// account, every user may log in to the instance, and the network folders are
+// the demo's.
+class DemoOffice
+{
+public:
+    KR_ServerTestKit::TestSchema var_Schema;
+    QTemporaryDir var_Network;
+    std::unique_ptr<KR_ServerTestKit::ServerRun> var_Server;
+    QString var_Instance;
+
+    // pPrefix names the test's schema and instance; false with the reason.
+    bool func_SetUp(const QString& pPrefix, QString* pError)
+    {
+        using namespace KR_ServerTestKit;
+        const auto fail = [pError](const QString& pText) {
+            *pError = pText;
+            return false;
+        };
+        if (!var_Network.isValid())
+            return fail(QStringLiteral("no temporary folder"));
+        if (!var_Schema.create(uniqueName(pPrefix + QStringLiteral("_")), pError) || !var_Schema.applyDemo(pError))
+            return false;
+        var_Instance = uniqueName(pPrefix);
+        if (!var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort())
+            || !var_Schema.exec(QStringLiteral("UPDATE users SET mysql_user = 'kr_office', mysql_ip = %1 "
+                                               "WHERE user_name IN ('office', 'office2')")
+                                    .arg(sqlText(KR_TestDb::host())))
+            || !var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users")
+                                    .arg(sqlText(var_Instance)))
+            || !var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
+                                               "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC'")
+                                    .arg(sqlText(var_Instance), sqlText(var_Schema.name()))))
+            return fail(QStringLiteral("the instance's users could not be set up"));
+
+        var_Server = std::make_unique<ServerRun>();
+        var_Server->instance = var_Instance;
+        var_Server->database = var_Schema.name();
+        var_Server->writeFiles();
+        QProcess script;
+        script.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), var_Network.path(),
+                                              var_Server->settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"),
+                                              binDir()});
+        if (!script.waitForFinished(30000) || script.exitCode() != 0)
+            return fail(QStringLiteral("demo-network.sh: ") + QString::fromUtf8(script.readAllStandardError()));
+        if (!var_Server->start() || var_Server->waitListening() == 0)
+            return fail(var_Server->consoleText());
+        writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Client_Settings.ini"), var_Server->port);
+        return true;
+    }
+
+    void func_TearDown()
+    {
+        if (var_Server)
+            var_Server->kill();
+    }
+
+    // The office client (the test driver pDriver) logged in as pUser, once its
+    // module has loaded and its window takes input. The window's first state
+    // line is the one before the log-in; the window is then disabled while
+    // the module loads its data, and a disabled window takes no click. The
+    // driver prints a state change before the watched actions of the same
+    // moment, so once the cutting page's action is there the last state line
+    // tells the window's state.
+    bool func_StartClient(ProgramRun& pClient, const QString& pDriver, const QString& pUser) const;
+};
+
+// The last output line of the program that starts with pPrefix.
+inline QString lastLine(ProgramRun& pClient, const QString& pPrefix)
+{
+    const QStringList lines = pClient.lines();
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (it->startsWith(pPrefix))
+            return *it;
+    }
+    return QString();
+}
+
+// The first line the command gets back that starts with pAnswer.
+inline QString ask(ProgramRun& pClient, const QByteArray& pCommand, const QString& pAnswer)
+{
+    pClient.send(pCommand);
+    return pClient.waitForLine(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(pAnswer)));
+}
+
+inline bool DemoOffice::func_StartClient(ProgramRun& pClient, const QString& pDriver, const QString& pUser) const
+{
+    QProcessEnvironment environment = var_Server->environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
+    if (!pClient.start(pDriver, {QStringLiteral("-i"), var_Instance, QStringLiteral("-u"), pUser}, environment))
+        return false;
+    pClient.send("watch Cutting_Action_Edit");
+    if (pClient.waitForLine(QRegularExpression(QStringLiteral("^ACTION Cutting_Action_Edit enabled=1 text=Start Edit$")), 30000)
+            .isEmpty())
+        return false;
+    return QTest::qWaitFor(
+        [&pClient]() { return lastLine(pClient, QStringLiteral("STATE ")).startsWith(QStringLiteral("STATE enabled=1 dialog=0 ")); },
+        30000);
+}
+
 } // namespace KR_GuiTestKit
 
 #endif // KR_GUITESTKIT_H

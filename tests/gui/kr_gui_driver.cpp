@@ -244,8 +244,10 @@ private:
         const int before = dock->width();
         QTest::mousePress(&var_Window, Qt::LeftButton, {}, from);
         QTest::mouseMove(&var_Window, to);
-        // The window moves its separator on its next turn of the event loop.
-        QTest::qWaitFor([dock, before]() { return dock->width() != before; }, 5000);
+        // The window moves its separator on its next turn of the event loop;
+        // a dock at its own maximum does not move, and the width tells.
+        if (!QTest::qWaitFor([dock, before]() { return dock->width() != before; }, 5000))
+            qInfo("the separator of %s did not move", qPrintable(pDock));
         QTest::mouseRelease(&var_Window, Qt::LeftButton, {}, to);
         return dock->width();
     }

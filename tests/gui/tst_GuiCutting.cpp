@@ -16,33 +16,11 @@ class tst_GuiCutting : public QObject
     Q_OBJECT
 
 private:
-    TestSchema var_Schema;
-    QTemporaryDir var_Network;
-    std::unique_ptr<ServerRun> var_Server;
-    QString var_Instance;
+    DemoOffice var_Plant;
 
     bool startClient(ProgramRun& pClient, const QString& pUser)
     {
-        QProcessEnvironment environment = var_Server->environment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
-        if (!pClient.start(QStringLiteral(KR_GUI_DRIVER), {QStringLiteral("-i"), var_Instance, QStringLiteral("-u"), pUser},
-                           environment))
-            return false;
-        if (pClient.waitForLine(QRegularExpression(QStringLiteral("^STATE enabled=1 dialog=0 ")), 30000).isEmpty())
-            return false;
-        pClient.send("watch Cutting_Action_Edit");
-        if (pClient.waitForLine(QRegularExpression(QStringLiteral("^ACTION Cutting_Action_Edit enabled=1 text=Start Edit$")))
-                .isEmpty())
-            return false;
-        // The first state line may be the window's before the log-in. The
-        // window stays disabled while the module loads its data, and a
-        // disabled window takes no click: wait until it is enabled again.
-        // The driver prints a state change before the actions of the same
-        // moment, so the last state line now tells the window's state.
-        return QTest::qWaitFor(
-            [&pClient]() { return last(pClient, QStringLiteral("STATE ")).startsWith(QStringLiteral("STATE enabled=1 dialog=0 ")); },
-            30000);
+        return var_Plant.func_StartClient(pClient, QStringLiteral(KR_GUI_DRIVER), pUser);
     }
     static QRegularExpression line(const QString& pText)
     {
@@ -52,28 +30,12 @@ private:
     int acceptedCount() const
     {
         int count = 0;
-        for (const QString& name : var_Server->logFiles()) {
-            QFile file(var_Server->logFolder() + QLatin1Char('/') + name);
+        for (const QString& name : var_Plant.var_Server->logFiles()) {
+            QFile file(var_Plant.var_Server->logFolder() + QLatin1Char('/') + name);
             if (file.open(QIODevice::ReadOnly))
                 count += file.readAll().count(QByteArray("Accepted User: "));
         }
         return count;
-    }
-    // The last output line that starts with pPrefix.
-    static QString last(ProgramRun& pClient, const QString& pPrefix)
-    {
-        const QStringList lines = pClient.lines();
-        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-            if (it->startsWith(pPrefix))
-                return *it;
-        }
-        return QString();
-    }
-    // The first line the command gets back that starts with pAnswer.
-    static QString ask(ProgramRun& pClient, const QByteArray& pCommand, const QString& pAnswer)
-    {
-        pClient.send(pCommand);
-        return pClient.waitForLine(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(pAnswer)));
     }
     static QRect geometry(ProgramRun& pClient, const QString& pName)
     {
@@ -83,7 +45,7 @@ private:
     }
     QString field(const QString& pField, const QString& pProgram)
     {
-        return var_Schema.value(QStringLiteral("SELECT %1 FROM cutting_programs WHERE reference = %2").arg(pField, sqlText(pProgram)))
+        return var_Plant.var_Schema.value(QStringLiteral("SELECT %1 FROM cutting_programs WHERE reference = %2").arg(pField, sqlText(pProgram)))
             .toString();
     }
 
@@ -91,42 +53,11 @@ private slots:
     void initTestCase()
     {
         KR_REQUIRE_DB();
-        QVERIFY(var_Network.isValid());
         QString error;
-        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("guicut_")), &error), qPrintable(error));
-        QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
-        var_Instance = uniqueName(QStringLiteral("gc"));
-        QVERIFY(var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort()));
-        // The office users reach the database with the office account.
-        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE users SET mysql_user = 'kr_office', mysql_ip = %1 "
-                                               "WHERE user_name IN ('office', 'office2')")
-                                    .arg(sqlText(KR_TestDb::host()))));
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users")
-                                    .arg(sqlText(var_Instance))));
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
-                                               "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC'")
-                                    .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
-
-        var_Server = std::make_unique<ServerRun>();
-        var_Server->instance = var_Instance;
-        var_Server->database = var_Schema.name();
-        var_Server->writeFiles();
-        QProcess script;
-        script.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), var_Network.path(),
-                                              var_Server->settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"),
-                                              binDir()});
-        QVERIFY(script.waitForFinished(30000));
-        QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
-        QVERIFY(var_Server->start());
-        QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));
-        writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Client_Settings.ini"), var_Server->port);
+        QVERIFY2(var_Plant.func_SetUp(QStringLiteral("gc"), &error), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        if (var_Server)
-            var_Server->kill();
-    }
+    void cleanupTestCase() { var_Plant.func_TearDown(); }
 
     void lockHolderAndRefusedClient()
     {
@@ -155,7 +86,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("status"), QStringLiteral("QZWHT20_0002")), QStringLiteral("BLOCKED"), 20000);
         first.send("invoke Mode_Cutting slot_MoveFiles_FeederToLine QZCAL20_0001 1");
         QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("location"), QStringLiteral("QZCAL20_0001")), QStringLiteral("2"), 20000);
-        const QString program = var_Network.filePath(QStringLiteral("lines/line_1/QZCAL20_0001/QZCAL20_0001.Pgm"));
+        const QString program = var_Plant.var_Network.filePath(QStringLiteral("lines/line_1/QZCAL20_0001/QZCAL20_0001.Pgm"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(program), 20000);
         first.send("invoke Mode_Cutting slot_MoveFiles_LineToFeeder QZCAL20_0001 1");
         QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("location"), QStringLiteral("QZCAL20_0001")), QStringLiteral("1"), 20000);
@@ -190,16 +121,16 @@ private slots:
                  qPrintable(client.outputText()));
 
         const int accepted = acceptedCount();
-        var_Server->kill();
+        var_Plant.var_Server->kill();
         QVERIFY2(!client.waitForLine(QRegularExpression(QStringLiteral("^STATE enabled=0 dialog=1 "))).isEmpty(),
                  qPrintable(client.outputText()));
-        QVERIFY(var_Server->start());
+        QVERIFY(var_Plant.var_Server->start());
         QVERIFY2(!client.waitForLine(QRegularExpression(QStringLiteral("^STATE enabled=1 dialog=0 ")), 60000).isEmpty(),
                  qPrintable(client.outputText()));
         // However the lines of the reconnection came, the page ends free.
-        QTRY_COMPARE_WITH_TIMEOUT(last(client, QStringLiteral("ACTION Cutting_Action_Edit ")),
+        QTRY_COMPARE_WITH_TIMEOUT(lastLine(client, QStringLiteral("ACTION Cutting_Action_Edit ")),
                                   QStringLiteral("ACTION Cutting_Action_Edit enabled=1 text=Start Edit"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(last(client, QStringLiteral("ACTION Cutting_Action_ToLines ")),
+        QTRY_COMPARE_WITH_TIMEOUT(lastLine(client, QStringLiteral("ACTION Cutting_Action_ToLines ")),
                                   QStringLiteral("ACTION Cutting_Action_ToLines enabled=0 text=To Lines"), 20000);
 
         // Once the new server has accepted the connection, Edit takes its lock.
@@ -246,7 +177,7 @@ private slots:
         // The docks' widths on the manifest page, which has room for any.
         const int stockWidth = geometry(client, QStringLiteral("Dock_SlabsStock")).width();
         const int foldersWidth = geometry(client, QStringLiteral("Dock_FordersView")).width();
-        const QString today = var_Schema.value(QStringLiteral("SELECT CURDATE()")).toDate().toString(Qt::ISODate);
+        const QString today = var_Plant.var_Schema.value(QStringLiteral("SELECT CURDATE()")).toDate().toString(Qt::ISODate);
         client.send("invoke StatusBar_Modes slot_SelectMode 1");
         client.send("invoke Mode_Order slot_OrderSelected_OutSide " + today.toUtf8() + " 100240");
         QTRY_VERIFY_WITH_TIMEOUT(ask(client, "property var_Label_OpenMode text", QStringLiteral("PROPERTY "))

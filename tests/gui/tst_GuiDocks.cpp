@@ -14,26 +14,11 @@ class tst_GuiDocks : public QObject
     Q_OBJECT
 
 private:
-    TestSchema var_Schema;
-    QTemporaryDir var_Network;
-    std::unique_ptr<ServerRun> var_Server;
-    QString var_Instance;
+    DemoOffice var_Plant;
 
     bool startClient(ProgramRun& pClient, const QString& pUser)
     {
-        QProcessEnvironment environment = var_Server->environment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
-        if (!pClient.start(QStringLiteral(KR_GUI_DRIVER), {QStringLiteral("-i"), var_Instance, QStringLiteral("-u"), pUser},
-                           environment))
-            return false;
-        return !pClient.waitForLine(QRegularExpression(QStringLiteral("^STATE enabled=1 dialog=0 ")), 30000).isEmpty();
-    }
-    // The first line the command gets back that starts with pAnswer.
-    static QString ask(ProgramRun& pClient, const QByteArray& pCommand, const QString& pAnswer)
-    {
-        pClient.send(pCommand);
-        return pClient.waitForLine(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(pAnswer)));
+        return var_Plant.func_StartClient(pClient, QStringLiteral(KR_GUI_DRIVER), pUser);
     }
     static int width(ProgramRun& pClient, const QString& pName)
     {
@@ -57,41 +42,11 @@ private slots:
     void initTestCase()
     {
         KR_REQUIRE_DB();
-        QVERIFY(var_Network.isValid());
         QString error;
-        QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("guidock_")), &error), qPrintable(error));
-        QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
-        var_Instance = uniqueName(QStringLiteral("gd"));
-        QVERIFY(var_Schema.addInstance(var_Instance, true, QStringLiteral("127.0.0.1"), freePort()));
-        // The office user reaches the database with the office account.
-        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE users SET mysql_user = 'kr_office', mysql_ip = %1 WHERE user_name = 'office'")
-                                    .arg(sqlText(KR_TestDb::host()))));
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users")
-                                    .arg(sqlText(var_Instance))));
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
-                                               "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC'")
-                                    .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
-
-        var_Server = std::make_unique<ServerRun>();
-        var_Server->instance = var_Instance;
-        var_Server->database = var_Schema.name();
-        var_Server->writeFiles();
-        QProcess script;
-        script.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/demo-network.sh"), var_Network.path(),
-                                              var_Server->settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"),
-                                              binDir()});
-        QVERIFY(script.waitForFinished(30000));
-        QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
-        QVERIFY(var_Server->start());
-        QVERIFY2(var_Server->waitListening() != 0, qPrintable(var_Server->consoleText()));
-        writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Client_Settings.ini"), var_Server->port);
+        QVERIFY2(var_Plant.func_SetUp(QStringLiteral("gd"), &error), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        if (var_Server)
-            var_Server->kill();
-    }
+    void cleanupTestCase() { var_Plant.func_TearDown(); }
 
     // The README's day on an office screen and on a laptop's: both docks
     // open on the manifest page, the user drags both wider with the mouse;
@@ -130,7 +85,7 @@ private slots:
         QCOMPARE(docks(client), set);
 
         // The order page with today's order open.
-        const QString today = var_Schema.value(QStringLiteral("SELECT CURDATE()")).toDate().toString(Qt::ISODate);
+        const QString today = var_Plant.var_Schema.value(QStringLiteral("SELECT CURDATE()")).toDate().toString(Qt::ISODate);
         client.send("invoke StatusBar_Modes slot_SelectMode 1");
         client.send("invoke Mode_Order slot_OrderSelected_OutSide " + today.toUtf8() + " 100240");
         QTRY_VERIFY_WITH_TIMEOUT(ask(client, "property var_Label_OpenMode text", QStringLiteral("PROPERTY "))
