@@ -295,8 +295,10 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         func_RestartTimer();
         break;
     case CMDs::APP_FTP_REQUEST: {
+        if (!var_Authorized)
+            break; // an unidentified peer has no files: it fetches nothing
         func_StopTimer();
-        const QSharedPointer<QFile> file = KR_SocketModuleBase::func_GetFtpFile(func_Descriptor());
+        const QSharedPointer<QFile> file = KR_SocketModuleBase::func_GetFtpFile(func_Descriptor(), this);
         if (file && file->isOpen() && var_TcpSocket) {
             func_ClaimWriting();
             // The file the peer asked for does not count against the bound,
@@ -313,7 +315,9 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         [[fallthrough]];
     }
     case CMDs::APP_FTP_DONE: {
-        const QSharedPointer<QFile> file = KR_SocketModuleBase::func_TakeFtpFile(func_Descriptor());
+        if (!var_Authorized)
+            break;
+        const QSharedPointer<QFile> file = KR_SocketModuleBase::func_TakeFtpFile(func_Descriptor(), this);
         if (file)
             file->close();
         // Whatever waited for the file goes out behind it.
