@@ -1,3 +1,4 @@
+#include "KR_OfferedFile.h"
 #include "KR_ServerTcpSocket.h"
 #include "KR_SocketModuleBase.h"
 
@@ -183,8 +184,8 @@ private slots:
         QVERIFY(connection.send("#0#inst|user|%2|%3|1.0.0;"));
         QCOMPARE(connection.readThrough(";"), QByteArray("#2#Person|host|3306|user|password;"));
 
-        auto file = QSharedPointer<QFile>::create(folder.filePath(QStringLiteral("own.pdf")));
-        QVERIFY(file->open(QIODevice::ReadOnly));
+        auto file = QSharedPointer<KR_OfferedFile>::create(folder.filePath(QStringLiteral("own.pdf")));
+        QVERIFY(file->func_Open());
         QVERIFY(KR_SocketModuleBase::func_SetFtpFile(connection.descriptor(), connection.socket(), file));
         QVERIFY(connection.send("#10#own.pdf|14;#7#;"));
         QCOMPARE(connection.readThrough("#2#;"), QByteArray("OWN-FILE-BYTES#2#;"));
