@@ -43,20 +43,32 @@ void KR_SocketModuleBase::func_SetSocketDescricptor(int pDescriptor)
     var_SocketDescriptor = pDescriptor;
     var_ConnectionName = var_ConnectionName.arg(pDescriptor);
     var_FtpOwner = parent();
-    QSharedPointer<QFile> previous;
-    QList<QSharedPointer<QFile>> waiting;
+    QList<QSharedPointer<QFile>> previous;
     {
         QMutexLocker locker(&var_Mutex_FtpFiles);
-        const auto owner = var_Map_FtpOwners.constFind(pDescriptor);
-        if (owner != var_Map_FtpOwners.constEnd() && owner.value() != var_FtpOwner) {
-            // Left by an earlier connection of the descriptor: not ours.
-            previous = var_Map_FtpFiles.take(pDescriptor);
-            waiting = var_Map_FtpWaiting.take(pDescriptor);
-        }
-        var_Map_FtpOwners.insert(pDescriptor, var_FtpOwner);
+        // What an earlier connection of the descriptor left is not ours.
+        previous = func_ClaimFtpEntry(pDescriptor, var_FtpOwner);
         if (!var_Map_FtpFiles.contains(pDescriptor))
             var_Map_FtpFiles.insert(pDescriptor, QSharedPointer<QFile>());
     }
+}
+
+QList<QSharedPointer<QFile>> KR_SocketModuleBase::func_ClaimFtpEntry(int pDescriptor, const QObject* pOwner)
+{
+    QList<QSharedPointer<QFile>> previous;
+    const auto owner = var_Map_FtpOwners.constFind(pDescriptor);
+    if (owner != var_Map_FtpOwners.constEnd() && owner.value() != pOwner) {
+        previous = var_Map_FtpWaiting.take(pDescriptor);
+        previous.prepend(var_Map_FtpFiles.take(pDescriptor));
+    }
+    var_Map_FtpOwners.insert(pDescriptor, pOwner);
+    return previous;
+}
+
+bool KR_SocketModuleBase::func_IsFtpOwner(int pDescriptor, const QObject* pOwner)
+{
+    const auto owner = var_Map_FtpOwners.constFind(pDescriptor);
+    return owner != var_Map_FtpOwners.constEnd() && owner.value() == pOwner;
 }
 
 void KR_SocketModuleBase::func_SetUserPersonalName(const QString& pPersonalName)
@@ -79,9 +91,12 @@ void KR_SocketModuleBase::func_EnsureFtpEntry(int pDescriptor)
         var_Map_FtpFiles.insert(pDescriptor, QSharedPointer<QFile>());
 }
 
-bool KR_SocketModuleBase::func_SetFtpFile(int pDescriptor, const QSharedPointer<QFile>& pFile)
+bool KR_SocketModuleBase::func_SetFtpFile(int pDescriptor, const QObject* pOwner, const QSharedPointer<QFile>& pFile)
 {
+    // Declared before the lock: released after it is given back.
+    QList<QSharedPointer<QFile>> previous;
     QMutexLocker locker(&var_Mutex_FtpFiles);
+    previous = func_ClaimFtpEntry(pDescriptor, pOwner);
     auto first = var_Map_FtpFiles.find(pDescriptor);
     if (first == var_Map_FtpFiles.end() || !first.value()) {
         var_Map_FtpFiles.insert(pDescriptor, pFile);
@@ -98,15 +113,19 @@ bool KR_SocketModuleBase::func_SetFtpFile(int pDescriptor, const QSharedPointer<
     return true;
 }
 
-QSharedPointer<QFile> KR_SocketModuleBase::func_GetFtpFile(int pDescriptor)
+QSharedPointer<QFile> KR_SocketModuleBase::func_GetFtpFile(int pDescriptor, const QObject* pOwner)
 {
     QMutexLocker locker(&var_Mutex_FtpFiles);
+    if (!func_IsFtpOwner(pDescriptor, pOwner))
+        return QSharedPointer<QFile>();
     return var_Map_FtpFiles.value(pDescriptor);
 }
 
-QSharedPointer<QFile> KR_SocketModuleBase::func_TakeFtpFile(int pDescriptor)
+QSharedPointer<QFile> KR_SocketModuleBase::func_TakeFtpFile(int pDescriptor, const QObject* pOwner)
 {
     QMutexLocker locker(&var_Mutex_FtpFiles);
+    if (!func_IsFtpOwner(pDescriptor, pOwner))
+        return QSharedPointer<QFile>();
     const auto waiting = var_Map_FtpWaiting.find(pDescriptor);
     if (waiting != var_Map_FtpWaiting.end()) {
         // The next offer's file is the one its answer fetches.

@@ -55,8 +55,11 @@ public:
     static QMap<int, QSharedPointer<QFile>> var_Map_FtpFiles;
     static QMutex var_Mutex_FtpFiles;
     // The connection each entry belongs to (the modules' parent, the
-    // connection socket): a module destroyed after its descriptor went to a
-    // new connection leaves that connection's entry alone.
+    // connection socket). A descriptor is used again by a later connection
+    // once the earlier one has closed: the files are stored, read and taken
+    // only for the connection they belong to, and a module destroyed after
+    // its descriptor went to a new connection leaves that connection's entry
+    // alone.
     static QMap<int, const QObject*> var_Map_FtpOwners;
 
     // Files offered to a connection after the one in var_Map_FtpFiles, in the
@@ -69,18 +72,28 @@ public:
 
     // Makes sure the descriptor has an entry; an existing one is left as it is.
     static void func_EnsureFtpEntry(int pDescriptor);
-    // Stores a file for the descriptor, behind the files offered to it
-    // before and not yet taken. False, and the file is not kept, when
-    // var_MaxOfferedFiles already wait.
-    static bool func_SetFtpFile(int pDescriptor, const QSharedPointer<QFile>& pFile);
-    // The descriptor's file, the first of those offered; null when none.
-    static QSharedPointer<QFile> func_GetFtpFile(int pDescriptor);
-    // Removes the descriptor's first file and returns it (null when none);
-    // the next one offered takes its place, and with none the entry goes.
-    static QSharedPointer<QFile> func_TakeFtpFile(int pDescriptor);
+    // Stores a file for the connection pOwner on the descriptor, behind the
+    // files offered to it before and not yet taken; what an earlier
+    // connection of the descriptor left there is released. False, and the
+    // file is not kept, when var_MaxOfferedFiles already wait.
+    static bool func_SetFtpFile(int pDescriptor, const QObject* pOwner, const QSharedPointer<QFile>& pFile);
+    // The connection's file, the first of those offered; null when none, or
+    // when the descriptor's files belong to another connection.
+    static QSharedPointer<QFile> func_GetFtpFile(int pDescriptor, const QObject* pOwner);
+    // Removes the connection's first file and returns it (null when none, or
+    // when the descriptor's files belong to another connection, which keeps
+    // them); the next one offered takes its place, and with none the entry
+    // goes.
+    static QSharedPointer<QFile> func_TakeFtpFile(int pDescriptor, const QObject* pOwner);
     static bool func_HasFtpEntry(int pDescriptor);
 
 protected:
+    // Makes pOwner the connection of the descriptor; the files another
+    // connection left there are returned, to be released once the lock is
+    // given back. Holding var_Mutex_FtpFiles.
+    static QList<QSharedPointer<QFile>> func_ClaimFtpEntry(int pDescriptor, const QObject* pOwner);
+    static bool func_IsFtpOwner(int pDescriptor, const QObject* pOwner);
+
     int var_SocketDescriptor = -1;
     const QObject* var_FtpOwner = nullptr;
     QString var_ConnectionName;

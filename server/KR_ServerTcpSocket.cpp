@@ -4,6 +4,7 @@
 #include "KR_Logging.h"
 #include "KR_ModuleBase.h"
 #include "KR_ModuleLoader.h"
+#include "KR_OfferedFile.h"
 #include "KR_SocketMailbox.h"
 #include "KR_SocketModuleBase.h"
 #include "KR_Static.h"
@@ -295,16 +296,26 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         func_RestartTimer();
         break;
     case CMDs::APP_FTP_REQUEST: {
+        if (!var_Authorized)
+            break; // an unidentified peer has no files: it fetches nothing
         func_StopTimer();
-        const QSharedPointer<QFile> file = KR_SocketModuleBase::func_GetFtpFile(func_Descriptor());
+        const QSharedPointer<QFile> file = KR_SocketModuleBase::func_GetFtpFile(func_Descriptor(), this);
         if (file && file->isOpen() && var_TcpSocket) {
             func_ClaimWriting();
             // The file the peer asked for does not count against the bound,
             // only what waits besides it (an earlier file included).
             var_FileSize = 0;
             if (!func_CloseWhenOverBound(0)) {
-                file->seek(0);
-                const QByteArray bytes = file->readAll();
+                // Exactly the bytes offered, or none: the peer reads the
+                // offered number of bytes as the file and what follows as
+                // frames.
+                QByteArray bytes;
+                QString error;
+                auto* offered = qobject_cast<KR_OfferedFile*>(file.data());
+                if (!offered || !offered->func_ReadOffered(bytes, error)) {
+                    func_CloseForChangedFile(file->fileName(), error);
+                    return;
+                }
                 var_FileSize = bytes.size();
                 var_FileEnd = var_WrittenOut + var_TcpSocket->bytesToWrite() + var_FileSize;
                 var_TcpSocket->write(bytes);
@@ -313,7 +324,9 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         [[fallthrough]];
     }
     case CMDs::APP_FTP_DONE: {
-        const QSharedPointer<QFile> file = KR_SocketModuleBase::func_TakeFtpFile(func_Descriptor());
+        if (!var_Authorized)
+            break;
+        const QSharedPointer<QFile> file = KR_SocketModuleBase::func_TakeFtpFile(func_Descriptor(), this);
         if (file)
             file->close();
         // Whatever waited for the file goes out behind it.
@@ -329,6 +342,23 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         break;
     default: emit signal_SocketData(pCommand, pData, func_Descriptor()); break;
     }
+}
+
+void KR_ServerTcpSocket::func_CloseForChangedFile(const QString& pFileName, const QString& pError)
+{
+    const QString user = var_ServerUserName.isEmpty() ? QStringLiteral("Unknown") : var_ServerUserName;
+    const QString person = var_PersonalName.isEmpty() ? QStringLiteral("Unknown") : var_PersonalName;
+    const QHostAddress peer = var_TcpSocket ? var_TcpSocket->peerAddress() : QHostAddress();
+    const quint16 port = var_TcpSocket ? var_TcpSocket->peerPort() : 0;
+    qCWarning(logWarning).noquote()
+        << QStringLiteral("(%1) %2 - %3; %4:%5: the connection is closed: the file {%6} it asked for is not sent, %7.")
+               .arg(QStringLiteral("%1").arg(func_Descriptor(), 5, 10, QLatin1Char('0')), user, person,
+                    peer.toString(), QString::number(port), pFileName,
+                    pError.isEmpty() ? QStringLiteral("its size was not fixed when it was offered") : pError);
+    // The peer waits for the offered number of bytes and would take the
+    // frames that follow as the rest of the file: it loses the connection
+    // instead, and its file with it.
+    slot_CloseTcpSocket(func_Descriptor());
 }
 
 void KR_ServerTcpSocket::func_RegisterPlcCommands(const QByteArray& pData)

@@ -4,6 +4,7 @@
 #include "KR_FileBase.h"
 #include "KR_FrameText.h"
 #include "KR_ModuleSettings.h"
+#include "KR_OfferedFile.h"
 #include "TQuenlow_NS.h"
 
 #include <QDate>
@@ -121,12 +122,14 @@ QString KR_FileRequests::func_LineFolder(const QString& pDepartment, const QStri
 
 KR_FileRequests::Answer KR_FileRequests::func_HandOver(const QString& pPath)
 {
-    QSharedPointer<QFile> file(new QFile(pPath));
-    if (!file->open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+    // The size offered is fixed here: the channel sends exactly that many
+    // bytes of the file as it is now, or none.
+    QSharedPointer<KR_OfferedFile> file(new KR_OfferedFile(pPath));
+    if (!file->func_Open())
         return func_Error(file->errorString());
     Answer answer;
     answer.var_Command = CMDs::APP_FTP_FILE;
-    answer.var_Data = frameText(QFileInfo(pPath).fileName()) + '|' + QByteArray::number(file->size());
+    answer.var_Data = frameText(QFileInfo(pPath).fileName()) + '|' + QByteArray::number(file->func_OfferedSize());
     answer.var_File = file;
     return answer;
 }

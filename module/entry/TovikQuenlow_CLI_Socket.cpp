@@ -294,7 +294,7 @@ void TovikQuenlow_CLI_Socket::func_FileRequest(int pCommand, const QByteArray& p
 {
     KR_FileRequests requests(KR_Static::var_Settings.value(var_ModuleName));
     const KR_FileRequests::Answer answer = requests.func_Execute(pCommand, pData);
-    if (answer.var_File && !func_SetFtpFile(var_SocketDescriptor, answer.var_File)) {
+    if (answer.var_File && !func_SetFtpFile(var_SocketDescriptor, var_FtpOwner, answer.var_File)) {
         // Offers the peer has not answered: no more is opened for it.
         const QString text = QStringLiteral("%1 files offered are not fetched yet: %2 is not offered")
                                  .arg(var_MaxOfferedFiles)

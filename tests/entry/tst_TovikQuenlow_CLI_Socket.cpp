@@ -273,14 +273,14 @@ private slots:
         QByteArray first("L1");
         QCOMPARE(module->func_ExecuteCommand(1030, first, -1), 4);
         QCOMPARE(module->var_Map_ModuleAnswer.value(1), (Answers{{CMDs::APP_FTP_FILE, "L1.pdf|18"}}));
-        const QSharedPointer<QFile> held = KR_SocketModuleBase::func_GetFtpFile(descriptor);
+        const QSharedPointer<QFile> held = KR_SocketModuleBase::func_GetFtpFile(descriptor, module->parent());
         QVERIFY(held && held->isOpen());
 
         QByteArray second("L2");
         QCOMPARE(module->func_ExecuteCommand(1030, second, -1), 4);
-        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(descriptor), held);
-        QCOMPARE(KR_SocketModuleBase::func_TakeFtpFile(descriptor), held);
-        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(descriptor)->fileName(), folder.filePath(QStringLiteral("L2.pdf")));
+        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(descriptor, module->parent()), held);
+        QCOMPARE(KR_SocketModuleBase::func_TakeFtpFile(descriptor, module->parent()), held);
+        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(descriptor, module->parent())->fileName(), folder.filePath(QStringLiteral("L2.pdf")));
 
         QByteArray missing("L3");
         QCOMPARE(module->func_ExecuteCommand(1030, missing, -1), 4);

@@ -183,6 +183,8 @@ public:
 
     qint64 received() const { return var_Received; }
     bool ended() const { return var_Ended; }
+    // Bytes read and not yet taken as a whole frame or file.
+    qsizetype unread() const { return var_Buffer.size() + var_File.size(); }
     // Reads and drops whatever comes within pTimeout.
     void discard(int pTimeout)
     {
@@ -272,7 +274,8 @@ private slots:
             QVERIFY(var_Schema.setServerSetting(QStringLiteral("%1/SocketTimeOut").arg(QLatin1String(type)), QStringLiteral("0")));
         for (const char* user : {"office", "leaver", "slowoffice", "relayoffice"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
-        for (const char* user : {"slow", "sender", "relayer", "witness", "stalled", "fetcher", "filesender", "bigreader", "bigsender", "bigstalled", "asker"})
+        for (const char* user : {"slow", "sender", "relayer", "witness", "stalled", "fetcher", "filesender", "bigreader", "bigsender", "bigstalled", "asker",
+                                 "changed0", "changed1", "changed2", "changed3"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
 
         // A layout without a frame's marks, so that a stray byte shows.
@@ -592,6 +595,83 @@ private slots:
         QVERIFY(asker.send("#1030#L3;"));
         QVERIFY2(asker.readUntil(FtpFile, frames, files, error), qPrintable(error));
         QCOMPARE(frames.last().data, "L3.pdf|" + QByteArray::number(var_OtherLayout.size()));
+    }
+
+    void layoutChangedBeforeItsFetch_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QByteArray>("rewritten");
+        const QByteArray offered = "%PDF-1.4 " + QByteArray(991, 'O');
+        QTest::newRow("unchanged") << "changed0" << QByteArray();
+        QTest::newRow("grown, a frame written in") << "changed1" << offered + "#1010#injected;" + QByteArray(501, 'G');
+        QTest::newRow("shrunk") << "changed2" << offered.left(400);
+        QTest::newRow("same size, other bytes") << "changed3" << "%PDF-1.4 " + QByteArray(991, 'S');
+    }
+
+    // A layout of 1000 bytes is saved over in place between its offer and
+    // the terminal's answer: exactly the offered bytes follow the offer and
+    // the frames after them stay frames, or the connection is closed with
+    // nothing after the offer; no byte of the file is ever read as a frame.
+    void layoutChangedBeforeItsFetch()
+    {
+        QFETCH(QString, user);
+        QFETCH(QByteArray, rewritten);
+        const QByteArray offered = "%PDF-1.4 " + QByteArray(991, 'O');
+        const QString name = QStringLiteral("C_%1").arg(user);
+        const QString path = var_Layouts.filePath(name + QStringLiteral(".pdf"));
+        {
+            QFile layout(path);
+            QVERIFY(layout.open(QIODevice::WriteOnly));
+            QCOMPARE(layout.write(offered), offered.size());
+            // Saved well before it is asked for, as layouts are.
+            QVERIFY(layout.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+
+        RawPeer peer;
+        QVERIFY(peer.login(var_Run.port, var_Instance, user, false));
+        QList<Frame> frames;
+        QList<QByteArray> files;
+        QString error;
+        QVERIFY(peer.send("#1030#" + name.toUtf8() + ';'));
+        QVERIFY2(peer.readUntil(FtpFile, frames, files, error), qPrintable(error));
+        const QByteArray offer = frames.last().data;
+        QCOMPARE(offer, name.toUtf8() + ".pdf|1000");
+        frames.clear();
+
+        if (!rewritten.isEmpty()) {
+            QFile layout(path);
+            QVERIFY(layout.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(layout.write(rewritten), rewritten.size());
+        }
+        const int logAt = var_Run.log().size();
+        QVERIFY(peer.send("#10#" + offer + ";#1030#missing;"));
+        bool answered = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!answered && !peer.ended() && timer.elapsed() < 20000) {
+            peer.read(64 * 1024, 1000);
+            QVERIFY2(peer.take(frames, files, error), qPrintable(error));
+            answered = std::any_of(frames.cbegin(), frames.cend(), [](const Frame& pFrame) { return pFrame.command == FtpError; });
+        }
+        QVERIFY2(std::none_of(frames.cbegin(), frames.cend(), [](const Frame& pFrame) { return pFrame.command == 1010; }),
+                 "a byte of the file was read as a frame");
+        if (answered) {
+            QCOMPARE(files.size(), 1);
+            QVERIFY2(files.first() == offered, qPrintable(QString::fromLatin1(files.first().left(40))));
+            QCOMPARE(frames.size(), 1);
+            QCOMPARE(frames.first().data, QByteArray("No File missing.pdf"));
+        } else {
+            // Failed where the terminal sees it: the connection is gone, and
+            // nothing came after the offer.
+            QVERIFY2(!rewritten.isEmpty(), "the unchanged layout was not sent");
+            QVERIFY2(peer.ended(), qPrintable(QStringLiteral("neither the answer nor the end came; %1 bytes wait").arg(peer.unread())));
+            QVERIFY(files.isEmpty());
+            QVERIFY(frames.isEmpty());
+            QCOMPARE(peer.unread(), qsizetype(0));
+            QVERIFY(var_Run.waitLogSince(
+                logAt, QRegularExpression(QStringLiteral("^\\(\\d{5}\\) %1 - Person %1; .*the connection is closed: the file .*%2\\.pdf")
+                                              .arg(user, name))));
+        }
     }
 
     // A file larger than the bound goes whole to a peer that reads it slowly

@@ -285,7 +285,9 @@ private slots:
         source.write("0\nEOF\n");
         source.close();
 
-        auto* module = new KR_SocketModuleBase(nullptr, QStringLiteral("TovikQuenlow"),
+        QObject connection;
+        QObject otherConnection;
+        auto* module = new KR_SocketModuleBase(&connection, QStringLiteral("TovikQuenlow"),
                                                KR_Static_NS::CONSOLE_SOCKET, QString());
         QCOMPARE(module->func_ConnectionName(), QStringLiteral("%1_%2"));
         module->func_SetSocketDescricptor(12);
@@ -293,18 +295,18 @@ private slots:
         QCOMPARE(module->func_ConnectionName().arg(QStringLiteral("MySQL_TovikQuenlow_Server")),
                  QStringLiteral("12_MySQL_TovikQuenlow_Server"));
         QVERIFY(KR_SocketModuleBase::func_HasFtpEntry(12));
-        QVERIFY(KR_SocketModuleBase::func_GetFtpFile(12).isNull());
+        QVERIFY(KR_SocketModuleBase::func_GetFtpFile(12, &connection).isNull());
 
         auto file = QSharedPointer<QFile>::create(source.fileName());
         QVERIFY(file->open(QIODevice::ReadOnly));
-        KR_SocketModuleBase::func_SetFtpFile(12, file);
+        KR_SocketModuleBase::func_SetFtpFile(12, &connection, file);
         // A second module of the same connection keeps the open file.
-        KR_SocketModuleBase other(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::CONSOLE_SOCKET, QString());
+        KR_SocketModuleBase other(&otherConnection, QStringLiteral("TovikQuenlow"), KR_Static_NS::CONSOLE_SOCKET, QString());
         other.func_SetSocketDescricptor(13);
-        auto* second = new KR_SocketModuleBase(nullptr, QStringLiteral("Other"), KR_Static_NS::CONSOLE_SOCKET,
+        auto* second = new KR_SocketModuleBase(&connection, QStringLiteral("Other"), KR_Static_NS::CONSOLE_SOCKET,
                                                QString());
         second->func_SetSocketDescricptor(12);
-        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(12), file);
+        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(12, &connection), file);
         delete second;
         QVERIFY(!KR_SocketModuleBase::func_HasFtpEntry(12));
         QVERIFY(!file->isOpen());
@@ -322,15 +324,42 @@ private slots:
         auto* late = new KR_SocketModuleBase(&oldConnection, QStringLiteral("TovikQuenlow"),
                                              KR_Static_NS::CONSOLE_SOCKET, QString());
         late->func_SetSocketDescricptor(21);
-        KR_SocketModuleBase::func_SetFtpFile(21, QSharedPointer<QFile>::create(QStringLiteral("old")));
+        KR_SocketModuleBase::func_SetFtpFile(21, &oldConnection, QSharedPointer<QFile>::create(QStringLiteral("old")));
         KR_SocketModuleBase current(&newConnection, QStringLiteral("TovikQuenlow"), KR_Static_NS::CONSOLE_SOCKET,
                                     QString());
         current.func_SetSocketDescricptor(21);
-        QVERIFY(KR_SocketModuleBase::func_GetFtpFile(21).isNull()); // the old file is not handed on
+        QVERIFY(KR_SocketModuleBase::func_GetFtpFile(21, &newConnection).isNull()); // the old file is not handed on
         const auto file = QSharedPointer<QFile>::create(QStringLiteral("new"));
-        KR_SocketModuleBase::func_SetFtpFile(21, file);
+        KR_SocketModuleBase::func_SetFtpFile(21, &newConnection, file);
         delete late;
-        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(21), file);
+        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(21, &newConnection), file);
+    }
+
+    // The files of a descriptor are its connection's: a later connection
+    // that got the descriptor while the earlier one's files are still there
+    // (its module not yet destroyed) neither reads nor takes them, and the
+    // earlier one's answer takes its own; a file the later one stores
+    // releases them.
+    void filesBelongToTheirConnection()
+    {
+        QObject closed;
+        QObject next;
+        auto old = QSharedPointer<QFile>::create(QStringLiteral("old"));
+        const QPointer<QFile> watchOld(old.data());
+        QVERIFY(KR_SocketModuleBase::func_SetFtpFile(22, &closed, std::exchange(old, {})));
+        QVERIFY(KR_SocketModuleBase::func_GetFtpFile(22, &next).isNull());
+        QVERIFY(KR_SocketModuleBase::func_TakeFtpFile(22, &next).isNull());
+        QVERIFY(KR_SocketModuleBase::func_GetFtpFile(22, nullptr).isNull());
+        QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(22, &closed), watchOld.data());
+        QVERIFY(!watchOld.isNull());
+
+        const auto file = QSharedPointer<QFile>::create(QStringLiteral("new"));
+        QVERIFY(KR_SocketModuleBase::func_SetFtpFile(22, &next, file));
+        QVERIFY(watchOld.isNull());
+        QVERIFY(KR_SocketModuleBase::func_GetFtpFile(22, &closed).isNull());
+        QVERIFY(KR_SocketModuleBase::func_TakeFtpFile(22, &closed).isNull());
+        QCOMPARE(KR_SocketModuleBase::func_TakeFtpFile(22, &next), file);
+        QVERIFY(!KR_SocketModuleBase::func_HasFtpEntry(22));
     }
 
     // Files stored before the first is taken wait behind it, each taken in
@@ -338,32 +367,33 @@ private slots:
     // goes with the last.
     void storedFilesAreTakenInTheirOrder()
     {
+        QObject connection;
         QList<QPointer<QFile>> watched;
         for (int i = 0; i < KR_SocketModuleBase::var_MaxOfferedFiles; ++i) {
             auto file = QSharedPointer<QFile>::create(QString::number(i));
             watched.append(file.data());
-            QVERIFY(KR_SocketModuleBase::func_SetFtpFile(40, file));
+            QVERIFY(KR_SocketModuleBase::func_SetFtpFile(40, &connection, file));
         }
         auto past = QSharedPointer<QFile>::create(QStringLiteral("past"));
-        QVERIFY(!KR_SocketModuleBase::func_SetFtpFile(40, past));
+        QVERIFY(!KR_SocketModuleBase::func_SetFtpFile(40, &connection, past));
         for (int i = 0; i < KR_SocketModuleBase::var_MaxOfferedFiles; ++i) {
             QVERIFY(!watched.at(i).isNull());
-            QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(40)->fileName(), QString::number(i));
-            QCOMPARE(KR_SocketModuleBase::func_TakeFtpFile(40)->fileName(), QString::number(i));
+            QCOMPARE(KR_SocketModuleBase::func_GetFtpFile(40, &connection)->fileName(), QString::number(i));
+            QCOMPARE(KR_SocketModuleBase::func_TakeFtpFile(40, &connection)->fileName(), QString::number(i));
             QVERIFY(watched.at(i).isNull());
         }
         QVERIFY(!KR_SocketModuleBase::func_HasFtpEntry(40));
-        QVERIFY(KR_SocketModuleBase::func_TakeFtpFile(40).isNull());
+        QVERIFY(KR_SocketModuleBase::func_TakeFtpFile(40, &connection).isNull());
 
         // A module that goes releases every file its connection waits with.
-        auto* module = new KR_SocketModuleBase(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::CONSOLE_SOCKET, QString());
+        auto* module = new KR_SocketModuleBase(&connection, QStringLiteral("TovikQuenlow"), KR_Static_NS::CONSOLE_SOCKET, QString());
         module->func_SetSocketDescricptor(41);
         auto first = QSharedPointer<QFile>::create(QStringLiteral("first"));
         auto second = QSharedPointer<QFile>::create(QStringLiteral("second"));
         const QPointer<QFile> watchFirst(first.data());
         const QPointer<QFile> watchSecond(second.data());
-        QVERIFY(KR_SocketModuleBase::func_SetFtpFile(41, std::exchange(first, {})));
-        QVERIFY(KR_SocketModuleBase::func_SetFtpFile(41, std::exchange(second, {})));
+        QVERIFY(KR_SocketModuleBase::func_SetFtpFile(41, &connection, std::exchange(first, {})));
+        QVERIFY(KR_SocketModuleBase::func_SetFtpFile(41, &connection, std::exchange(second, {})));
         delete module;
         QVERIFY(watchFirst.isNull() && watchSecond.isNull());
         QVERIFY(!KR_SocketModuleBase::func_HasFtpEntry(41));
@@ -375,12 +405,13 @@ private slots:
         QList<QThread*> threads;
         for (int t = 0; t < 8; ++t) {
             threads << QThread::create([t]() {
+                QObject connection;
                 for (int i = 0; i < 2000; ++i) {
                     const int descriptor = 1000 + t * 10 + i % 10;
                     KR_SocketModuleBase::func_EnsureFtpEntry(descriptor);
-                    KR_SocketModuleBase::func_SetFtpFile(descriptor, QSharedPointer<QFile>::create(QString()));
-                    KR_SocketModuleBase::func_GetFtpFile(descriptor);
-                    KR_SocketModuleBase::func_TakeFtpFile(descriptor);
+                    KR_SocketModuleBase::func_SetFtpFile(descriptor, &connection, QSharedPointer<QFile>::create(QString()));
+                    KR_SocketModuleBase::func_GetFtpFile(descriptor, &connection);
+                    KR_SocketModuleBase::func_TakeFtpFile(descriptor, &connection);
                 }
             });
             threads.last()->start();
