@@ -73,8 +73,10 @@ void KR_ClientTcpSocket::func_SocketStateChanged(QAbstractSocket::SocketState pS
     var_FtpSize = 0;
     var_FtpFileName.clear();
     var_FtpData.clear();
-    // Closed during identification: the server refused us; stay away.
-    if (var_SocketStatus == UNAUTHORIZED)
+    // Closed after the server refused us: stay away. Closed during the
+    // identification without a refusal (the server made room in a flood,
+    // or gave up waiting): try again as after a lost connection.
+    if (var_SocketStatus == UNAUTHORIZED && var_Refused)
         return;
     var_SocketStatus = UNDEFINED;
     emit signal_OpenSocket(true);
@@ -88,6 +90,7 @@ void KR_ClientTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         const QByteArray answer = var_Name.toLocal8Bit() + QByteArrayLiteral("|%2|%3|")
                                   + func_VersionToString(KR_Static::var_AppVersion).toLocal8Bit();
         var_SocketStatus = UNAUTHORIZED;
+        var_Refused = false;
         slot_SendSocketData(APP_IDENTITY, answer);
         return;
     }
@@ -117,6 +120,12 @@ void KR_ClientTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
             var_Timer->start();
         return;
     }
+    case APP_IDENTITY_FAILED:
+    case APP_VERSION_FAILED:
+        if (var_SocketStatus == UNAUTHORIZED)
+            var_Refused = true;
+        emit signal_SocketData(pCommand, pData, func_Sender());
+        return;
     default:
         emit signal_SocketData(pCommand, pData, func_Sender());
         return;

@@ -56,6 +56,8 @@ private:
     void func_FinishFile();
 
     SocketStatus var_SocketStatus = UNDEFINED;
+    // The server has refused this connection's identity (or its version).
+    bool var_Refused = false;
     QTimer* var_ConnectTimer;
     int var_FtpSize = 0;
     QString var_FtpFileName;

@@ -24,6 +24,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <utility>
+
 namespace
 {
 const QString var_DefaultConnection = QStringLiteral("MySQL_Default");
@@ -310,6 +312,8 @@ quint64 KR_Server::func_RegisterSocket(int pSocketDescriptor, KR_ServerTcpSocket
     const auto mailbox = QSharedPointer<KR_SocketMailbox>::create(pSocket, pSocketDescriptor, var_MaxUnsentBytes);
     pSocket->func_SetMailbox(mailbox);
     var_Mailboxes.insert(serial, mailbox);
+    const auto previous = var_ClientSockets.constFind(pSocketDescriptor);
+    var_ReplacedSerial = previous != var_ClientSockets.constEnd() ? previous->var_Serial : 0;
     var_ClientSockets.insert(pSocketDescriptor, SocketEntry{serial, KR_Static_NS::DR_UNIDENTIFIED});
     return serial;
 }
@@ -375,6 +379,12 @@ void KR_Server::func_CloseUnidentified(quint64 pSerial)
     func_CloseSocket(pSerial, -1);
 }
 
+bool KR_Server::func_IdentityArrived(quint64 pSerial) const
+{
+    const QSharedPointer<KR_SocketMailbox> mailbox = var_Mailboxes.value(pSerial);
+    return mailbox && mailbox->func_IdentityArrived();
+}
+
 bool KR_Server::func_IsCurrentSocket(int pDescriptor) const
 {
     if (var_EventSerial == 0)
@@ -392,11 +402,17 @@ void KR_Server::slot_NewConnection(int pSocketDescriptor)
 {
     // A record still here belongs to a connection whose descriptor the
     // system has already given to this new one: that connection is gone.
+    const quint64 replaced = std::exchange(var_ReplacedSerial, 0);
     const auto existing = var_Clients.constFind(pSocketDescriptor);
     if (existing != var_Clients.constEnd()) {
-        qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
-                                         .arg(QStringLiteral("Closed").rightJustified(8),
-                                              func_ClientDescription(pSocketDescriptor));
+        const bool quiet = replaced != 0 && var_TcpServer
+                           && var_TcpServer->func_ClosedQuietly(replaced, func_IdentityArrived(replaced));
+        if (replaced != 0 && var_TcpServer)
+            var_TcpServer->func_LeftUnidentified(replaced);
+        if (!quiet)
+            qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
+                                             .arg(QStringLiteral("Closed").rightJustified(8),
+                                                  func_ClientDescription(pSocketDescriptor));
         ClientRecord old = existing.value();
         var_Clients.remove(pSocketDescriptor);
         func_DisconnectedUser(old);
@@ -419,6 +435,8 @@ void KR_Server::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketStat
 {
     if (pSocketState != QAbstractSocket::UnconnectedState)
         return;
+    // Unidentified connections closed in a flood are counted, not logged.
+    const bool quiet = var_TcpServer && var_TcpServer->func_ClosedQuietly(var_EventSerial, func_IdentityArrived(var_EventSerial));
     // A closed connection no longer counts against its address's cap.
     if (var_TcpServer)
         var_TcpServer->func_LeftUnidentified(var_EventSerial);
@@ -429,7 +447,7 @@ void KR_Server::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketStat
         return;
     }
     const quint64 serial = var_ClientSockets.value(pSender).var_Serial;
-    if (var_Clients.contains(pSender)) {
+    if (var_Clients.contains(pSender) && !quiet) {
         qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
                                          .arg(QStringLiteral("Closed").rightJustified(8), func_ClientDescription(pSender));
     }

@@ -72,6 +72,9 @@ public:
     // The listener needs room: the connection with that serial, not yet
     // identified, is closed.
     void func_CloseUnidentified(quint64 pSerial);
+    // Whether the peer of the connection with that serial has sent its
+    // identity.
+    bool func_IdentityArrived(quint64 pSerial) const;
 
 signals:
     void signal_CloseTcpSocket(int pSocketThread = -1);
@@ -150,6 +153,9 @@ private:
     qint64 var_MaxUnsentBytes = 0;
     quint64 var_NextSerial = 0;
     quint64 var_EventSerial = 0;
+    // The socket a new connection's descriptor belonged to before it, while
+    // the new one is registered.
+    quint64 var_ReplacedSerial = 0;
     bool var_ShuttingDown = false;
     // The identification threads and their workers; a connection's requests
     // all go to the same one, so that they are answered in their order.

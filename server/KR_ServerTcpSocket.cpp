@@ -49,6 +49,7 @@ KR_ServerTcpSocket::~KR_ServerTcpSocket()
     }
     func_UnloadSocketModules();
     func_ForgetPlcCommands();
+    func_ForgetOpenFiles();
 }
 
 void KR_ServerTcpSocket::func_Start()
@@ -101,17 +102,22 @@ void KR_ServerTcpSocket::slot_TakeMail()
     if (!var_Mailbox)
         return;
     QList<KR_SocketMailbox::Item> items = var_Mailbox->func_Take();
+    // The closes among the items not yet run, counted once: a held
+    // connection with a long backlog is not looked through for each item.
+    qsizetype closesLeft =
+        std::count_if(items.cbegin(), items.cend(), [](const KR_SocketMailbox::Item& pItem) { return pItem.var_Close; });
     for (qsizetype i = 0; i < items.size(); ++i) {
         const KR_SocketMailbox::Item& item = items.at(i);
         if (var_OverBound)
             return;
-        if (var_Mailbox->func_IsHeld()
-            && std::none_of(items.cbegin() + i, items.cend(), [](const KR_SocketMailbox::Item& pItem) { return pItem.var_Close; })) {
+        if (closesLeft == 0 && var_Mailbox->func_IsHeld()) {
             // A file offered by one of them: the rest waits for it, in order
             // (unless the connection is closing anyway).
             var_Mailbox->func_PutBack(items.mid(i));
             break;
         }
+        if (item.var_Close)
+            --closesLeft;
         if (item.var_Overflow)
             func_CloseOverBound();
         else if (item.var_Close)
@@ -170,7 +176,8 @@ void KR_ServerTcpSocket::func_CloseOverBound()
     const QString person = var_PersonalName.isEmpty() ? QStringLiteral("Unknown") : var_PersonalName;
     const QHostAddress peer = var_TcpSocket ? var_TcpSocket->peerAddress() : QHostAddress();
     const quint16 port = var_TcpSocket ? var_TcpSocket->peerPort() : 0;
-    const qint64 unsent = func_UnsentBeyondFile();
+    // What waits behind an offered file counts as well.
+    const qint64 unsent = func_UnsentBeyondFile() + (var_Mailbox ? var_Mailbox->func_Waiting() : 0);
     qCWarning(logWarning).noquote()
         << QStringLiteral("(%1) %2 - %3; %4:%5: the connection is closed: it does not take what it is sent "
                           "(%6 bytes wait unsent, at most %7 may).")
@@ -204,6 +211,28 @@ void KR_ServerTcpSocket::func_Stop()
 {
     func_UnloadSocketModules();
     func_ForgetPlcCommands();
+    func_ForgetOpenFiles();
+}
+
+void KR_ServerTcpSocket::func_CountOpenFiles()
+{
+    const int descriptor = func_Descriptor();
+    int files = 0;
+    {
+        QMutexLocker locker(&KR_SocketModuleBase::var_Mutex_FtpFiles);
+        if (KR_SocketModuleBase::var_Map_FtpFiles.value(descriptor))
+            ++files;
+        files += int(KR_SocketModuleBase::var_Map_FtpWaiting.value(descriptor).size());
+    }
+    var_OpenFiles += files - var_CountedFiles;
+    var_CountedFiles = files;
+}
+
+void KR_ServerTcpSocket::func_ForgetOpenFiles()
+{
+    // The modules are gone, and the files with them.
+    var_OpenFiles -= var_CountedFiles;
+    var_CountedFiles = 0;
 }
 
 void KR_ServerTcpSocket::func_SocketStateChanged(QAbstractSocket::SocketState)
@@ -222,16 +251,27 @@ bool KR_ServerTcpSocket::func_SetFtpMode(const QByteArray&)
 // Only an accepted peer's frames count as activity: an unidentified one has
 // its time-out from the connection's start to identify itself, whatever it
 // sends meanwhile (pings included).
-void KR_ServerTcpSocket::func_RestartTimer()
+// While an offer waits for its answer, only the answer counts: a peer that
+// pings or asks on but never fetches is closed at its time-out all the same
+// (counted from the offer).
+void KR_ServerTcpSocket::func_RestartTimer(bool pAnswer)
 {
-    if (var_Authorized && var_Timer)
-        var_Timer->start();
+    if (!var_Authorized || !var_Timer)
+        return;
+    if (!pAnswer && func_OfferWaiting() && var_Timer->isActive())
+        return;
+    var_Timer->start();
 }
 
 void KR_ServerTcpSocket::func_StopTimer()
 {
-    if (var_Authorized && var_Timer)
+    if (var_Authorized && var_Timer && !func_OfferWaiting())
         var_Timer->stop();
+}
+
+bool KR_ServerTcpSocket::func_OfferWaiting() const
+{
+    return var_Mailbox && var_Mailbox->func_IsHeld();
 }
 
 void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
@@ -259,6 +299,7 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
             default: break;
             }
         }
+        func_CountOpenFiles();
         func_RestartTimer();
         return;
     }
@@ -281,6 +322,8 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         pData = fields.join('|');
         var_Name = QString::fromLocal8Bit(pData);
         var_ServerUserName = fields.size() > 1 ? QString::fromLocal8Bit(fields.at(1)).trimmed() : QString();
+        if (var_Mailbox)
+            var_Mailbox->func_SetIdentityArrived();
         emit signal_SocketData(CMDs::APP_IDENTITY, pData, func_Descriptor());
         break;
     }
@@ -329,10 +372,11 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
         const QSharedPointer<QFile> file = KR_SocketModuleBase::func_TakeFtpFile(func_Descriptor(), this);
         if (file)
             file->close();
+        func_CountOpenFiles();
         // Whatever waited for the file goes out behind it.
         if (!var_OverBound)
             func_ReleaseFile();
-        func_RestartTimer();
+        func_RestartTimer(true);
         break;
     }
     case CMDs::APP_RELAY:
@@ -423,7 +467,9 @@ bool KR_ServerTcpSocket::func_BeforeSendData(int pCommand, QByteArray& pData)
     if (var_Mailbox && var_Mailbox->func_IsHeld()) {
         // A file has been offered: the peer takes whatever comes next as
         // its bytes, so this frame follows the file.
-        var_Mailbox->func_Keep(pCommand, pData, func_SocketMask(func_Descriptor()));
+        if (!var_OverBound
+            && !var_Mailbox->func_Keep(pCommand, pData, func_SocketMask(func_Descriptor()), func_UnsentBeyondFile()))
+            func_CloseOverBound();
         return false;
     }
     if (func_CloseWhenOverBound(pData.size()))

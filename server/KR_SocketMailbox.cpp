@@ -52,6 +52,8 @@ void KR_SocketMailbox::func_CloseDuplicate()
 void KR_SocketMailbox::func_Queue(Item pItem)
 {
     var_Queued += func_ItemSize(pItem);
+    if (pItem.var_Close)
+        ++var_Closes;
     var_Items.append(std::move(pItem));
     if (var_WakePending || !var_Socket)
         return;
@@ -122,9 +124,10 @@ QList<KR_SocketMailbox::Item> KR_SocketMailbox::func_Take()
     QMutexLocker locker(&var_Mutex);
     var_Straight = false;
     var_WakePending = false;
-    if (var_Held && std::none_of(var_Items.cbegin(), var_Items.cend(), [](const Item& pItem) { return pItem.var_Close; }))
+    if (var_Held && var_Closes == 0)
         return QList<Item>();
     var_Queued = 0;
+    var_Closes = 0;
     return std::exchange(var_Items, QList<Item>());
 }
 
@@ -163,21 +166,39 @@ bool KR_SocketMailbox::func_IsHeld()
 void KR_SocketMailbox::func_PutBack(QList<Item> pItems)
 {
     QMutexLocker locker(&var_Mutex);
+    // Only items without a close come back (a close lets everything go).
     for (const Item& item : std::as_const(pItems))
         var_Queued += func_ItemSize(item);
     var_Items = pItems + var_Items;
 }
 
-void KR_SocketMailbox::func_Keep(int pCommand, const QByteArray& pData, KR_Static_NS::DataReceivers pReceivers)
+bool KR_SocketMailbox::func_Keep(int pCommand, const QByteArray& pData, KR_Static_NS::DataReceivers pReceivers,
+                                 qint64 pUnsent)
 {
     QMutexLocker locker(&var_Mutex);
+    if (var_Overflow)
+        return false;
     Item item;
     item.var_Command = pCommand;
     item.var_Data = pData;
     item.var_Receivers = pReceivers;
+    if (func_OverBound(var_MaxUnsent, var_Queued + pUnsent, func_ItemSize(item))) {
+        // A peer that leaves an offer unanswered and asks on is kept no more
+        // than one that does not read: the main thread's frames stop too.
+        var_Overflow = true;
+        var_Straight = false;
+        return false;
+    }
     var_Queued += func_ItemSize(item);
     // The socket takes it itself once the file is out: no wake-up.
     var_Items.append(std::move(item));
+    return true;
+}
+
+qint64 KR_SocketMailbox::func_Waiting()
+{
+    QMutexLocker locker(&var_Mutex);
+    return var_Queued;
 }
 
 void KR_SocketMailbox::func_SetUnsent(qint64 pBytes)

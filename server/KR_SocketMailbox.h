@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMutex>
 
+#include <atomic>
+
 class KR_ServerTcpSocket;
 
 // The main thread's line to one connection socket. Frames and close requests
@@ -66,7 +68,12 @@ public:
     // anything that came since.
     void func_PutBack(QList<Item> pItems);
     // Socket's thread: a frame of its own that has to wait behind the file.
-    void func_Keep(int pCommand, const QByteArray& pData, KR_Static_NS::DataReceivers pReceivers);
+    // It counts against the bound like any other with pUnsent already held
+    // by the socket; false, and the frame is not kept, when it would pass
+    // it (the connection is to be closed; nothing more is kept for it).
+    bool func_Keep(int pCommand, const QByteArray& pData, KR_Static_NS::DataReceivers pReceivers, qint64 pUnsent);
+    // The bytes of the frames waiting here.
+    qint64 func_Waiting();
     // The socket is about to write itself: what a frame written straight in
     // part left, which goes out before anything else.
     QByteArray func_Claim();
@@ -83,6 +90,10 @@ public:
     // The connection is closing or the socket is being destroyed: never
     // straight again, and never another wake-up.
     void func_End(bool pDetach);
+    // Socket's thread: the peer's identity has arrived, so the connection is
+    // being identified (the listener never closes it to make room).
+    void func_SetIdentityArrived() { var_IdentityArrived = true; }
+    bool func_IdentityArrived() const { return var_IdentityArrived; }
 
 private:
     void func_Queue(Item pItem);
@@ -104,6 +115,10 @@ private:
     bool var_Overflow = false;
     bool var_Held = false;
     QList<Item> var_Items;
+    // How many of var_Items are close requests: a held connection finds a
+    // pending close without looking through everything that waits.
+    qsizetype var_Closes = 0;
+    std::atomic<bool> var_IdentityArrived{false};
 };
 
 #endif // KR_SOCKETMAILBOX_H

@@ -87,6 +87,7 @@ void KR_TcpServer::func_LeftUnidentified(quint64 pSerial)
         return;
     const QString address = entry.value();
     var_Unidentified.erase(entry);
+    var_Evictable.erase(pSerial);
     if (--var_UnidentifiedByAddress[address] <= 0) {
         var_UnidentifiedByAddress.remove(address);
         var_AddressesAtCap.remove(address);
@@ -99,13 +100,38 @@ bool KR_TcpServer::func_MakeRoom()
     auto* server = qobject_cast<KR_Server*>(parent());
     if (!server || var_MakingRoom.size() >= var_MaxMakingRoom)
         return false;
-    const auto oldest = var_Unidentified.constBegin();
-    if (oldest == var_Unidentified.constEnd())
+    // A connection whose identity has arrived is being identified: closing
+    // it would turn a peer away that is about to get in (a terminal reads
+    // the close as a refusal). Each is passed over once.
+    while (!var_Evictable.empty()) {
+        const quint64 serial = *var_Evictable.begin();
+        var_Evictable.erase(var_Evictable.begin());
+        if (server->func_IdentityArrived(serial))
+            continue;
+        func_LeftUnidentified(serial);
+        var_MakingRoom.insert(serial);
+        server->func_CloseUnidentified(serial);
+        return true;
+    }
+    return false;
+}
+
+bool KR_TcpServer::func_AtCap() const
+{
+    // The cap is one of descriptors: every connection takes its own, and
+    // every file a connection holds open for its peer one more.
+    const qint64 connections = qint64(var_LiveConnections) - var_MakingRoom.size();
+    const qint64 used = connections * qint64(var_DescriptorsPerConnection) + KR_ServerTcpSocket::func_OpenFiles();
+    return used + qint64(var_DescriptorsPerConnection) > qint64(var_MaxConnections) * qint64(var_DescriptorsPerConnection);
+}
+
+bool KR_TcpServer::func_ClosedQuietly(quint64 pSerial, bool pIdentityArrived)
+{
+    if (var_MakingRoom.contains(pSerial))
+        return true; // counted when it was closed
+    if (!var_AtCap || pIdentityArrived || !var_Unidentified.contains(pSerial))
         return false;
-    const quint64 serial = oldest.key();
-    func_LeftUnidentified(serial);
-    var_MakingRoom.insert(serial);
-    server->func_CloseUnidentified(serial);
+    ++var_ClosedAtCap;
     return true;
 }
 
@@ -113,12 +139,11 @@ void KR_TcpServer::func_BelowCap()
 {
     // Once most of the unidentified connections have gone: a flood that
     // comes back is logged again.
-    if (!var_AtCap || var_LiveConnections - var_MakingRoom.size() >= var_MaxConnections
-        || var_Unidentified.size() >= var_MaxConnections / 2)
+    if (!var_AtCap || func_AtCap() || var_Unidentified.size() >= var_MaxConnections / 2)
         return;
     qCWarning(logWarning).noquote()
         << QStringLiteral("Connections are below their limit (%1) again: %2 connections not yet identified were closed "
-                          "or refused for new ones meanwhile.")
+                          "or refused meanwhile.")
                .arg(var_MaxConnections)
                .arg(var_ClosedAtCap);
     var_AtCap = false;
@@ -141,7 +166,7 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
     }
     // Connections closed for room still hold their descriptors for a moment;
     // they are not counted, but only a few of them at a time.
-    if (var_LiveConnections - var_MakingRoom.size() >= var_MaxConnections) {
+    if (func_AtCap()) {
         // Past the cap a thread could not even get its wake-up descriptor.
         // Connections not yet identified make room for a new one, the one
         // that has waited longest first, so that peers which identify get in
@@ -178,6 +203,7 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
 
     if (server) {
         var_Unidentified.insert(serial, address);
+        var_Evictable.insert(serial);
         ++var_UnidentifiedByAddress[address];
         connect(socket, &KR_TcpSocket::signal_SocketStateChanged, server,
                 [server, serial](QAbstractSocket::SocketState pState, int pSender) {

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 
 #include <memory>
+#include <set>
 
 class KR_ConnectionThreads;
 class KR_Server;
@@ -35,6 +36,12 @@ public:
     // The connection with the socket serial pSerial has been accepted or has
     // closed: it no longer counts against its address.
     void func_LeftUnidentified(quint64 pSerial);
+    // The connection with the socket serial pSerial has closed (before
+    // func_LeftUnidentified): true when it goes without a line of its own,
+    // counted in the flood's summary instead: closed to make room, or not
+    // identified while the connections are at their cap. pIdentityArrived:
+    // its peer had sent its identity.
+    bool func_ClosedQuietly(quint64 pSerial, bool pIdentityArrived);
     // Connections closed at once to make room for a new one and not yet
     // ended: at most this many at a time (their descriptors come out of the
     // reserve).
@@ -55,6 +62,10 @@ private:
     // and how many each address holds.
     // (A map: the smallest serial is the one that has waited longest.)
     QMap<quint64, QString> var_Unidentified;
+    // Those of them that may be closed to make room, by serial, the one that
+    // has waited longest first; one whose identity has arrived is taken out
+    // as it is met.
+    std::set<quint64> var_Evictable;
     QHash<QString, int> var_UnidentifiedByAddress;
     // Addresses refused since they last held no unidentified connection
     // (a flood is logged once).
@@ -69,6 +80,9 @@ private:
     // Lets the next connection in at the cap: closes the unidentified one
     // that has waited longest. False when there is none to close.
     bool func_MakeRoom();
+    // Whether the connections, with the files they hold open, leave no
+    // descriptors for one more.
+    bool func_AtCap() const;
     // The connections are below their cap again: the end of a flood is logged.
     void func_BelowCap();
 };

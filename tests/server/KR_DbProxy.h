@@ -45,6 +45,17 @@ public slots:
             }
         }
     }
+    // The bytes held here while frozen, both ways (a new connection's first
+    // bytes come from the database).
+    qint64 slot_Held() const
+    {
+        qint64 held = 0;
+        for (const QPointer<QTcpSocket>& socket : var_Sockets) {
+            if (socket)
+                held += socket->bytesAvailable();
+        }
+        return held;
+    }
     // A client packet holding the text (any case) is not forwarded: both
     // sides of its connection are cut instead. Empty: forward everything.
     void slot_CutOn(const QByteArray& pText) { var_CutOn = pText.toLower(); }
@@ -136,6 +147,12 @@ public:
     void cutOn(const QByteArray& pText)
     {
         QMetaObject::invokeMethod(var_Worker, "slot_CutOn", Qt::BlockingQueuedConnection, Q_ARG(QByteArray, pText));
+    }
+    qint64 held()
+    {
+        qint64 held = 0;
+        QMetaObject::invokeMethod(var_Worker, "slot_Held", Qt::BlockingQueuedConnection, Q_RETURN_ARG(qint64, held));
+        return held;
     }
     void freeze(bool pFrozen)
     {

@@ -1,5 +1,8 @@
 #include "KR_DbProxy.h"
 #include "KR_ServerTestKit.h"
+#include "KR_SocketModuleBase.h"
+
+#include <QScopeGuard>
 
 using namespace KR_ServerTestKit;
 
@@ -56,6 +59,55 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // A server of its own with the same low descriptor limit, for a flood
+    // counted from a known start: its own instance, with users pUsers
+    // (name, type), reaching the database through pProxy, with pLayouts as
+    // its layouts folder.
+    bool startSmallServer(ServerRun& pRun, KR_DbProxy& pProxy, const QString& pLayouts,
+                          const QList<QPair<QString, QString>>& pUsers)
+    {
+        const QString instance = uniqueName(QStringLiteral("hs"));
+        if (!var_Schema.addInstance(instance))
+            return false;
+        for (const auto& user : pUsers) {
+            if (!var_Schema.addUser(user.first, user.second, instance))
+                return false;
+        }
+        if (!var_Schema.grantAccounts() || !pProxy.listen())
+            return false;
+        pRun.instance = instance;
+        pRun.database = var_Schema.name();
+        pRun.dbHost = QStringLiteral("127.0.0.1");
+        pRun.dbPort = pProxy.port();
+        pRun.dbTimeOut = 60;
+        pRun.fileLimit = var_FileLimit;
+        pRun.moduleIni = QStringLiteral("[GENERAL]\n[NETWORK]\nFolder/Layouts=%1\n").arg(pLayouts);
+        pRun.writeFiles();
+        return pRun.start() && pRun.waitListening() > 0;
+    }
+
+    // Unidentified connections from four addresses, each below its cap.
+    static bool connectFlood(quint16 pPort, int pCount, std::vector<std::unique_ptr<QTcpSocket>>& pFlood)
+    {
+        for (int i = 0; i < pCount; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            if (!socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i % 4))))
+                return false;
+            socket->connectToHost(QHostAddress::LocalHost, pPort);
+            if (!socket->waitForConnected(5000))
+                return false;
+            pFlood.push_back(std::move(socket));
+        }
+        return true;
+    }
+
+    static qsizetype closedCount(const std::vector<std::unique_ptr<QTcpSocket>>& pFlood)
+    {
+        return std::count_if(pFlood.cbegin(), pFlood.cend(), [](const std::unique_ptr<QTcpSocket>& pSocket) {
+            return pSocket->state() == QAbstractSocket::UnconnectedState;
+        });
     }
 
 private slots:
@@ -197,8 +249,27 @@ private slots:
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Connection limit"))).size(), 1);
         flood.clear();
         QVERIFY(var_Run.isRunning());
-        QVERIFY(var_Run.waitLogSince(
-            logAt, QRegularExpression(QStringLiteral("^Connections are below their limit \\(\\d+\\) again: \\d+ connections"))));
+        const QRegularExpression below(QStringLiteral("^Connections are below their limit \\(\\d+\\) again: (\\d+) connections"));
+        QVERIFY(var_Run.waitLogSince(logAt, below, &line));
+        // The connections closed in the flood are counted there, not logged
+        // one by one.
+        QVERIFY2(below.match(line.text).captured(1).toInt() >= 200 - int(cap), qPrintable(line.text));
+        const QStringList flooded = var_Run.logTexts().mid(logAt);
+        const auto indexOf = [&](const QRegularExpression& pPattern) {
+            for (qsizetype i = 0; i < flooded.size(); ++i) {
+                if (pPattern.match(flooded.at(i)).hasMatch())
+                    return i;
+            }
+            return qsizetype(-1);
+        };
+        const qsizetype from = indexOf(atCap);
+        const qsizetype to = indexOf(below);
+        QVERIFY(from >= 0 && to > from);
+        const QStringList closedLines = flooded.mid(from, to - from)
+                                            .filter(QRegularExpression(QStringLiteral("^  Closed User: .* - Unknown\\.+ - ")));
+        QVERIFY2(closedLines.isEmpty(), qPrintable(QStringLiteral("%1 lines, the first: %2")
+                                                       .arg(closedLines.size())
+                                                       .arg(closedLines.value(0))));
         // Kept once accepted, so the waiting loop's checks log in only until then.
         QTRY_VERIFY_WITH_TIMEOUT(peer(QStringLiteral("cf")) != nullptr, 20000);
     }
@@ -233,6 +304,90 @@ private slots:
         flood.clear();
         newcomer.socket().abort();
         QTRY_VERIFY_WITH_TIMEOUT(peer(QStringLiteral("cs")) != nullptr, 20000);
+    }
+
+    // A peer whose identity has arrived while the database holds its
+    // identification up is never closed to make room for a flood: once the
+    // database answers, it gets in.
+    void identifyingPeerNotEvicted()
+    {
+        QTemporaryDir layouts;
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        ServerRun run;
+        QVERIFY(startSmallServer(run, proxy, layouts.path(), {{QStringLiteral("hn"), QStringLiteral("CLIENT")}}));
+        auto thaw = qScopeGuard([&] { proxy.freeze(false); });
+        proxy.freeze(true);
+        const qint64 held = proxy.held();
+        TestPeer newcomer;
+        QVERIFY(newcomer.socket().bind(QHostAddress(QStringLiteral("127.0.0.4"))));
+        QVERIFY(newcomer.connectTo(run.port));
+        QVERIFY2(newcomer.identify(run.instance, QStringLiteral("hn")), "no greeting");
+        // The identification waits on the database.
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.held() > held, 20000);
+
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        QVERIFY(connectFlood(run.port, 100, flood));
+        const qsizetype cap = (var_FileLimit - 64) / 4;
+        // The flood has been taken in (the newcomer is the connection that
+        // has waited longest).
+        QTRY_VERIFY_WITH_TIMEOUT(closedCount(flood) >= qsizetype(flood.size()) - cap, 20000);
+        QVERIFY2(newcomer.isConnected(), "closed to make room while it is being identified");
+        proxy.freeze(false);
+        thaw.dismiss();
+        const auto answer = newcomer.next(20000);
+        QVERIFY2(answer, "closed to make room while it is being identified");
+        QCOMPARE(answer->command, 2);
+        flood.clear();
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
+    // The files a connection holds open for its peer take descriptors: with
+    // a terminal holding the most files it may have offered, the flood finds
+    // the cap that much earlier.
+    void openFilesCountAgainstTheCap()
+    {
+        QTemporaryDir layouts;
+        QFile layout(layouts.filePath(QStringLiteral("L2.pdf")));
+        QVERIFY(layout.open(QIODevice::WriteOnly));
+        QVERIFY(layout.write("%PDF-1.4 layout %%EOF") > 0);
+        layout.close();
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        ServerRun run;
+        QVERIFY(startSmallServer(run, proxy, layouts.path(),
+                                 {{QStringLiteral("hf"), QStringLiteral("TERMINAL")}, {QStringLiteral("hw"), QStringLiteral("TERMINAL")}}));
+        TestPeer holder;
+        TestPeer witness;
+        for (auto [peer, user] : {std::pair{&holder, "hf"}, std::pair{&witness, "hw"}}) {
+            const auto answer = peer->login(run.port, run.instance, QString::fromLatin1(user));
+            QVERIFY(answer);
+            QCOMPARE(answer->command, 2);
+        }
+        // The first is offered, the others wait behind it, every one open.
+        const int files = KR_SocketModuleBase::var_MaxOfferedFiles;
+        for (int i = 0; i < files; ++i)
+            QVERIFY(holder.send(1030, "L2"));
+        // The relay comes after the requests: once the witness has it, the
+        // files are open.
+        QVERIFY(holder.send(5, "1027|opened"));
+        const auto relayed = witness.nextOf(1027, 20000);
+        QVERIFY(relayed);
+        QCOMPARE(relayed->data, QByteArray("opened"));
+
+        const int logAt = run.log().size();
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        QVERIFY(connectFlood(run.port, 100, flood));
+        const QRegularExpression atCap(QStringLiteral("^Connection limit \\((\\d+)\\) reached, (\\d+) of them not yet identified"));
+        LogLine line;
+        QVERIFY(run.waitLogSince(logAt, atCap, &line, 20000));
+        const auto match = atCap.match(line.text);
+        const int cap = match.captured(1).toInt();
+        QCOMPARE(cap, (var_FileLimit - 64) / 4);
+        // Two connections accepted, and the files' descriptors.
+        QCOMPARE(match.captured(2).toInt(), cap - 2 - files / 4);
+        flood.clear();
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
     }
 
     // Relays carry module commands only.

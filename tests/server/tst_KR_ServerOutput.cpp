@@ -275,7 +275,7 @@ private slots:
         for (const char* user : {"office", "leaver", "slowoffice", "relayoffice"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
         for (const char* user : {"slow", "sender", "relayer", "witness", "stalled", "fetcher", "filesender", "bigreader", "bigsender", "bigstalled", "asker",
-                                 "changed0", "changed1", "changed2", "changed3"})
+                                 "holder", "edgereader", "changed0", "changed1", "changed2", "changed3"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
 
         // A layout without a frame's marks, so that a stray byte shows.
@@ -735,6 +735,67 @@ private slots:
             QVERIFY(sender.send("#5#1010|" + large + ';'));
         QVERIFY2(var_Run.waitLogSince(logAt, closed), qPrintable(var_Run.logTexts().mid(logAt).join('\n')));
         QVERIFY(stalled.readToEnd());
+    }
+
+    // What waits behind an offered file counts against the bound: a peer
+    // that leaves an offer unanswered and asks for large answers is closed
+    // once they pass it, while one that asks for answers just below it
+    // before it answers the offer of a file larger than the bound, and then
+    // reads slowly, gets the file and every answer whole.
+    void heldAnswersCountAgainstTheBound()
+    {
+        const QByteArray offer = "BIG.pdf|" + QByteArray::number(var_BigLayout.size());
+        QList<Frame> frames;
+        QList<QByteArray> files;
+        QString error;
+        {
+            // Answers of just below a mebibyte each, up to just below the bound.
+            const int answers = int(var_MaxUnsent / (1024 * 1024));
+            const auto name = [](int pAnswer) {
+                return QByteArray::number(pAnswer) + QByteArray(1024 * 1024 - 8 * 1024, 'e');
+            };
+            RawPeer reader;
+            QVERIFY(reader.login(var_Run.port, var_Instance, QStringLiteral("edgereader")));
+            const int logAt = var_Run.log().size();
+            QVERIFY(reader.send("#1030#BIG;"));
+            QVERIFY2(reader.readUntil(FtpFile, frames, files, error), qPrintable(error));
+            QCOMPARE(frames.last().data, offer);
+            frames.clear();
+            for (int i = 0; i < answers; ++i)
+                QVERIFY(reader.send("#1030#" + name(i) + ';'));
+            QVERIFY(reader.send("#10#" + offer + ';'));
+            int got = 0;
+            while (files.isEmpty() || got < answers) {
+                QVERIFY2(reader.read(64 * 1024), qPrintable(QStringLiteral("after %1 bytes, %2 answers: %3")
+                                                                .arg(reader.received())
+                                                                .arg(got)
+                                                                .arg(var_Run.logTexts().mid(logAt).join('\n'))));
+                QVERIFY2(reader.take(frames, files, error), qPrintable(error));
+                for (const Frame& frame : std::exchange(frames, {})) {
+                    QCOMPARE(frame.command, int(FtpError));
+                    QVERIFY2(frame.data == "No File " + name(got) + ".pdf", qPrintable(QString::number(got)));
+                    QVERIFY2(!files.isEmpty(), "an answer before the file");
+                    ++got;
+                }
+            }
+            QCOMPARE(files.size(), 1);
+            QVERIFY(files.first() == var_BigLayout);
+        }
+        files.clear();
+
+        const int logAt = var_Run.log().size();
+        RawPeer holder;
+        QVERIFY(holder.login(var_Run.port, var_Instance, QStringLiteral("holder")));
+        QVERIFY(holder.send("#1030#L2;"));
+        QVERIFY2(holder.readUntil(FtpFile, frames, files, error), qPrintable(error));
+        const QRegularExpression closed(QStringLiteral("^\\(\\d{5}\\) holder - Person holder; .*the connection is closed"));
+        const QByteArray ask = "#6#;#1030#" + QByteArray(1024 * 1024, 'h') + ';';
+        for (int i = 0; i < 40 && !var_Run.waitLogSince(logAt, closed, nullptr, 200); ++i) {
+            if (!holder.send(ask))
+                break;
+        }
+        QVERIFY2(var_Run.waitLogSince(logAt, closed), "answers held behind an unanswered offer pass the bound");
+        QVERIFY(holder.readToEnd());
     }
 
     // A peer that stops reading is closed once more than the bound waits for

@@ -18,6 +18,7 @@ private:
     TestSchema var_Schema;
     ServerRun var_Run;
     QString var_Instance;
+    QTemporaryDir var_Layouts;
 
     static const int var_DefaultTimeOut = 2500;
     static const int var_TerminalTimeOut = 2000;
@@ -51,7 +52,7 @@ private slots:
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("PLC/SocketTimeOut"), QStringLiteral("0")));
         for (const char* user : {"ca", "cb", "cc", "cd"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
-        for (const char* user : {"ta", "tb", "tc"})
+        for (const char* user : {"ta", "tb", "tc", "td", "te"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
         QVERIFY(var_Schema.addUser(QStringLiteral("pa"), QStringLiteral("PLC"), var_Instance));
         for (int i = 0; i < var_ManyPeers; ++i)
@@ -59,8 +60,15 @@ private slots:
         for (int i = 0; i < var_SlicedPeers; ++i)
             QVERIFY(var_Schema.addUser(slicedUser(i), QStringLiteral("CLIENT"), var_Instance));
 
+        QVERIFY(var_Layouts.isValid());
+        QFile layout(var_Layouts.filePath(QStringLiteral("L2.pdf")));
+        QVERIFY(layout.open(QIODevice::WriteOnly));
+        QVERIFY(layout.write("%PDF-1.4 layout %%EOF") > 0);
+        layout.close();
+
         var_Run.instance = var_Instance;
         var_Run.database = var_Schema.name();
+        var_Run.moduleIni = QStringLiteral("[GENERAL]\n[NETWORK]\nFolder/Layouts=%1\n").arg(var_Layouts.path());
         var_Run.writeFiles();
         QVERIFY(var_Run.start());
         QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
@@ -290,6 +298,49 @@ private slots:
         QVERIFY(client->send(6));
         QTest::qWait(300);
         QVERIFY(client->isConnected());
+    }
+
+    // A terminal that leaves a file's offer unanswered is closed after its
+    // type's time-out from the offer, however it pings and asks meanwhile;
+    // one that answers the offer, late within that time, stays on pinging.
+    void unansweredOfferTimesOut()
+    {
+        auto holder = login(QStringLiteral("td"));
+        auto fetcher = login(QStringLiteral("te"));
+        QVERIFY(holder && fetcher);
+        for (TestPeer* peer : {holder.get(), fetcher.get()})
+            QVERIFY(peer->send(1030, "L2"));
+        const auto offer = holder->nextOf(9);
+        QVERIFY(offer);
+        QElapsedTimer offered;
+        offered.start();
+        const auto fetcherOffer = fetcher->nextOf(9);
+        QVERIFY(fetcherOffer);
+        QCOMPARE(fetcherOffer->data, offer->data);
+
+        bool answered = false;
+        while (holder->isConnected() && offered.elapsed() < 2 * var_TerminalTimeOut + 3000) {
+            // (It may be closed at any of these.)
+            holder->send(6);
+            holder->send(1030, "missing");
+            if (!answered && offered.elapsed() > var_TerminalTimeOut * 3 / 4) {
+                // Its file is written straight after the answer: the socket
+                // is read raw from here on.
+                QVERIFY(fetcher->send(10, fetcherOffer->data));
+                answered = true;
+            }
+            QVERIFY(fetcher->send(6));
+            holder->waitClosed(200);
+        }
+        QVERIFY2(!holder->isConnected(), "a terminal that never fetches its offered file stays while it pings");
+        QVERIFY2(offered.elapsed() >= var_TerminalTimeOut - 300, qPrintable(QString::number(offered.elapsed())));
+        QVERIFY(answered);
+        // Past the time-out counted from its own offer, the fetcher is still on.
+        while (offered.elapsed() < var_TerminalTimeOut + 1000) {
+            QVERIFY(fetcher->send(6));
+            QTest::qWait(200);
+        }
+        QVERIFY(fetcher->isConnected());
     }
 
     // Garbage, connect-disconnect loops and peers vanishing mid-frame leave

@@ -310,6 +310,38 @@ private slots:
         QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::UNAUTHORIZED));
     }
 
+    // Closed during the identification without a refusal (a server making
+    // room in a flood closes waiting connections without a word): the
+    // client tries again as after a lost connection, and gets in.
+    void reconnectAfterCloseWithoutRefusal_data()
+    {
+        QTest::addColumn<bool>("abort");
+        QTest::newRow("closed") << false;
+        QTest::newRow("aborted") << true;
+    }
+    void reconnectAfterCloseWithoutRefusal()
+    {
+        QFETCH(bool, abort);
+        ClientRun run(var_Server.serverPort());
+        KR_WirePeer peer = func_Accept();
+        QVERIFY(peer.func_Socket());
+        peer.func_Write("#0#;");
+        QVERIFY(peer.func_WaitFrame(CMDs::APP_IDENTITY));
+        QTRY_COMPARE(run.func_Status(), int(KR_ClientTcpSocket::UNAUTHORIZED));
+        if (abort)
+            peer.func_Socket()->abort();
+        else
+            peer.func_Socket()->disconnectFromHost();
+        KR_WirePeer again = func_Accept(3000);
+        QVERIFY2(again.func_Socket(), "no new attempt after a close without a refusal");
+        const QList<int> states{QAbstractSocket::ConnectedState, QAbstractSocket::UnconnectedState,
+                                QAbstractSocket::ConnectedState};
+        QTRY_COMPARE(run.var_Recorder.var_States, states);
+        QVERIFY(run.var_Recorder.var_Data.isEmpty());
+        QVERIFY(func_Login(again, "0"));
+        QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::AUTHORIZED));
+    }
+
     // A server that is not there yet is tried again every second, and a
     // refused connection is not reported as an error.
     void connectsWhenTheServerComesUp()
