@@ -112,7 +112,7 @@ cmd_start() {
         --pid-file="$pidf" --log-error="$logf" --user="$(id -un)" --skip-name-resolve \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --max-connections=1000 \
-        --transaction-isolation=READ-COMMITTED \
+        --transaction-isolation=READ-COMMITTED --automatic-sp-privileges=OFF \
         --event-scheduler=ON >/dev/null 2>&1 &
     for _ in $(seq 1 300); do
         if running; then break; fi
@@ -208,14 +208,26 @@ apply_folder() {
     done
 }
 
+# A routine that a file drops and creates again keeps the rights the accounts
+# hold on it: with the server's default, dropping a routine takes every
+# account's rights on it away, and a running plant's calls would be refused
+# until the rights were given again. The rights stay with the routine's name
+# instead (a routine dropped for good loses them when the accounts get their
+# rights). The server starts so; one started before is told here.
+keep_routine_rights() {
+    client -e "SET GLOBAL automatic_sp_privileges = OFF"
+}
+
 # The accounts that exist get their rights on what the new files add.
 cmd_migrate() {
     running || cmd_start
+    keep_routine_rights
     apply_folder "${KR_DB_MIGRATIONS:-$root/db/migrations}" migration
     cmd_accounts rights
 }
 cmd_demo() {
     running || cmd_start
+    keep_routine_rights
     apply_folder "${KR_DB_MIGRATIONS:-$root/db/migrations}" migration
     apply_folder "$root/db/demo" demo
     cmd_accounts
