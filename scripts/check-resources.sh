@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Lists every resource path that two resource files (.qrc) register with
-# different content, and every resource path that the code names (":/..." in a
-# source, form or style sheet) that no resource file registers, and fails when
-# there is one: a program that loads both would show whichever file registered
-# first, and a path nobody registers shows nothing (Qt 6.4 still makes a
-# non-null icon of it).
+# different content, and every resource path that the programs' files name
+# that no resource file registers, and fails when there is one: a program that
+# loads both would show whichever file registered first, and a path nobody
+# registers shows nothing (Qt 6.4 still makes a non-null icon of it).
 #
 #   scripts/check-resources.sh [repository root]
 #
-# The resource files of library/, module/, gui/ and server/ count as one
-# program's: the office client loads them all.
+# The resource files of library/, module/, gui/, server/ and resources/ count
+# as one program's: the office client loads them all. A path is read from every
+# file there that can name one (sources, forms, style sheets, QML, scripts and
+# pages), however it is written: ":/...", ':/...', url(:/...), url(':/...'),
+# url(":/..."), qrc:/... (qrc:///... too), and in a form's text or escaped
+# rich text.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 exec python3 - "$root" <<'PYTHON'
@@ -21,7 +24,9 @@ import re
 import xml.etree.ElementTree as ElementTree
 
 root = sys.argv[1]
-TOPS = ("library", "module", "gui", "server")
+TOPS = ("library", "module", "gui", "server", "resources")
+# The kinds of file that can name a resource path.
+NAMING = (".cpp", ".cc", ".cxx", ".h", ".hpp", ".ui", ".qss", ".css", ".qml", ".js", ".html", ".htm")
 # Paths the code names that are not ours to register.
 NOT_REGISTERED = {
     # A time zone value ("TZ=:/etc/localtime"), not a resource.
@@ -33,7 +38,10 @@ NOT_REGISTERED = {
     ":/Fonts/swisscl.ttf",
     ":/Fonts/swisscli.ttf",
 }
-NAMED = re.compile(r'(?:"|>|url\()(:/[^"<)\n]*)')
+# A path begins after a quote (double, single, or one escaped in a form's rich
+# text), a tag, "url(" or "qrc", and ends at the quote, tag or bracket that
+# closes it.
+NAMED = re.compile(r"""(?:url\(\s*|["'>]|&quot;|&apos;|&#39;|qrc)(:/+[^"'<>)&\n]*)""")
 
 
 def resource_files():
@@ -82,13 +90,14 @@ for top in TOPS:
     for folder, dirs, files in os.walk(os.path.join(root, top)):
         dirs.sort()
         for name in sorted(files):
-            if not name.endswith((".cpp", ".h", ".ui", ".qss")):
+            if not name.lower().endswith(NAMING):
                 continue
             source = os.path.join(folder, name)
             with open(source, encoding="utf-8", errors="replace") as stream:
                 text = stream.read()
             for match in NAMED.finditer(text):
-                path = match.group(1)
+                # "qrc:///a" names ":/a"; blanks before a closing bracket are not the name's.
+                path = ":/" + match.group(1).lstrip(":/").rstrip()
                 # A path built at run time ("%1") or a folder is not one file.
                 if "%" in path or path.endswith("/") or path in NOT_REGISTERED:
                     continue

@@ -2,7 +2,7 @@
 # The project's own MariaDB, kept in a folder of the checkout (or of a build).
 #
 #   scripts/db.sh start     create the data folder when needed and start the server
-#   scripts/db.sh stop      stop it
+#   scripts/db.sh stop      stop it (found by its data folder when its socket is gone)
 #   scripts/db.sh status    say whether it runs
 #   scripts/db.sh migrate   apply the new files of db/migrations to the schema, then
 #                           give the existing accounts their rights (what they add
@@ -49,9 +49,54 @@ client() { mariadb --no-defaults --default-character-set=utf8mb4 --socket="$sock
 
 running() { [ -S "$sock" ] && mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; }
 
+# Whether a process runs (a zombie no longer serves).
+alive() { local state; state="$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)"; [ -n "$state" ] && [ "$state" != Z ]; }
+
+# The data folder a process of this user serves, from its command line.
+datadir_of() { tr '\0' '\n' < "/proc/$1/cmdline" 2>/dev/null | sed -n 's/^--datadir=//p' | head -n 1; }
+
+# The pid of this user's MariaDB server of this data folder, found by its
+# command line: it may run on without its socket and pid file (a data folder
+# deleted under it).
+server_pid() {
+    local proc comm
+    for proc in /proc/[0-9]*; do
+        [ -O "$proc" ] && { read -r comm < "$proc/comm"; } 2>/dev/null && [ "$comm" = mariadbd ] || continue
+        if [ "$(datadir_of "${proc#/proc/}")" = "$data" ]; then echo "${proc#/proc/}"; return 0; fi
+    done
+    return 1
+}
+
+# What listens on the port: the program, its pid and the data folder of a
+# MariaDB server where they can be read; nothing when the port is free.
+port_holder() {
+    local line name pid folder
+    line="$(ss -Hltnp "sport = :$port" 2>/dev/null | head -n 1)" || return 0
+    [ -n "$line" ] || return 0
+    if [[ "$line" =~ users:\(\(\"([^\"]*)\",pid=([0-9]+) ]]; then
+        name="${BASH_REMATCH[1]}"
+        pid="${BASH_REMATCH[2]}"
+        folder="$(datadir_of "$pid")"
+        echo "$name (pid $pid${folder:+, data folder $folder})"
+    else
+        echo "a process of another user"
+    fi
+}
+
 cmd_start() {
     mkdir -p "$dir"
     if running; then return 0; fi
+    # The port held by another program (or by this folder's own server, its
+    # socket gone) would keep it from starting: say what holds it.
+    local holder pid
+    holder="$(port_holder)"
+    if [ -n "$holder" ]; then
+        echo "The database cannot start: port $port is held by $holder." >&2
+        if pid="$(server_pid)"; then
+            echo "That is the database of $data, running without its socket; scripts/db.sh stop (with the same KR_DB_DIR) stops it." >&2
+        fi
+        exit 1
+    fi
     if [ ! -d "$data/mysql" ]; then
         mariadb-install-db --no-defaults --datadir="$data" --user="$(id -un)" \
             --auth-root-authentication-method=socket --skip-test-db > "$dir/install.log" 2>&1 \
@@ -67,7 +112,7 @@ cmd_start() {
         --pid-file="$pidf" --log-error="$logf" --user="$(id -un)" --skip-name-resolve \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --max-connections=1000 \
-        --transaction-isolation=READ-COMMITTED \
+        --transaction-isolation=READ-COMMITTED --automatic-sp-privileges=OFF \
         --event-scheduler=ON >/dev/null 2>&1 &
     for _ in $(seq 1 300); do
         if running; then break; fi
@@ -76,6 +121,8 @@ cmd_start() {
     if ! running; then
         echo "The database did not start; see $logf" >&2
         tail -n 20 "$logf" >&2 || true
+        holder="$(port_holder)"
+        [ -z "$holder" ] || echo "Port $port is held by $holder." >&2
         exit 1
     fi
     # An account left with a known password by an earlier version gets a
@@ -108,8 +155,25 @@ admin_account() {
 }
 
 cmd_stop() {
+    local pid holder
     if running; then
         mariadb-admin --no-defaults --socket="$sock" -uroot shutdown
+    elif pid="$(server_pid)"; then
+        # Its socket is gone (its folder deleted under it): it is stopped by
+        # its pid, which shuts it down in order as the command would.
+        echo "The database of $data runs without its socket (pid $pid); stopping it." >&2
+        kill -TERM "$pid"
+        for _ in $(seq 1 600); do
+            alive "$pid" || break
+            sleep 0.1
+        done
+        if alive "$pid"; then
+            echo "The database of $data (pid $pid) did not stop." >&2
+            exit 1
+        fi
+    else
+        holder="$(port_holder)"
+        [ -z "$holder" ] || echo "The database of $data does not run; port $port is held by $holder." >&2
     fi
     for _ in $(seq 1 100); do
         [ -f "$pidf" ] || break
@@ -144,14 +208,26 @@ apply_folder() {
     done
 }
 
+# A routine that a file drops and creates again keeps the rights the accounts
+# hold on it: with the server's default, dropping a routine takes every
+# account's rights on it away, and a running plant's calls would be refused
+# until the rights were given again. The rights stay with the routine's name
+# instead (a routine dropped for good loses them when the accounts get their
+# rights). The server starts so; one started before is told here.
+keep_routine_rights() {
+    client -e "SET GLOBAL automatic_sp_privileges = OFF"
+}
+
 # The accounts that exist get their rights on what the new files add.
 cmd_migrate() {
     running || cmd_start
+    keep_routine_rights
     apply_folder "${KR_DB_MIGRATIONS:-$root/db/migrations}" migration
     cmd_accounts rights
 }
 cmd_demo() {
     running || cmd_start
+    keep_routine_rights
     apply_folder "${KR_DB_MIGRATIONS:-$root/db/migrations}" migration
     apply_folder "$root/db/demo" demo
     cmd_accounts

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real windows and saves them in docs/:
-# starts the demo plant with its own ports in a fresh .local, a virtual screen, the office client (user office) and
-# the line terminal of saw line 1 (user line1), and saves PNGs of the
-# client's manifest, order, nesting and cutting pages and of the terminal.
+# starts the demo plant with its own ports in a fresh data folder of its own
+# (/tmp/korvane-demo, so that the paths the pictures show name no checkout
+# and no user), a virtual screen, the office client (user office) and the
+# line terminal of saw line 1 (user line1), and saves PNGs of the client's
+# manifest, order, nesting and cutting pages and of the terminal. At the end
+# it stops what it started and removes that folder; the checkout's own demo
+# plant (.local) is left as it was.
 #
 #   scripts/screenshots.sh
 #
@@ -41,32 +45,47 @@ fi
 
 export KR_DB_PORT="${KR_DB_PORT:-3409}"
 export KR_SERVER_PORT="${KR_SERVER_PORT:-5411}"
-# In the demo plant's own folder, so that the paths the pictures show are the
-# ones the README names (.local/network/...).
-data="$root/.local"
+# A fresh demo plant each time, in a folder of its own whose name is the same
+# on every machine: the same pictures from the same data, and the paths they
+# show name nothing of the machine they were taken on. The checkout's .local
+# is not touched.
+data="/tmp/korvane-demo"
 export KR_LOCAL_DIR="$data"
 export KR_DB_DIR="$data/mariadb"
 docs="$root/docs"
 mkdir -p "$docs"
 
-# A fresh demo plant each time: the same pictures from the same data. A demo
-# plant that is there already is the user's: it is left alone.
-if [ -e "$data" ]; then
-    echo "The pictures are taken in a fresh demo plant in $data, which exists: move it away first." >&2
+# A folder that is there already is another run's (or was left by one that
+# was killed): it is left alone.
+if ! mkdir -m 700 "$data" 2>/dev/null; then
+    echo "The pictures are taken in a fresh demo plant in $data, which exists: another run uses it, or remove it first." >&2
     exit 1
 fi
-mkdir -p "$data"
 
 run_pid=""
 terminal_pid=""
 client_pid=""
 finish() {
+    local status=$?
     set +e
     if [ -n "$terminal_pid" ]; then kill "$terminal_pid" 2>/dev/null; wait "$terminal_pid" 2>/dev/null; fi
-    # Closing the client stops the demo server (scripts/run.sh).
-    if [ -n "$client_pid" ]; then kill "$client_pid" 2>/dev/null; fi
+    # Closing the client stops the demo server (scripts/run.sh); without a
+    # client, scripts/run.sh's own programs (its server) are stopped.
+    if [ -n "$client_pid" ]; then
+        kill "$client_pid" 2>/dev/null
+    elif [ -n "$run_pid" ]; then
+        pkill -TERM -P "$run_pid" 2>/dev/null
+    fi
     if [ -n "$run_pid" ]; then wait "$run_pid" 2>/dev/null; fi
     "$root/scripts/db.sh" stop >/dev/null 2>&1
+    # The folder goes; what its programs said goes to the error output first
+    # when the pictures could not be taken.
+    if [ "$status" -ne 0 ]; then
+        for log in "$data/run.log" "$data/terminal.log"; do
+            [ -s "$log" ] && { echo "--- $log" >&2; tail -n 40 "$log" >&2; }
+        done
+    fi
+    rm -rf "$data"
 }
 trap finish EXIT
 
@@ -78,7 +97,7 @@ window_of() { # title pattern, time-out in seconds
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
-    echo "No window \"$1\" came up; see $data/run.log" >&2
+    echo "No window \"$1\" came up." >&2
     return 1
 }
 

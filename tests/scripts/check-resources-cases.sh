@@ -48,3 +48,30 @@ expect_check "$check" path_named_not_registered 1 \
     "module/dxf/Icons.cpp:2: :/Icons/Sun/Off.png is registered by no resource file" "$named"
 sed -i '/Off.png/d' "$named/module/dxf/Icons.cpp"
 expect_check "$check" path_named_and_registered 0 "1 paths named by the code checked." "$named"
+
+# Every kind of file that can name a path, in every way of writing it: a
+# picture that no resource file registers fails the check from each, and the
+# same text naming a registered picture (its name with a blank in it) passes.
+# name_case <name> <file under the tree> <text, with PATH for the path>
+name_case() {
+    local name="$1" file="$2" text="$3"
+    local tree="$work/$name"
+    mkdir -p "$tree/gui/icons" "$tree/$(dirname "$file")"
+    printf 'sun' > "$tree/gui/icons/On.png"
+    printf '<RCC><qresource prefix="/"><file alias="Icons/Sun/On Day.png">icons/On.png</file></qresource></RCC>\n' \
+        > "$tree/gui/Icons.qrc"
+    printf '/* the top */\n%s\n' "${text//PATH/:/Icons/Sun/Off.png}" > "$tree/$file"
+    expect_check "$check" "${name}_missing" 1 "$file:2: :/Icons/Sun/Off.png is registered by no resource file" "$tree"
+    printf '/* the top */\n%s\n' "${text//PATH/:/Icons/Sun/On Day.png}" > "$tree/$file"
+    expect_check "$check" "${name}_registered" 0 "1 paths named by the code checked." "$tree"
+}
+name_case style_sheet_single_quotes resources/stylesheets/default.qss "QToolButton { image: url('PATH'); }"
+name_case style_sheet_double_quotes resources/stylesheets/dark.qss 'QToolButton { image: url("PATH"); }'
+name_case style_sheet_unquoted_url resources/stylesheets/default.qss 'QToolButton { image: url( PATH ); }'
+name_case program_style_sheet gui/Style.qss "QCheckBox::indicator { image: url('PATH'); }"
+name_case source_single_quotes module/dxf/Page.cpp "setStyleSheet(\"QLabel { image: url('PATH'); }\");"
+name_case source_qrc_url module/dxf/Page.cpp 'QUrl url("qrcPATH");'
+name_case source_qrc_url_three_slashes module/dxf/Page.cpp 'QUrl url("qrc://PATH");'
+name_case form_text gui/Page.ui '<iconset><normaloff>PATH</normaloff></iconset>'
+name_case form_rich_text gui/Page.ui '<string>&lt;img src=&quot;PATH&quot;&gt;</string>'
+name_case qml gui/Page.qml "Image { source: 'qrcPATH' }"

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The project's database when its data folder is deleted under it: starting
+# again says what holds the port, "stop" finds the server by its data folder
+# and stops it, and another folder's start on a port in use names the holder.
+#
+#   tests/scripts/db-stop-cases.sh <scripts/db.sh>
+set -euo pipefail
+db="$1"
+# shellcheck source=expect-check.sh
+. "$(dirname "${BASH_SOURCE[0]}")/expect-check.sh"
+
+# The servers this script started are stopped by their pid, whatever happens.
+started=()
+finish() {
+    local pid
+    for pid in "${started[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap finish EXIT
+
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+first="$work/first"
+second="$work/second"
+failed=0
+fail() { echo "FAIL $1"; [ ! -f "$work/out" ] || cat "$work/out"; failed=1; }
+
+# Whether a pid runs (a zombie no longer does).
+runs() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+listening() { [ -n "$(ss -Hltn "sport = :$port")" ]; }
+
+KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1 || { fail "start of the first database"; exit 1; }
+pid="$(cat "$first/mysqld.pid")"
+started+=("$pid")
+runs "$pid" && listening || { fail "the first database does not listen on $port"; exit 1; }
+
+# Another data folder on the same port: refused, naming the holder.
+status=0
+KR_DB_DIR="$second" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1 || status=$?
+if [ "$status" = 0 ]; then
+    fail "start_on_held_port: exit 0"
+elif ! grep -qF "port $port is held by mariadbd (pid $pid, data folder $first/data)" "$work/out"; then
+    fail "start_on_held_port: the holder is not named"
+else
+    echo "PASS start_on_held_port"
+fi
+
+# Its data folder deleted under it: a start says that the folder's own
+# database holds the port, and "stop" stops it.
+rm -rf "$first"
+status=0
+KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1 || status=$?
+if [ "$status" = 0 ]; then
+    fail "start_over_deleted_folder: exit 0"
+elif ! grep -qF "port $port is held by mariadbd (pid $pid, data folder $first/data)" "$work/out" \
+        || ! grep -qF "scripts/db.sh stop" "$work/out"; then
+    fail "start_over_deleted_folder: the holder or the way to stop it is not named"
+else
+    echo "PASS start_over_deleted_folder"
+fi
+
+status=0
+KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 || status=$?
+for _ in $(seq 1 600); do
+    runs "$pid" || break
+    sleep 0.1
+done
+if [ "$status" != 0 ]; then
+    fail "stop_without_socket: exit $status"
+elif runs "$pid" || listening; then
+    fail "stop_without_socket: the database (pid $pid) still runs"
+else
+    echo "PASS stop_without_socket"
+fi
+
+# The port free again: the folder's database starts anew and stops.
+if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1; then
+    started+=("$(cat "$first/mysqld.pid")")
+    if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 && ! listening; then
+        echo "PASS start_again_after_stop"
+    else
+        fail "start_again_after_stop: it did not stop"
+    fi
+else
+    fail "start_again_after_stop: it did not start"
+fi
+exit $failed
