@@ -116,7 +116,7 @@ public:
                                 QStringLiteral("pty,raw,echo=0,link=") + var_FeedPath});
         if (!var_Socat.waitForStarted())
             return fail(pError, QStringLiteral("socat does not start"));
-        QTest::qWaitFor([this]() { return QFile::exists(var_ScannerPath) && QFile::exists(var_FeedPath); }, 10000);
+        (void)QTest::qWaitFor([this]() { return QFile::exists(var_ScannerPath) && QFile::exists(var_FeedPath); }, 10000);
         if (!QFile::exists(var_ScannerPath))
             return fail(pError, QStringLiteral("no pseudo-terminal"));
         writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Terminal_Settings.ini"), var_Server->port,
@@ -141,7 +141,7 @@ public:
             return logTexts(terminalLogFolder(), prefix).contains(QStringLiteral("<=> Module 'TovikQuenlow' has been loaded."));
         };
         // Waits with the event loop running until the log says so or the terminal has ended.
-        QTest::qWaitFor([&]() { return loaded() || !var_Terminal.isRunning(); }, 30000);
+        (void)QTest::qWaitFor([&]() { return loaded() || !var_Terminal.isRunning(); }, 30000);
         if (loaded())
             return true;
         return fail(pError, QStringLiteral("module not loaded: ") + var_Terminal.errorText());

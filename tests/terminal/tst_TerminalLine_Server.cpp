@@ -55,6 +55,26 @@ class tst_TerminalLine_Server : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // Makes the program the job list's current row. The folder's model fills
+    // and sorts itself in its own time, so the row is chosen again until it
+    // has stayed current over a turn of the event loop.
+    static bool select(Mode_Terminal_Line& pPage, const QString& pName)
+    {
+        return QTest::qWaitFor(
+            [&pPage, &pName]() {
+                if (pPage.var_ListView_JobList->currentIndex().data().toString() == pName)
+                    return true;
+                const QAbstractItemModel* model = pPage.var_ListView_JobList->model();
+                const QModelIndex root = pPage.var_ListView_JobList->rootIndex();
+                for (int row = 0; model && row < model->rowCount(root); ++row) {
+                    if (model->index(row, 0, root).data().toString() == pName)
+                        pPage.var_ListView_JobList->setCurrentIndex(model->index(row, 0, root));
+                }
+                return false;
+            },
+            10000);
+    }
+
     static QStringList listed(const Mode_Terminal_Line& pPage)
     {
         QStringList names;
@@ -158,12 +178,7 @@ private slots:
 
         // Layout of the selected program, stored and shown.
         const QString line = var_Plant.network(QStringLiteral("lines/line_1"));
-        const QAbstractItemModel* model = page->var_ListView_JobList->model();
-        const QModelIndex root = page->var_ListView_JobList->rootIndex();
-        for (int row = 0; row < model->rowCount(root); ++row) {
-            if (model->index(row, 0, root).data().toString() == QLatin1String("QZWHT20_0001"))
-                page->var_ListView_JobList->setCurrentIndex(model->index(row, 0, root));
-        }
+        QVERIFY(select(*page, QStringLiteral("QZWHT20_0001")));
         QCOMPARE(page->var_Current_ProgramName->text(), QStringLiteral("QZWHT20_0001"));
         QVERIFY(page->var_Model_PrgInfo->rowCount() > 0);
         QAction* pdf = action(*page, QStringLiteral("PDF"));
@@ -239,12 +254,7 @@ private slots:
         Mode_Terminal_Line* page = module.var_Mode_Terminal;
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 10000);
-        const QAbstractItemModel* model = page->var_ListView_JobList->model();
-        const QModelIndex root = page->var_ListView_JobList->rootIndex();
-        for (int row = 0; row < model->rowCount(root); ++row) {
-            if (model->index(row, 0, root).data().toString() == name)
-                page->var_ListView_JobList->setCurrentIndex(model->index(row, 0, root));
-        }
+        QVERIFY(select(*page, name));
         QAction* pdfAction = action(*page, QStringLiteral("PDF"));
         QAction* plc = action(*page, QStringLiteral("PLC"));
         // Each request as it is sent; for the move, what the saw's folder
@@ -270,6 +280,7 @@ private slots:
         page->var_AnswerWait->var_TimeOut = 3000;
         var_Plant.var_Server->signal(SIGSTOP);
         pdfAction->trigger();
+        QVERIFY2(!pdfAction->isEnabled(), "the layout was not asked for");
         QTRY_COMPARE_WITH_TIMEOUT(var_Boxes, QStringList{"FTP Error: The server did not answer within 3 s"}, 30000);
         QVERIFY(plc->isEnabled() && pdfAction->isEnabled());
         page->var_AnswerWait->var_TimeOut = 20000;
