@@ -1,6 +1,8 @@
 #include "KR_TerminalRequests.h"
 
+#include "KR_FileRequests.h"
 #include "KR_FrameText.h"
+#include "KR_Logging.h"
 
 void KR_TerminalRequests::func_Ask(Channel pChannel, int pKind, const QString& pName, bool pPrefix)
 {
@@ -19,7 +21,11 @@ void KR_TerminalRequests::func_GiveUp()
         request.var_GivenUp = true;
 }
 
-void KR_TerminalRequests::func_Clear() { var_Requests.clear(); }
+void KR_TerminalRequests::func_Clear()
+{
+    var_Requests.clear();
+    var_FileAnswer = -1;
+}
 
 KR_TerminalRequests::Answer KR_TerminalRequests::func_TakeAnswer(Channel pChannel, const QString& pName)
 {
@@ -63,4 +69,25 @@ QString KR_TerminalRequests::func_ErrorFileName(const QString& pError)
             return pError.mid(prefix.size()).trimmed();
     }
     return QString();
+}
+
+void KR_TerminalRequests::func_FileArrived(const QString& pFileName, const QString& pScreen)
+{
+    const QString name = KR_FileRequests::func_IsPlainName(pFileName) ? pFileName : QString();
+    const Answer answer = func_TakeAnswer(FILE_CHANNEL, name);
+    var_FileAnswer = answer.var_Outcome == TAKEN ? answer.var_Request.var_Kind : -1;
+    if (answer.var_Outcome == TAKEN)
+        return;
+    const QString reason = answer.var_Outcome == GIVEN_UP
+                               ? QStringLiteral("it answers a request given up for %1").arg(answer.var_Request.var_Name)
+                               : QStringLiteral("no request waits for it");
+    qCWarning(logWarning).noquote() << func_EscapeLogText(
+        QStringLiteral("%1: the file %2 was not asked for (%3); dropped.").arg(pScreen, pFileName, reason));
+}
+
+bool KR_TerminalRequests::func_TakeFile(int pKind)
+{
+    const int answered = var_FileAnswer;
+    var_FileAnswer = -1;
+    return answered != -1 && answered == pKind;
 }

@@ -77,8 +77,21 @@ public:
     // Program <name>"); empty for an error that names none.
     static QString func_ErrorFileName(const QString& pError);
 
+    // Every file the screen receives passes here first, before a receiving
+    // slot: it is matched to the request it answers, and a file that answers
+    // no request the screen still waits for is dropped with a log line that
+    // names pScreen. A name that can be no file of ours names nothing: the
+    // file then answers the oldest request, whose receiving slot refuses it.
+    void func_FileArrived(const QString& pFileName, const QString& pScreen);
+    // Whether the file that is arriving answers the screen's waiting request
+    // of pKind; a receiving slot takes it only then, and only once.
+    bool func_TakeFile(int pKind);
+
 private:
     QList<Request> var_Requests;
+    // The kind of request the arriving file answers; -1 when it answers none
+    // the screen waits for.
+    int var_FileAnswer = -1;
 };
 
 #endif // KR_TERMINALREQUESTS_H

@@ -275,32 +275,12 @@ bool Mode_Terminal_CNC::func_DisconnectFileReceivers()
 void Mode_Terminal_CNC::func_FileArrived(QString& pFileName, QByteArray& pData)
 {
     Q_UNUSED(pData)
-    // A name that can be no file of ours names nothing: the file answers the
-    // oldest request, whose receiving slot refuses the name.
-    const QString name = KR_FileRequests::func_IsPlainName(pFileName) ? pFileName : QString();
-    const KR_TerminalRequests::Answer answer = var_Requests.func_TakeAnswer(KR_TerminalRequests::FILE_CHANNEL, name);
-    var_FileAnswer = answer.var_Outcome == KR_TerminalRequests::TAKEN ? answer.var_Request.var_Kind : REQUEST_NONE;
-    if (answer.var_Outcome == KR_TerminalRequests::TAKEN)
-        return;
-    const QString reason = answer.var_Outcome == KR_TerminalRequests::GIVEN_UP
-                               ? QStringLiteral("it answers a request given up for %1").arg(answer.var_Request.var_Name)
-                               : QStringLiteral("no request waits for it");
-    qCWarning(logWarning).noquote() << func_EscapeLogText(
-        QStringLiteral("CNC terminal: the file %1 was not asked for (%2); dropped.").arg(pFileName, reason));
+    var_Requests.func_FileArrived(pFileName, QStringLiteral("CNC terminal"));
 }
 
-bool Mode_Terminal_CNC::func_TakeFile(int pKind)
-{
-    const int answered = var_FileAnswer;
-    var_FileAnswer = REQUEST_NONE;
-    return answered != REQUEST_NONE && answered == pKind;
-}
+bool Mode_Terminal_CNC::func_TakeFile(int pKind) { return var_Requests.func_TakeFile(pKind); }
 
-void Mode_Terminal_CNC::func_ForgetRequests()
-{
-    var_Requests.func_Clear();
-    var_FileAnswer = REQUEST_NONE;
-}
+void Mode_Terminal_CNC::func_ForgetRequests() { var_Requests.func_Clear(); }
 
 bool Mode_Terminal_CNC::func_EndPendingTransfer()
 {

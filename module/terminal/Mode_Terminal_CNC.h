@@ -179,9 +179,6 @@ private:
     // its file name, the program by the scanned code its name begins with
     // (the server looks for "<code>*.<extension>").
     KR_TerminalRequests var_Requests;
-    // The kind of request the arriving file answers; REQUEST_NONE when it
-    // answers none the transfer waits for.
-    int var_FileAnswer = REQUEST_NONE;
 };
 
 #endif // MODE_TERMINAL_CNC_H

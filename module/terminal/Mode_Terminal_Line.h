@@ -179,9 +179,6 @@ private:
     const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_Line");
     // The requests sent and not answered yet, oldest first.
     KR_TerminalRequests var_Requests;
-    // The kind of request the arriving file answers; REQUEST_NONE when it
-    // answers none the screen waits for.
-    int var_FileAnswer = REQUEST_NONE;
     static QStringList var_DefaultNameFilters;
 };
 
