@@ -571,6 +571,23 @@ private slots:
         const QString manifestName = QStringLiteral("%1 ManifestQuartz.csv");
         const QString orderLines = QStringLiteral("P1;7;KITCHEN;%1;Someone;NERO;PLANNED%2\r\nP1;7;UTILITY;%3;Someone;GREY;RELEASED%2\r\n");
 
+        // The demo plant's rework list whose writer drops the empty fields at
+        // the end of its lines (the 100241 line loses its program time too).
+        // First, while S1 is a part and no order (a row below adds an order
+        // S1, after which the S1 line is no rework line).
+        for (int width : {14, 15, 16}) {
+            QByteArray trimmed;
+            for (const QByteArray& line : demoReworks(reworkDate).split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    trimmed += line.trimmed().split(';').mid(0, width).join(';') + "\r\n";
+            }
+            add(qPrintable(QStringLiteral("rework list of %1 fields named as a manifest").arg(width)),
+                QStringLiteral("%1 ManifestQuartz reworks.csv"), trimmed,
+                QStringLiteral("isn't a manifest file: 2 of its 2 lines are rework lines, of %1 fields or more with a date as "
+                               "{dd/MM/yyyy} in field 14.")
+                    .arg(width),
+                QStringLiteral("KEEP10"));
+        }
         // Twenty fields, the last ones empty (the status, the last field, too).
         add("manifest of 20 fields", manifestName,
             "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS;;;;;;;;;;;;;\r\n"
@@ -617,27 +634,12 @@ private slots:
             add(qPrintable(QStringLiteral("manifest of 17 fields, %1 in field 14").arg(QLatin1String(title))), manifestName,
                 QStringLiteral("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;A;B;C;D;E;F;G;%1;H;I;STATUS\r\n").arg(QLatin1String(title)).toUtf8()
                     + dueLines.arg(first, second, reworkDate).toUtf8(),
-                imported, QStringLiteral("%10,%20,KEEP11").arg(first, second));
+                imported, first + QStringLiteral("0,") + second + QStringLiteral("0,KEEP11"));
         }
         add("manifest of 17 fields with a due date, no title row", manifestName,
             dueLines.arg(QStringLiteral("T1"), QStringLiteral("T2"), reworkDate).toUtf8()
                 + dueLines.arg(QStringLiteral("T3"), QStringLiteral("T4"), reworkDate).toUtf8(),
             imported, QStringLiteral("KEEP11,T20,T30,T40"));
-        // The demo plant's rework list whose writer drops the empty fields at
-        // the end of its lines (the 100241 line loses its program time too).
-        for (int width : {14, 15, 16}) {
-            QByteArray trimmed;
-            for (const QByteArray& line : demoReworks(reworkDate).split('\n')) {
-                if (!line.trimmed().isEmpty())
-                    trimmed += line.trimmed().split(';').mid(0, width).join(';') + "\r\n";
-            }
-            add(qPrintable(QStringLiteral("rework list of %1 fields named as a manifest").arg(width)),
-                QStringLiteral("%1 ManifestQuartz reworks.csv"), trimmed,
-                QStringLiteral("isn't a manifest file: 2 of its 2 lines are rework lines, of %1 fields or more with a date as "
-                               "{dd/MM/yyyy} in field 14.")
-                    .arg(width),
-                QStringLiteral("KEEP10"));
-        }
         add("rework list of 14 fields", QStringLiteral("ManifestQuartz Reworks.csv"),
             reworkTitle() + rework(QStringLiteral("100240"), QStringLiteral("B"), reworkDate, QString()).split(';').mid(0, 14).join(';')
                 + "\r\n",
