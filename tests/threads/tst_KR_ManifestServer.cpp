@@ -1415,13 +1415,13 @@ private slots:
                          .arg(today)
                          .toUtf8()}});
         const QList<Frame> frames = until(*olivia, 1039);
-        QCOMPARE(dataOf(frames, 1002).size(), 1);
-        QCOMPARE(dataOf(frames, 1003).size(), 1);
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', `order`, type, minix_colours, status, removed)) "
                                                  "FROM orders WHERE manifest = %1")
                                       .arg(sqlDate(date)))
                      .toString(),
                  QStringLiteral("7100270/KITCHEN/NERO/PLANNED/0"));
+        QCOMPARE(dataOf(frames, 1002).size(), 1);
+        QCOMPARE(dataOf(frames, 1003).size(), 1);
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.manifest, '/', o.`order`, '/', p.part)) FROM reworks r "
                                                  "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id"))
                      .toString(),
