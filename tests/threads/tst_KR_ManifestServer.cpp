@@ -561,7 +561,8 @@ private slots:
 
         const QString reworkDate = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
         const QString imported = QStringLiteral("imported");
-        int day = 50;
+        // Dates of their own, clear of those the other tests use.
+        int day = 100;
         const auto add = [&](const char* pTag, const QString& pName, const QByteArray& pContent, const QString& pOutcome,
                              const QString& pOrders, const QString& pReworks = QString()) {
             const QDate date = var_Today.addDays(day++);
