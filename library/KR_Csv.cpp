@@ -22,6 +22,63 @@ bool func_HasSide(KR_Csv::CsvMode pMode, KR_Csv::CsvMode pSide)
 {
     return pMode == pSide || pMode == KR_Csv::CSV_IMPORT_EXPORT;
 }
+
+inline bool func_BytesAt(const char* pLine, qsizetype pLength, qsizetype pAt, const QByteArray& pBytes)
+{
+    return pAt + pBytes.size() <= pLength && memcmp(pLine + pAt, pBytes.constData(), size_t(pBytes.size())) == 0;
+}
+
+qsizetype func_IndexOf(const char* pLine, qsizetype pLength, qsizetype pFrom, const QByteArray& pBytes)
+{
+    for (qsizetype i = pFrom; i + pBytes.size() <= pLength; ++i) {
+        if (pLine[i] == pBytes.at(0) && func_BytesAt(pLine, pLength, i, pBytes))
+            return i;
+    }
+    return -1;
+}
+
+// The [start, end) bytes of each value of a line split at pSeparator (not
+// empty). With a frame, a value that opens with it runs to the first frame
+// after the opening one when that frame ends the line or stands before a
+// separator: the separators inside belong to the value. A value that does
+// not close so is split at every separator, as a line without frames is.
+template<typename Bounds>
+void func_FieldBounds(const char* pLine, qsizetype pLength, const QByteArray& pSeparator, const QByteArray& pFrame,
+                      Bounds& pStarts, Bounds& pEnds)
+{
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = -1;
+        if (!pFrame.isEmpty() && func_BytesAt(pLine, pLength, start, pFrame)) {
+            const qsizetype close = func_IndexOf(pLine, pLength, start + pFrame.size(), pFrame);
+            if (close >= 0) {
+                const qsizetype after = close + pFrame.size();
+                if (after == pLength || func_BytesAt(pLine, pLength, after, pSeparator))
+                    end = after;
+            }
+        }
+        if (end < 0) {
+            end = func_IndexOf(pLine, pLength, start, pSeparator);
+            if (end < 0)
+                end = pLength;
+        }
+        pStarts.append(start);
+        pEnds.append(end);
+        if (end >= pLength)
+            return;
+        start = end + pSeparator.size();
+    }
+}
+
+// The frame that splitting honours: none when values are not framed, and
+// none when frame and separator overlap (no value could be told from them).
+QByteArray func_SplitFrame(bool pFramed, const QByteArray& pFrame, const QByteArray& pSeparator)
+{
+    if (!pFramed || pFrame.isEmpty() || pSeparator.isEmpty() || pFrame.contains(pSeparator)
+        || pSeparator.contains(pFrame))
+        return QByteArray();
+    return pFrame;
+}
 } // namespace
 
 KR_Csv::KR_Csv(CsvMode pMode) : QObject(nullptr), var_CsvMode(pMode)
@@ -145,6 +202,20 @@ void KR_Csv::func_ToFrameList(QList<QVariant>& pRow)
         value = QString(var_ExportValueFrame + value.toString() + var_ExportValueFrame).trimmed();
 }
 
+QStringList KR_Csv::func_SplitLine(const QByteArray& pLine, const QByteArray& pSeparator, const QByteArray& pFrame)
+{
+    if (pSeparator.isEmpty())
+        return QString::fromUtf8(pLine).split(QString());
+    QVarLengthArray<qsizetype, 64> starts;
+    QVarLengthArray<qsizetype, 64> ends;
+    func_FieldBounds(pLine.constData(), pLine.size(), pSeparator, func_SplitFrame(true, pFrame, pSeparator), starts, ends);
+    QStringList values;
+    values.reserve(starts.size());
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        values.append(QString::fromUtf8(pLine.constData() + starts[i], ends[i] - starts[i]));
+    return values;
+}
+
 void KR_Csv::func_FrameExportRow(QList<QVariant>& pRow)
 {
     if (!var_ExportValueIsFramed || pRow.isEmpty())
@@ -212,6 +283,7 @@ void KR_Csv::func_SetImportRowSink(std::function<void(QList<QVariant>&)> pSink) 
 void KR_Csv::func_BeginImport()
 {
     var_SeparatorBytes = var_ImportSeparator.toUtf8();
+    var_SplitFrame = func_SplitFrame(var_ImportValueIsFramed, var_ImportValueFrame.toUtf8(), var_SeparatorBytes);
     var_ColumnPositions.clear();
     for (const KR_CsvModel::ModelColumn& column : var_ImportModel->var_Columns)
         var_ColumnPositions.append(column.var_Column);
@@ -342,22 +414,7 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
     if (var_SeparatorBytes.isEmpty()) {
         characters = QString::fromUtf8(line, length).split(QString());
     } else {
-        const char* separator = var_SeparatorBytes.constData();
-        const qsizetype separatorLength = var_SeparatorBytes.size();
-        qsizetype start = 0;
-        qsizetype i = 0;
-        while (i + separatorLength <= length) {
-            if (line[i] == separator[0] && memcmp(line + i, separator, size_t(separatorLength)) == 0) {
-                starts.append(start);
-                ends.append(i);
-                i += separatorLength;
-                start = i;
-            } else {
-                ++i;
-            }
-        }
-        starts.append(start);
-        ends.append(length);
+        func_FieldBounds(line, length, var_SeparatorBytes, var_SplitFrame, starts, ends);
     }
     const int count = var_SeparatorBytes.isEmpty() ? int(characters.size()) : int(starts.size());
     if (count < var_ImportMinimumFields) {

@@ -7,12 +7,14 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
 
 // One CSV exchange: reads files into the import model and writes the export
-// model's rows into files. Values are bound by position; there is no quoting.
+// model's rows into files. Values are bound by position; there is no quoting,
+// but a framed value (read with framing set) may hold the separator.
 // Text is UTF-8; written lines end with CR LF, read lines with CR, LF or both.
 class KR_LIBRARY_EXPORT KR_Csv : public QObject
 {
@@ -57,6 +59,15 @@ public:
     QString func_GetLastError();
     // Frames every value of pRow in place when export framing is set.
     void func_ToFrameList(QList<QVariant>& pRow);
+
+    // The values of one simplified line (UTF-8) split as an import splits
+    // it, frames still on: at every pSeparator, but when pFrame is not
+    // empty a value that opens with it runs to the first frame after the
+    // opening one when that frame ends the line or stands before a
+    // separator, the separators between being part of the value. Without
+    // a separator every character is a value, with an empty value before
+    // the first and after the last.
+    static QStringList func_SplitLine(const QByteArray& pLine, const QByteArray& pSeparator, const QByteArray& pFrame);
 
 public slots:
     virtual bool func_Work();
@@ -117,6 +128,8 @@ private:
     qint64 var_ShortRow = 0;
     int var_ShortRowFields = 0;
     QByteArray var_SeparatorBytes;
+    // The frame the fields are split by: empty when values are not framed.
+    QByteArray var_SplitFrame;
     QByteArray var_LineBuffer;
     QList<int> var_ColumnPositions;
     std::function<void(QList<QVariant>&)> var_ImportRowSink;

@@ -245,7 +245,7 @@ rights_server_routines="proc_get_instance_interface proc_get_instance_modules pr
     proc_Manifest_ImportBegin
     proc_Manifest_ImportApply proc_SlabsStock_ImportBegin proc_SlabsStock_ImportApply
     proc_Manifest_ReworksImportBegin proc_Manifest_ReworksImportApply"
-rights_server_views="view_server_settings view_module_settings view_slabs_stock view_nestedslabs_place
+rights_server_views="view_server_settings view_module_settings view_slabs_stock view_orders view_nestedslabs_place
     view_nestedslabs_feeder_pgm view_nestedslabs_backup view_nestedslabs_standing view_nestedslabs_feeder"
 rights_server_tables="slabs:SELECT cutting_programs:INSERT manifest_activity:DROP"
 rights_common_views="view_module_settings view_slabs_stock view_part_types"

@@ -1,11 +1,12 @@
 #include "KR_ManifestCsvKind.h"
 
+#include "KR_Csv.h"
 #include "KR_ModuleSettings.h"
 #include "KR_Static.h"
 #include "KR_Thread_Manifest.h"
 #include "TQuenlow_NS.h"
 
-#include <QStringList>
+#include <QList>
 
 namespace
 {
@@ -27,34 +28,33 @@ KR_ManifestCsvKind::Reading KR_ManifestCsvKind::func_ReworksReading()
     return reading;
 }
 
-QString KR_ManifestCsvKind::func_OtherKind(bool pNamedManifest, const QByteArray& pBytes, const Reading& pReading)
+QString KR_ManifestCsvKind::func_OtherKind(bool pNamedManifest, const QByteArray& pBytes, const Reading& pReading,
+                                           const KnownOrders& pKnownOrders, bool* pUntold)
 {
+    if (pUntold)
+        *pUntold = false;
     const QByteArray separator = pReading.var_Separator.toUtf8();
-    // The fields of a simplified line as the reader splits it: without a
-    // separator every character is a value, with an empty one before the
-    // first and after the last.
-    const auto fieldsOf = [&separator](const QByteArray& pLine) {
-        QStringList fields;
-        if (separator.isEmpty())
-            return QString::fromUtf8(pLine).split(QString());
-        qsizetype start = 0;
-        for (qsizetype at = pLine.indexOf(separator); at >= 0; at = pLine.indexOf(separator, start)) {
-            fields.append(QString::fromUtf8(pLine.mid(start, at - start)));
-            start = at + separator.size();
+    const QByteArray frame = pReading.var_Framed ? pReading.var_Frame.toUtf8() : QByteArray();
+    // A value as the rework import reads it: frame off, trimmed.
+    const auto valueOf = [&pReading](const QStringList& pFields, int pPosition) {
+        QString value = pFields.value(pPosition);
+        if (pReading.var_Framed && value.size() > 1 && !pReading.var_Frame.isEmpty()) {
+            if (value.startsWith(pReading.var_Frame))
+                value.remove(0, 1);
+            if (value.endsWith(pReading.var_Frame))
+                value.chop(1);
         }
-        fields.append(QString::fromUtf8(pLine.mid(start)));
-        return fields;
+        return value.trimmed();
     };
-    // The date as the rework import reads it: frame off, trimmed.
-    const auto dateOf = [&pReading](QString pValue) {
-        if (pReading.var_Framed && pValue.size() > 1 && !pReading.var_Frame.isEmpty()) {
-            if (pValue.startsWith(pReading.var_Frame))
-                pValue.remove(0, 1);
-            if (pValue.endsWith(pReading.var_Frame))
-                pValue.chop(1);
-        }
-        return KR_Thread_Manifest::func_ReadDate(pValue.trimmed(), pReading.var_DateFormat);
+
+    // The lines that hold a rework date: their order, part and width.
+    struct Dated
+    {
+        QString var_Order;
+        QString var_Part;
+        qsizetype var_Width;
     };
+    QList<Dated> datedLines;
 
     // A UTF-8 byte order mark belongs to the encoding, not to the text.
     QByteArray text = pBytes;
@@ -62,8 +62,6 @@ QString KR_ManifestCsvKind::func_OtherKind(bool pNamedManifest, const QByteArray
         text.remove(0, 3);
     bool skipTitle = pReading.var_Titles;
     qint64 lines = 0;
-    qint64 dated = 0;
-    qint64 reworkLines = 0;
     for (const QByteArray& raw : text.split('\n')) {
         for (const QByteArray& part : raw.split('\r')) {
             const QByteArray line = part.simplified();
@@ -74,25 +72,56 @@ QString KR_ManifestCsvKind::func_OtherKind(bool pNamedManifest, const QByteArray
                 continue;
             }
             ++lines;
-            const QStringList fields = fieldsOf(line);
-            if (fields.size() <= var_DatePosition || !dateOf(fields.at(var_DatePosition)).isValid())
+            const QStringList fields = KR_Csv::func_SplitLine(line, separator, frame);
+            if (fields.size() <= var_DatePosition
+                || !KR_Thread_Manifest::func_ReadDate(valueOf(fields, var_DatePosition), pReading.var_DateFormat).isValid())
                 continue;
-            ++dated;
-            if (fields.size() >= var_ReworksFields)
-                ++reworkLines;
+            datedLines.append({valueOf(fields, var_OrderPosition), valueOf(fields, var_PartPosition), fields.size()});
         }
     }
     const QString date = QStringLiteral("a date as {%1} in field %2").arg(pReading.var_DateFormat).arg(var_DatePosition + 1);
-    if (pNamedManifest) {
-        if (reworkLines * 2 > lines)
-            return QStringLiteral("%1 of its %2 lines are rework lines, of %3 fields or more with %4")
-                .arg(reworkLines)
-                .arg(lines)
-                .arg(var_ReworksFields)
-                .arg(date);
+    if (!pNamedManifest) {
+        if (lines > 0 && datedLines.isEmpty())
+            return QStringLiteral("none of its %1 lines holds %2").arg(lines).arg(date);
         return QString();
     }
-    if (lines > 0 && dated == 0)
-        return QStringLiteral("none of its %1 lines holds %2").arg(lines).arg(date);
+
+    // A manifest may hold a due date where a rework line holds its date: the
+    // dated lines are rework lines only when they name an order the
+    // database knows where a rework line names it, and none where a
+    // manifest line names its order. Asked only when they could be most.
+    if (datedLines.size() * 2 <= lines || !pKnownOrders)
+        return QString();
+    QStringList values;
+    QSet<QString> seen;
+    for (const Dated& dated : std::as_const(datedLines)) {
+        for (const QString& value : {dated.var_Order, dated.var_Part}) {
+            if (!value.isEmpty() && !seen.contains(value)) {
+                seen.insert(value);
+                values.append(value);
+            }
+        }
+    }
+    QSet<QString> known;
+    if (!pKnownOrders(values, &known)) {
+        if (pUntold)
+            *pUntold = true;
+        return QString();
+    }
+    qint64 reworkLines = 0;
+    qsizetype narrowest = var_ReworksFields;
+    for (const Dated& dated : std::as_const(datedLines)) {
+        if (dated.var_Order.isEmpty() || !known.contains(dated.var_Order.toCaseFolded())
+            || known.contains(dated.var_Part.toCaseFolded()))
+            continue;
+        ++reworkLines;
+        narrowest = qMin(narrowest, dated.var_Width);
+    }
+    if (reworkLines * 2 > lines)
+        return QStringLiteral("%1 of its %2 lines are rework lines, of %3 fields or more with %4")
+            .arg(reworkLines)
+            .arg(lines)
+            .arg(narrowest)
+            .arg(date);
     return QString();
 }

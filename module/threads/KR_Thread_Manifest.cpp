@@ -7,6 +7,7 @@
 #include "KR_Logging.h"
 #include "KR_ManifestCsvKind.h"
 #include "KR_ModuleSettings.h"
+#include "KR_SqlBound.h"
 #include "KR_StagedRows.h"
 #include "KR_Static.h"
 #include "TQuenlow_Manifests.h"
@@ -998,8 +999,15 @@ bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pB
         qCWarning(logWarning).noquote() << QStringLiteral("The csv file {%1} has no title line.").arg(pPath);
         return false;
     }
-    const QString otherKind =
-        KR_ManifestCsvKind::func_OtherKind(pKind == CSV_MANIFEST, pBytes, KR_ManifestCsvKind::func_ReworksReading());
+    bool untold = false;
+    const QString otherKind = KR_ManifestCsvKind::func_OtherKind(
+        pKind == CSV_MANIFEST, pBytes, KR_ManifestCsvKind::func_ReworksReading(),
+        [this](const QStringList& pValues, QSet<QString>* pKnown) { return func_KnownOrders(pValues, pKnown); }, &untold);
+    if (untold) {
+        // Not the file's fault: it is read again once the database answers.
+        var_DbUnanswered = true;
+        return false;
+    }
     if (!otherKind.isEmpty()) {
         qCWarning(logWarning).noquote()
             << QStringLiteral("The csv file {%1} isn't a %2 file: %3.")
@@ -1010,6 +1018,41 @@ bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pB
         return true;
     qCWarning(logWarning).noquote() << pCsv->func_GetLastError();
     return false;
+}
+
+bool KR_Thread_Manifest::func_KnownOrders(const QStringList& pValues, QSet<QString>* pKnown)
+{
+    // A few hundred values a statement keeps every statement small.
+    constexpr qsizetype chunk = 500;
+    bool answered = true;
+    {
+        QString error;
+        QSqlDatabase database = func_Open(var_UpdateConnection, &error);
+        if (!database.isValid()) {
+            qCWarning(logWarning).noquote() << QStringLiteral("Orders lookup failed. Detail: %1").arg(error);
+            return false;
+        }
+        QSqlQuery query(database);
+        for (qsizetype from = 0; answered && from < pValues.size(); from += chunk) {
+            const QStringList values = pValues.mid(from, chunk);
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), values.size());
+            const QString statement = func_Sql(QStringLiteral("SELECT DISTINCT `order` FROM %1.view_orders WHERE `order` IN (%2)"))
+                                          .arg(marks.join(QLatin1Char(',')));
+            if (!KR_SqlBound::func_ExecBound(query, statement, values)) {
+                qCWarning(logWarning).noquote()
+                    << QStringLiteral("Orders lookup failed. Detail: %1").arg(query.lastError().text());
+                answered = false;
+                break;
+            }
+            // Compared as the database compares them, without regard to case.
+            while (query.next())
+                pKnown->insert(query.value(0).toString().toCaseFolded());
+            query.finish();
+        }
+    }
+    func_Close(var_UpdateConnection);
+    return answered;
 }
 
 bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const QDate& pDate, const QDateTime& pFileTime)

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -190,9 +191,13 @@ private:
     // Reads the file's bytes with the reader settings of pGroup
     // ("MANIFEST/IMPORT_CSV" or "MANIFEST/REWORKS_CSV") into pCsv, whose
     // columns are set, after checking that the file is of pKind; logs a
-    // failure.
-    static bool func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, CsvKind pKind,
-                             KR_Csv* pCsv);
+    // failure. A kind that the database could not help tell sets
+    // var_DbUnanswered.
+    bool func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, CsvKind pKind,
+                      KR_Csv* pCsv);
+    // Those of pValues that name an order the database knows, case folded,
+    // into pKnown; false (logged) when the database could not be asked.
+    bool func_KnownOrders(const QStringList& pValues, QSet<QString>* pKnown);
     bool func_SaveManifestCsv(const KR_StagedRows& pLines, const QDate& pDate, const QDateTime& pFileTime);
     // pIgnored: the lines that mark nothing by the line rules (programmed,
     // without a valid date or without an order).

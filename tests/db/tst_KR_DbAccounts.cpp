@@ -72,6 +72,10 @@ private slots:
                             "'QZWHT20_0002'")
                  .arg(s)},
             true);
+        // A file named as a manifest whose lines could be rework lines: the
+        // orders they name are looked up.
+        row("server: known orders", "krserver",
+            {QStringLiteral("SELECT DISTINCT `order` FROM %1.view_orders WHERE `order` IN ('100240', 'A')").arg(s)}, true);
         row("server: users table", "krserver", {QStringLiteral("SELECT * FROM %1.users").arg(s)}, false);
         row("server: ddl", "krserver", {denyDdl}, false);
         row("server: drop", "krserver", {QStringLiteral("DROP TABLE IF EXISTS %1.kr_probe").arg(s)}, false);

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <tuple>
+
 using namespace KR_ServerTestKit;
 
 // The manifest worker in a running server with the demo plant: CSV imports
@@ -150,6 +152,19 @@ class tst_KR_ManifestServer : public QObject
         fields[15] = QStringLiteral("01/01/2026 10:00");
         fields[16] = pProgrammed;
         return fields.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    }
+
+    // The demo plant's rework list (scripts/demo-network.sh): its title and
+    // a line for 100240 A and 100241 S1 (programmed), dated pDate.
+    static QByteArray demoReworks(const QString& pDate)
+    {
+        QByteArray text = reworkTitle();
+        for (const auto& [order, part, programmed] :
+             {std::tuple{"100240", "A", QString()}, std::tuple{"100241", "S1", pDate + QStringLiteral(" 09:30")}})
+            text += QStringLiteral("RW;%1;WORKTOP;%2;x;x;x;x;x;x;x;x;x;%3;x;%3 08:00;%4\r\n")
+                        .arg(QLatin1String(order), QLatin1String(part), pDate, programmed)
+                        .toUtf8();
+        return text;
     }
 
     int count(const QString& pSql) { return var_Schema.value(pSql).toInt(); }
@@ -546,7 +561,8 @@ private slots:
 
         const QString reworkDate = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
         const QString imported = QStringLiteral("imported");
-        int day = 50;
+        // Dates of their own, clear of those the other tests use.
+        int day = 100;
         const auto add = [&](const char* pTag, const QString& pName, const QByteArray& pContent, const QString& pOutcome,
                              const QString& pOrders, const QString& pReworks = QString()) {
             const QDate date = var_Today.addDays(day++);
@@ -556,6 +572,23 @@ private slots:
         const QString manifestName = QStringLiteral("%1 ManifestQuartz.csv");
         const QString orderLines = QStringLiteral("P1;7;KITCHEN;%1;Someone;NERO;PLANNED%2\r\nP1;7;UTILITY;%3;Someone;GREY;RELEASED%2\r\n");
 
+        // The demo plant's rework list whose writer drops the empty fields at
+        // the end of its lines (the 100241 line loses its program time too).
+        // First, while S1 is a part and no order (a row below adds an order
+        // S1, after which the S1 line is no rework line).
+        for (int width : {14, 15, 16}) {
+            QByteArray trimmed;
+            for (const QByteArray& line : demoReworks(reworkDate).split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    trimmed += line.trimmed().split(';').mid(0, width).join(';') + "\r\n";
+            }
+            add(qPrintable(QStringLiteral("rework list of %1 fields named as a manifest").arg(width)),
+                QStringLiteral("%1 ManifestQuartz reworks.csv"), trimmed,
+                QStringLiteral("isn't a manifest file: 2 of its 2 lines are rework lines, of %1 fields or more with a date as "
+                               "{dd/MM/yyyy} in field 14.")
+                    .arg(width),
+                QStringLiteral("KEEP10"));
+        }
         // Twenty fields, the last ones empty (the status, the last field, too).
         add("manifest of 20 fields", manifestName,
             "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS;;;;;;;;;;;;;\r\n"
@@ -592,6 +625,26 @@ private slots:
             QStringLiteral("isn't a manifest file: 1 of its 1 lines are rework lines, of 17 fields or more with a date as "
                            "{dd/MM/yyyy} in field 14."),
             QStringLiteral("KEEP10"));
+        // A due date in field 14, in the rework lists' date format: field 2
+        // names no order, so no line is a rework line, however wide.
+        const QString dueLines = QStringLiteral("P1;7;KITCHEN;%1;Someone;NERO;x;x;x;x;x;x;x;%3;x;x;PLANNED\r\n"
+                                                "P1;7;UTILITY;%2;Someone;GREY;x;x;x;x;x;x;x;%3;x;x;RELEASED\r\n");
+        for (const char* title : {"DUE DATE", "DELIVERY"}) {
+            const QString first = QLatin1String(title).left(2) + QLatin1Char('1');
+            const QString second = QLatin1String(title).left(2) + QLatin1Char('2');
+            add(qPrintable(QStringLiteral("manifest of 17 fields, %1 in field 14").arg(QLatin1String(title))), manifestName,
+                QStringLiteral("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;A;B;C;D;E;F;G;%1;H;I;STATUS\r\n").arg(QLatin1String(title)).toUtf8()
+                    + dueLines.arg(first, second, reworkDate).toUtf8(),
+                imported, first + QStringLiteral("0,") + second + QStringLiteral("0,KEEP11"));
+        }
+        add("manifest of 17 fields with a due date, no title row", manifestName,
+            dueLines.arg(QStringLiteral("T1"), QStringLiteral("T2"), reworkDate).toUtf8()
+                + dueLines.arg(QStringLiteral("T3"), QStringLiteral("T4"), reworkDate).toUtf8(),
+            imported, QStringLiteral("KEEP11,T20,T30,T40"));
+        add("rework list of 14 fields", QStringLiteral("ManifestQuartz Reworks.csv"),
+            reworkTitle() + rework(QStringLiteral("100240"), QStringLiteral("B"), reworkDate, QString()).split(';').mid(0, 14).join(';')
+                + "\r\n",
+            imported, QStringLiteral("KEEP10"), QStringLiteral("%1/100240/B").arg(QString::fromUtf8(ymd(var_Today))));
         add("manifest named as the rework list", QStringLiteral("ManifestQuartz %1.csv"),
             manifest({{QStringLiteral("KITCHEN"), QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("PLANNED")}}),
             QStringLiteral("isn't a reworks file: none of its 1 lines holds a date as {dd/MM/yyyy} in field 14."),
@@ -1330,6 +1383,50 @@ private slots:
         const auto imported = olivia->nextOf(1002);
         QVERIFY(imported);
         QVERIFY(imported->data.endsWith(ymd(next)));
+    }
+
+    // With framed values, a value framed at both ends holds the separator:
+    // a manifest whose first title and value are "PLAN; WEEK" and "P7; 51",
+    // and a rework list with a note "note; see" before its date, import
+    // their values from their own positions. Last: the server restarts with
+    // framing set for both kinds.
+    void framedValuesHoldTheSeparator()
+    {
+        for (const char* key : {"MANIFEST/IMPORT_CSV/ValueIsFramed", "MANIFEST/REWORKS_CSV/ValueIsFramed"})
+            QVERIFY(var_Schema.exec(QStringLiteral("REPLACE INTO module_settings (`key`, `value`) VALUES ('%1', 'true')")
+                                        .arg(QLatin1String(key))));
+        var_Run.signal(SIGTERM);
+        QCOMPARE(var_Run.waitFinished(), 0);
+        const int starts = var_Run.listeningPorts().size();
+        QVERIFY(var_Run.start());
+        QTRY_VERIFY_WITH_TIMEOUT(var_Run.listeningPorts().size() > starts, 30000);
+        var_Run.port = var_Run.listeningPorts().last();
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+
+        const QDate date = var_Today.addDays(80);
+        QVERIFY(var_Schema.exec(QStringLiteral("DELETE FROM reworks")));
+        const QString today = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
+        drop({{dmy(date) + QStringLiteral(" ManifestQuartz.csv"),
+               "\"PLAN; WEEK\";\"RUN\";\"TYPE\";\"ORDER\";\"CUSTOMER\";\"COLOURS\";\"STATUS\"\r\n"
+               "\"P7; 51\";\"1\";\"KITCHEN\";\"7100270\";\"Harper; Sons\";\"NERO\";\"PLANNED\"\r\n"},
+              {QStringLiteral("ManifestQuartz Reworks.csv"),
+               reworkTitle()
+                   + QStringLiteral("\"RW\";\"100240\";\"WORKTOP\";\"B\";\"note; see\";x;x;x;x;x;x;x;x;\"%1\";x;\"%1 08:00\";\"\"\r\n")
+                         .arg(today)
+                         .toUtf8()}});
+        const QList<Frame> frames = until(*olivia, 1039);
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', `order`, type, minix_colours, status, removed)) "
+                                                 "FROM orders WHERE manifest = %1")
+                                      .arg(sqlDate(date)))
+                     .toString(),
+                 QStringLiteral("7100270/KITCHEN/NERO/PLANNED/0"));
+        QCOMPARE(dataOf(frames, 1002).size(), 1);
+        QCOMPARE(dataOf(frames, 1003).size(), 1);
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.manifest, '/', o.`order`, '/', p.part)) FROM reworks r "
+                                                 "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id"))
+                     .toString(),
+                 QStringLiteral("%1/100240/B").arg(QString::fromUtf8(ymd(var_Today))));
     }
 };
 

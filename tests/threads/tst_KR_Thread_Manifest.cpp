@@ -10,6 +10,20 @@ class tst_KR_Thread_Manifest : public QObject
 {
     Q_OBJECT
 
+    // The database as the kind test asks it: orders 100240, 100270 and
+    // ord-7 are known, compared without regard to case.
+    static KR_ManifestCsvKind::KnownOrders knownOrders()
+    {
+        return [](const QStringList& pValues, QSet<QString>* pKnown) {
+            static const QSet<QString> orders{QStringLiteral("100240"), QStringLiteral("100270"), QStringLiteral("ord-7")};
+            for (const QString& value : pValues) {
+                if (orders.contains(value.toCaseFolded()))
+                    pKnown->insert(value.toCaseFolded());
+            }
+            return true;
+        };
+    }
+
 private slots:
     void fileKinds_data()
     {
@@ -49,9 +63,11 @@ private slots:
     // Which text is a file of the kind its name claims. Titles and widths
     // tell nothing (the order system's columns are its own); a file named as
     // a manifest is a rework list when most of its lines are rework lines
-    // (17 fields or more, a rework date in field 14), a file named as the
-    // rework list is none when no line holds a rework date in field 14.
-    // Lines are read as the rework list's reader reads them.
+    // (a rework date in field 14, an order the database knows in field 2 and
+    // none in field 4, however wide), a file named as the rework list is
+    // none when no line holds a rework date in field 14. Lines are read as
+    // the rework list's reader reads them. The database knows the orders of
+    // knownOrders() alone.
     void otherKinds_data()
     {
         QTest::addColumn<bool>("namedManifest");
@@ -122,8 +138,46 @@ private slots:
             << true << reworkTitle + reworkLine << semicolon << true << QString() << QStringLiteral("dd-MM-yyyy") << QString();
         QTest::newRow("rework list named as a manifest, no rework date format")
             << true << reworkTitle + reworkLine << semicolon << true << QString() << QString() << QString();
+        // Its order (100241) is none the database knows.
         QTest::newRow("16 fields with a rework date named as a manifest")
             << true << reworkTitle + reworkLineShort << semicolon << true << QString() << slashes << QString();
+        // A due date in field 14, in the rework date format: the order is in
+        // field 4 (known or not yet), field 2 holds no order.
+        const QByteArray dueTitle = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;A;B;C;D;E;F;G;DUE DATE;H;I;STATUS\r\n";
+        const QByteArray dueLines = "P7;1;KITCHEN;100270;Harper;WHITE;x;x;x;x;x;x;x;14/12/2026;x;x;PLANNED\r\n"
+                                    "P7;2;UTILITY;7100271;Quinn;GREY;x;x;x;x;x;x;x;15/12/2026;x;x;PLANNED\r\n";
+        QTest::newRow("manifest of 17 fields, a due date in field 14")
+            << true << dueTitle + dueLines << semicolon << true << QString() << slashes << QString();
+        QTest::newRow("manifest of 17 fields, a delivery date in field 14, no title row")
+            << true << dueLines + dueLines << semicolon << false << QString() << slashes << QString();
+        QTest::newRow("manifest of 20 fields, a due date in field 14, framed")
+            << true
+            << QByteArray("\"P7\";\"1\";\"KITCHEN\";\"7100272\";x;x;x;x;x;x;x;x;x;\"14/12/2026\";x;x;x;x;x;\"PLANNED\"\r\n")
+            << semicolon << false << QStringLiteral("\"") << slashes << QString();
+        // Field 2 names a known order, but so does field 4: a manifest line.
+        QTest::newRow("manifest naming a known order in field 2 and its own in field 4")
+            << true << QByteArray("P7;100240;KITCHEN;100270;x;x;x;x;x;x;x;x;x;14/12/2026;x;x;PLANNED\r\n") << semicolon
+            << false << QString() << slashes << QString();
+        // The demo's rework list with its empty trailing fields dropped.
+        const QByteArray demoReworks = "RW;100240;WORKTOP;A;x;x;x;x;x;x;x;x;x;14/12/2026;x;14/12/2026 08:00;\r\n"
+                                       "RW;100240;WORKTOP;U1;x;x;x;x;x;x;x;x;x;14/12/2026;x;14/12/2026 08:00;\r\n";
+        const QString trimmedIsReworks = QStringLiteral("2 of its 2 lines are rework lines, of %1 fields or more with a date as "
+                                                        "{dd/MM/yyyy} in field 14");
+        for (int width : {14, 15, 16}) {
+            QByteArray trimmed = reworkTitle;
+            for (const QByteArray& line : demoReworks.split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    trimmed += line.trimmed().split(';').mid(0, width).join(';') + "\r\n";
+            }
+            QTest::addRow("rework list of %d fields named as a manifest", width)
+                << true << trimmed << semicolon << true << QString() << slashes << trimmedIsReworks.arg(width);
+        }
+        QTest::newRow("rework list of 14 fields without titles named as a manifest")
+            << true << QByteArray("RW;100240;T;A;x;x;x;x;x;x;x;x;x;14/12/2026\n") << semicolon << false << QString()
+            << slashes << manifestIsReworks.arg(1).arg(1).replace(QStringLiteral("of 17"), QStringLiteral("of 14"));
+        QTest::newRow("rework list of 14 fields, order in another case, named as a manifest")
+            << true << QByteArray("RW;Ord-7;T;A;x;x;x;x;x;x;x;x;x;14/12/2026\n") << semicolon << false << QString()
+            << slashes << manifestIsReworks.arg(1).arg(1).replace(QStringLiteral("of 17"), QStringLiteral("of 14"));
 
         // Named as the rework list: read as it is.
         QTest::newRow("rework list") << false << reworkTitle + reworkLine + reworkLineShort << semicolon << true << QString()
@@ -173,7 +227,41 @@ private slots:
         reading.var_Framed = !frame.isEmpty();
         reading.var_Frame = frame;
         reading.var_DateFormat = dateFormat;
-        QCOMPARE(KR_ManifestCsvKind::func_OtherKind(namedManifest, text, reading), refusal);
+        bool untold = true;
+        QCOMPARE(KR_ManifestCsvKind::func_OtherKind(namedManifest, text, reading, knownOrders(), &untold), refusal);
+        QVERIFY(!untold);
+    }
+
+    // The database is asked only about lines that could be rework lines, at
+    // most once a file; when it cannot answer nothing is told either way.
+    void otherKindsAskTheDatabase()
+    {
+        KR_ManifestCsvKind::Reading reading;
+        reading.var_Separator = QStringLiteral(";");
+        reading.var_DateFormat = QStringLiteral("dd/MM/yyyy");
+        int asked = 0;
+        QStringList values;
+        const KR_ManifestCsvKind::KnownOrders down = [&](const QStringList& pValues, QSet<QString>*) {
+            ++asked;
+            values = pValues;
+            return false;
+        };
+        const QByteArray reworks = "RW;100240;T;A;x;x;x;x;x;x;x;x;x;14/12/2026\nRW;100240;T;B;x;x;x;x;x;x;x;x;x;14/12/2026\n";
+        bool untold = false;
+        QCOMPARE(KR_ManifestCsvKind::func_OtherKind(true, reworks, reading, down, &untold), QString());
+        QVERIFY(untold);
+        QCOMPARE(asked, 1);
+        QCOMPARE(values, QStringList({"100240", "A", "B"}));
+        // A manifest without rework dates, one with a single dated line among
+        // three, and a file named as the rework list ask nothing.
+        for (const auto& [manifest, text] :
+             {std::pair{true, QByteArray("P7;1;KITCHEN;100270;x\nP7;1;KITCHEN;100271;x\n")},
+              std::pair{true, QByteArray("P7;1;K;1;x\nP7;1;K;2;x\n") + reworks.left(reworks.indexOf('\n') + 1)},
+              std::pair{false, reworks}}) {
+            QCOMPARE(KR_ManifestCsvKind::func_OtherKind(manifest, text, reading, down, &untold), QString());
+            QVERIFY(!untold);
+        }
+        QCOMPARE(asked, 1);
     }
 
     void twoDigitYears_data()

@@ -79,8 +79,25 @@ private slots:
         QTest::newRow("empty value between separators kept")
             << QByteArrayList {"a;;c\n"} << ";" << false << "" << false << -1 << three << QStringList {"a||c"};
         QTest::newRow("framed values lose one frame character at each end")
-            << QByteArrayList {"\"x\";\";y\"\n"} << ";" << true << "\"" << false << -1 << three
-            << QStringList {"x|\"|y"};
+            << QByteArrayList {"\"x\";y\";\"\n"} << ";" << true << "\"" << false << -1 << three
+            << QStringList {"x|y|\""};
+        // A value that opens and closes with the frame holds the separators
+        // inside it; one framed at one end only is split as any other.
+        QTest::newRow("framed values hold the separator")
+            << QByteArrayList {"\"PLAN; WEEK\";RUN\n\"P7; 51\";1;\"a;b;c\"\n\"\";\"1;2\";\"3;4\"\n"} << ";" << true
+            << "\"" << false << -1 << three << QStringList {"PLAN; WEEK|RUN|", "P7; 51|1|a;b;c", "|1;2|3;4"};
+        QTest::newRow("framed at one end only, split at every separator")
+            << QByteArrayList {"\"a;b;c\nx;y;z\"\n\"a;b\" c;d\n"} << ";" << true << "\"" << false << -1 << three
+            << QStringList {"a|b|c", "x|y|z", "a|b\" c|d"};
+        QTest::newRow("framed value of several separators and frame characters")
+            << QByteArrayList {"''x<>y''<>z<>''<>''\n"} << "<>" << true << "''" << false << -1 << three
+            << QStringList {"'x<>y'|z|'<>'"};
+        QTest::newRow("frames split at every separator when framing is off")
+            << QByteArrayList {"\"a;b\";c\n"} << ";" << false << "\"" << false << -1 << three
+            << QStringList {"\"a|b\"|c"};
+        QTest::newRow("framed value beside its columns moves no position")
+            << QByteArrayList {"\"P7; 51\";1;KITCHEN;7100270;\"x;y\";NERO;PLANNED\n"} << ";" << true << "\"" << false
+            << -1 << QList<int> {3, 2, 5, -1, 4} << QStringList {"7100270|KITCHEN|NERO|PLANNED|x;y"};
         QTest::newRow("frame removal is one character whatever the frame length")
             << QByteArrayList {"''x'';''\n"} << ";" << true << "''" << false << -1 << QList<int> {0, 1}
             << QStringList {"'x'|'"};
