@@ -42,7 +42,7 @@ class tst_KR_ManifestServer : public QObject
     {
         std::unique_ptr<TestPeer> accepted;
         bool refused = false;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 auto peer = std::make_unique<TestPeer>();
                 const auto answer = peer->login(var_Run.port, var_Instance, pUser);
