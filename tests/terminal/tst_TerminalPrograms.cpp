@@ -44,6 +44,23 @@ class tst_TerminalPrograms : public QObject
         return var_Plant.var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM scan_log WHERE `order` = '%1'").arg(pOrder)).toInt();
     }
 
+    // Scans pCode until the terminal's lookup has logged it for pOrder. The
+    // terminal drops a code that comes while it still handles the one before
+    // (its scanner is locked until that handling has returned, a moment
+    // after the lookup's session closes), and nothing outside shows that
+    // moment: a code that was dropped is scanned again, as an operator does.
+    bool scanLogged(const QByteArray& pCode, const QString& pOrder)
+    {
+        const int before = scans(pOrder);
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            if (!var_Plant.scan(pCode))
+                return false;
+            if (QTest::qWaitFor([this, &pOrder, before]() { return scans(pOrder) > before; }, 5000))
+                return true;
+        }
+        return false;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -99,7 +116,7 @@ private slots:
         // dropped (its scanner is locked meanwhile): the next code goes once
         // the lookup has closed its connection.
         QTRY_VERIFY_WITH_TIMEOUT(sessions() <= idle, 30000);
-        QVERIFY(var_Plant.scan("100241_A"));
+        QVERIFY(scanLogged("100241_A", QStringLiteral("100241")));
         QTRY_VERIFY2_WITH_TIMEOUT(read(jobList) == QByteArray("100241_A.nc,1,30.0,1,0,1\r\n"),
                                   qPrintable(read(jobList) + var_Plant.diagnostics()), 30000);
         QVERIFY(var_Plant.var_Terminal.isRunning());
@@ -122,14 +139,10 @@ private slots:
             ~Thaw() { var_Server->signal(SIGCONT); }
         } thaw{var_Plant.var_Server.get()};
         const int idle = sessions();
-        const int scannedA = scans(QStringLiteral("100241"));
-        const int scannedB = scans(QStringLiteral("100240"));
         var_Plant.var_Server->signal(SIGSTOP);
-        QVERIFY(var_Plant.scan("100241_A"));
-        QTRY_COMPARE_WITH_TIMEOUT(scans(QStringLiteral("100241")), scannedA + 1, 30000);
+        QVERIFY(scanLogged("100241_A", QStringLiteral("100241")));
         QTRY_VERIFY_WITH_TIMEOUT(sessions() <= idle, 30000);
-        QVERIFY(var_Plant.scan("100240_B"));
-        QTRY_COMPARE_WITH_TIMEOUT(scans(QStringLiteral("100240")), scannedB + 1, 30000);
+        QVERIFY(scanLogged("100240_B", QStringLiteral("100240")));
         var_Plant.var_Server->signal(SIGCONT);
 
         QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(jobList), qPrintable(var_Plant.diagnostics()), 30000);
