@@ -281,7 +281,15 @@ private slots:
         var_Plant.var_Server->signal(SIGSTOP);
         pdfAction->trigger();
         QVERIFY2(!pdfAction->isEnabled(), "the layout was not asked for");
-        QTRY_COMPARE_WITH_TIMEOUT(var_Boxes, QStringList{"FTP Error: The server did not answer within 3 s"}, 30000);
+        const auto state = [&]() {
+            return QStringLiteral("boxes: %1; sent: %2; pdf: %3; prg: %4; waiting: %5; Layout enabled: %6")
+                .arg(var_Boxes.join(QLatin1Char('/')), sent.join(QLatin1Char('/')), files(pdf).join(QLatin1Char(',')),
+                     files(prg).join(QLatin1Char(',')))
+                .arg(page->var_AnswerWait->func_IsWaiting())
+                .arg(pdfAction->isEnabled());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(var_Boxes == QStringList{"FTP Error: The server did not answer within 3 s"}, qPrintable(state()),
+                                  30000);
         QVERIFY(plc->isEnabled() && pdfAction->isEnabled());
         page->var_AnswerWait->var_TimeOut = 20000;
         plc->trigger();
