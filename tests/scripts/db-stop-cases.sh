@@ -27,6 +27,15 @@ fail() { echo "FAIL $1"; [ ! -f "$work/out" ] || cat "$work/out"; failed=1; }
 # Whether a pid runs (a zombie no longer does).
 runs() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 listening() { [ -n "$(ss -Hltn "sport = :$port")" ]; }
+# Whether a database of this script's folders listens on the port: once the
+# port is free, any other program on the machine may take it.
+ours_listening() {
+    local pid
+    for pid in $(ss -Hltnp "sport = :$port" | grep -o 'pid=[0-9]*' | cut -d= -f2); do
+        tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "$work/" && return 0
+    done
+    return 1
+}
 
 KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1 || { fail "start of the first database"; exit 1; }
 pid="$(cat "$first/mysqld.pid")"
@@ -66,7 +75,7 @@ for _ in $(seq 1 600); do
 done
 if [ "$status" != 0 ]; then
     fail "stop_without_socket: exit $status"
-elif runs "$pid" || listening; then
+elif runs "$pid" || ours_listening; then
     fail "stop_without_socket: the database (pid $pid) still runs"
 else
     echo "PASS stop_without_socket"
@@ -75,7 +84,7 @@ fi
 # The port free again: the folder's database starts anew and stops.
 if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1; then
     started+=("$(cat "$first/mysqld.pid")")
-    if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 && ! listening; then
+    if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 && ! ours_listening; then
         echo "PASS start_again_after_stop"
     else
         fail "start_again_after_stop: it did not stop"

@@ -427,6 +427,28 @@ public:
         if (var_Process.processId() > 0)
             ::kill(static_cast<pid_t>(var_Process.processId()), pSignal);
     }
+    // Whether every thread of the server is stopped by now: a stop signal
+    // reaches the threads of a process one by one.
+    bool stopped() const
+    {
+        const qint64 pid = var_Process.processId();
+        if (pid <= 0)
+            return false;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (threads.isEmpty())
+            return false;
+        for (const QString& thread : threads) {
+            QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue; // a thread that has ended meanwhile
+            const QByteArray text = stat.readAll();
+            const int name = text.lastIndexOf(')');
+            if (name < 0 || text.mid(name + 2, 1) != "T")
+                return false;
+        }
+        return true;
+    }
 
     // Waits for the end; the exit code, or -1 when it did not end normally.
     int waitFinished(int pTimeout = 30000)

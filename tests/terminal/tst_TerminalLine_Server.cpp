@@ -279,6 +279,7 @@ private slots:
         } thaw{var_Plant.var_Server.get()};
         page->var_AnswerWait->var_TimeOut = 3000;
         var_Plant.var_Server->signal(SIGSTOP);
+        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
         pdfAction->trigger();
         QVERIFY2(!pdfAction->isEnabled(), "the layout was not asked for");
         const auto state = [&]() {
