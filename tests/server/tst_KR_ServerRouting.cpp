@@ -338,7 +338,7 @@ private slots:
         // Past the time-out counted from its own offer, the fetcher is still on.
         while (offered.elapsed() < var_TerminalTimeOut + 1000) {
             QVERIFY(fetcher->send(6));
-            QTest::qWait(200);
+            QVERIFY2(!fetcher->waitClosed(200), "a terminal that answered its offer is closed while it pings");
         }
         QVERIFY(fetcher->isConnected());
     }

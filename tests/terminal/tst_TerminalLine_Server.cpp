@@ -123,6 +123,17 @@ class tst_TerminalLine_Server : public QObject
         });
     }
 
+    // Logs the socket in to the plant's server once the test has wired it:
+    // the server's first answer is the acceptance.
+    bool logIn(KR_ClientTcpSocket& pSocket) const
+    {
+        pSocket.var_ServerAddress = QHostAddress::LocalHost;
+        pSocket.var_ServerPort = var_Plant.var_Server->port;
+        QSignalSpy frames(&pSocket, &KR_TcpSocket::signal_SocketData);
+        pSocket.slot_Start();
+        return QTest::qWaitFor([&frames]() { return !frames.isEmpty(); }, 10000) && frames.first().first().toInt() == 2;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -161,13 +172,8 @@ private slots:
         TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
                                      TQuenlow_NS::var_DatabaseName);
         KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_line"));
-        socket.var_ServerAddress = QHostAddress::LocalHost;
-        socket.var_ServerPort = var_Plant.var_Server->port;
-        QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
         relay(socket, module);
-        socket.slot_Start();
-        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
-        QCOMPARE(frames.first().first().toInt(), 2);
+        QVERIFY(logIn(socket));
 
         QVERIFY(module.func_InicializeModule(&window));
         QVERIFY(module.func_InicializeData());
@@ -242,13 +248,8 @@ private slots:
         TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
                                      TQuenlow_NS::var_DatabaseName);
         KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_line"));
-        socket.var_ServerAddress = QHostAddress::LocalHost;
-        socket.var_ServerPort = var_Plant.var_Server->port;
-        QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
         relay(socket, module);
-        socket.slot_Start();
-        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
-        QCOMPARE(frames.first().first().toInt(), 2);
+        QVERIFY(logIn(socket));
         QVERIFY(module.func_InicializeModule(&window));
         QVERIFY(module.func_InicializeData());
         Mode_Terminal_Line* page = module.var_Mode_Terminal;
@@ -325,9 +326,6 @@ private slots:
         TovikQuenlow_GUI_CNC module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
                                     TQuenlow_NS::var_DatabaseName);
         KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_cnc"));
-        socket.var_ServerAddress = QHostAddress::LocalHost;
-        socket.var_ServerPort = var_Plant.var_Server->port;
-        QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
         // The status bar's connection widget wired as the main window wires it.
         KR_TcpSocketStatus status;
         connect(&socket, &KR_TcpSocket::signal_SocketStateChanged, &status, &KR_TcpSocketStatus::slot_SocketStateChanged);
@@ -335,9 +333,7 @@ private slots:
         connect(&socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &status, &KR_TcpSocketStatus::slot_ServerAnswered);
         connect(&module, &KR_ClientModuleBase::signal_ServerNotAnswering, &status, &KR_TcpSocketStatus::slot_ServerNotAnswering);
         relay(socket, module);
-        socket.slot_Start();
-        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
-        QCOMPARE(frames.first().first().toInt(), 2);
+        QVERIFY(logIn(socket));
         const auto* message = status.findChild<QLabel*>(QStringLiteral("var_Message"));
         QVERIFY(message);
         QCOMPARE(message->text(), QStringLiteral("Connected"));
