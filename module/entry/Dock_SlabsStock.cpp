@@ -39,6 +39,19 @@ QFrame* func_PlainFrame(QWidget* pParent, const QString& pName)
     frame->setFrameShadow(QFrame::Raised);
     return frame;
 }
+
+// The width the table gives its vertical header when it lays itself out. The
+// header's own width lags behind while the table's layout is pending, as it is
+// right after the table was filled in a dock that has not been shown yet.
+int func_VerticalHeaderWidth(const QTableView* pTable)
+{
+    const QHeaderView* header = pTable->verticalHeader();
+    if (!header->isVisibleTo(pTable))
+        return 0;
+    return qMin(qMax(header->minimumWidth(), header->sizeHint().width()), header->maximumWidth());
+}
+
+QString func_UpdateTimeText() { return QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss dd-MM-yyyy")); }
 } // namespace
 
 void Ui_Dock_SlabsStock::setupUi(QDockWidget* pDock)
@@ -207,6 +220,8 @@ void Dock_SlabsStock::func_InicializeDock()
     if (var_CBox_MaterialFilter->model() && var_CBox_MaterialFilter->model()->rowCount() > 0)
         var_CBox_MaterialFilter->setCurrentIndex(0);
     func_AdjustWidth(false);
+    // The model was filled just before the binding.
+    var_TimeAfterUpdate->setText(func_UpdateTimeText());
     connect(model, SIGNAL(signal_UpdateModel(bool)), this, SLOT(slot_ModelUpdate_Stock(bool)),
             Qt::UniqueConnection);
 }
@@ -233,7 +248,7 @@ void Dock_SlabsStock::func_AdjustWidth(bool pUpdating)
         table->resizeColumnsToContents();
         table->resizeRowsToContents();
     }
-    int wAll = var_TableView_Stock->verticalHeader()->width() + 2;
+    int wAll = func_VerticalHeaderWidth(var_TableView_Stock) + 2;
     int wFirst = wAll;
     bool first = true;
     for (int column = 0; column <= 11; ++column) {
@@ -267,7 +282,7 @@ void Dock_SlabsStock::slot_ModelUpdate_Stock(bool pStarted)
     }
     var_Frame_Buttons->setEnabled(true);
     func_AdjustWidth(false);
-    var_TimeAfterUpdate->setText(QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss dd-MM-yyyy")));
+    var_TimeAfterUpdate->setText(func_UpdateTimeText());
 }
 
 void Dock_SlabsStock::slot_MaterialFilterChanged(QString pMaterial)

@@ -224,7 +224,10 @@ private slots:
                 buttonsDuring = dock.var_Frame_Buttons->isEnabled();
             }
         });
-        QVERIFY(dock.var_TimeAfterUpdate->text().isEmpty());
+        // Filled at the binding, the label shows when.
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d \\d\\d-\\d\\d-\\d{4}$"))
+                    .match(dock.var_TimeAfterUpdate->text())
+                    .hasMatch());
         QVERIFY(TQuenlow_NS::func_LoadModel_SlabsStock(&var_Module, TQuenlow_NS::LOADER_OFFICE_CLIENT));
         QCOMPARE(during, QStringLiteral("Updating..."));
         QVERIFY(!buttonsDuring);

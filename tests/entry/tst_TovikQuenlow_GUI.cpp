@@ -14,6 +14,7 @@
 #include "Mode_Order.h"
 #include "StatusBar_Docks.h"
 #include "StatusBar_Modes.h"
+#include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 #include "TovikQuenlow_GUI_CNC.h"
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -751,6 +753,75 @@ private slots:
         }
         // The docks leave the page narrow indeed.
         QVERIFY2(outer->viewport()->width() < 800, qPrintable(QString::number(outer->viewport()->width())));
+    }
+
+    // At the start of the day the slab-stock dock is filled while it is still
+    // hidden. Opened before any reload, it shows the time it was filled and
+    // its whole stock table, THK last, within the limits its widths give;
+    // a width the user sets afterwards stays through the next reload.
+    void stockDockFilledAtStart()
+    {
+        const auto look = programLook();
+        Client client;
+        QMainWindow& window = client.var_Window;
+        programStatusBar(window);
+        TovikQuenlow_GUI_Client* module = client.var_Module.get();
+        QVERIFY(module->func_InicializeModule(&window));
+        window.resize(1366, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy loaded(module, &KR_ModuleBase::signal_ModuleLoaded);
+        QVERIFY(module->func_InicializeData());
+        QVERIFY(loaded.wait(30000));
+        KR_SqlQueryModel* stock = TQuenlow_NS::func_GetSqlModel(TQuenlow_NS::MODEL_SLABS_STOCK);
+        QVERIFY(stock);
+        QSignalSpy refreshes(stock, &KR_SqlQueryModel::signal_UpdateModel);
+        Dock_SlabsStock* dock = module->var_Dock_SlabsStock;
+        QVERIFY(dock->isHidden());
+        const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d \\d\\d-\\d\\d-\\d{4}$"));
+        QVERIFY2(time.match(dock->var_TimeAfterUpdate->text()).hasMatch(), qPrintable(dock->var_TimeAfterUpdate->text()));
+
+        module->var_StatusBar_Docks->var_Button_Stock->click();
+        QVERIFY(dock->isVisible());
+        QTableView* left = dock->var_TableView_Stock;
+        QTableView* right = dock->var_TableView_StockFix;
+        const auto shown = [](const QTableView* pTable) {
+            int width = 0;
+            for (int column = 0; column <= 11; ++column)
+                width += pTable->isColumnHidden(column) ? 0 : pTable->columnWidth(column);
+            return width;
+        };
+        const auto limits = [&]() -> QString {
+            const int all = left->verticalHeader()->width() + 2 + shown(left);
+            const int fix = right->verticalScrollBar()->width() + 2 + shown(right);
+            if (dock->maximumWidth() != all + fix + 8 || left->maximumWidth() != all)
+                return QStringLiteral("dock at most %1, stock table at most %2; their columns give %3 and %4")
+                    .arg(dock->maximumWidth())
+                    .arg(left->maximumWidth())
+                    .arg(all + fix + 8)
+                    .arg(all);
+            return QString();
+        };
+        const auto thkCut = [&]() -> QString {
+            const int end = left->columnViewportPosition(7) + left->columnWidth(7);
+            if (left->isColumnHidden(7) || end > left->viewport()->width())
+                return QStringLiteral("THK ends at %1 of a %2 px view; %3").arg(end).arg(left->viewport()->width()).arg(limits());
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(thkCut(), QString(), 5000);
+        QCOMPARE(limits(), QString());
+        QCOMPARE(refreshes.count(), 0);
+
+        // The user narrows the dock; the next reload keeps that width.
+        const int narrower = dock->minimumWidth() + 20;
+        window.resizeDocks({dock}, {narrower}, Qt::Horizontal);
+        QTRY_COMPARE_WITH_TIMEOUT(dock->width(), narrower, 5000);
+        QVERIFY(TQuenlow_NS::func_LoadModel_SlabsStock(module, TQuenlow_NS::LOADER_OFFICE_CLIENT));
+        QCOMPARE(refreshes.count(), 2);
+        // The layouts the reload asked for are done.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(limits(), QString());
+        QCOMPARE(dock->width(), narrower);
     }
 
     // A small terminal window grows until its page shows unscrolled, as far
