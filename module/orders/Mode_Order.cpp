@@ -157,7 +157,7 @@ Mode_Order::Mode_Order(QObject* pModule)
     // answers held meanwhile are applied after that.
     connect(
         var_Actions, &KR_OrderActions::signal_StoredOrderChanged, this,
-        [this]() { func_ReadOrderAgain(func_ReadAgainText(true)); }, Qt::QueuedConnection);
+        [this]() { func_ReadOrderAgain(func_ReadAgainText(true, var_Renewing)); }, Qt::QueuedConnection);
     var_AnswerWait = new KR_AnswerWait(this);
     connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, &Mode_Order::func_NoAnswer);
     const QList<QPair<QString, void (Mode_Order::*)()>> tools {
@@ -665,10 +665,10 @@ QString Mode_Order::func_CheckStoredOrder()
         qCWarning(logWarning).noquote()
             << QStringLiteral("Order %1 could not be compared with the database after the reconnection. Detail: %2")
                    .arg(var_OrderData.var_OrderName, error);
-    return func_ReadAgainText(read);
+    return func_ReadAgainText(read, true);
 }
 
-QString Mode_Order::func_ReadAgainText(bool pCompared) const
+QString Mode_Order::func_ReadAgainText(bool pCompared, bool pConnectionLost) const
 {
     const QString order = var_OrderData.var_OrderName;
     QString text;
@@ -676,10 +676,12 @@ QString Mode_Order::func_ReadAgainText(bool pCompared) const
         text = QStringLiteral("The order %1 could not be compared with the database after the connection came back, "
                               "so it has been read again.")
                    .arg(order);
-    } else {
+    } else if (pConnectionLost) {
         text = QStringLiteral("The order %1 was saved by someone else while the connection was lost, "
                               "so it has been read again.")
                    .arg(order);
+    } else {
+        text = QStringLiteral("The order %1 was saved by someone else, so it has been read again.").arg(order);
     }
     if (func_HasUnsavedChanges())
         text += QStringLiteral("\nThe changes not saved on this page were not kept.");
@@ -883,7 +885,7 @@ void Mode_Order::slot_TriggeredAction_ResetDXF()
     // against the order as the page read it, so when someone else has saved
     // it since, it is read afresh instead.
     if (func_StoredOrderChanged()) {
-        func_ReadOrderAgain(func_ReadAgainText(true));
+        func_ReadOrderAgain(func_ReadAgainText(true, var_Renewing));
         return;
     }
     setEnabled(false);
@@ -1620,7 +1622,7 @@ bool Mode_Order::func_SaveOrderToDatabase()
         return true;
     }
     if (save.var_StoredChanged)
-        func_ReadOrderAgain(func_ReadAgainText(true));
+        func_ReadOrderAgain(func_ReadAgainText(true, var_Renewing));
     return false;
 }
 

@@ -184,8 +184,10 @@ private:
     // is, else what the user is told when the page reads it again.
     QString func_CheckStoredOrder();
     // What the user is told when the order is read again because someone
-    // else saved it (pCompared), or because it could not be compared.
-    QString func_ReadAgainText(bool pCompared) const;
+    // else saved it (pCompared), or because it could not be compared;
+    // pConnectionLost when the connection was lost since the page read it
+    // (a renewal of the reservation is awaited or has just come).
+    QString func_ReadAgainText(bool pCompared, bool pConnectionLost) const;
     // True when the order's stored parts are known to differ from those the
     // page's rows were edited against.
     bool func_StoredOrderChanged();

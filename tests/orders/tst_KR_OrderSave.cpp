@@ -291,6 +291,36 @@ private slots:
         QVERIFY(!QSqlDatabase::database(KR_OrderSave::var_Connection, false).isOpen());
     }
 
+    // The nesting save wrote the edge details of worktop A and of the
+    // upstand U1: the order save keeps A's and writes U1's own, and a part
+    // new to the order gets empty details.
+    void saveKeepsNestingDetails()
+    {
+        KR_REQUIRE_DB();
+        useDatabase();
+        storeFixtureOrder();
+        QVERIFY(admin(QStringLiteral("CALL proc_Order_AddPart('2031-02-03','T23SAVE','U1','Upstand','S20W',3000,150,20,"
+                                     "0,0,0,0,'','','','','','','IFS-U1','',NULL,NULL)")));
+        for (const char* part : {"A", "U1"})
+            QVERIFY(admin(QStringLiteral("CALL proc_Nesting_AddPartDetails('2031-02-03','T23SAVE','%1','Polish 600',"
+                                         "'Raw 3000','Raw 600','Polish 3000')")
+                              .arg(QLatin1String(part))));
+        Order::KR_Model_Order model;
+        KR_OrderData data;
+        data.var_ManifestDate = kDate;
+        data.var_OrderName = kOrder;
+        KR_OrderSave save(&model, &data, nullptr);
+        fillTable(model, save);
+        addPart(model, worktop(QStringLiteral("N")));
+        QVERIFY(save.func_SaveOrderToDatabase());
+        QCOMPARE(boxes(), QStringList());
+        QCOMPARE(rows(kAdmin, QStringLiteral("SELECT p.part, p.ab_details, p.bc_details, p.cd_details, p.ad_details "
+                                             "FROM order_parts p JOIN orders o ON o.id = p.order_id "
+                                             "WHERE o.`order` = 'T23SAVE' AND p.removed = 0 ORDER BY p.part")),
+                 QStringList({"A|Polish 600|Raw 3000|Raw 600|Polish 3000", "C||||", "N||||",
+                              "U1|Polish 150|Raw 3000|Polish 150|Raw 3000"}));
+    }
+
     // A part the database refuses, or a connection lost in the middle: the
     // database is as before, and a box says so.
     void failureRollsBack_data()

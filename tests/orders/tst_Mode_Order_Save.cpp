@@ -57,9 +57,10 @@ class tst_Mode_Order_Save : public QObject
     QString iso() const { return var_Day.toString(QStringLiteral("yyyy-MM-dd")); }
 
     // Order T23PAGE opened on a new page: its folder with one drawing and the
-    // order CSV; its database row with the MINIX colour and a part whose
-    // drawing is gone. Null when the fixture could not be made.
-    std::unique_ptr<Mode_Order> openOrder()
+    // order CSV; its database row with the MINIX colour (and a suspension
+    // when pSuspended) and a part whose drawing is gone; the server's answer
+    // pCode. Null when the fixture could not be made.
+    std::unique_ptr<Mode_Order> openOrder(int pCode = 0, bool pSuspended = false)
     {
         const QString folder = var_Dir.filePath(
             QStringLiteral("orders/%1/T23PAGE").arg(var_Day.toString(QStringLiteral("dd-MM-yyyy"))));
@@ -77,12 +78,15 @@ class tst_Mode_Order_Save : public QObject
               && admin.exec(QStringLiteral("DELETE FROM orders WHERE `order` = 'T23PAGE'"))
               && admin.exec(QStringLiteral("CALL proc_Order_AddPart('%1','T23PAGE','OLD','Worktop','QZWHT20',100,100,20,"
                                            "0,0,0,0,'','','','','','','IFS-OLD','',NULL,NULL)").arg(iso()))
-              && admin.exec(QStringLiteral("UPDATE orders SET minix_colours = 'White' WHERE `order` = 'T23PAGE'"));
+              && admin.exec(QStringLiteral("UPDATE orders SET minix_colours = 'White' WHERE `order` = 'T23PAGE'"))
+              && (!pSuspended
+                  || admin.exec(QStringLiteral("CALL proc_Order_Suspend('%1','T23PAGE','SUSPENDED','Ben Baker','template')")
+                                    .arg(iso())));
         if (!made)
             return nullptr;
         auto page = std::make_unique<Mode_Order>(nullptr);
         page->var_OrderData.var_Timer.setInterval(20);
-        QByteArray answer = QStringLiteral("%1|T23PAGE|0|tester").arg(iso()).toUtf8();
+        QByteArray answer = QStringLiteral("%1|T23PAGE|%2|tester").arg(iso()).arg(pCode).toUtf8();
         if (!page->func_ReservationAnswer(answer))
             return nullptr;
         return page;
@@ -597,6 +601,52 @@ private slots:
         QVERIFY(saveReviewing(page.get(), [] { clickSet(); }));
         QCOMPARE(storedA(), QStringLiteral("IFS-OTHER|0|0"));
         QCOMPARE(var_Boxes.last().text, QStringLiteral("The Order has been saved successfully"));
+    }
+
+    // Someone else saved the order while this page had it open, with no
+    // connection lost: on a page that sees it in use, Reset DXF and lifting
+    // the suspension read it afresh, and a save on a page that could not
+    // reserve it is refused and reads it afresh. One box says what happened,
+    // and only a page with edits hears that they were not kept.
+    void readAgainSaysWhy_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("told");
+        const QString saved = QStringLiteral("The order T23PAGE was saved by someone else, so it has been read again.");
+        QTest::newRow("in use: Reset DXF") << 2 << "reset" << saved;
+        QTest::newRow("in use: Unsuspend") << 2 << "unsuspend" << saved;
+        QTest::newRow("not reserved: Save refused")
+            << 3 << "save" << saved + QStringLiteral("\nThe changes not saved on this page were not kept.");
+    }
+    void readAgainSaysWhy()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, action);
+        QFETCH(QString, told);
+        auto page = openOrder(code, action == QLatin1String("unsuspend"));
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->func_GetAction(QStringLiteral("Reset_DXF"))->isEnabled(), 10000);
+        QCOMPARE(shownIfs(*page), QStringLiteral("IFS-A"));
+        if (action == QLatin1String("save"))
+            QVERIFY(page->var_Model.setData(page->var_Model.index(0, Order::KR_Model_Order::COL_IFS),
+                                            QStringLiteral("IFS-MINE"), Order::ROLE_NEW));
+        var_Boxes.clear();
+        QVERIFY(saveElsewhere(QStringLiteral("IFS-OTHER")));
+
+        if (action == QLatin1String("reset"))
+            page->func_GetAction(QStringLiteral("Reset_DXF"))->trigger();
+        else if (action == QLatin1String("unsuspend"))
+            page->on_var_Button_Suspend_clicked();
+        else
+            QVERIFY(saveReviewing(page.get(), [] { clickSet(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(var_Boxes.size(), 1, 10000);
+        QCOMPARE(var_Boxes.first().title, QStringLiteral("Order"));
+        QCOMPARE(var_Boxes.first().text, told);
+        QCOMPARE(shownIfs(*page), QStringLiteral("IFS-OTHER"));
+        QCOMPARE(storedA(), QStringLiteral("IFS-OTHER|0|0"));
+        QTRY_VERIFY_WITH_TIMEOUT(page->isEnabled(), 10000);
+        QCOMPARE(var_Boxes.size(), 1);
     }
 
     // The planner saved the order, nested its parts (the nesting save writes

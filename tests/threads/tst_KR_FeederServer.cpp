@@ -1,7 +1,14 @@
 #include "KR_ServerTestKit.h"
 #include "KR_TestFiles.h"
 
+#include "../orders/KR_OrderSaveFixtures.h"
+#include "KR_OrderData.h"
+#include "KR_OrderSave.h"
+#include "TQuenlow_Loaders.h"
+#include "TQuenlow_NS.h"
+
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QSettings>
 
 #include <algorithm>
@@ -858,7 +865,71 @@ private slots:
                  QByteArray("1;SKU_B;3050;1440;20;1;SAW1;---;---\r\n2;SKU_J;3050;1440;20;1;SAW1;---;---\r\n"));
         QCOMPARE(unfinished(1), QStringList());
     }
+
+    // The nesting save wrote the edge details of worktop 100240/A, then the
+    // office saved the order again from its page: the saw label that the
+    // feeder writes for the part still carries the edges.
+    void orderSaveKeepsLabelEdges()
+    {
+        QString error;
+        QSqlDatabase office = KR_TestDb::openAsOffice(QStringLiteral("MySQL_TovikQuenlow"), var_Schema.name(), &error);
+        QVERIFY2(office.isOpen(), qPrintable(error));
+        TQuenlow_NS::var_DatabaseName = var_Schema.name();
+        const QDate manifest = var_Schema.value(QStringLiteral("SELECT manifest FROM orders WHERE `order` = '100240'")).toDate();
+        QVERIFY(manifest.isValid());
+        {
+            QSqlQuery nesting(office);
+            nesting.prepare(QStringLiteral("CALL %1.proc_Nesting_AddPartDetails(:date,:order,:part,:ab,:bc,:cd,:ad);")
+                                .arg(var_Schema.name()));
+            const QList<QVariant> values{manifest, "100240", "A", "Polish 620", "Raw 2900", "Raw 620", "Polish 2900"};
+            for (int i = 0; i < values.size(); ++i)
+                nesting.bindValue(i, values.at(i));
+            QVERIFY2(nesting.exec(), qPrintable(nesting.lastError().text()));
+        }
+
+        // The order page's save of the order's parts as it reads them.
+        Order::KR_Model_Order model;
+        QSqlQuery parts(office);
+        parts.prepare(QStringLiteral("CALL %1.proc_OrderInfo(:date,:order,:part);").arg(var_Schema.name()));
+        parts.bindValue(0, manifest);
+        parts.bindValue(1, QStringLiteral("100240"));
+        parts.bindValue(2, QVariant(QMetaType(QMetaType::QString)));
+        QVERIFY2(parts.exec(), qPrintable(parts.lastError().text()));
+        QVERIFY2(parts.exec(QStringLiteral("SELECT * FROM tmpTable_OrderInfoData;")), qPrintable(parts.lastError().text()));
+        while (parts.next()) {
+            const auto text = [&parts](const char* pColumn) { return parts.value(QLatin1String(pColumn)).toString(); };
+            const auto number = [&parts](const char* pColumn) { return parts.value(QLatin1String(pColumn)).toDouble(); };
+            KR_OrderSaveFixtures::Part part{text("part"), text("ifs"),  number("lenght"), number("width"),
+                                            number("thick"), QString(), text("sku"),      text("type")};
+            part.ab = parts.value(QStringLiteral("ab_polished")).toBool();
+            part.bc = parts.value(QStringLiteral("bc_polished")).toBool();
+            part.cd = parts.value(QStringLiteral("cd_polished")).toBool();
+            part.ad = parts.value(QStringLiteral("ad_polished")).toBool();
+            KR_OrderSaveFixtures::addPart(model, part);
+        }
+        parts.finish();
+        QCOMPARE(model.rowCount(), 4);
+        const auto forget = qScopeGuard([] { TQuenlow_NS::func_ClearSqlModels(); });
+        QVERIFY(TQuenlow_NS::func_LoadModel_PartTypes(nullptr));
+        KR_OrderData data;
+        data.var_ManifestDate = manifest;
+        data.var_OrderName = QStringLiteral("100240");
+        KR_OrderSave save(&model, &data, nullptr);
+        QVERIFY(save.func_SaveOrderToDatabase());
+
+        // The program to line 1 again, its labels written afresh.
+        var_Office = std::make_unique<TestPeer>();
+        const auto answer = var_Office->login(var_Run.port, var_Instance, QStringLiteral("office"));
+        QVERIFY(answer && answer->command == 2);
+        QVERIFY(var_Office->send(1022, "1"));
+        const auto lock = var_Office->nextOf(1022);
+        QVERIFY(lock && lock->data.startsWith("1|"));
+        resetToFeeder({QStringLiteral("QZWHT20_0002")}, 1);
+        feedTo(QStringLiteral("QZWHT20_0002"), QStringLiteral("1"), 1);
+        const QByteArray label = readFile(line(1) + QStringLiteral("/QZWHT20_0002/100240_A_0.zpl"));
+        QVERIFY2(label.contains("^FDAB Polish 620 BC Raw 2900 CD Raw 620 AD Polish 2900^FS"), label.constData());
+    }
 };
 
-QTEST_GUILESS_MAIN(tst_KR_FeederServer)
+QTEST_MAIN(tst_KR_FeederServer)
 #include "tst_KR_FeederServer.moc"
