@@ -231,6 +231,14 @@ void MainWindow::func_ExecuteAppCommand(int pCommand, QByteArray pData)
             func_ReadConnectionData(pData);
         } else {
             const QList<ModuleRecord> records = var_ModulesList;
+            if (var_AwaitingAcceptance && var_CloseState != 1) {
+                var_AwaitingAcceptance = false;
+                for (const ModuleRecord& record : records) {
+                    if (record.module)
+                        record.module->func_ReconnectingServer(true);
+                }
+                setEnabled(true);
+            }
             for (const ModuleRecord& record : records) {
                 if (record.module)
                     record.module->func_ReloadData();
@@ -405,12 +413,19 @@ void MainWindow::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketSta
         auto* dialog = findChild<QWidget*>(QStringLiteral("MsgLostConnection"), Qt::FindDirectChildrenOnly);
         if (!dialog)
             return;
+        dialog->setObjectName(QString());
+        dialog->close();
+        // Once the program has been accepted, the server drops the modules'
+        // commands on a new connection until it has accepted the program
+        // again: the window and the modules wait for that acceptance.
+        if (KR_Static::var_ConnectionAccepted) {
+            var_AwaitingAcceptance = true;
+            return;
+        }
         for (const ModuleRecord& record : records) {
             if (record.module)
                 record.module->func_ReconnectingServer(true);
         }
-        dialog->setObjectName(QString());
-        dialog->close();
         setEnabled(true);
         return;
     }

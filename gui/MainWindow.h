@@ -88,6 +88,10 @@ private:
 
     // The shutdown has started; a further close request is refused.
     bool var_ShutdownRunning = false;
+    // Connected again after a lost connection, and not accepted yet: the
+    // server drops the modules' commands until then, so the window stays
+    // disabled and the modules are told the connection is back only then.
+    bool var_AwaitingAcceptance = false;
     QPointer<QThread> var_ScannerThread;
     QPointer<KR_Thread_Scanner> var_Scanner;
 

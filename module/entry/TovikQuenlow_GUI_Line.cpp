@@ -92,9 +92,10 @@ bool TovikQuenlow_GUI_Line::func_UtilizeModule()
 
 void TovikQuenlow_GUI_Line::func_ReconnectingServer(bool pConnected)
 {
-    // Requests sent over the connection before are never answered.
+    // Requests sent over the connection before are never answered; none
+    // goes out until the server has accepted the terminal again.
     if (var_Mode_Terminal)
-        var_Mode_Terminal->func_ForgetRequests();
+        var_Mode_Terminal->func_ReconnectingServer(pConnected);
     if (pConnected)
         func_ReloadData();
 }

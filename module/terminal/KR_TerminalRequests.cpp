@@ -4,8 +4,10 @@
 #include "KR_FrameText.h"
 #include "KR_Logging.h"
 
-void KR_TerminalRequests::func_Ask(Channel pChannel, int pKind, const QString& pName, bool pPrefix)
+bool KR_TerminalRequests::func_Ask(Channel pChannel, int pKind, const QString& pName, bool pPrefix)
 {
+    if (!var_Accepted)
+        return false;
     func_GiveUp();
     Request request;
     request.var_Channel = pChannel;
@@ -13,6 +15,7 @@ void KR_TerminalRequests::func_Ask(Channel pChannel, int pKind, const QString& p
     request.var_Name = pName;
     request.var_Prefix = pPrefix;
     var_Requests.append(request);
+    return true;
 }
 
 void KR_TerminalRequests::func_GiveUp()

@@ -14,7 +14,9 @@
 // requests before it on the same channel had their answers before it (or lost
 // them with a connection). A request the screen has given up on (no answer in
 // time, a new request in its place) keeps its place until its late answer
-// comes; that answer is then the screen's to drop.
+// comes; that answer is then the screen's to drop. This holds because every
+// request in the list gets its answer: one goes out only while the server
+// has accepted the terminal, and the list is forgotten with the connection.
 class TQUENLOW_EXPORT KR_TerminalRequests
 {
 public:
@@ -53,14 +55,21 @@ public:
         Request var_Request;
     };
 
-    // A request sent. The screens run one transfer at a time: whatever is
-    // still outstanding has been given up.
-    void func_Ask(Channel pChannel, int pKind, const QString& pName, bool pPrefix = false);
+    // A request to be sent. The screens run one transfer at a time: whatever
+    // is still outstanding has been given up. False, and nothing recorded,
+    // while the server has not accepted the terminal: it would drop the
+    // request unanswered, so the request is not to be sent.
+    bool func_Ask(Channel pChannel, int pKind, const QString& pName, bool pPrefix = false);
     // Every outstanding request is given up; their answers are still to come.
     void func_GiveUp();
     // Forgets every request: a new connection answers none of those sent
     // over the one before.
     void func_Clear();
+    // Whether the server has accepted the terminal on the connection that
+    // requests go out on (true from the start: the screens are made after
+    // the acceptance).
+    void func_SetAccepted(bool pAccepted) { var_Accepted = pAccepted; }
+    bool func_IsAccepted() const { return var_Accepted; }
     bool func_IsEmpty() const { return var_Requests.isEmpty(); }
     int func_Count() const { return int(var_Requests.size()); }
 
@@ -89,6 +98,7 @@ public:
 
 private:
     QList<Request> var_Requests;
+    bool var_Accepted = true;
     // The kind of request the arriving file answers; -1 when it answers none
     // the screen waits for.
     int var_FileAnswer = -1;

@@ -280,7 +280,17 @@ void Mode_Terminal_CNC::func_FileArrived(QString& pFileName, QByteArray& pData)
 
 bool Mode_Terminal_CNC::func_TakeFile(int pKind) { return var_Requests.func_TakeFile(pKind); }
 
-void Mode_Terminal_CNC::func_ForgetRequests() { var_Requests.func_Clear(); }
+void Mode_Terminal_CNC::func_ReconnectingServer(bool pAccepted)
+{
+    const bool pending = func_EndPendingTransfer();
+    var_Requests.func_Clear();
+    var_Requests.func_SetAccepted(pAccepted);
+    if (!pending)
+        return;
+    var_Error->setText(QStringLiteral("The connection to the server was lost: the code %1 was not transferred").arg(var_TransferCode));
+    var_Error->show();
+    emit signal_ProgressBar_Stop(var_Module);
+}
 
 bool Mode_Terminal_CNC::func_EndPendingTransfer()
 {
@@ -537,6 +547,14 @@ void Mode_Terminal_CNC::func_Transfer(const QString& pPrgName, BarCodeScanner::O
     }
     var_TransferCode = pPrgName;
     emit signal_ProgressBar_SetValue(var_Module, 2);
+    // The server would drop the requests unanswered: none is asked for until
+    // it has accepted the terminal.
+    if (!var_Requests.func_IsAccepted()) {
+        var_Error->setText(QStringLiteral("No connection to the server: the code %1 was not transferred").arg(pPrgName));
+        var_Error->show();
+        emit signal_ProgressBar_Stop(var_Module);
+        return;
+    }
 
     const QDate manifest = QDate::fromString(pData.manifest.toString(), QStringLiteral("dd-MM-yyyy"));
     const QByteArray request = QStringList{manifest.isValid() ? manifest.toString(QStringLiteral("yyyy-MM-dd")) : QString(),

@@ -96,9 +96,11 @@ public:
     static QVariantList func_CheckProgram(const QString& pFileName, const QByteArray& pData);
     // The job-list line, ended with CR LF.
     static QByteArray func_JobListLine(const QVariantList& pCheck, const BarCodeScanner::OrderData& pData);
-    // The connection to the server was lost or made again: no answer will
-    // come to the requests sent before.
-    void func_ForgetRequests();
+    // The connection to the server was lost (false) or the server has
+    // accepted the terminal again (true): no answer will come to the requests
+    // sent before, so a transfer that waits for one ends; no file is asked
+    // for while the server has not accepted the terminal.
+    void func_ReconnectingServer(bool pAccepted);
 
     int var_Mode = 0;
     Brand var_Brand = INTERMAC;

@@ -640,18 +640,27 @@ void Mode_Terminal_Line::func_FileArrived(QString& pFileName, QByteArray& pData)
 
 bool Mode_Terminal_Line::func_TakeFile(int pKind) { return var_Requests.func_TakeFile(pKind); }
 
-void Mode_Terminal_Line::func_ForgetRequests() { var_Requests.func_Clear(); }
+void Mode_Terminal_Line::func_ReconnectingServer(bool pAccepted)
+{
+    var_Requests.func_Clear();
+    var_Requests.func_SetAccepted(pAccepted);
+    if (!var_AnswerWait->func_IsWaiting())
+        return;
+    func_DisconnectFileReceivers();
+    emit signal_FTP_InProgress(false);
+}
 
 void Mode_Terminal_Line::slot_TriggeredAction_PDF()
 {
     if (!var_ListView_JobList->currentIndex().isValid())
         return;
     const QString program = func_CurrentProgram();
+    // The server sends the layout under the program's name.
+    if (!var_Requests.func_Ask(KR_TerminalRequests::FILE_CHANNEL, REQUEST_LAYOUT, program + QStringLiteral(".pdf")))
+        return;
     emit signal_FTP_InProgress(true);
     func_DisconnectFileReceivers();
     connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_Line::slot_FTP_ReceivedFile_PDF);
-    // The server sends the layout under the program's name.
-    var_Requests.func_Ask(KR_TerminalRequests::FILE_CHANNEL, REQUEST_LAYOUT, program + QStringLiteral(".pdf"));
     emit signal_SendSocketData(TQuenlow_NS::FTP_DOWNLOAD_CUTTING_LAYOUT, program.toLocal8Bit());
 }
 
@@ -665,11 +674,12 @@ void Mode_Terminal_Line::slot_TriggeredAction_ToPLC()
                                     QStringLiteral("Download and Send to PLC allowed from 'Main Folder."));
         return;
     }
+    // The saw program is the program folder's "<program>.Pgm".
+    if (!var_Requests.func_Ask(KR_TerminalRequests::FILE_CHANNEL, REQUEST_PROGRAM, program + QStringLiteral(".Pgm")))
+        return;
     emit signal_FTP_InProgress(true);
     func_DisconnectFileReceivers();
     connect(this, &KR_ModeBase::signal_FTP_ReceivedFile, this, &Mode_Terminal_Line::slot_FTP_ReceivedFile_PGM);
-    // The saw program is the program folder's "<program>.Pgm".
-    var_Requests.func_Ask(KR_TerminalRequests::FILE_CHANNEL, REQUEST_PROGRAM, program + QStringLiteral(".Pgm"));
     emit signal_SendSocketData(TQuenlow_NS::FTP_DOWNLOAD_DONATONI_PGM,
                                QStringList{var_Department, var_LineID, program}.join(QLatin1Char('|')).toLocal8Bit());
 }

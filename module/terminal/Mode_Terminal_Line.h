@@ -89,9 +89,11 @@ public:
     void func_ResetFolderModels(QStringList pNameFilters);
     void func_PrintLabels(QModelIndexList pRows, bool pWithStock);
     void func_MoveProgramToBackup_Answer(QByteArray pAnswer);
-    // The connection to the server was lost or made again: no answer will
-    // come to the requests sent before.
-    void func_ForgetRequests();
+    // The connection to the server was lost (false) or the server has
+    // accepted the terminal again (true): no answer will come to the requests
+    // sent before, so a transfer that waits for one ends; none is sent while
+    // the server has not accepted the terminal.
+    void func_ReconnectingServer(bool pAccepted);
 
     QString var_Department;
     QString var_LineID;

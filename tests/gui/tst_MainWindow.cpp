@@ -408,10 +408,15 @@ private slots:
         QVERIFY(inOrder(var_Log, {QStringLiteral("    Info: <=> Module 'KR_FakeA' has been loaded."),
                                   QStringLiteral("    Info: <=> Module 'KR_FakeB' has been loaded.")}));
 
-        // Accepted again after a reconnection: only the data reloads.
+        // Accepted again after a reconnection: only the data reloads. Until
+        // that acceptance the server drops the modules' commands: the window
+        // stays disabled and the modules hear of the connection only then.
         qApp->setProperty("kr_fake_events", QStringList());
         window.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
         window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        QVERIFY(!window.isEnabled());
+        QTRY_VERIFY(!lostConnectionDialog());
+        QCOMPARE(events(), QStringList({QStringLiteral("KR_FakeA:reconnecting false"), QStringLiteral("KR_FakeB:reconnecting false")}));
         window.slot_SocketData(2, connectionData(QStringLiteral("KR_FakeC,c")).replace("Pat Person", "Other"), 4);
         QCOMPARE(events(), QStringList({QStringLiteral("KR_FakeA:reconnecting false"), QStringLiteral("KR_FakeB:reconnecting false"),
                                         QStringLiteral("KR_FakeA:reconnecting true"), QStringLiteral("KR_FakeB:reconnecting true"),

@@ -123,6 +123,23 @@ class tst_TerminalLine_Server : public QObject
         });
     }
 
+    // A new connection made while the server is stopped (SIGSTOP): it is
+    // connected, and the server identifies it only once it goes on. The
+    // module hears of the acceptance as the main window tells it.
+    bool connectHeld(KR_ClientTcpSocket& pSocket, KR_ClientModuleBase& pModule) const
+    {
+        connect(&pSocket, &KR_TcpSocket::signal_SocketData, &pModule, [&pModule](int pCommand, QByteArray, int) {
+            if (pCommand == CMDs::APP_IDENTITY_ACCEPTED)
+                pModule.func_ReconnectingServer(true);
+        });
+        pSocket.var_ServerAddress = QHostAddress::LocalHost;
+        pSocket.var_ServerPort = var_Plant.var_Server->port;
+        QSignalSpy states(&pSocket, &KR_TcpSocket::signal_SocketStateChanged);
+        pSocket.slot_Start();
+        return QTest::qWaitFor([&states]() { return !states.isEmpty(); }, 10000)
+               && states.first().first().value<QAbstractSocket::SocketState>() == QAbstractSocket::ConnectedState;
+    }
+
     // Logs the socket in to the plant's server once the test has wired it:
     // the server's first answer is the acceptance.
     bool logIn(KR_ClientTcpSocket& pSocket) const
@@ -457,6 +474,155 @@ private slots:
             QCOMPARE(read(local(QStringLiteral("joblist/JobList.txt"))), QByteArray("100240_B.nc,1,20.0,1,0,1\r\n"));
         QCOMPARE(page->var_LEdit_Order->text(), QStringLiteral("100240"));
         QVERIFY2(!page->var_Error->isVisibleTo(page), qPrintable(page->var_Error->text()));
+        QCOMPARE(var_Boxes, QStringList());
+
+        socket.slot_Stop();
+        QVERIFY(module.func_UtilizeModule());
+    }
+    // A reconnection while the server holds the identification (stopped):
+    // the Layout asked for before is forgotten with the lost connection and
+    // its wait ends at once; To PLC before the acceptance sends nothing; To
+    // PLC after it stores "<program>.Pgm" and moves the program to backup once.
+    void lineRequestDuringReconnection()
+    {
+        const QString line = var_Plant.network(QStringLiteral("lines/line_1"));
+        const QString prg = var_Plant.network(QStringLiteral("terminals/line_1/prg"));
+        const QString name = QStringLiteral("QZWHT20_0003");
+        const QByteArray program("N10 ; QZWHT20_0003 saw program\r\n");
+        QVERIFY(QDir().mkpath(line + QLatin1Char('/') + name));
+        {
+            QFile file(QStringLiteral("%1/%2/%2.Pgm").arg(line, name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(program);
+        }
+        const auto files = [](const QString& pFolder) { return QDir(pFolder).entryList(QDir::Files, QDir::Name); };
+        for (const QString& file : files(prg))
+            QVERIFY(QFile::remove(prg + QLatin1Char('/') + file));
+        var_Boxes.clear();
+
+        struct Thaw
+        {
+            ServerRun* var_Server;
+            ~Thaw() { var_Server->signal(SIGCONT); }
+        } thaw{var_Plant.var_Server.get()};
+        var_Plant.var_Server->signal(SIGSTOP);
+        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
+
+        QMainWindow window;
+        TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
+                                     TQuenlow_NS::var_DatabaseName);
+        KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_line"));
+        relay(socket, module);
+        QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
+        QVERIFY(connectHeld(socket, module));
+        QVERIFY(module.func_InicializeModule(&window));
+        QVERIFY(module.func_InicializeData());
+        Mode_Terminal_Line* page = module.var_Mode_Terminal;
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 10000);
+        QVERIFY(select(*page, name));
+        QAction* pdf = action(*page, QStringLiteral("PDF"));
+        QAction* plc = action(*page, QStringLiteral("PLC"));
+        QStringList sent;
+        connect(page, &KR_ModeBase::signal_SendSocketData, this,
+                [&](int pCommand, const QByteArray& pData) { sent << QStringLiteral("%1|%2").arg(pCommand).arg(QString::fromUtf8(pData)); });
+
+        pdf->trigger();
+        QVERIFY(!plc->isEnabled());
+        // The connection is lost (the window tells the module): no answer
+        // comes to the layout, and the screen does not wait for one.
+        module.func_ReconnectingServer(false);
+        QVERIFY(pdf->isEnabled() && plc->isEnabled());
+        plc->trigger();
+        QCOMPARE(sent, QStringList{QStringLiteral("1030|%1").arg(name)});
+        QVERIFY(pdf->isEnabled() && plc->isEnabled());
+
+        var_Plant.var_Server->signal(SIGCONT);
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 30000);
+        QCOMPARE(frames.first().first().toInt(), int(CMDs::APP_IDENTITY_ACCEPTED));
+        plc->trigger();
+        QVERIFY(!plc->isEnabled());
+        QTRY_VERIFY2_WITH_TIMEOUT(plc->isEnabled(), qPrintable(sent.join('\n')), 30000);
+        QCOMPARE(sent, (QStringList{QStringLiteral("1030|%1").arg(name), QStringLiteral("1031|SAW|1|%1").arg(name),
+                                    QStringLiteral("1032|SAW|1|%1").arg(name)}));
+        QCOMPARE(files(prg), QStringList{name + QStringLiteral(".Pgm")});
+        QCOMPARE(read(QStringLiteral("%1/%2.Pgm").arg(prg, name)), program);
+        QCOMPARE(read(QStringLiteral("%1/backup/%2/%2.Pgm").arg(line, name)), program);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("%1/%2").arg(line, name)));
+        QCOMPARE(var_Boxes, QStringList());
+
+        socket.slot_Stop();
+        QVERIFY(module.func_UtilizeModule());
+    }
+
+    // The same on the CNC terminal: a scan waiting for its files ends when
+    // the connection is lost; a scan before the acceptance asks for nothing
+    // (the earlier job list still goes, so the machine cannot run the earlier
+    // program on this part), and the re-scan after it gets the part's
+    // drawing, program and job list.
+    void cncScanDuringReconnection()
+    {
+        const auto local = [this](const QString& pRelative) {
+            return var_Plant.network(QStringLiteral("terminals/cnc_1/") + pRelative);
+        };
+        const auto files = [&](const QString& pFolder) {
+            return QDir(local(pFolder)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        };
+        for (const QString& folder : {QStringLiteral("prg"), QStringLiteral("dxf"), QStringLiteral("joblist")}) {
+            for (const QString& file : files(folder))
+                QVERIFY(QFile::remove(local(folder + QLatin1Char('/') + file)));
+        }
+        const QString jobList = local(QStringLiteral("joblist/JobList.txt"));
+        var_Boxes.clear();
+
+        struct Thaw
+        {
+            ServerRun* var_Server;
+            ~Thaw() { var_Server->signal(SIGCONT); }
+        } thaw{var_Plant.var_Server.get()};
+        var_Plant.var_Server->signal(SIGSTOP);
+        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
+
+        QMainWindow window;
+        TovikQuenlow_GUI_CNC module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
+                                    TQuenlow_NS::var_DatabaseName);
+        KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_cnc"));
+        relay(socket, module);
+        QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
+        QVERIFY(connectHeld(socket, module));
+        QVERIFY(module.func_InicializeModule(&window));
+        QVERIFY(module.func_InicializeData());
+        Mode_Terminal_CNC* page = module.var_Mode_Terminal;
+        QVERIFY(page);
+        QSignalSpy sent(page, &KR_ModeBase::signal_SendSocketData);
+
+        QByteArray code("100240_A");
+        page->slot_BarCodeScannerData(code);
+        QCOMPARE(sent.count(), 1);
+        module.func_ReconnectingServer(false);
+        QCOMPARE(page->var_Error->text(), QStringLiteral("The connection to the server was lost: the code 100240_A was not transferred"));
+        {
+            QFile earlier(jobList);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier.nc,1,20.0,1,0,1\r\n");
+        }
+        code = "100240_B";
+        page->slot_BarCodeScannerData(code);
+        QCOMPARE(page->var_Error->text(), QStringLiteral("No connection to the server: the code 100240_B was not transferred"));
+        QCOMPARE(sent.count(), 1);
+        QVERIFY(!QFile::exists(jobList));
+        QCOMPARE(page->var_LEdit_Order->text(), QStringLiteral("100240"));
+
+        var_Plant.var_Server->signal(SIGCONT);
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 30000);
+        QCOMPARE(frames.first().first().toInt(), int(CMDs::APP_IDENTITY_ACCEPTED));
+        page->slot_BarCodeScannerData(code);
+        QTRY_COMPARE_WITH_TIMEOUT(read(jobList), QByteArray("100240_B.nc,1,20.0,1,0,1\r\n"), 30000);
+        QCOMPARE(files(QStringLiteral("prg")), QStringList{"100240_B.nc"});
+        QCOMPARE(read(local(QStringLiteral("prg/100240_B.nc"))), read(var_Plant.network(QStringLiteral("cnc/100240_B.nc"))));
+        QCOMPARE(files(QStringLiteral("dxf")), QStringList{"100240.B.dxf"});
+        QVERIFY2(!page->var_Error->isVisibleTo(page), qPrintable(page->var_Error->text()));
+        QCOMPARE(sent.count(), 3);
         QCOMPARE(var_Boxes, QStringList());
 
         socket.slot_Stop();
