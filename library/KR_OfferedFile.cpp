@@ -6,12 +6,8 @@ KR_OfferedFile::KR_OfferedFile(const QString& pPath) : QFile(pPath) {}
 
 bool KR_OfferedFile::Stamp::func_SameContent(const Stamp& pOffered) const
 {
-    if (var_Size != pOffered.var_Size || var_ModifiedSeconds != pOffered.var_ModifiedSeconds
-        || var_ModifiedNanoseconds != pOffered.var_ModifiedNanoseconds)
-        return false;
-    // Removing or adding a name of the file changes its change time too.
-    return var_Links != pOffered.var_Links
-           || (var_ChangedSeconds == pOffered.var_ChangedSeconds && var_ChangedNanoseconds == pOffered.var_ChangedNanoseconds);
+    return var_Size == pOffered.var_Size && var_ModifiedSeconds == pOffered.var_ModifiedSeconds
+           && var_ModifiedNanoseconds == pOffered.var_ModifiedNanoseconds;
 }
 
 bool KR_OfferedFile::func_TakeStamp(Stamp& pStamp) const
@@ -22,9 +18,6 @@ bool KR_OfferedFile::func_TakeStamp(Stamp& pStamp) const
     pStamp.var_Size = qint64(status.st_size);
     pStamp.var_ModifiedSeconds = qint64(status.st_mtim.tv_sec);
     pStamp.var_ModifiedNanoseconds = qint64(status.st_mtim.tv_nsec);
-    pStamp.var_ChangedSeconds = qint64(status.st_ctim.tv_sec);
-    pStamp.var_ChangedNanoseconds = qint64(status.st_ctim.tv_nsec);
-    pStamp.var_Links = qint64(status.st_nlink);
     return true;
 }
 

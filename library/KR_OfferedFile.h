@@ -8,14 +8,13 @@
 #include <QString>
 
 // A file offered to a peer over the file channel. Its size is fixed when it
-// is opened, and so is the state it is in then (size and times, as the open
-// handle sees them); what is read for the peer later is exactly the offered
-// number of bytes of the file as it was, or nothing: a file written over,
-// cut or grown since (in place) is not sent, the peer would read its bytes
-// as frames or take frames as its bytes. A file replaced by another one
-// under its name (or removed) is still read as it was offered, through the
-// open handle. The change time catches a rewrite that puts the old
-// modification time back.
+// is opened, and so is its modification time, as the open handle sees them;
+// what is read for the peer later is exactly the offered number of bytes of
+// the file as it was, or nothing: a file written over, cut or grown since (in
+// place) is not sent, the peer would read its bytes as frames or take frames
+// as its bytes. A file renamed, given other rights, replaced by another one
+// under its name or removed keeps the open file's size and modification time,
+// and is still read as it was offered, through the open handle.
 class KR_LIBRARY_EXPORT KR_OfferedFile : public QFile
 {
     Q_OBJECT
@@ -37,13 +36,10 @@ private:
         qint64 var_Size = 0;
         qint64 var_ModifiedSeconds = 0;
         qint64 var_ModifiedNanoseconds = 0;
-        qint64 var_ChangedSeconds = 0;
-        qint64 var_ChangedNanoseconds = 0;
-        qint64 var_Links = 0;
 
-        // Whether the file still holds what it held at pOffered: same size,
-        // same modification time, and same change time unless its links
-        // changed (a file replaced under its name or removed is unchanged).
+        // Whether the file still holds what it held at pOffered: the same
+        // size and modification time (its name, links and rights may have
+        // changed since, which its change time records as well).
         bool func_SameContent(const Stamp& pOffered) const;
     };
 

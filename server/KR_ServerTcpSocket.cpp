@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace
@@ -251,16 +253,33 @@ bool KR_ServerTcpSocket::func_SetFtpMode(const QByteArray&)
 // Only an accepted peer's frames count as activity: an unidentified one has
 // its time-out from the connection's start to identify itself, whatever it
 // sends meanwhile (pings included).
-// While an offer waits for its answer, only the answer counts: a peer that
-// pings or asks on but never fetches is closed at its time-out all the same
-// (counted from the offer).
+// While an offer waits for its answer, only the answer counts once the peer
+// can see the offer: a peer that pings or asks on but never fetches is
+// closed at its time-out all the same (counted from the offer, or from when
+// the bytes before it had reached the peer). Until then a peer that takes
+// those bytes, a file before the offer on a slow link, counts as active; one
+// that takes nothing is closed at its time-out as well.
 void KR_ServerTcpSocket::func_RestartTimer(bool pAnswer)
 {
     if (!var_Authorized || !var_Timer)
         return;
-    if (!pAnswer && func_OfferWaiting() && var_Timer->isActive())
-        return;
+    if (!pAnswer && func_OfferWaiting() && var_Timer->isActive()) {
+        if (var_ReachedAtRestart >= var_OfferAt)
+            return;
+        const qint64 reached = func_ReachedPeer();
+        if (reached <= var_ReachedAtRestart)
+            return;
+        var_ReachedAtRestart = reached;
+    }
     var_Timer->start();
+}
+
+qint64 KR_ServerTcpSocket::func_ReachedPeer() const
+{
+    int held = 0;
+    if (!var_TcpSocket || ::ioctl(int(var_TcpSocket->socketDescriptor()), SIOCOUTQ, &held) != 0)
+        held = 0;
+    return var_WrittenOut - held;
 }
 
 void KR_ServerTcpSocket::func_StopTimer()
@@ -479,8 +498,11 @@ bool KR_ServerTcpSocket::func_BeforeSendData(int pCommand, QByteArray& pData)
     if (pCommand == CMDs::APP_FTP_FILE) {
         // From the offer until the file has been written, nothing else
         // reaches the connection: the main thread's frames wait as well.
-        if (var_Mailbox)
+        if (var_Mailbox) {
             var_Mailbox->func_HoldForFile();
+            var_OfferAt = var_WrittenOut + (var_TcpSocket ? var_TcpSocket->bytesToWrite() : 0);
+            var_ReachedAtRestart = func_ReachedPeer();
+        }
         return true;
     }
     if (pCommand != CMDs::APP_IDENTITY_ACCEPTED)

@@ -1,6 +1,7 @@
 #include "KR_OfferedFile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -44,10 +45,13 @@ private slots:
         QTest::newRow("written over, old time put back") << "overwrite, old time" << false;
         QTest::newRow("replaced under its name") << "replace" << true;
         QTest::newRow("removed") << "remove" << true;
+        QTest::newRow("renamed away") << "rename" << true;
+        QTest::newRow("rights changed") << "chmod" << true;
     }
 
-    // Between the offer and the read the file is changed in place, or
-    // another file takes its name: the offered bytes, or none.
+    // Between the offer and the read the file is changed in place, renamed,
+    // given other rights, or another file takes its name: the offered bytes,
+    // or none.
     void readAsOffered()
     {
         QFETCH(QString, change);
@@ -87,11 +91,21 @@ private slots:
             QVERIFY(writeFile(path + QStringLiteral(".new"), QByteArray(1516, 'R')));
             QVERIFY(QFile::remove(path));
             QVERIFY(QFile::rename(path + QStringLiteral(".new"), path));
+        } else if (change == QLatin1String("rename") || change == QLatin1String("chmod")) {
+            // Later than the offer by the file system's clock, as an
+            // exporter's archiving or chmod minutes after the save is.
+            QVERIFY(waitForNextChangeTime(path));
+            if (change == QLatin1String("rename")) {
+                QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("archive")));
+                QVERIFY(QFile::rename(path, folder.filePath(QStringLiteral("archive/L1.done.pdf"))));
+            } else {
+                QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            }
         }
 
         QByteArray bytes("left over");
         QString error;
-        QCOMPARE(file.func_ReadOffered(bytes, error), sent);
+        QVERIFY2(file.func_ReadOffered(bytes, error) == sent, qPrintable(error));
         if (sent) {
             QVERIFY(bytes == offered);
             QVERIFY(error.isEmpty());

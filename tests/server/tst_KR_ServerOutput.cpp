@@ -2,6 +2,7 @@
 #include "KR_ServerTestKit.h"
 #include "KR_SocketModuleBase.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <atomic>
@@ -275,7 +276,7 @@ private slots:
         for (const char* user : {"office", "leaver", "slowoffice", "relayoffice"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
         for (const char* user : {"slow", "sender", "relayer", "witness", "stalled", "fetcher", "filesender", "bigreader", "bigsender", "bigstalled", "asker",
-                                 "holder", "edgereader", "changed0", "changed1", "changed2", "changed3"})
+                                 "holder", "edgereader", "changed0", "changed1", "changed2", "changed3", "changed4", "changed5"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
 
         // A layout without a frame's marks, so that a stray byte shows.
@@ -601,21 +602,28 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QByteArray>("rewritten");
+        // Done to the file without writing it: "rename" (archived under
+        // another name), "chmod" (its rights changed).
+        QTest::addColumn<QString>("touched");
         const QByteArray offered = "%PDF-1.4 " + QByteArray(991, 'O');
-        QTest::newRow("unchanged") << "changed0" << QByteArray();
-        QTest::newRow("grown, a frame written in") << "changed1" << offered + "#1010#injected;" + QByteArray(501, 'G');
-        QTest::newRow("shrunk") << "changed2" << offered.left(400);
-        QTest::newRow("same size, other bytes") << "changed3" << "%PDF-1.4 " + QByteArray(991, 'S');
+        QTest::newRow("unchanged") << "changed0" << QByteArray() << QString();
+        QTest::newRow("grown, a frame written in") << "changed1" << offered + "#1010#injected;" + QByteArray(501, 'G') << QString();
+        QTest::newRow("shrunk") << "changed2" << offered.left(400) << QString();
+        QTest::newRow("same size, other bytes") << "changed3" << "%PDF-1.4 " + QByteArray(991, 'S') << QString();
+        QTest::newRow("renamed away") << "changed4" << QByteArray() << "rename";
+        QTest::newRow("rights changed") << "changed5" << QByteArray() << "chmod";
     }
 
-    // A layout of 1000 bytes is saved over in place between its offer and
-    // the terminal's answer: exactly the offered bytes follow the offer and
-    // the frames after them stay frames, or the connection is closed with
-    // nothing after the offer; no byte of the file is ever read as a frame.
+    // A layout of 1000 bytes is saved over in place, archived or given other
+    // rights between its offer and the terminal's answer: exactly the offered
+    // bytes follow the offer and the frames after them stay frames, or the
+    // connection is closed with nothing after the offer; no byte of the file
+    // is ever read as a frame, and a file whose bytes stay is sent.
     void layoutChangedBeforeItsFetch()
     {
         QFETCH(QString, user);
         QFETCH(QByteArray, rewritten);
+        QFETCH(QString, touched);
         const QByteArray offered = "%PDF-1.4 " + QByteArray(991, 'O');
         const QString name = QStringLiteral("C_%1").arg(user);
         const QString path = var_Layouts.filePath(name + QStringLiteral(".pdf"));
@@ -642,6 +650,24 @@ private slots:
             QFile layout(path);
             QVERIFY(layout.open(QIODevice::WriteOnly | QIODevice::Truncate));
             QCOMPARE(layout.write(rewritten), rewritten.size());
+        }
+        if (!touched.isEmpty()) {
+            // Later than the offer by the file system's clock, which ticks
+            // coarsely, as an exporter's rename or chmod is.
+            const QDateTime offeredAt = QFileInfo(path).metadataChangeTime();
+            const QString probe = var_Layouts.filePath(name + QStringLiteral(".probe"));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    QFile file(probe);
+                    return file.open(QIODevice::WriteOnly) && file.write("p") == 1 && file.flush()
+                           && QFileInfo(probe).metadataChangeTime() > offeredAt;
+                },
+                10000));
+            QVERIFY(QFile::remove(probe));
+            if (touched == QLatin1String("rename"))
+                QVERIFY(QFile::rename(path, var_Layouts.filePath(name + QStringLiteral(".archived"))));
+            else
+                QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
         }
         const int logAt = var_Run.log().size();
         QVERIFY(peer.send("#10#" + offer + ";#1030#missing;"));

@@ -19,9 +19,13 @@ private:
     ServerRun var_Run;
     QString var_Instance;
     QTemporaryDir var_Layouts;
+    QByteArray var_SmallLayout;
+    QByteArray var_BigLayout;
 
     static const int var_DefaultTimeOut = 2500;
     static const int var_TerminalTimeOut = 2000;
+    // The pace of a slow link, in bytes a second.
+    static const int var_SlowLinkBytesPerSecond = 1024 * 1024;
     static const int var_ManyPeers = 200;
     // Enough peers that a relay is written in several slices at once.
     static const int var_SlicedPeers = 300;
@@ -52,7 +56,7 @@ private slots:
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("PLC/SocketTimeOut"), QStringLiteral("0")));
         for (const char* user : {"ca", "cb", "cc", "cd"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("CLIENT"), var_Instance));
-        for (const char* user : {"ta", "tb", "tc", "td", "te"})
+        for (const char* user : {"ta", "tb", "tc", "td", "te", "tf", "tg"})
             QVERIFY(var_Schema.addUser(QString::fromLatin1(user), QStringLiteral("TERMINAL"), var_Instance));
         QVERIFY(var_Schema.addUser(QStringLiteral("pa"), QStringLiteral("PLC"), var_Instance));
         for (int i = 0; i < var_ManyPeers; ++i)
@@ -61,10 +65,18 @@ private slots:
             QVERIFY(var_Schema.addUser(slicedUser(i), QStringLiteral("CLIENT"), var_Instance));
 
         QVERIFY(var_Layouts.isValid());
+        var_SmallLayout = "%PDF-1.4 layout %%EOF";
         QFile layout(var_Layouts.filePath(QStringLiteral("L2.pdf")));
         QVERIFY(layout.open(QIODevice::WriteOnly));
-        QVERIFY(layout.write("%PDF-1.4 layout %%EOF") > 0);
+        QCOMPARE(layout.write(var_SmallLayout), var_SmallLayout.size());
         layout.close();
+        // A layout that takes longer than a terminal's time-out to read on
+        // the slow link below.
+        var_BigLayout = "%PDF-1.4 " + QByteArray(var_SlowLinkBytesPerSecond * 3, 'B') + " %%EOF";
+        QFile big(var_Layouts.filePath(QStringLiteral("BIG.pdf")));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QCOMPARE(big.write(var_BigLayout), var_BigLayout.size());
+        big.close();
 
         var_Run.instance = var_Instance;
         var_Run.database = var_Schema.name();
@@ -341,6 +353,113 @@ private slots:
             QVERIFY2(!fetcher->waitClosed(200), "a terminal that answered its offer is closed while it pings");
         }
         QVERIFY(fetcher->isConnected());
+    }
+
+    void slowLinkFileThenSecondOffer_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("reads on") << "tf" << true;
+        QTest::newRow("stops reading") << "tg" << false;
+    }
+
+    // A terminal on a slow link fetches a layout that takes longer than its
+    // time-out to read, asks for a second one at once and pings meanwhile:
+    // while it reads, the second offer waits behind the file without cutting
+    // it off, and both files arrive whole. One that stops reading is closed
+    // at its time-out however it pings.
+    void slowLinkFileThenSecondOffer()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, reads);
+        auto peer = login(user);
+        QVERIFY(peer);
+        QVERIFY(peer->send(1030, "BIG"));
+        const auto offer = peer->nextOf(9);
+        QVERIFY(offer);
+        QCOMPARE(offer->data, "BIG.pdf|" + QByteArray::number(var_BigLayout.size()));
+        // The file's bytes follow the answer at once: from here on the
+        // terminal's side is read and written raw, as a slow link carries it,
+        // with little kept on its side, so that what leaves the server is
+        // about what the terminal has read.
+        const int socket = int(peer->socket().socketDescriptor());
+        const int small = 16 * 1024;
+        // (The test's own waits let Qt's socket read no more than that.)
+        peer->socket().setReadBufferSize(small);
+        QCOMPARE(::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)), 0);
+        const auto sendRaw = [socket](const QByteArray& pBytes) {
+            return ::send(socket, pBytes.constData(), size_t(pBytes.size()), MSG_NOSIGNAL) == pBytes.size();
+        };
+        const int logAt = var_Run.log().size();
+        QVERIFY(sendRaw("#10#" + offer->data + ";#1030#L2;"));
+
+        QElapsedTimer link;
+        link.start();
+        QElapsedTimer pinged;
+        pinged.start();
+        const auto ping = [&] {
+            if (pinged.elapsed() >= var_TerminalTimeOut / 4) {
+                sendRaw("#6#;");
+                pinged.restart();
+            }
+        };
+        if (!reads) {
+            // What the server has written is on its way to the terminal
+            // still: the close shows in the server's log.
+            const QRegularExpression closed(QStringLiteral("^  Closed User: .* - %1\\.+ - ").arg(user));
+            while (!var_Run.waitLogSince(logAt, closed, nullptr, 50) && link.elapsed() < 3 * var_TerminalTimeOut + 3000)
+                ping();
+            QVERIFY2(var_Run.waitLogSince(logAt, closed, nullptr, 0),
+                     qPrintable(QStringLiteral("a terminal that reads nothing stays while it pings (%1 ms)").arg(link.elapsed())));
+            QVERIFY2(link.elapsed() >= var_TerminalTimeOut - 300, qPrintable(QString::number(link.elapsed())));
+            return;
+        }
+
+        QByteArray stream;
+        qint64 taken = 0;
+        QByteArray secondOffer;
+        bool ended = false;
+        const qsizetype bigSize = var_BigLayout.size();
+        while (!ended && link.elapsed() < 30000) {
+            ping();
+            // The link's pace: no more than it carries by now; meanwhile
+            // only the connection's end is waited for.
+            const qint64 allowed = var_SlowLinkBytesPerSecond * link.elapsed() / 1000 - taken;
+            pollfd poll = {socket, short(allowed > 0 ? POLLIN : 0), 0};
+            if (::poll(&poll, 1, allowed > 0 ? 20 : 10) <= 0)
+                continue;
+            QByteArray chunk(int(qBound(qint64(1), allowed, qint64(64 * 1024))), Qt::Uninitialized);
+            const ssize_t got = ::recv(socket, chunk.data(), size_t(chunk.size()), MSG_DONTWAIT);
+            if (got <= 0) {
+                ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+                continue;
+            }
+            taken += got;
+            stream.append(chunk.constData(), got);
+            const qsizetype offerEnd = secondOffer.isEmpty() && stream.size() > bigSize ? stream.indexOf(';', bigSize) : -1;
+            if (offerEnd > 0) {
+                QVERIFY2(stream.left(bigSize) == var_BigLayout, "the first file is not the layout offered");
+                secondOffer = stream.mid(bigSize, offerEnd - bigSize);
+                QCOMPARE(secondOffer, "#9#L2.pdf|" + QByteArray::number(var_SmallLayout.size()));
+                QVERIFY2(link.elapsed() > var_TerminalTimeOut,
+                         qPrintable(QStringLiteral("the file came in %1 ms, within the time-out").arg(link.elapsed())));
+                stream.remove(0, offerEnd + 1);
+                QVERIFY(sendRaw("#10#" + secondOffer.mid(3) + ';'));
+            }
+            if (!secondOffer.isEmpty() && stream.size() >= var_SmallLayout.size())
+                break;
+        }
+        QVERIFY2(!secondOffer.isEmpty(),
+                 qPrintable(QStringLiteral("%1 of the file's %2 bytes read in %3 ms; %4")
+                                .arg(qMin<qint64>(taken, bigSize))
+                                .arg(bigSize)
+                                .arg(link.elapsed())
+                                .arg(ended ? QStringLiteral("the connection was closed") : QStringLiteral("still connected"))));
+        QVERIFY2(stream == var_SmallLayout, stream.left(40).constData());
+        // It stays on.
+        QVERIFY(sendRaw("#6#;"));
+        pollfd poll = {socket, POLLIN | POLLRDHUP, 0};
+        QCOMPARE(::poll(&poll, 1, 300), 0);
     }
 
     // Garbage, connect-disconnect loops and peers vanishing mid-frame leave
