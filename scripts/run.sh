@@ -12,8 +12,11 @@
 # demo's data folder (default .local: database, settings, logs, network).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-local_dir="${KR_LOCAL_DIR:-$root/.local}"
-export KR_DB_DIR="${KR_DB_DIR:-$local_dir/mariadb}"
+# A relative folder is one of the folder this was started from.
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+local_dir="$(absolute "${KR_LOCAL_DIR:-$root/.local}")"
+KR_DB_DIR="$(absolute "${KR_DB_DIR:-$local_dir/mariadb}")"
+export KR_DB_DIR
 server_port="${KR_SERVER_PORT:-5410}"
 case "$server_port" in
     '' | *[!0-9]*) echo "KR_SERVER_PORT must be a port number: $server_port" >&2; exit 2 ;;
@@ -28,7 +31,7 @@ fi
 # The demo instance listens on the chosen port.
 "$root/scripts/db.sh" client -e "UPDATE instances SET listen_port = $server_port WHERE name = 'demo'"
 stop_db="scripts/db.sh stop"
-[ -z "${KR_LOCAL_DIR:-}" ] || stop_db="KR_DB_DIR=$KR_DB_DIR $stop_db"
+[ "$KR_DB_DIR" = "$root/.local/mariadb" ] || stop_db="KR_DB_DIR=$KR_DB_DIR $stop_db"
 echo "Schema: ${KR_DB_NAME:-korvane}. Stop the database with: $stop_db"
 
 # The demo installation in its data folder: the registry stand-in and the settings
