@@ -102,9 +102,9 @@ done
 if [ $listening = 0 ]; then
     holder="$(port_holder)"
     if [ -n "$holder" ]; then
-        echo "The server instance demo does not listen: port $server_port is held by $holder (see its log in $logs)." >&2
+        echo "The server instance demo does not listen: port $server_port is held by $holder. Its log: $logs" >&2
     else
-        echo "The server instance demo does not listen on port $server_port (see its log in $logs)." >&2
+        echo "The server instance demo does not listen on port $server_port. Its log: $logs" >&2
     fi
     exit 1
 fi
