@@ -38,10 +38,13 @@ qsizetype func_IndexOf(const char* pLine, qsizetype pLength, qsizetype pFrom, co
 }
 
 // The [start, end) bytes of each value of a line split at pSeparator (not
-// empty). With a frame, a value that opens with it runs to the first frame
-// after the opening one when that frame ends the line or stands before a
-// separator: the separators inside belong to the value. A value that does
-// not close so is split at every separator, as a line without frames is.
+// empty). With a frame, a value that opens with it may hold separators: only
+// the first frame after the opening one can close it, and does when it ends
+// the line or stands before a separator; the separators inside then belong
+// to the value. Otherwise the value is split at every separator, as a line
+// without frames is: a frame inside a framed value ("A "B" C; D";E) splits
+// it. A frame that stands right before a separator opens nothing: it is a
+// value of its own (";y" is the frame alone, then y").
 template<typename Bounds>
 void func_FieldBounds(const char* pLine, qsizetype pLength, const QByteArray& pSeparator, const QByteArray& pFrame,
                       Bounds& pStarts, Bounds& pEnds)
@@ -49,7 +52,8 @@ void func_FieldBounds(const char* pLine, qsizetype pLength, const QByteArray& pS
     qsizetype start = 0;
     for (;;) {
         qsizetype end = -1;
-        if (!pFrame.isEmpty() && func_BytesAt(pLine, pLength, start, pFrame)) {
+        if (!pFrame.isEmpty() && func_BytesAt(pLine, pLength, start, pFrame)
+            && !func_BytesAt(pLine, pLength, start + pFrame.size(), pSeparator)) {
             const qsizetype close = func_IndexOf(pLine, pLength, start + pFrame.size(), pFrame);
             if (close >= 0) {
                 const qsizetype after = close + pFrame.size();

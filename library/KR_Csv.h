@@ -62,11 +62,12 @@ public:
 
     // The values of one simplified line (UTF-8) split as an import splits
     // it, frames still on: at every pSeparator, but when pFrame is not
-    // empty a value that opens with it runs to the first frame after the
-    // opening one when that frame ends the line or stands before a
-    // separator, the separators between being part of the value. Without
-    // a separator every character is a value, with an empty value before
-    // the first and after the last.
+    // empty a value that opens with it (a frame right before a separator
+    // opens nothing) holds the separators up to the first frame after the
+    // opening one, when that frame ends the line or stands before a
+    // separator; when it does neither, the value is split at every
+    // separator. Without a separator every character is a value, with an
+    // empty value before the first and after the last.
     static QStringList func_SplitLine(const QByteArray& pLine, const QByteArray& pSeparator, const QByteArray& pFrame);
 
 public slots:

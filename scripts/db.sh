@@ -32,6 +32,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="${KR_DB_DIR:-$root/.local/mariadb}"
+# A relative folder is one of the folder this was started from.
+case "$dir" in /*) ;; *) dir="$PWD/$dir" ;; esac
 port="${KR_DB_PORT:-3407}"
 name="${KR_DB_NAME:-korvane}"
 data="$dir/data"
@@ -55,14 +57,24 @@ alive() { local state; state="$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut
 # The data folder a process of this user serves, from its command line.
 datadir_of() { tr '\0' '\n' < "/proc/$1/cmdline" 2>/dev/null | sed -n 's/^--datadir=//p' | head -n 1; }
 
-# The pid of this user's MariaDB server of this data folder, found by its
-# command line: it may run on without its socket and pid file (a data folder
-# deleted under it).
+# Whether a server process serves this very data folder. It works in its
+# data folder, so its working folder is compared by identity, not by its
+# text (another checkout's folder may have the same path text); a folder
+# deleted under it matches by its path and the server's command line.
+serves_data() {
+    local cwd
+    [ "/proc/$1/cwd" -ef "$data" ] && return 0
+    cwd="$(readlink "/proc/$1/cwd" 2>/dev/null)" || return 1
+    [ "$cwd" = "$data (deleted)" ] && [ "$(datadir_of "$1")" = "$data" ]
+}
+
+# The pid of this user's MariaDB server of this data folder: it may run on
+# without its socket and pid file (a data folder deleted under it).
 server_pid() {
     local proc comm
     for proc in /proc/[0-9]*; do
         [ -O "$proc" ] && { read -r comm < "$proc/comm"; } 2>/dev/null && [ "$comm" = mariadbd ] || continue
-        if [ "$(datadir_of "${proc#/proc/}")" = "$data" ]; then echo "${proc#/proc/}"; return 0; fi
+        if serves_data "${proc#/proc/}"; then echo "${proc#/proc/}"; return 0; fi
     done
     return 1
 }

@@ -12,8 +12,11 @@
 # demo's data folder (default .local: database, settings, logs, network).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-local_dir="${KR_LOCAL_DIR:-$root/.local}"
-export KR_DB_DIR="${KR_DB_DIR:-$local_dir/mariadb}"
+# A relative folder is one of the folder this was started from.
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+local_dir="$(absolute "${KR_LOCAL_DIR:-$root/.local}")"
+KR_DB_DIR="$(absolute "${KR_DB_DIR:-$local_dir/mariadb}")"
+export KR_DB_DIR
 server_port="${KR_SERVER_PORT:-5410}"
 case "$server_port" in
     '' | *[!0-9]*) echo "KR_SERVER_PORT must be a port number: $server_port" >&2; exit 2 ;;
@@ -28,7 +31,7 @@ fi
 # The demo instance listens on the chosen port.
 "$root/scripts/db.sh" client -e "UPDATE instances SET listen_port = $server_port WHERE name = 'demo'"
 stop_db="scripts/db.sh stop"
-[ -z "${KR_LOCAL_DIR:-}" ] || stop_db="KR_DB_DIR=$KR_DB_DIR $stop_db"
+[ "$KR_DB_DIR" = "$root/.local/mariadb" ] || stop_db="KR_DB_DIR=$KR_DB_DIR $stop_db"
 echo "Schema: ${KR_DB_NAME:-korvane}. Stop the database with: $stop_db"
 
 # The demo installation in its data folder: the registry stand-in and the settings
@@ -72,21 +75,55 @@ server_command=(env TMPDIR="$server_tmp" XDG_RUNTIME_DIR= "$root/build/bin/KR_Se
 logs="$local_dir/appdata/logs/KR_Client_demo"
 mkdir -p "$logs"
 echo "A terminal: KORVANE_REGISTRY=$KORVANE_REGISTRY $root/build/bin/KR_Terminal -i demo -s LINE -u line1 (CNC: -s CNC -u cnc1, INFO: -s INFO -u info1)"
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    echo "Server instance demo on 127.0.0.1:$server_port; log in $logs. Ctrl-C stops it."
-    exec "${server_command[@]}"
-fi
-# With a display: the server in the background and the office client logged
-# in to it; closing the client stops the server.
-before="$(ls -t "$logs"/ServerLog_demo_*.txt 2>/dev/null | head -n 1 || true)"
+# What listens on the server's port: the program and its pid where they can
+# be read; nothing when the port is free.
+port_holder() {
+    local line
+    line="$(ss -Hltnp "sport = :$server_port" 2>/dev/null | head -n 1)" || return 0
+    [ -n "$line" ] || return 0
+    if [[ "$line" =~ users:\(\(\"([^\"]*)\",pid=([0-9]+) ]]; then
+        echo "${BASH_REMATCH[1]} (pid ${BASH_REMATCH[2]})"
+    else
+        echo "a process of another user"
+    fi
+}
+# The server runs in the background until it listens on its port (its own
+# process, not one that held the port before) or ends: a server that cannot
+# listen ends with an error, and no client is started against another one.
 "${server_command[@]}" &
 server=$!
 trap 'kill -INT $server 2>/dev/null; wait $server 2>/dev/null' EXIT
-for _ in $(seq 1 300); do
-    log="$(ls -t "$logs"/ServerLog_demo_*.txt 2>/dev/null | head -n 1 || true)"
-    if [ -n "$log" ] && { [ "$log" != "$before" ] || [ -z "$before" ]; } && grep -q "Server is listenning" "$log"; then break; fi
-    kill -0 $server 2>/dev/null || { echo "The server did not start; see its messages above and the log folder $logs" >&2; exit 1; }
+listening=0
+for _ in $(seq 1 600); do
+    if [[ "$(ss -Hltnp "sport = :$server_port" 2>/dev/null)" == *"pid=$server,"* ]]; then listening=1; break; fi
+    kill -0 $server 2>/dev/null || break
     sleep 0.1
 done
+if [ $listening = 0 ]; then
+    holder="$(port_holder)"
+    if [ -n "$holder" ]; then
+        echo "The server instance demo does not listen: port $server_port is held by $holder. Its log: $logs" >&2
+    else
+        echo "The server instance demo does not listen on port $server_port. Its log: $logs" >&2
+    fi
+    exit 1
+fi
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    # Ctrl-C reaches the server as well; a stop signal to this script is
+    # passed on to it. Either way it stops in order, and this script ends
+    # with it.
+    echo "Server instance demo on 127.0.0.1:$server_port; log in $logs. Ctrl-C stops it."
+    trap 'kill -INT $server 2>/dev/null' INT TERM
+    status=0
+    wait $server || status=$?
+    while kill -0 $server 2>/dev/null; do
+        status=0
+        wait $server || status=$?
+    done
+    trap - EXIT
+    exit $status
+fi
+# With a display: the office client logged in to the server; closing the
+# client stops the server.
 echo "Server instance demo on 127.0.0.1:$server_port. Office client of the demo plant (user office); the server stops when it closes."
 env TMPDIR="$server_tmp" XDG_RUNTIME_DIR= "$root/build/bin/KR_Client" -i demo -u office

@@ -15,6 +15,7 @@
 #include "KR_Static.h"
 #include "KR_TcpSocket.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -728,7 +729,15 @@ void KR_Server::func_LoadModules()
         }
     }
     if (index < 0) {
-        func_StartListening();
+        // A server that cannot listen serves nobody: it ends in order, as a
+        // stop signal would end it, and the process ends with 1. The chain
+        // may end before the event loop runs, so the stop is queued.
+        if (!func_StartListening()) {
+            var_ExitCode = 1;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::setOrganizationName(QStringLiteral("A")); },
+                Qt::QueuedConnection);
+        }
         return;
     }
 

@@ -47,6 +47,9 @@ public:
     bool func_SetMySQLConnection(QString& pError);
     bool func_ReadServerSettings(QString& pError);
     bool func_StartListening();
+    // The process's exit code once the server has closed: 1 when it could
+    // not listen, else 0.
+    int func_ExitCode() const { return var_ExitCode; }
 
     void func_LoadModules();
     KR_ServerModuleBase* func_LoadLibModule(QString pName, QString& pError, QString pDatabase);
@@ -157,6 +160,7 @@ private:
     // the new one is registered.
     quint64 var_ReplacedSerial = 0;
     bool var_ShuttingDown = false;
+    int var_ExitCode = 0;
     // The identification threads and their workers; a connection's requests
     // all go to the same one, so that they are answered in their order.
     QList<QThread*> var_IdentifyThreads;

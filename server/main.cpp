@@ -176,11 +176,11 @@ int main(int argc, char** argv)
     QObject::connect(&signalPipe, &KR_SignalPipe::signal_Received, &application, &func_SignalHandler);
     signalPipe.func_Install({SIGINT, SIGILL, SIGTERM, SIGABRT});
 
-    QObject::connect(&server, &KR_Server::signal_ServerIsClosed, &application, [] {
+    QObject::connect(&server, &KR_Server::signal_ServerIsClosed, &application, [&server] {
         qCInfo(logInfo).noquote() << QString(var_BannerWidth, QLatin1Char('~'));
         qCInfo(logInfo).noquote() << QStringLiteral("= END SESSION ").leftJustified(var_BannerWidth, QLatin1Char('='));
         qCInfo(logInfo).noquote() << QString(var_BannerWidth, QLatin1Char('='));
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(server.func_ExitCode());
     });
 
     if (!server.func_ValidateServer())

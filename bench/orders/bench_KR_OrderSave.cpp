@@ -4,6 +4,7 @@
 // as printed by scripts/db.sh env).
 
 #include "KR_Item_Part.h"
+#include "KR_MessageBox.h"
 #include "KR_MinixProjectFolder.h"
 #include "KR_Model_Order.h"
 #include "KR_OrderData.h"
@@ -68,6 +69,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not write the order folder\n");
         return 1;
     }
+    // The MINIX orders folder exists, as on a plant; a box the save shows is
+    // printed instead of waiting for a click.
+    if (!QDir().mkpath(dir.filePath(QStringLiteral("minix")))) {
+        std::fprintf(stderr, "could not make the MINIX orders folder\n");
+        return 1;
+    }
+    KR_MessageBox::func_SetHandler([](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                      QMessageBox::StandardButtons) {
+        std::fprintf(stderr, "box: %s: %s\n", qPrintable(pTitle), qPrintable(pText));
+        return QMessageBox::Ok;
+    });
     QSettings settings(dir.filePath(QStringLiteral("module.ini")), QSettings::IniFormat);
     settings.setValue(QStringLiteral("MINIX/Folder/Orders"), dir.filePath(QStringLiteral("minix")));
     KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &settings);
@@ -108,6 +120,7 @@ int main(int argc, char** argv)
         .exec(QStringLiteral("DELETE FROM orders WHERE `order` = 'T23BENCH'"));
     delete var_Model;
     delete var_Data;
+    KR_MessageBox::func_SetHandler({});
     KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
     return 0;
 }

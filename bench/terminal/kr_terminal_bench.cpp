@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QSettings>
@@ -115,6 +116,15 @@ int main(int argc, char* argv[])
     TQuenlow_NS::func_SetSqlModel(TQuenlow_NS::MODEL_SLABS_STOCK, stock);
     QSettings ini(plant.var_Dir.filePath(QStringLiteral("module.ini")), QSettings::IniFormat);
     KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), &ini);
+    // The demo's line 1 holds one program; a second comes as a feed to the
+    // line brings it, so that the selections alternate between two.
+    const QString folder = plant.network(QStringLiteral("lines/line_1/QZWHT20_0002"));
+    if (!QDir().mkpath(folder)
+        || !QFile::copy(plant.network(QStringLiteral("lines/line_1/QZWHT20_0001/QZWHT20_0001.Pgm")),
+                        folder + QStringLiteral("/QZWHT20_0002.Pgm"))) {
+        func_Print(QStringLiteral("the second program could not be put on line 1"));
+        return 1;
+    }
     QList<double> selectTimes;
     {
         Mode_Terminal_Line page(nullptr);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The project's database when its data folder is deleted under it: starting
 # again says what holds the port, "stop" finds the server by its data folder
-# and stops it, and another folder's start on a port in use names the holder.
+# and stops it, another folder's start on a port in use names the holder, and
+# a stop leaves the database of another folder running (a folder named
+# relative to another working folder, or one at the same path).
 #
 #   tests/scripts/db-stop-cases.sh <scripts/db.sh>
 set -euo pipefail
-db="$1"
+db="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 # shellcheck source=expect-check.sh
 . "$(dirname "${BASH_SOURCE[0]}")/expect-check.sh"
 
@@ -91,5 +93,46 @@ if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1; th
     fi
 else
     fail "start_again_after_stop: it did not start"
+fi
+# A folder named relative to where the script runs starts there, and a stop
+# of the same relative name from elsewhere leaves it running.
+other_port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+mkdir -p "$work/here" "$work/elsewhere"
+other=""
+if (cd "$work/here" && KR_DB_DIR=relative KR_DB_PORT="$other_port" bash "$db" start) > "$work/out" 2>&1; then
+    other="$(cat "$work/here/relative/mysqld.pid")"
+    started+=("$other")
+    status=0
+    (cd "$work/elsewhere" && KR_DB_DIR=relative KR_DB_PORT="$other_port" bash "$db" stop) > "$work/out" 2>&1 || status=$?
+    if [ "$status" != 0 ]; then
+        fail "relative_folder_stopped_elsewhere: exit $status"
+    elif ! runs "$other"; then
+        fail "relative_folder_stopped_elsewhere: the database of $work/here/relative was stopped"
+    else
+        echo "PASS relative_folder_stopped_elsewhere"
+    fi
+else
+    fail "relative_folder_stopped_elsewhere: it did not start"
+fi
+
+# Another folder whose data folder's path was this folder's (as a checkout
+# moved away, or one at the same path in another mount namespace): a stop
+# of this folder, whose database does not run, leaves it running.
+if [ -n "$other" ]; then
+    mv "$work/here/relative" "$work/here/moved"
+    status=0
+    KR_DB_DIR="$work/here/relative" KR_DB_PORT="$other_port" bash "$db" stop > "$work/out" 2>&1 || status=$?
+    if [ "$status" != 0 ]; then
+        fail "same_path_another_folder: exit $status"
+    elif ! runs "$other"; then
+        fail "same_path_another_folder: the database now in $work/here/moved was stopped"
+    else
+        echo "PASS same_path_another_folder"
+    fi
+    kill -TERM "$other" 2>/dev/null || true
+    for _ in $(seq 1 600); do
+        runs "$other" || break
+        sleep 0.1
+    done
 fi
 exit $failed

@@ -275,37 +275,72 @@ private slots:
     void listenAddress_data()
     {
         QTest::addColumn<QString>("ip");
-        QTest::addColumn<bool>("listens");
-        QTest::newRow("any in capitals with blanks") << " ANY " << true;
-        QTest::newRow("percent") << "%" << true;
-        QTest::newRow("empty") << "" << true;
-        QTest::newRow("not an address") << "300.1.2.3" << false;
+        QTest::newRow("any in capitals with blanks") << " ANY ";
+        QTest::newRow("percent") << "%";
+        QTest::newRow("empty") << "";
     }
-    // Every address form; a bad one is logged and the server waits, not
-    // listening, until it is stopped.
+    // Every form of "any" listens.
     void listenAddress()
     {
         QFETCH(QString, ip);
-        QFETCH(bool, listens);
         KR_REQUIRE_DB();
         ServerRun run;
         prepare(run, false);
         QVERIFY(var_Schema.addInstance(run.instance, false, ip, 0));
         QVERIFY(run.start());
-        if (listens) {
-            QVERIFY(run.waitListening() > 0);
-            TestPeer peer;
-            QVERIFY(peer.connectTo(run.port));
-            QVERIFY(peer.next().has_value());
-        } else {
-            QVERIFY(!run.waitForLog(QRegularExpression(QStringLiteral("^IP address \\(300\\.1\\.2\\.3\\) is not valid\\.$")))
-                         .isEmpty());
-            QVERIFY(run.isRunning());
-            QVERIFY(!run.logText().contains(QStringLiteral("Server is listenning")));
-        }
+        QVERIFY(run.waitListening() > 0);
+        TestPeer peer;
+        QVERIFY(peer.connectTo(run.port));
+        QVERIFY(peer.next().has_value());
         run.signal(SIGTERM);
         QCOMPARE(run.waitFinished(), 0);
         QVERIFY(run.logTexts().contains(QStringLiteral("Server stopped to be listenning.")));
+    }
+
+    void listenFailure_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<bool>("portHeld");
+        QTest::addColumn<bool>("withModule");
+        QTest::addColumn<QString>("critical");
+        QTest::newRow("not an address") << "300.1.2.3" << false << false << "IP address (300.1.2.3) is not valid.";
+        QTest::newRow("port in use") << "127.0.0.1" << true << false << "The bound address is already in use";
+        QTest::newRow("port in use after the module loaded")
+            << "127.0.0.1" << true << true << "The bound address is already in use";
+    }
+    // A server that cannot listen logs why, stops in order by itself and
+    // ends with 1; the program that holds the port keeps it.
+    void listenFailure()
+    {
+        QFETCH(QString, ip);
+        QFETCH(bool, portHeld);
+        QFETCH(bool, withModule);
+        QFETCH(QString, critical);
+        KR_REQUIRE_DB();
+        QTcpServer holder;
+        if (portHeld)
+            QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        ServerRun run;
+        prepare(run, false, withModule);
+        QVERIFY(var_Schema.addInstance(run.instance, withModule, ip, portHeld ? holder.serverPort() : 0));
+        QVERIFY(run.start());
+        QCOMPARE(run.waitFinished(), 1);
+        const QList<LogLine> log = run.log();
+        const QStringList texts = run.logTexts();
+        const int line = texts.indexOf(critical);
+        QVERIFY2(line > 0, qPrintable(run.logText()));
+        QCOMPARE(log.at(line).tag, QStringLiteral("CRT"));
+        QVERIFY(!run.logText().contains(QStringLiteral("Server is listenning")));
+        if (withModule)
+            QVERIFY(texts.mid(0, line).contains(QStringLiteral("Module 'TovikQuenlow' has been loaded.")));
+        QStringList expected{QStringLiteral("Server stopped to be listenning.")};
+        if (withModule)
+            expected << QStringLiteral("<=> Module 'TovikQuenlow' has been unloaded.");
+        expected << QStringLiteral("All modules have been unloaded.") << closingBanner();
+        QString missing;
+        QVERIFY2(containsInOrder(texts.mid(line), expected, &missing), qPrintable(missing + "\n" + run.logText()));
+        if (portHeld)
+            QVERIFY(holder.isListening());
     }
 
     void registryVersion_data()

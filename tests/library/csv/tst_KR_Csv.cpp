@@ -79,19 +79,20 @@ private slots:
         QTest::newRow("empty value between separators kept")
             << QByteArrayList {"a;;c\n"} << ";" << false << "" << false << -1 << three << QStringList {"a||c"};
         QTest::newRow("framed values lose one frame character at each end")
-            << QByteArrayList {"\"x\";y\";\"\n"} << ";" << true << "\"" << false << -1 << three
-            << QStringList {"x|y|\""};
+            << QByteArrayList {"\"x\";\";y\"\n"} << ";" << true << "\"" << false << -1 << three
+            << QStringList {"x|\"|y"};
         // A value that opens and closes with the frame holds the separators
-        // inside it; one framed at one end only is split as any other.
+        // inside it; one framed at one end only, or holding a frame before
+        // its closing one, is split as any other.
         QTest::newRow("framed values hold the separator")
             << QByteArrayList {"\"PLAN; WEEK\";RUN\n\"P7; 51\";1;\"a;b;c\"\n\"\";\"1;2\";\"3;4\"\n"} << ";" << true
             << "\"" << false << -1 << three << QStringList {"PLAN; WEEK|RUN|", "P7; 51|1|a;b;c", "|1;2|3;4"};
-        QTest::newRow("framed at one end only, split at every separator")
-            << QByteArrayList {"\"a;b;c\nx;y;z\"\n\"a;b\" c;d\n"} << ";" << true << "\"" << false << -1 << three
-            << QStringList {"a|b|c", "x|y|z", "a|b\" c|d"};
+        QTest::newRow("framed at one end only or closed inside, split at every separator")
+            << QByteArrayList {"\"a;b;c\nx;y;z\"\n\"a;b\" c;d\n\"A \"B\" C; D\";E\n"} << ";" << true << "\"" << false
+            << -1 << three << QStringList {"a|b|c", "x|y|z", "a|b\" c|d", "A \"B\" C| D|E"};
         QTest::newRow("framed value of several separators and frame characters")
             << QByteArrayList {"''x<>y''<>z<>''<>''\n"} << "<>" << true << "''" << false << -1 << three
-            << QStringList {"'x<>y'|z|'<>'"};
+            << QStringList {"'x<>y'|z|'"};
         QTest::newRow("frames split at every separator when framing is off")
             << QByteArrayList {"\"a;b\";c\n"} << ";" << false << "\"" << false << -1 << three
             << QStringList {"\"a|b\"|c"};
