@@ -630,6 +630,14 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
     if (socket == var_ClientSockets.constEnd() || socket->var_Serial != pResult.var_Serial
         || !var_Clients.contains(sender))
         return; // the connection ended meanwhile
+    if (pResult.var_Unreachable) {
+        // The database failed or did not answer: nothing the peer can do
+        // about it, so no refusal. The peer tries again, as after a lost
+        // connection, until the database answers.
+        qCCritical(logCritical).noquote() << pResult.var_Text;
+        func_CloseSocket(socket->var_Serial, sender);
+        return;
+    }
     if (!pResult.var_Accepted) {
         func_Refuse(sender, CMDs::APP_IDENTITY_FAILED, pResult.var_Text);
         return;

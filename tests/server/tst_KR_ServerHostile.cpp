@@ -633,8 +633,9 @@ private slots:
     }
 
     // A hung database (frozen like a stopped server): a new peer is greeted
-    // at once and refused within the time-outs, accepted peers go on relaying,
-    // and identification works again once the database is back.
+    // at once and closed within the time-outs without a refusal (it is to
+    // try again), accepted peers go on relaying, and identification works
+    // again once the database is back.
     void hungDatabase()
     {
         TestPeer* sender = peer(QStringLiteral("ca"));
@@ -659,16 +660,15 @@ private slots:
         QVERIFY(sender->send(5, "1010|during"));
         QVERIFY(receives(receiver, 1010, "during", 2000));
 
-        // Both are refused within the time-outs (connect, read, one retry).
+        // Both are closed within the time-outs (connect, read, one retry).
         const int bound = 4 * var_DbTimeOut * 1000 + 4000;
-        const auto refused = newcomer.next(bound);
-        QVERIFY2(refused, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(refused->command, 1);
-        QVERIFY(!refused->data.isEmpty());
-        const auto refusedToo = second.next(bound);
-        QVERIFY(refusedToo);
-        QCOMPARE(refusedToo->command, 1);
+        QVERIFY2(newcomer.waitClosed(bound), qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(second.waitClosed(bound));
         QVERIFY(timer.elapsed() < bound);
+        for (TestPeer* closed : {&newcomer, &second}) {
+            const auto frame = closed->next(0);
+            QVERIFY2(!frame, frame ? frame->data.constData() : "");
+        }
 
         var_Proxy->freeze(false);
         thaw.dismiss();
