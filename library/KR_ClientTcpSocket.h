@@ -58,6 +58,8 @@ private:
     SocketStatus var_SocketStatus = UNDEFINED;
     // The server has refused this connection's identity (or its version).
     bool var_Refused = false;
+    // Connections closed before an acceptance since the last one.
+    int var_UnacceptedCloses = 0;
     QTimer* var_ConnectTimer;
     int var_FtpSize = 0;
     QString var_FtpFileName;

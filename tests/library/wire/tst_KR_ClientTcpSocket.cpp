@@ -310,6 +310,47 @@ private slots:
         QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::UNAUTHORIZED));
     }
 
+    // A server that closes every connection before accepting it (at its
+    // limit, or without its database) is tried again at once the first
+    // time, then once a second; an acceptance brings the quick retry back.
+    void slowerRetriesAfterRepeatedCloses_data()
+    {
+        QTest::addColumn<bool>("identified");
+        QTest::newRow("closed after the identity") << true;
+        QTest::newRow("closed before the identity request") << false;
+    }
+    void slowerRetriesAfterRepeatedCloses()
+    {
+        QFETCH(bool, identified);
+        ClientRun run(var_Server.serverPort());
+        KR_WirePeer peer = func_Accept();
+        QVERIFY(peer.func_Socket());
+        QList<qint64> pauses;
+        for (int close = 0; close < 3; ++close) {
+            if (identified) {
+                peer.func_Write("#0#;");
+                QVERIFY(peer.func_WaitFrame(CMDs::APP_IDENTITY));
+            }
+            QElapsedTimer closed;
+            peer.func_Socket()->abort();
+            closed.start();
+            peer = func_Accept(3000);
+            QVERIFY(peer.func_Socket());
+            pauses << closed.elapsed();
+        }
+        const QString text = QStringLiteral("%1 %2 %3 ms").arg(pauses.at(0)).arg(pauses.at(1)).arg(pauses.at(2));
+        QVERIFY2(pauses.at(0) < 900 && pauses.at(1) >= 900 && pauses.at(2) >= 900, qPrintable(text));
+        QVERIFY(run.var_Recorder.var_Data.isEmpty());
+
+        QVERIFY(func_Login(peer, "0"));
+        QElapsedTimer lost;
+        peer.func_Socket()->abort();
+        lost.start();
+        KR_WirePeer again = func_Accept(3000);
+        QVERIFY(again.func_Socket());
+        QVERIFY2(lost.elapsed() < 900, qPrintable(QString::number(lost.elapsed())));
+    }
+
     // Closed during the identification without a refusal (a server making
     // room in a flood closes waiting connections without a word): the
     // client tries again as after a lost connection, and gets in.
