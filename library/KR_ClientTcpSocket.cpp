@@ -79,8 +79,11 @@ void KR_ClientTcpSocket::func_SocketStateChanged(QAbstractSocket::SocketState pS
     // Closed after the server refused us: stay away. Closed during the
     // identification without a refusal (the server made room in a flood,
     // or could not reach its database): try again as after a lost connection.
-    if (var_SocketStatus == UNAUTHORIZED && var_Refused)
+    if (var_Refused) {
+        if (var_SocketStatus == AUTHORIZED)
+            var_SocketStatus = UNDEFINED;
         return;
+    }
     if (var_SocketStatus != AUTHORIZED)
         ++var_UnacceptedCloses;
     var_SocketStatus = UNDEFINED;
@@ -128,7 +131,9 @@ void KR_ClientTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
     }
     case APP_IDENTITY_FAILED:
     case APP_VERSION_FAILED:
-        if (var_SocketStatus == UNAUTHORIZED)
+        // Also after the acceptance: the server closes a connection whose
+        // user logged in again from this machine, and this one gives way.
+        if (var_SocketStatus != UNDEFINED)
             var_Refused = true;
         emit signal_SocketData(pCommand, pData, func_Sender());
         return;

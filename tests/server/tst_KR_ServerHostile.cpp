@@ -417,26 +417,40 @@ private slots:
         QCOMPARE(frame->data, marker);
     }
 
-    // The duplicate check uses the name as the database stores it.
+    // The duplicate check uses the name as the database stores it: from
+    // another address the variant is refused, from the same address it
+    // takes the place of the earlier connection.
     void caseVariantsAreDuplicates_data()
     {
         QTest::addColumn<QString>("variant");
-        QTest::newRow("upper") << QStringLiteral("CU");
-        QTest::newRow("mixed") << QStringLiteral("Cu");
-        QTest::newRow("trailing blank") << QStringLiteral("cu ");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("upper") << QStringLiteral("CU") << QStringLiteral("127.0.0.2");
+        QTest::newRow("mixed") << QStringLiteral("Cu") << QStringLiteral("127.0.0.2");
+        QTest::newRow("trailing blank") << QStringLiteral("cu ") << QStringLiteral("127.0.0.2");
+        QTest::newRow("upper, same address") << QStringLiteral("CU") << QStringLiteral("127.0.0.1");
     }
     void caseVariantsAreDuplicates()
     {
         QFETCH(QString, variant);
+        QFETCH(QString, from);
         TestPeer* first = peer(QStringLiteral("cu"));
         QVERIFY(first);
         TestPeer second;
-        const auto answer = second.login(var_Run.port, var_Instance, variant);
+        const auto answer = second.login(var_Run.port, var_Instance, variant, QHostAddress(from));
         QVERIFY(answer);
-        QCOMPARE(answer->command, 1);
-        QVERIFY2(answer->data.contains("already connected"), answer->data.constData());
-        QVERIFY(second.waitClosed());
-        QVERIFY(first->isConnected());
+        if (from != QLatin1String("127.0.0.1")) {
+            QCOMPARE(answer->command, 1);
+            QVERIFY2(answer->data.contains("already connected"), answer->data.constData());
+            QVERIFY(second.waitClosed());
+            QVERIFY(first->isConnected());
+            return;
+        }
+        QCOMPARE(answer->command, 2);
+        const auto told = first->nextOf(1);
+        QVERIFY(told);
+        QCOMPARE(told->data, QByteArray("Identification fail. (The user cu logged in again from the same address)"));
+        QVERIFY(first->waitClosed());
+        QVERIFY(second.isConnected());
     }
 
     // A value that would break the acceptance frame refuses the identification.

@@ -256,9 +256,9 @@ private slots:
         QVERIFY(registered->data.isEmpty());
     }
 
-    // A second login of a connected user is refused with the new connection's
-    // descriptor; the first stays. A second identity on an accepted
-    // connection is a duplicate too.
+    // A second login of a connected user from another address is refused
+    // with the new connection's descriptor; the first stays. A second
+    // identity on an accepted connection is a duplicate too.
     void duplicateUser()
     {
         const int logAt = var_Run.log().size();
@@ -268,7 +268,8 @@ private slots:
         QCOMPARE(accepted->command, 2);
 
         TestPeer second;
-        const auto refused = second.login(var_Run.port, var_Instance, QStringLiteral("c2"));
+        const auto refused =
+            second.login(var_Run.port, var_Instance, QStringLiteral("c2"), QHostAddress(QStringLiteral("127.0.0.2")));
         QVERIFY(refused);
         QCOMPARE(refused->command, 1);
         const QRegularExpression text(QStringLiteral("^Identification fail\\. \\(The user \\((\\d{5})\\) c2 already connected\\)\\)$"));
@@ -290,6 +291,41 @@ private slots:
         QVERIFY(again);
         QVERIFY(text.match(QString::fromUtf8(again->data)).hasMatch());
         QVERIFY(first.waitClosed());
+    }
+
+    // A machine whose link dropped unseen (its old connection left silent)
+    // logs in again from its address: it gets in, and the old connection
+    // is told why and closed, with a log line.
+    void loginAgainFromTheSameAddress()
+    {
+        const int logAt = var_Run.log().size();
+        TestPeer old;
+        const auto first = old.login(var_Run.port, var_Instance, QStringLiteral("t1"));
+        QVERIFY(first);
+        QCOMPARE(first->command, 2);
+
+        TestPeer again;
+        const auto accepted = again.login(var_Run.port, var_Instance, QStringLiteral("t1"));
+        QVERIFY(accepted);
+        QVERIFY2(accepted->command == 2, accepted->data.constData());
+        const QRegularExpression why(QStringLiteral("^The user \\((\\d{5})\\) t1 logged in again from the same address "
+                                                    "as \\((\\d{5})\\): the older connection is closed\\.$"));
+        LogLine line;
+        QVERIFY2(var_Run.waitLogSince(logAt, why, &line), qPrintable(var_Run.logText()));
+        QCOMPARE(line.tag, QStringLiteral("WRN"));
+        const QString oldDescriptor = why.match(line.text).captured(1);
+        const auto told = old.nextOf(1);
+        QVERIFY(told);
+        QCOMPARE(told->data, QByteArray("Identification fail. (The user t1 logged in again from the same address)"));
+        QVERIFY(old.waitClosed());
+        QVERIFY(var_Run.waitLogSince(
+            logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(%1\\) TERMINAL\\.* - t1\\.+ - ").arg(oldDescriptor))));
+
+        QVERIFY(again.send(5, "1010|in again"));
+        const auto relayed = again.nextOf(1010);
+        QVERIFY(relayed);
+        QCOMPARE(relayed->data, QByteArray("in again"));
+        QVERIFY(again.isConnected());
     }
 
     // A per-connection module that does not load: the peer is refused with
