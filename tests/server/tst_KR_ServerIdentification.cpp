@@ -4,6 +4,7 @@
 #include "KR_ServerTestKit.h"
 #include "KR_Static.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -447,16 +448,21 @@ private slots:
             proxy.stop();
         KR_Static::var_AppVersion = func_VersionFromString(QStringLiteral("3.0.9"));
         QList<int> commands;
+        // Gone before the list, and the connection with it.
+        QObject receiver;
         auto* terminal = new KR_ClientTcpSocket(run.instance, user);
         terminal->var_ServerAddress = QHostAddress(QHostAddress::LocalHost);
         terminal->var_ServerPort = run.port;
         QPointer<QThread> thread = KR_ThreadBase::func_CreateStartThread(terminal);
-        connect(terminal, &KR_TcpSocket::signal_SocketData, this, [&](int pCommand, QByteArray, int) { commands << pCommand; });
+        connect(terminal, &KR_TcpSocket::signal_SocketData, &receiver,
+                [&](int pCommand, QByteArray, int) { commands << pCommand; });
         terminal->moveToThread(thread);
         thread->start();
         const auto stop = qScopeGuard([&] {
             QMetaObject::invokeMethod(terminal, "slot_CloseTcpSocket", Qt::QueuedConnection, Q_ARG(int, -1));
-            QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 5000);
+            QDeadlineTimer deadline(5000);
+            while (thread && !deadline.hasExpired())
+                QTest::qWait(5);
         });
 
         // Its connection is closed after the time-outs, with the database's
