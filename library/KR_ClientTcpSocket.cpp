@@ -24,7 +24,10 @@ void KR_ClientTcpSocket::func_OpenConnection()
     var_ConnectTimer->setTimerType(Qt::CoarseTimer);
     connect(var_ConnectTimer, &QTimer::timeout, this, &KR_ClientTcpSocket::slot_ConnectAttempt,
             Qt::UniqueConnection);
-    var_ConnectTimer->start(100);
+    // A server that closes every connection before accepting it (one at its
+    // limit, or without its database) is tried again at once the first time,
+    // then at the pace of a server that cannot be reached.
+    var_ConnectTimer->start(var_UnacceptedCloses > 1 ? 1000 : 100);
 }
 
 void KR_ClientTcpSocket::slot_ConnectAttempt()
@@ -75,9 +78,14 @@ void KR_ClientTcpSocket::func_SocketStateChanged(QAbstractSocket::SocketState pS
     var_FtpData.clear();
     // Closed after the server refused us: stay away. Closed during the
     // identification without a refusal (the server made room in a flood,
-    // or gave up waiting): try again as after a lost connection.
-    if (var_SocketStatus == UNAUTHORIZED && var_Refused)
+    // or could not reach its database): try again as after a lost connection.
+    if (var_Refused) {
+        if (var_SocketStatus == AUTHORIZED)
+            var_SocketStatus = UNDEFINED;
         return;
+    }
+    if (var_SocketStatus != AUTHORIZED)
+        ++var_UnacceptedCloses;
     var_SocketStatus = UNDEFINED;
     emit signal_OpenSocket(true);
 }
@@ -104,6 +112,7 @@ void KR_ClientTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
                 interval = int(value);
         }
         var_SocketStatus = AUTHORIZED;
+        var_UnacceptedCloses = 0;
         var_Receivers = KR_Static_NS::DR_CLIENT;
         emit signal_SocketData(pCommand, pData, func_Sender());
 
@@ -122,7 +131,9 @@ void KR_ClientTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
     }
     case APP_IDENTITY_FAILED:
     case APP_VERSION_FAILED:
-        if (var_SocketStatus == UNAUTHORIZED)
+        // Also after the acceptance: the server closes a connection whose
+        // user logged in again from this machine, and this one gives way.
+        if (var_SocketStatus != UNDEFINED)
             var_Refused = true;
         emit signal_SocketData(pCommand, pData, func_Sender());
         return;

@@ -56,8 +56,11 @@ private:
     void func_FinishFile();
 
     SocketStatus var_SocketStatus = UNDEFINED;
-    // The server has refused this connection's identity (or its version).
+    // The server has refused this connection (its identity, its version,
+    // or its user logged in again from this machine).
     bool var_Refused = false;
+    // Connections closed before an acceptance since the last one.
+    int var_UnacceptedCloses = 0;
     QTimer* var_ConnectTimer;
     int var_FtpSize = 0;
     QString var_FtpFileName;

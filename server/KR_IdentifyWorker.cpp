@@ -81,6 +81,7 @@ void KR_IdentifyWorker::slot_Identify(KR_IdentifyRequest pRequest)
     if (var_FailedAt != 0 && pRequest.var_Queued < var_FailedAt) {
         // It waited while the database could not be reached: the same answer
         // at once, not another round of time-outs.
+        result.var_Unreachable = true;
         result.var_Text = var_FailedText;
     } else {
         func_Identify(pRequest, result);
@@ -93,6 +94,7 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
     const QString userName = pRequest.var_UserName;
     const QString notAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
     const auto unreachable = [&](const QSqlError& pError) {
+        pResult.var_Unreachable = true;
         pResult.var_Text = pError.text();
         var_FailedAt = func_NextTurn();
         var_FailedText = pResult.var_Text;

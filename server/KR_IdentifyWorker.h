@@ -25,7 +25,11 @@ struct KR_IdentifyResult
     quint64 var_Serial = 0;
     int var_Sender = -1;
     bool var_Accepted = false;
-    // A refusal: its text (the frame is APP_IDENTITY_FAILED).
+    // Not accepted because the database failed or did not answer: no
+    // refusal, the peer is to try again.
+    bool var_Unreachable = false;
+    // A refusal, or the database's failure: its text (a refusal's frame is
+    // APP_IDENTITY_FAILED).
     QString var_Text;
     // An acceptance: the answer's fields (the user type last), the person,
     // the user's name as the database stores it and the user type.
@@ -42,8 +46,8 @@ Q_DECLARE_METATYPE(KR_IdentifyResult)
 // connection of its own made there ("MySQL_Settings" for the first), so that a slow or hung database
 // delays only the peers being identified: the main thread keeps accepting,
 // greeting and relaying. Every statement has the connection's time-outs;
-// after a failure the requests that waited meanwhile are refused at once
-// with the same reason instead of each waiting out the time-outs again.
+// after a failure the requests that waited meanwhile get the same failure at
+// once instead of each waiting out the time-outs again.
 class KR_IdentifyWorker : public QObject
 {
     Q_OBJECT

@@ -548,10 +548,8 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
         return;
     }
 
-    if (func_IsDuplicate(pSender, serverUserName, false)) {
-        func_RefuseDuplicate(pSender, serverUserName);
+    if (func_RefusedAsDuplicate(pSender, serverUserName, false))
         return;
-    }
     func_SetUserName(pSender, serverUserName);
 
     // The database part runs in the identification thread; the answer comes
@@ -569,42 +567,67 @@ void KR_Server::func_IdentifyClient(int pSender, QByteArray pData)
     QMetaObject::invokeMethod(worker, [worker, request] { worker->slot_Identify(request); }, Qt::QueuedConnection);
 }
 
-bool KR_Server::func_IsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly)
+QList<int> KR_Server::func_Duplicates(int pSender, const QString& pUserName, bool pAcceptedOnly)
 {
     const auto matches = [&](int pDescriptor, const ClientRecord& pRecord) {
         if (pDescriptor == pSender && pAcceptedOnly)
             return false;
         if (pAcceptedOnly && !pRecord.var_Accepted)
             return false;
-        return pRecord.var_ServerUserName == pUserName;
+        if (pRecord.var_ServerUserName != pUserName)
+            return false;
+        const auto socket = var_ClientSockets.constFind(pDescriptor);
+        return socket == var_ClientSockets.constEnd() || !socket->var_Replaced;
     };
+    QList<int> duplicates;
     static const QString unidentifiedName = ClientRecord().var_ServerUserName;
     if (pUserName == unidentifiedName) {
         // Every record starts with that name: all of them are looked at.
         for (auto it = var_Clients.cbegin(); it != var_Clients.cend(); ++it) {
             if (matches(it.key(), it.value()))
-                return true;
+                duplicates << it.key();
         }
-        return false;
+        return duplicates;
     }
     // The connections that were given the name; those that are gone or have
     // another name by now are left out for good.
     const auto entry = var_ClientsByUserName.find(pUserName);
     if (entry == var_ClientsByUserName.end())
-        return false;
-    bool duplicate = false;
+        return duplicates;
     for (auto it = entry->begin(); it != entry->end();) {
         const auto record = var_Clients.constFind(*it);
         if (record == var_Clients.constEnd() || record->var_ServerUserName != pUserName) {
             it = entry->erase(it);
             continue;
         }
-        duplicate = duplicate || matches(*it, *record);
+        if (matches(*it, *record))
+            duplicates << *it;
         ++it;
     }
     if (entry->isEmpty())
         var_ClientsByUserName.erase(entry);
-    return duplicate;
+    return duplicates;
+}
+
+bool KR_Server::func_RefusedAsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly)
+{
+    const QList<int> duplicates = func_Duplicates(pSender, pUserName, pAcceptedOnly);
+    if (duplicates.isEmpty())
+        return false;
+    // A machine that lost its link (a cable pulled) comes back from its own
+    // address while the server may still hold its old connection: that one
+    // gives way. Another machine logged in as the user does not.
+    const QHostAddress address = var_Clients.value(pSender).var_PeerAddress;
+    const bool known = !address.isNull() && address != QHostAddress(QHostAddress::AnyIPv4);
+    for (int descriptor : duplicates) {
+        if (descriptor == pSender || !known || var_Clients.value(descriptor).var_PeerAddress != address) {
+            func_RefuseDuplicate(pSender, pUserName);
+            return true;
+        }
+    }
+    for (int descriptor : duplicates)
+        func_CloseReplaced(descriptor, pSender, pUserName);
+    return false;
 }
 
 void KR_Server::func_SetUserName(int pSender, const QString& pUserName)
@@ -622,6 +645,31 @@ void KR_Server::func_RefuseDuplicate(int pSender, const QString& pUserName)
                 true);
 }
 
+void KR_Server::func_CloseReplaced(int pOld, int pSender, const QString& pUserName)
+{
+    const auto socket = var_ClientSockets.find(pOld);
+    if (socket == var_ClientSockets.end())
+        return;
+    socket->var_Replaced = true;
+    qCWarning(logWarning).noquote()
+        << QStringLiteral("The user (%1) %2 logged in again from the same address as (%3): the older connection is closed.")
+               .arg(func_Descriptor5(pOld), pUserName, func_Descriptor5(pSender));
+    // A refusal, so that a program that is still there stays away instead
+    // of taking the connection back.
+    emit signal_SendSocketData(CMDs::APP_IDENTITY_FAILED,
+                               KR_FrameText::func_SafeField(
+                                   QStringLiteral("Identification fail. (The user %1 logged in again from the same address)")
+                                       .arg(pUserName))
+                                   .toLocal8Bit(),
+                               func_SocketMask(pOld));
+    func_CloseSocket(socket->var_Serial, pOld);
+    // The modules see the user leave now, before the new connection is
+    // accepted, not when the old one's close comes in.
+    ClientRecord& record = var_Clients[pOld];
+    func_DisconnectedUser(record);
+    record.var_Accepted = false;
+}
+
 void KR_Server::slot_Identified(KR_IdentifyResult pResult)
 {
     if (var_ShuttingDown)
@@ -629,18 +677,24 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
     const int sender = pResult.var_Sender;
     const auto socket = var_ClientSockets.constFind(sender);
     if (socket == var_ClientSockets.constEnd() || socket->var_Serial != pResult.var_Serial
-        || !var_Clients.contains(sender))
+        || socket->var_Replaced || !var_Clients.contains(sender))
         return; // the connection ended meanwhile
+    if (pResult.var_Unreachable) {
+        // The database failed or did not answer: nothing the peer can do
+        // about it, so no refusal. The peer tries again, as after a lost
+        // connection, until the database answers.
+        qCCritical(logCritical).noquote() << pResult.var_Text;
+        func_CloseSocket(socket->var_Serial, sender);
+        return;
+    }
     if (!pResult.var_Accepted) {
         func_Refuse(sender, CMDs::APP_IDENTITY_FAILED, pResult.var_Text);
         return;
     }
     // The duplicate check once more with the name as the database stores it:
     // "OFFICE" and "office " are the user "office".
-    if (func_IsDuplicate(sender, pResult.var_StoredUserName, true)) {
-        func_RefuseDuplicate(sender, pResult.var_StoredUserName);
+    if (func_RefusedAsDuplicate(sender, pResult.var_StoredUserName, true))
         return;
-    }
 
     const int userType = pResult.var_UserType;
     func_SetUserName(sender, pResult.var_StoredUserName);

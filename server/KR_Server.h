@@ -121,12 +121,20 @@ private:
     void func_CloseSocket(quint64 pSerial, int pDescriptor);
     void func_DropMailbox(quint64 pSerial);
     void func_Relay(const QByteArray& pData, int pSender);
-    // Whether another connection has the user's name (only accepted ones
-    // when pAcceptedOnly).
-    bool func_IsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly);
+    // The connections that have the user's name, pSender's own included
+    // (only accepted ones other than pSender when pAcceptedOnly); those
+    // closed because their user logged in again are left out.
+    QList<int> func_Duplicates(int pSender, const QString& pUserName, bool pAcceptedOnly);
+    // Refuses pSender (true) when the user is connected from another address
+    // or on this very connection; the user's earlier connections from the
+    // same address are closed instead and pSender goes on (false).
+    bool func_RefusedAsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly);
     // Gives the record of pSender the server user name.
     void func_SetUserName(int pSender, const QString& pUserName);
     void func_RefuseDuplicate(int pSender, const QString& pUserName);
+    // Closes pOld, whose user has logged in again on pSender from the same
+    // address, and tells it why.
+    void func_CloseReplaced(int pOld, int pSender, const QString& pUserName);
     // Tells the modules that the record's user has left.
     void func_DisconnectedUser(ClientRecord& pRecord);
     void func_StartIdentifyThread();
@@ -146,6 +154,8 @@ private:
     {
         quint64 var_Serial = 0;
         int var_Receivers = KR_Static_NS::DR_UNIDENTIFIED;
+        // Being closed because its user logged in again from its address.
+        bool var_Replaced = false;
     };
     QMap<int, SocketEntry> var_ClientSockets;
     // The line to every socket that has not reported its end, by serial.

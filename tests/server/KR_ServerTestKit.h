@@ -499,8 +499,13 @@ class TestPeer
 public:
     ~TestPeer() { var_Socket.abort(); }
 
-    bool connectTo(quint16 pPort, const QHostAddress& pAddress = QHostAddress::LocalHost)
+    // pFrom: the address the connection comes from (another loopback
+    // address stands for another machine); null: any.
+    bool connectTo(quint16 pPort, const QHostAddress& pAddress = QHostAddress::LocalHost,
+                   const QHostAddress& pFrom = QHostAddress())
     {
+        if (!pFrom.isNull() && !var_Socket.bind(pFrom))
+            return false;
         var_Socket.connectToHost(pAddress, pPort);
         return var_Socket.waitForConnected(5000);
     }
@@ -577,9 +582,10 @@ public:
     }
 
     // Connects, identifies and waits for the acceptance (2, or 7 for a PLC).
-    std::optional<Frame> login(quint16 pPort, const QString& pInstance, const QString& pUser)
+    std::optional<Frame> login(quint16 pPort, const QString& pInstance, const QString& pUser,
+                               const QHostAddress& pFrom = QHostAddress())
     {
-        if (!connectTo(pPort) || !identify(pInstance, pUser))
+        if (!connectTo(pPort, QHostAddress::LocalHost, pFrom) || !identify(pInstance, pUser))
             return std::nullopt;
         return next();
     }

@@ -417,26 +417,40 @@ private slots:
         QCOMPARE(frame->data, marker);
     }
 
-    // The duplicate check uses the name as the database stores it.
+    // The duplicate check uses the name as the database stores it: from
+    // another address the variant is refused, from the same address it
+    // takes the place of the earlier connection.
     void caseVariantsAreDuplicates_data()
     {
         QTest::addColumn<QString>("variant");
-        QTest::newRow("upper") << QStringLiteral("CU");
-        QTest::newRow("mixed") << QStringLiteral("Cu");
-        QTest::newRow("trailing blank") << QStringLiteral("cu ");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("upper") << QStringLiteral("CU") << QStringLiteral("127.0.0.2");
+        QTest::newRow("mixed") << QStringLiteral("Cu") << QStringLiteral("127.0.0.2");
+        QTest::newRow("trailing blank") << QStringLiteral("cu ") << QStringLiteral("127.0.0.2");
+        QTest::newRow("upper, same address") << QStringLiteral("CU") << QStringLiteral("127.0.0.1");
     }
     void caseVariantsAreDuplicates()
     {
         QFETCH(QString, variant);
+        QFETCH(QString, from);
         TestPeer* first = peer(QStringLiteral("cu"));
         QVERIFY(first);
         TestPeer second;
-        const auto answer = second.login(var_Run.port, var_Instance, variant);
+        const auto answer = second.login(var_Run.port, var_Instance, variant, QHostAddress(from));
         QVERIFY(answer);
-        QCOMPARE(answer->command, 1);
-        QVERIFY2(answer->data.contains("already connected"), answer->data.constData());
-        QVERIFY(second.waitClosed());
-        QVERIFY(first->isConnected());
+        if (from != QLatin1String("127.0.0.1")) {
+            QCOMPARE(answer->command, 1);
+            QVERIFY2(answer->data.contains("already connected"), answer->data.constData());
+            QVERIFY(second.waitClosed());
+            QVERIFY(first->isConnected());
+            return;
+        }
+        QCOMPARE(answer->command, 2);
+        const auto told = first->nextOf(1);
+        QVERIFY(told);
+        QCOMPARE(told->data, QByteArray("Identification fail. (The user cu logged in again from the same address)"));
+        QVERIFY(first->waitClosed());
+        QVERIFY(second.isConnected());
     }
 
     // A value that would break the acceptance frame refuses the identification.
@@ -633,8 +647,9 @@ private slots:
     }
 
     // A hung database (frozen like a stopped server): a new peer is greeted
-    // at once and refused within the time-outs, accepted peers go on relaying,
-    // and identification works again once the database is back.
+    // at once and closed within the time-outs without a refusal (it is to
+    // try again), accepted peers go on relaying, and identification works
+    // again once the database is back.
     void hungDatabase()
     {
         TestPeer* sender = peer(QStringLiteral("ca"));
@@ -659,16 +674,15 @@ private slots:
         QVERIFY(sender->send(5, "1010|during"));
         QVERIFY(receives(receiver, 1010, "during", 2000));
 
-        // Both are refused within the time-outs (connect, read, one retry).
+        // Both are closed within the time-outs (connect, read, one retry).
         const int bound = 4 * var_DbTimeOut * 1000 + 4000;
-        const auto refused = newcomer.next(bound);
-        QVERIFY2(refused, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(refused->command, 1);
-        QVERIFY(!refused->data.isEmpty());
-        const auto refusedToo = second.next(bound);
-        QVERIFY(refusedToo);
-        QCOMPARE(refusedToo->command, 1);
+        QVERIFY2(newcomer.waitClosed(bound), qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(second.waitClosed(bound));
         QVERIFY(timer.elapsed() < bound);
+        for (TestPeer* closed : {&newcomer, &second}) {
+            const auto frame = closed->next(0);
+            QVERIFY2(!frame, frame ? frame->data.constData() : "");
+        }
 
         var_Proxy->freeze(false);
         thaw.dismiss();

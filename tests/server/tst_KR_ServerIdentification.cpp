@@ -1,6 +1,12 @@
+#include "KR_ClientTcpSocket.h"
 #include "KR_DbProxy.h"
 #include "KR_IdentifyWorker.h"
 #include "KR_ServerTestKit.h"
+#include "KR_Static.h"
+
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QScopeGuard>
 
 using namespace KR_ServerTestKit;
 
@@ -251,9 +257,9 @@ private slots:
         QVERIFY(registered->data.isEmpty());
     }
 
-    // A second login of a connected user is refused with the new connection's
-    // descriptor; the first stays. A second identity on an accepted
-    // connection is a duplicate too.
+    // A second login of a connected user from another address is refused
+    // with the new connection's descriptor; the first stays. A second
+    // identity on an accepted connection is a duplicate too.
     void duplicateUser()
     {
         const int logAt = var_Run.log().size();
@@ -263,7 +269,8 @@ private slots:
         QCOMPARE(accepted->command, 2);
 
         TestPeer second;
-        const auto refused = second.login(var_Run.port, var_Instance, QStringLiteral("c2"));
+        const auto refused =
+            second.login(var_Run.port, var_Instance, QStringLiteral("c2"), QHostAddress(QStringLiteral("127.0.0.2")));
         QVERIFY(refused);
         QCOMPARE(refused->command, 1);
         const QRegularExpression text(QStringLiteral("^Identification fail\\. \\(The user \\((\\d{5})\\) c2 already connected\\)\\)$"));
@@ -287,6 +294,41 @@ private slots:
         QVERIFY(first.waitClosed());
     }
 
+    // A machine whose link dropped unseen (its old connection left silent)
+    // logs in again from its address: it gets in, and the old connection
+    // is told why and closed, with a log line.
+    void loginAgainFromTheSameAddress()
+    {
+        const int logAt = var_Run.log().size();
+        TestPeer old;
+        const auto first = old.login(var_Run.port, var_Instance, QStringLiteral("t1"));
+        QVERIFY(first);
+        QCOMPARE(first->command, 2);
+
+        TestPeer again;
+        const auto accepted = again.login(var_Run.port, var_Instance, QStringLiteral("t1"));
+        QVERIFY(accepted);
+        QVERIFY2(accepted->command == 2, accepted->data.constData());
+        const QRegularExpression why(QStringLiteral("^The user \\((\\d{5})\\) t1 logged in again from the same address "
+                                                    "as \\((\\d{5})\\): the older connection is closed\\.$"));
+        LogLine line;
+        QVERIFY2(var_Run.waitLogSince(logAt, why, &line), qPrintable(var_Run.logText()));
+        QCOMPARE(line.tag, QStringLiteral("WRN"));
+        const QString oldDescriptor = why.match(line.text).captured(1);
+        const auto told = old.nextOf(1);
+        QVERIFY(told);
+        QCOMPARE(told->data, QByteArray("Identification fail. (The user t1 logged in again from the same address)"));
+        QVERIFY(old.waitClosed());
+        QVERIFY(var_Run.waitLogSince(
+            logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(%1\\) TERMINAL\\.* - t1\\.+ - ").arg(oldDescriptor))));
+
+        QVERIFY(again.send(5, "1010|in again"));
+        const auto relayed = again.nextOf(1010);
+        QVERIFY(relayed);
+        QCOMPARE(relayed->data, QByteArray("in again"));
+        QVERIFY(again.isConnected());
+    }
+
     // A per-connection module that does not load: the peer is refused with
     // the module's error instead of waiting, and the failure is logged.
     void socketModuleFails()
@@ -304,11 +346,10 @@ private slots:
         QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - badmod"))));
     }
 
-    // The database goes away: identification answers with the driver's text;
-    // when it is back, the same server accepts again.
     // The worker answers a request that waited while the database could not
     // be reached with that failure at once, but tries the database for one
-    // queued after the failure, however soon after it.
+    // queued after the failure, however soon after it. A failure to reach
+    // the database is no refusal.
     void workerTriesAgainRightAfterAFailure()
     {
         KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
@@ -340,6 +381,7 @@ private slots:
         worker.slot_Identify(request);
         QCOMPARE(results.size(), 1);
         QVERIFY(!results.last().var_Accepted);
+        QVERIFY(results.last().var_Unreachable);
         const QString failure = results.last().var_Text;
         QVERIFY2(failure.contains(QStringLiteral("connect")), qPrintable(failure));
         // A request queued right after the failure, as the database returns.
@@ -351,6 +393,7 @@ private slots:
         worker.slot_Identify(request);
         QCOMPARE(results.size(), 2);
         QCOMPARE(results.last().var_Text, failure);
+        QVERIFY(results.last().var_Unreachable);
         // The one queued after it: the database, which is back.
         request.var_Queued = after;
         worker.slot_Identify(request);
@@ -359,8 +402,19 @@ private slots:
         QCOMPARE(results.last().var_PersonalName, QStringLiteral("Person c2"));
     }
 
+    // The database stops, or holds every byte past its read time-out, while
+    // a terminal identifies: the server logs the failure and closes the
+    // connection without a refusal; the terminal tries again and gets in
+    // once the database answers.
+    void databaseGoesAwayAndReturns_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("stopped") << false;
+        QTest::newRow("held past its read time-out") << true;
+    }
     void databaseGoesAwayAndReturns()
     {
+        QFETCH(bool, held);
         KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
         QVERIFY(proxy.listen());
         const quint16 proxyPort = proxy.port();
@@ -370,34 +424,71 @@ private slots:
         run.database = var_Schema.name();
         run.dbHost = QStringLiteral("127.0.0.1");
         run.dbPort = proxyPort;
+        run.dbTimeOut = 1;
+        const QString user = uniqueName(QStringLiteral("dbt"));
         QVERIFY(var_Schema.addInstance(run.instance));
-        QVERIFY(var_Schema.addUser(QStringLiteral("dbu"), QStringLiteral("CLIENT"), run.instance));
+        QVERIFY(var_Schema.addUser(user, QStringLiteral("TERMINAL"), run.instance));
         run.writeFiles();
         QVERIFY(run.start());
         QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
-
-        proxy.stop();
         {
+            // The identification's connections are open, as on a server that
+            // has run for a while.
             TestPeer peer;
-            const auto answer = peer.login(run.port, run.instance, QStringLiteral("dbu"));
+            const auto answer = peer.login(run.port, run.instance, user);
             QVERIFY(answer);
-            QCOMPARE(answer->command, 1);
-            QVERIFY2(answer->data.contains("connect"), answer->data.constData());
-            QVERIFY(peer.waitClosed());
+            QCOMPARE(answer->command, 2);
         }
-        // Until the server has seen that connection close, the same user is
-        // refused as already connected.
-        QVERIFY2(!run.waitForLog(QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - dbu\\.+ - "))).isEmpty(),
+        QVERIFY(run.waitLogSince(0, QRegularExpression(QStringLiteral("^  Closed User: .* - %1\\.* - ").arg(user))));
+
+        const int logAt = run.log().size();
+        if (held)
+            proxy.freeze(true);
+        else
+            proxy.stop();
+        KR_Static::var_AppVersion = func_VersionFromString(QStringLiteral("3.0.9"));
+        QList<int> commands;
+        // Gone before the list, and the connection with it.
+        QObject receiver;
+        auto* terminal = new KR_ClientTcpSocket(run.instance, user);
+        terminal->var_ServerAddress = QHostAddress(QHostAddress::LocalHost);
+        terminal->var_ServerPort = run.port;
+        QPointer<QThread> thread = KR_ThreadBase::func_CreateStartThread(terminal);
+        connect(terminal, &KR_TcpSocket::signal_SocketData, &receiver,
+                [&](int pCommand, QByteArray, int) { commands << pCommand; });
+        terminal->moveToThread(thread);
+        thread->start();
+        const auto stop = qScopeGuard([&] {
+            QMetaObject::invokeMethod(terminal, "slot_CloseTcpSocket", Qt::QueuedConnection, Q_ARG(int, -1));
+            QDeadlineTimer deadline(5000);
+            while (thread && !deadline.hasExpired())
+                QTest::qWait(5);
+        });
+
+        // Its connection is closed after the time-outs, with the database's
+        // failure in the log and no refusal.
+        QVERIFY2(run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: .* - %1\\.* - ").arg(user)),
+                                  nullptr, 30000),
                  qPrintable(run.logText()));
+        const QStringList failures = [&] {
+            QStringList texts;
+            for (const LogLine& line : run.log().mid(logAt)) {
+                if (line.tag == QLatin1String("CRT"))
+                    texts << line.text;
+            }
+            return texts;
+        }();
+        QVERIFY2(!failures.isEmpty(), qPrintable(run.logText()));
+        QVERIFY2(commands.isEmpty(), qPrintable(QString::number(commands.value(0))));
 
-        QVERIFY(proxy.listen(proxyPort));
-        {
-            TestPeer peer;
-            const auto answer = peer.login(run.port, run.instance, QStringLiteral("dbu"));
-            QVERIFY(answer);
-            QVERIFY2(answer->command == 2, answer->data.constData());
-            QCOMPARE(QString::fromUtf8(answer->data).split(QLatin1Char('|')).value(2), QString::number(proxyPort));
-        }
+        if (held)
+            proxy.freeze(false);
+        else
+            QVERIFY(proxy.listen(proxyPort));
+        QTRY_VERIFY_WITH_TIMEOUT(commands.contains(CMDs::APP_IDENTITY_ACCEPTED), 30000);
+        QVERIFY2(!commands.contains(CMDs::APP_IDENTITY_FAILED), qPrintable(run.logText()));
+        QVERIFY(run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Accepted User: \\(\\d{5}\\) TERMINAL\\.* - %1").arg(user)),
+                                 nullptr, 30000));
         run.signal(SIGTERM);
         QCOMPARE(run.waitFinished(), 0);
     }

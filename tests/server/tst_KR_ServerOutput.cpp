@@ -339,7 +339,9 @@ private slots:
         int refused = 0;
         for (const char* name : {"nobody1", "nobody2", "nobody3", "office"}) {
             TestPeer peer;
-            const auto answer = peer.login(var_Run.port, var_Instance, QString::fromLatin1(name));
+            // The connected user logs in again from another machine.
+            const QHostAddress from(qstrcmp(name, "office") == 0 ? QStringLiteral("127.0.0.2") : QString());
+            const auto answer = peer.login(var_Run.port, var_Instance, QString::fromLatin1(name), from);
             QVERIFY(answer);
             QCOMPARE(answer->command, int(IdentityFailed));
             QVERIFY(peer.waitClosed());

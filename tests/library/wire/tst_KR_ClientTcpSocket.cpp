@@ -284,30 +284,84 @@ private slots:
         QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::AUTHORIZED));
     }
 
-    // A refusal followed by the server's close leaves the client away.
+    // A refusal followed by the server's close leaves the client away, also
+    // one that comes after the acceptance (the server closes a connection
+    // whose user logged in again from the same machine).
     void noReconnectAfterRefusal_data()
     {
         QTest::addColumn<int>("command");
-        QTest::newRow("identification failed") << int(CMDs::APP_IDENTITY_FAILED);
-        QTest::newRow("version failed") << int(CMDs::APP_VERSION_FAILED);
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("status");
+        QTest::newRow("identification failed") << int(CMDs::APP_IDENTITY_FAILED) << false
+                                               << int(KR_ClientTcpSocket::UNAUTHORIZED);
+        QTest::newRow("version failed") << int(CMDs::APP_VERSION_FAILED) << false << int(KR_ClientTcpSocket::UNAUTHORIZED);
+        QTest::newRow("identification failed after the acceptance")
+            << int(CMDs::APP_IDENTITY_FAILED) << true << int(KR_ClientTcpSocket::UNDEFINED);
     }
     void noReconnectAfterRefusal()
     {
         QFETCH(int, command);
+        QFETCH(bool, accepted);
+        QFETCH(int, status);
         ClientRun run(var_Server.serverPort());
         KR_WirePeer peer = func_Accept();
         QVERIFY(peer.func_Socket());
-        peer.func_Write("#0#;");
-        QVERIFY(peer.func_WaitFrame(CMDs::APP_IDENTITY));
+        if (accepted) {
+            QVERIFY(func_Login(peer, "0"));
+        } else {
+            peer.func_Write("#0#;");
+            QVERIFY(peer.func_WaitFrame(CMDs::APP_IDENTITY));
+        }
         peer.func_Write("#" + QByteArray::number(command) + "#Identification fail.;");
         peer.func_Socket()->disconnectFromHost();
-        QTRY_COMPARE(run.var_Recorder.var_Data.size(), 1);
-        QCOMPARE(run.var_Recorder.var_Data.first(), qMakePair(command, QByteArray("Identification fail.")));
+        QTRY_COMPARE(run.var_Recorder.var_Data.size(), accepted ? 2 : 1);
+        QCOMPARE(run.var_Recorder.var_Data.last(), qMakePair(command, QByteArray("Identification fail.")));
         QTRY_COMPARE(run.var_Recorder.var_States.size(), 2);
         // The lost connection has been handled: no new attempt is scheduled.
         QCOMPARE(run.func_ReconnectInterval(), -1);
         QVERIFY(!var_Server.hasPendingConnections());
-        QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::UNAUTHORIZED));
+        QCOMPARE(run.func_Status(), status);
+    }
+
+    // A server that closes every connection before accepting it (at its
+    // limit, or without its database) is tried again at once the first
+    // time, then once a second; an acceptance brings the quick retry back.
+    void slowerRetriesAfterRepeatedCloses_data()
+    {
+        QTest::addColumn<bool>("identified");
+        QTest::newRow("closed after the identity") << true;
+        QTest::newRow("closed before the identity request") << false;
+    }
+    void slowerRetriesAfterRepeatedCloses()
+    {
+        QFETCH(bool, identified);
+        ClientRun run(var_Server.serverPort());
+        KR_WirePeer peer = func_Accept();
+        QVERIFY(peer.func_Socket());
+        QList<qint64> pauses;
+        for (int close = 0; close < 3; ++close) {
+            if (identified) {
+                peer.func_Write("#0#;");
+                QVERIFY(peer.func_WaitFrame(CMDs::APP_IDENTITY));
+            }
+            QElapsedTimer closed;
+            peer.func_Socket()->abort();
+            closed.start();
+            peer = func_Accept(3000);
+            QVERIFY(peer.func_Socket());
+            pauses << closed.elapsed();
+        }
+        const QString text = QStringLiteral("%1 %2 %3 ms").arg(pauses.at(0)).arg(pauses.at(1)).arg(pauses.at(2));
+        QVERIFY2(pauses.at(0) < 900 && pauses.at(1) >= 900 && pauses.at(2) >= 900, qPrintable(text));
+        QVERIFY(run.var_Recorder.var_Data.isEmpty());
+
+        QVERIFY(func_Login(peer, "0"));
+        QElapsedTimer lost;
+        peer.func_Socket()->abort();
+        lost.start();
+        KR_WirePeer again = func_Accept(3000);
+        QVERIFY(again.func_Socket());
+        QVERIFY2(lost.elapsed() < 900, qPrintable(QString::number(lost.elapsed())));
     }
 
     // Closed during the identification without a refusal (a server making
