@@ -406,8 +406,7 @@ void KR_Server::slot_NewConnection(int pSocketDescriptor)
     const quint64 replaced = std::exchange(var_ReplacedSerial, 0);
     const auto existing = var_Clients.constFind(pSocketDescriptor);
     if (existing != var_Clients.constEnd()) {
-        const bool quiet = replaced != 0 && var_TcpServer
-                           && var_TcpServer->func_ClosedQuietly(replaced, func_IdentityArrived(replaced));
+        const bool quiet = replaced != 0 && var_TcpServer && var_TcpServer->func_ClosedQuietly(replaced);
         if (replaced != 0 && var_TcpServer)
             var_TcpServer->func_LeftUnidentified(replaced);
         if (!quiet)
@@ -436,8 +435,8 @@ void KR_Server::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketStat
 {
     if (pSocketState != QAbstractSocket::UnconnectedState)
         return;
-    // Unidentified connections closed in a flood are counted, not logged.
-    const bool quiet = var_TcpServer && var_TcpServer->func_ClosedQuietly(var_EventSerial, func_IdentityArrived(var_EventSerial));
+    // Connections never accepted that close in a flood are counted, not logged.
+    const bool quiet = var_TcpServer && var_TcpServer->func_ClosedQuietly(var_EventSerial);
     // A closed connection no longer counts against its address's cap.
     if (var_TcpServer)
         var_TcpServer->func_LeftUnidentified(var_EventSerial);
@@ -501,10 +500,13 @@ QString KR_Server::func_ClientDescription(int pDescriptor) const
 
 void KR_Server::func_Refuse(int pSender, int pCommand, const QString& pText, bool pWarning)
 {
-    if (pWarning)
-        qCWarning(logWarning).noquote() << pText;
-    else
-        qCCritical(logCritical).noquote() << pText;
+    // In a flood a refusal is counted in its summary instead.
+    if (!var_TcpServer || !var_TcpServer->func_RefusedQuietly()) {
+        if (pWarning)
+            qCWarning(logWarning).noquote() << pText;
+        else
+            qCCritical(logCritical).noquote() << pText;
+    }
     emit signal_SendSocketData(pCommand, KR_FrameText::func_SafeField(pText).toLocal8Bit(), func_SocketMask(pSender));
     func_CloseSocket(var_ClientSockets.value(pSender).var_Serial, pSender);
 }
@@ -946,6 +948,8 @@ void KR_Server::slot_ClosedTcpSocketThread()
 void KR_Server::slot_UtilizeServer_UnloadModules()
 {
     disconnect(this, &KR_Server::signal_EmptyClientsList, nullptr, nullptr);
+    if (var_TcpServer)
+        var_TcpServer->func_EndFlood();
     qCInfo(logInfo).noquote() << QStringLiteral("All connections have been closed.");
     qCInfo(logInfo).noquote() << QStringLiteral("Unloading Modules:");
     connect(this, &KR_Server::signal_EmptyModulesList, this, &KR_Server::slot_UtilizeServer_End);

@@ -54,6 +54,10 @@ KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent)
     const int setting = KR_Static::var_SqlSettings.value(QStringLiteral("Server/DEFAULT/MaxUnidentifiedPerAddress"))
                             .toInt(&settingOk);
     var_MaxUnidentifiedPerAddress = func_MaxUnidentifiedForCap(settingOk ? setting : 0, var_MaxConnections);
+    var_Clock.start();
+    var_FloodTimer = new QTimer(this);
+    var_FloodTimer->setSingleShot(true);
+    connect(var_FloodTimer, &QTimer::timeout, this, &KR_TcpServer::func_CheckFloodOver);
     // Out of descriptors all the same (a file being sent, another thread):
     // the listener pauses on that error; it listens again a moment later
     // instead of never again.
@@ -92,7 +96,6 @@ void KR_TcpServer::func_LeftUnidentified(quint64 pSerial)
         var_UnidentifiedByAddress.remove(address);
         var_AddressesAtCap.remove(address);
     }
-    func_BelowCap();
 }
 
 bool KR_TcpServer::func_MakeRoom()
@@ -125,29 +128,87 @@ bool KR_TcpServer::func_AtCap() const
     return used + qint64(var_DescriptorsPerConnection) > qint64(var_MaxConnections) * qint64(var_DescriptorsPerConnection);
 }
 
-bool KR_TcpServer::func_ClosedQuietly(quint64 pSerial, bool pIdentityArrived)
+bool KR_TcpServer::func_ClosedQuietly(quint64 pSerial)
 {
     if (var_MakingRoom.contains(pSerial))
         return true; // counted when it was closed
-    if (!var_AtCap || pIdentityArrived || !var_Unidentified.contains(pSerial))
+    if (!var_Unidentified.contains(pSerial))
+        return false; // an accepted peer's close is always logged
+    if (!func_FloodEvent())
         return false;
-    ++var_ClosedAtCap;
+    ++var_FloodClosed;
     return true;
 }
 
-void KR_TcpServer::func_BelowCap()
+bool KR_TcpServer::func_RefusedQuietly()
 {
-    // Once most of the unidentified connections have gone: a flood that
-    // comes back is logged again.
-    if (!var_AtCap || func_AtCap() || var_Unidentified.size() >= var_MaxConnections / 2)
+    if (!func_FloodEvent())
+        return false;
+    ++var_FloodRefused;
+    return true;
+}
+
+bool KR_TcpServer::func_FloodEvent()
+{
+    if (!var_Flood) {
+        // Not while the server stops: it closes every connection at once.
+        if (!isListening())
+            return false;
+        const qint64 now = var_Clock.elapsed();
+        if (now - var_SecondStart >= 1000) {
+            var_SecondStart = now;
+            var_EventsInSecond = 0;
+        }
+        if (++var_EventsInSecond < var_FloodEventsPerSecond)
+            return false;
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("%1 connections closed or refused within a second before they were accepted: from now on "
+                              "such closes and refusals are counted, not logged one by one, until they stop.")
+                   .arg(var_EventsInSecond);
+    }
+    func_FloodSeen();
+    return true;
+}
+
+void KR_TcpServer::func_FloodSeen()
+{
+    var_FloodSeen = var_Clock.elapsed();
+    if (var_Flood)
         return;
+    var_Flood = true;
+    var_FloodStart = var_FloodSeen;
+    var_FloodClosed = 0;
+    var_FloodRefused = 0;
+    var_FloodTimer->start(var_FloodQuietMs);
+}
+
+void KR_TcpServer::func_CheckFloodOver()
+{
+    if (!var_Flood)
+        return;
+    const qint64 quiet = var_Clock.elapsed() - var_FloodSeen;
+    if (quiet < var_FloodQuietMs) {
+        var_FloodTimer->start(int(var_FloodQuietMs - quiet));
+        return;
+    }
+    func_EndFlood();
+}
+
+void KR_TcpServer::func_EndFlood()
+{
+    if (!var_Flood)
+        return;
+    var_FloodTimer->stop();
     qCWarning(logWarning).noquote()
-        << QStringLiteral("Connections are below their limit (%1) again: %2 connections not yet identified were closed "
-                          "or refused meanwhile.")
-               .arg(var_MaxConnections)
-               .arg(var_ClosedAtCap);
-    var_AtCap = false;
-    var_ClosedAtCap = 0;
+        << QStringLiteral("The flood is over after %1 s: %2 connections closed without having been accepted and %3 "
+                          "identifications were refused meanwhile, not logged one by one.")
+               .arg((var_FloodSeen - var_FloodStart + 999) / 1000)
+               .arg(var_FloodClosed)
+               .arg(var_FloodRefused);
+    var_Flood = false;
+    var_CapLogged = false;
+    var_SecondStart = var_Clock.elapsed();
+    var_EventsInSecond = 0;
 }
 
 void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
@@ -172,15 +233,16 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
         // that has waited longest first, so that peers which identify get in
         // whatever number of idle connections are held open against the
         // server; one that cannot get room is closed at once.
-        if (!var_AtCap) {
-            var_AtCap = true;
+        func_FloodSeen();
+        if (!var_CapLogged) {
+            var_CapLogged = true;
             qCWarning(logWarning).noquote()
                 << QStringLiteral("Connection limit (%1) reached, %2 of them not yet identified: the longest waiting of "
                                   "those are closed for new connections until they are below the limit again.")
                        .arg(var_MaxConnections)
                        .arg(var_Unidentified.size());
         }
-        ++var_ClosedAtCap;
+        ++var_FloodClosed;
         if (!func_MakeRoom()) {
             ::close(static_cast<int>(pSocketDescriptor));
             return;
@@ -198,7 +260,6 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
         --var_LiveConnections;
         var_MakingRoom.remove(serial);
         func_LeftUnidentified(serial);
-        func_BelowCap();
     });
 
     if (server) {

@@ -1,6 +1,7 @@
 #ifndef KR_TCPSERVER_H
 #define KR_TCPSERVER_H
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -11,6 +12,7 @@
 
 class KR_ConnectionThreads;
 class KR_Server;
+class QTimer;
 
 // The listener: one KR_ServerTcpSocket in a thread of its own per accepted
 // connection, wired to the KR_Server that is its parent.
@@ -38,10 +40,21 @@ public:
     void func_LeftUnidentified(quint64 pSerial);
     // The connection with the socket serial pSerial has closed (before
     // func_LeftUnidentified): true when it goes without a line of its own,
-    // counted in the flood's summary instead: closed to make room, or not
-    // identified while the connections are at their cap. pIdentityArrived:
-    // its peer had sent its identity.
-    bool func_ClosedQuietly(quint64 pSerial, bool pIdentityArrived);
+    // counted in the flood's summary instead: closed to make room, or never
+    // accepted while a flood goes on.
+    bool func_ClosedQuietly(quint64 pSerial);
+    // An identification is refused: true when it goes without a line of its
+    // own, counted in the flood's summary instead.
+    bool func_RefusedQuietly();
+    // The server stops: a flood still going on is summed up now.
+    void func_EndFlood();
+    // A flood: the connections reach their cap, or connections close or are
+    // refused before they are accepted this many times within a second. It
+    // goes on until none of that has happened for var_FloodQuietMs;
+    // meanwhile those closes and refusals are only counted, and one line
+    // sums them up when it is over.
+    static constexpr int var_FloodEventsPerSecond = 50;
+    static constexpr int var_FloodQuietMs = 10000;
     // Connections closed at once to make room for a new one and not yet
     // ended: at most this many at a time (their descriptors come out of the
     // reserve).
@@ -73,18 +86,34 @@ private:
     // Unidentified connections closed to make room for new ones that have
     // not ended yet, by serial.
     QSet<quint64> var_MakingRoom;
-    // The connections are at their cap (logged once): how many were closed
-    // or refused for it since.
-    bool var_AtCap = false;
-    int var_ClosedAtCap = 0;
+    // The flood going on, if any: since when, whether the cap has been
+    // logged in it, what it has not logged one by one, and when it was last
+    // seen (on var_Clock).
+    bool var_Flood = false;
+    bool var_CapLogged = false;
+    qint64 var_FloodStart = 0;
+    qint64 var_FloodSeen = 0;
+    int var_FloodClosed = 0;
+    int var_FloodRefused = 0;
+    QTimer* var_FloodTimer = nullptr;
+    // Closes and refusals of connections never accepted in the second that
+    // began at var_SecondStart, outside a flood.
+    qint64 var_SecondStart = 0;
+    int var_EventsInSecond = 0;
+    QElapsedTimer var_Clock;
     // Lets the next connection in at the cap: closes the unidentified one
     // that has waited longest. False when there is none to close.
     bool func_MakeRoom();
     // Whether the connections, with the files they hold open, leave no
     // descriptors for one more.
     bool func_AtCap() const;
-    // The connections are below their cap again: the end of a flood is logged.
-    void func_BelowCap();
+    // A connection never accepted closes or is refused: true when that is
+    // part of a flood (which it may begin).
+    bool func_FloodEvent();
+    // A flood begins, or goes on, now.
+    void func_FloodSeen();
+    // The flood is over when it has not been seen for var_FloodQuietMs.
+    void func_CheckFloodOver();
 };
 
 #endif // KR_TCPSERVER_H

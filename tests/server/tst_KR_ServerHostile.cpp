@@ -249,8 +249,9 @@ private slots:
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Connection limit"))).size(), 1);
         flood.clear();
         QVERIFY(var_Run.isRunning());
-        const QRegularExpression below(QStringLiteral("^Connections are below their limit \\(\\d+\\) again: (\\d+) connections"));
-        QVERIFY(var_Run.waitLogSince(logAt, below, &line));
+        // The flood is over once nothing of it has come for a while.
+        const QRegularExpression below(QStringLiteral("^The flood is over after \\d+ s: (\\d+) connections closed"));
+        QVERIFY(var_Run.waitLogSince(logAt, below, &line, 30000));
         // The connections closed in the flood are counted there, not logged
         // one by one.
         QVERIFY2(below.match(line.text).captured(1).toInt() >= 200 - int(cap), qPrintable(line.text));

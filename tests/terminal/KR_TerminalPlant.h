@@ -37,6 +37,9 @@ public:
     // Runs on the schema after the users are made and before the server
     // starts (settings the server reads at its start); false stops the set-up.
     std::function<bool(TestSchema&)> var_BeforeServer;
+    // The server's descriptor limit (0 leaves it): a low one brings its
+    // connection cap within a test's reach.
+    int var_ServerFileLimit = 0;
 
     ~Plant()
     {
@@ -102,6 +105,7 @@ public:
         var_Server->instance = var_Instance;
         var_Server->database = var_Schema.name();
         var_Server->moduleIni = QString::fromUtf8(iniFile.readAll());
+        var_Server->fileLimit = var_ServerFileLimit;
         var_Server->writeFiles();
         if (!var_Server->start() || var_Server->waitListening() == 0)
             return fail(pError, var_Server->consoleText());

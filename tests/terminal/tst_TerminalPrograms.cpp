@@ -9,9 +9,89 @@
 #include <QDir>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <deque>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace KR_TerminalPlant;
+
+namespace
+{
+// Connections opened one after another from eight loopback addresses, in a
+// thread of its own: pHeld of them open at a time (the oldest is closed for
+// each new one), every pIdentifyEvery-th sending an identity of a version
+// the server refuses; at most var_PerSecond a second and var_Most in all,
+// until stopped.
+class ChurningFlood
+{
+public:
+    static const int var_PerSecond = 400;
+    static const int var_Most = 16000;
+
+    ChurningFlood(quint16 pPort, int pHeld, int pIdentifyEvery)
+        : var_Thread([this, pPort, pHeld, pIdentifyEvery] { func_Run(pPort, pHeld, pIdentifyEvery); })
+    {
+    }
+    ~ChurningFlood() { func_Stop(); }
+
+    void func_Stop()
+    {
+        var_Stopped = true;
+        if (var_Thread.joinable())
+            var_Thread.join();
+    }
+    int func_Opened() const { return var_Opened; }
+    bool func_Done() const { return var_Done; }
+
+private:
+    void func_Run(quint16 pPort, int pHeld, int pIdentifyEvery)
+    {
+        static const QByteArray identity("#0#fl|flood|%2|%3|1.0.0;");
+        std::deque<int> held;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < var_Most && !var_Stopped; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(qint64(i) * 1000 / var_PerSecond));
+            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (socket < 0)
+                break;
+            sockaddr_in from = {};
+            from.sin_family = AF_INET;
+            from.sin_addr.s_addr = htonl(0x7F000000u | quint32(20 + i % 8));
+            sockaddr_in to = {};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(pPort);
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof(from)) != 0
+                || ::connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0) {
+                ::close(socket);
+                continue;
+            }
+            if (i % pIdentifyEvery == 0)
+                (void)::send(socket, identity.constData(), size_t(identity.size()), MSG_NOSIGNAL);
+            held.push_back(socket);
+            ++var_Opened;
+            if (int(held.size()) > pHeld) {
+                ::close(held.front());
+                held.pop_front();
+            }
+        }
+        for (const int socket : held)
+            ::close(socket);
+        var_Done = true;
+    }
+
+    std::atomic<bool> var_Stopped{false};
+    std::atomic<bool> var_Done{false};
+    std::atomic<int> var_Opened{0};
+    std::thread var_Thread;
+};
+} // namespace
 
 class tst_TerminalPrograms : public QObject
 {
@@ -66,6 +146,8 @@ private slots:
     {
         KR_REQUIRE_DB();
         QString error;
+        // A connection cap of 84 for the flood.
+        var_Plant.var_ServerFileLimit = 400;
         QVERIFY2(var_Plant.setUp(&error), qPrintable(error));
         QVERIFY2(var_Plant.startTerminal(QStringLiteral("CNC"), QStringLiteral("tst_cnc"), &error), qPrintable(error));
     }
@@ -157,6 +239,62 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dropped(), 1, 30000);
         QVERIFY2(!var_Plant.var_Terminal.errorText().contains(QStringLiteral("KR_MessageBox|")),
                  qPrintable(var_Plant.var_Terminal.errorText()));
+    }
+
+    // A churning flood writes a bounded number of lines to the server's log,
+    // whether it holds the server at its connection cap or stays below it:
+    // the closes of connections never accepted and the refused
+    // identifications are counted in one line when it is over. The terminal,
+    // started again during the flood, gets in, and its close is logged.
+    void churningFloodLogsBoundedLines_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("identifyEvery");
+        QTest::newRow("past the cap, every other one identifies") << 150 << 2;
+        QTest::newRow("below the cap, every one identifies") << 8 << 1;
+    }
+    void churningFloodLogsBoundedLines()
+    {
+        QFETCH(int, held);
+        QFETCH(int, identifyEvery);
+        ServerRun& server = *var_Plant.var_Server;
+        const int logAt = server.log().size();
+        ChurningFlood flood(server.port, held, identifyEvery);
+        QTRY_VERIFY_WITH_TIMEOUT(flood.func_Opened() >= 1000, 20000);
+
+        const QString terminal = QStringLiteral(" User: \\(\\d{5}\\) TERMINAL\\.* - tst_cnc\\.");
+        var_Plant.var_Terminal.kill();
+        QVERIFY2(server.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed") + terminal), nullptr, 20000),
+                 "the terminal's close is not logged");
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        QVERIFY2(var_Plant.startTerminal(QStringLiteral("CNC"), QStringLiteral("tst_cnc"), &error), qPrintable(error));
+        QVERIFY2(server.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Accepted") + terminal), nullptr, 20000),
+                 qPrintable(var_Plant.diagnostics()));
+        const qint64 gotIn = timer.elapsed();
+        // The flood goes on for eight seconds at least.
+        QTRY_VERIFY_WITH_TIMEOUT(flood.func_Opened() >= 8 * ChurningFlood::var_PerSecond || flood.func_Done(), 30000);
+        flood.func_Stop();
+        const int opened = flood.func_Opened();
+
+        const QRegularExpression over(QStringLiteral("^The flood is over after \\d+ s: (\\d+) connections closed without having "
+                                                     "been accepted and (\\d+) identifications were refused"));
+        LogLine summary;
+        const bool ended = server.waitLogSince(logAt, over, &summary, 40000);
+        QStringList lines = server.logTexts().mid(logAt);
+        if (ended)
+            lines = lines.mid(0, lines.indexOf(summary.text) + 1);
+        QVERIFY2(lines.size() <= 100, qPrintable(QStringLiteral("%1 lines for a flood of %2 connections, %3 refusal lines; "
+                                                                "the middle one: %4")
+                                                     .arg(lines.size())
+                                                     .arg(opened)
+                                                     .arg(lines.filter(QStringLiteral("Version Check Failed")).size())
+                                                     .arg(lines.value(lines.size() / 2))));
+        QVERIFY2(ended, "no summary");
+        const auto counts = over.match(summary.text);
+        QVERIFY2(counts.captured(1).toInt() >= opened / 2 && counts.captured(2).toInt() >= 100, qPrintable(summary.text));
+        QVERIFY2(gotIn < 20000, qPrintable(QString::number(gotIn)));
     }
 };
 
