@@ -427,6 +427,13 @@ public:
         if (var_Process.processId() > 0)
             ::kill(static_cast<pid_t>(var_Process.processId()), pSignal);
     }
+    // Lets a server held with SIGSTOP go on when it goes, whatever the test
+    // that held it does meanwhile.
+    struct Thaw
+    {
+        const ServerRun* var_Server;
+        ~Thaw() { var_Server->signal(SIGCONT); }
+    };
     // Whether every thread of the server is stopped by now: a stop signal
     // reaches the threads of a process one by one.
     bool stopped() const

@@ -290,11 +290,7 @@ private slots:
             sent << text;
         });
 
-        struct Thaw
-        {
-            ServerRun* var_Server;
-            ~Thaw() { var_Server->signal(SIGCONT); }
-        } thaw{var_Plant.var_Server.get()};
+        const ServerRun::Thaw thaw{var_Plant.var_Server.get()};
         page->var_AnswerWait->var_TimeOut = 3000;
         var_Plant.var_Server->signal(SIGSTOP);
         QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
@@ -369,11 +365,7 @@ private slots:
         const QString drawing = var_Plant.network(QStringLiteral("terminals/cnc_1/dxf/100240.A.dxf"));
         QFile::remove(drawing);
 
-        struct Thaw
-        {
-            ServerRun* var_Server;
-            ~Thaw() { var_Server->signal(SIGCONT); }
-        } thaw{var_Plant.var_Server.get()};
+        const ServerRun::Thaw thaw{var_Plant.var_Server.get()};
         var_Plant.var_Server->signal(SIGSTOP);
         QByteArray code("100240_A");
         page->slot_BarCodeScannerData(code);
@@ -500,11 +492,7 @@ private slots:
             QVERIFY(QFile::remove(prg + QLatin1Char('/') + file));
         var_Boxes.clear();
 
-        struct Thaw
-        {
-            ServerRun* var_Server;
-            ~Thaw() { var_Server->signal(SIGCONT); }
-        } thaw{var_Plant.var_Server.get()};
+        const ServerRun::Thaw thaw{var_Plant.var_Server.get()};
         var_Plant.var_Server->signal(SIGSTOP);
         QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
 
@@ -575,11 +563,7 @@ private slots:
         const QString jobList = local(QStringLiteral("joblist/JobList.txt"));
         var_Boxes.clear();
 
-        struct Thaw
-        {
-            ServerRun* var_Server;
-            ~Thaw() { var_Server->signal(SIGCONT); }
-        } thaw{var_Plant.var_Server.get()};
+        const ServerRun::Thaw thaw{var_Plant.var_Server.get()};
         var_Plant.var_Server->signal(SIGSTOP);
         QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
 

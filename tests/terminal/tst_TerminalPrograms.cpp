@@ -215,11 +215,7 @@ private slots:
                 QVERIFY(QFile::remove(local(folder + QLatin1Char('/') + file)));
         }
         const QString jobList = local(QStringLiteral("joblist/JobList.txt"));
-        struct Thaw
-        {
-            ServerRun* var_Server;
-            ~Thaw() { var_Server->signal(SIGCONT); }
-        } thaw{var_Plant.var_Server.get()};
+        const ServerRun::Thaw thaw{var_Plant.var_Server.get()};
         const int idle = sessions();
         var_Plant.var_Server->signal(SIGSTOP);
         QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
