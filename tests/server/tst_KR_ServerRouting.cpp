@@ -290,8 +290,10 @@ private slots:
         // The terminal pings and stays beyond its time-out.
         QElapsedTimer pinging;
         pinging.start();
+        QElapsedTimer lastPing;
         while (pinging.elapsed() < var_TerminalTimeOut + 600) {
             QVERIFY(terminal->send(6));
+            lastPing.start();
             if (chatty.isConnected())
                 chatty.send(1027, "x");
             QTest::qWait(200);
@@ -301,11 +303,10 @@ private slots:
         QVERIFY(chatty.waitClosed(3000));
         QVERIFY(timer.elapsed() >= var_DefaultTimeOut - 100);
 
-        // Then it falls silent and is closed.
-        QElapsedTimer quiet;
-        quiet.start();
+        // Then it falls silent and is closed, its time-out after its last
+        // ping (the waits above count in its silence).
         QVERIFY(terminal->waitClosed(var_TerminalTimeOut + 3000));
-        QVERIFY2(quiet.elapsed() >= var_TerminalTimeOut - 300, qPrintable(QString::number(quiet.elapsed())));
+        QVERIFY2(lastPing.elapsed() >= var_TerminalTimeOut - 300, qPrintable(QString::number(lastPing.elapsed())));
         QVERIFY(client->isConnected());
         QVERIFY(client->send(6));
         QTest::qWait(300);

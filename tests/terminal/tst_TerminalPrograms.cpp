@@ -119,6 +119,15 @@ class tst_TerminalPrograms : public QObject
                        .arg(var_Plant.var_Schema.name()))
             .toInt();
     }
+    // What the terminal's sessions do, for a check of them that fails.
+    QString sessionsText()
+    {
+        return var_Plant.var_Schema
+            .value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', ID, COMMAND, TIME, STATE, INFO) SEPARATOR ' | ') "
+                                  "FROM information_schema.PROCESSLIST WHERE USER = 'kr_cnc' AND DB = '%1'")
+                       .arg(var_Plant.var_Schema.name()))
+            .toString();
+    }
     int scans(const QString& pOrder)
     {
         return var_Plant.var_Schema.value(QStringLiteral("SELECT COUNT(*) FROM scan_log WHERE `order` = '%1'").arg(pOrder)).toInt();
@@ -197,7 +206,7 @@ private slots:
         // A code scanned while the terminal still handles the one before is
         // dropped (its scanner is locked meanwhile): the next code goes once
         // the lookup has closed its connection.
-        QTRY_VERIFY_WITH_TIMEOUT(sessions() <= idle, 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(sessions() <= idle, qPrintable(sessionsText()), 30000);
         QVERIFY(scanLogged("100241_A", QStringLiteral("100241")));
         QTRY_VERIFY2_WITH_TIMEOUT(read(jobList) == QByteArray("100241_A.nc,1,30.0,1,0,1\r\n"),
                                   qPrintable(read(jobList) + var_Plant.diagnostics()), 30000);
@@ -220,7 +229,7 @@ private slots:
         var_Plant.var_Server->signal(SIGSTOP);
         QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
         QVERIFY(scanLogged("100241_A", QStringLiteral("100241")));
-        QTRY_VERIFY_WITH_TIMEOUT(sessions() <= idle, 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(sessions() <= idle, qPrintable(sessionsText()), 30000);
         QVERIFY(scanLogged("100240_B", QStringLiteral("100240")));
         var_Plant.var_Server->signal(SIGCONT);
 
