@@ -49,12 +49,12 @@ chmod +x "$tree"/scripts/*.sh "$tree"/build/bin/*
 
 # A program that holds a port (the one the system gives it), until killed.
 python3 -c '
-import socket, sys, time
+import signal, socket
 holder = socket.socket()
 holder.bind(("127.0.0.1", 0))
 holder.listen()
 print(holder.getsockname()[1], flush=True)
-time.sleep(3600)
+signal.pause()
 ' > "$work/held-port" &
 holder=$!
 pids+=("$holder")

@@ -4,7 +4,6 @@
 #include "KR_ServerTestKit.h"
 #include "KR_Static.h"
 
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -460,9 +459,8 @@ private slots:
         thread->start();
         const auto stop = qScopeGuard([&] {
             QMetaObject::invokeMethod(terminal, "slot_CloseTcpSocket", Qt::QueuedConnection, Q_ARG(int, -1));
-            QDeadlineTimer deadline(5000);
-            while (thread && !deadline.hasExpired())
-                QTest::qWait(5);
+            // Waited for even when the test has failed (a QTRY would give up at once).
+            QTest::qWaitFor([&thread] { return thread.isNull(); }, 5000);
         });
 
         // Its connection is closed after the time-outs, with the database's
