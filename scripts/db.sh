@@ -32,8 +32,11 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="${KR_DB_DIR:-$root/.local/mariadb}"
-# A relative folder is one of the folder this was started from.
+# A relative folder is one of the folder this was started from. The path is
+# made canonical once (no trailing slash, links resolved, even where the
+# folder is gone), as the kernel names a server's working folder.
 case "$dir" in /*) ;; *) dir="$PWD/$dir" ;; esac
+dir="$(realpath -m -- "$dir")"
 port="${KR_DB_PORT:-3407}"
 name="${KR_DB_NAME:-korvane}"
 data="$dir/data"

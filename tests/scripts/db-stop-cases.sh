@@ -94,6 +94,36 @@ if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1; th
 else
     fail "start_again_after_stop: it did not start"
 fi
+# The same folder named with a trailing slash, or through a symbolic link,
+# deleted under its database: "stop" named the same way still finds it.
+stop_deleted_as_named() {
+    local row="$1" named="$2" remove="$3" row_port row_pid status=0
+    row_port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+    if ! KR_DB_DIR="$named" KR_DB_PORT="$row_port" bash "$db" start > "$work/out" 2>&1; then
+        fail "$row: it did not start"
+        return
+    fi
+    row_pid="$(cat "$named/mysqld.pid")"
+    started+=("$row_pid")
+    rm -rf "$remove"
+    KR_DB_DIR="$named" KR_DB_PORT="$row_port" bash "$db" stop > "$work/out" 2>&1 || status=$?
+    for _ in $(seq 1 600); do
+        runs "$row_pid" || break
+        sleep 0.1
+    done
+    if [ "$status" != 0 ]; then
+        fail "$row: exit $status"
+    elif runs "$row_pid"; then
+        fail "$row: the database (pid $row_pid) still runs"
+    else
+        echo "PASS $row"
+    fi
+}
+stop_deleted_as_named trailing_slash "$work/slashed/" "$work/slashed"
+mkdir -p "$work/target"
+ln -s target "$work/linked"
+stop_deleted_as_named symbolic_link "$work/linked" "$work/target"
+
 # A folder named relative to where the script runs starts there, and a stop
 # of the same relative name from elsewhere leaves it running.
 other_port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
