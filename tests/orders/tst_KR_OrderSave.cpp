@@ -291,34 +291,63 @@ private slots:
         QVERIFY(!QSqlDatabase::database(KR_OrderSave::var_Connection, false).isOpen());
     }
 
-    // The nesting save wrote the edge details of worktop A and of the
-    // upstand U1: the order save keeps A's and writes U1's own, and a part
-    // new to the order gets empty details.
+    // Part P saved twice, typed "before" in the first save (none: P is new
+    // to the order) and "after" in the second, the nesting save having
+    // written P's edge details in between or not. The nesting save's details
+    // of a part that is not an upstand are kept; those of an upstand are the
+    // order save's own, and go when it is saved as another type.
+    void saveKeepsNestingDetails_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("details");
+
+        const QString none = QStringLiteral("|||");
+        const QString nesting = QStringLiteral("Polish 620|Raw 3000|Raw 620|Polish 3000");
+        const QString upstand = QStringLiteral("Polish 620|Raw 3000|Polish 620|Raw 3000");
+        QTest::newRow("a part new to the order") << QString() << false << "Worktop" << none;
+        QTest::newRow("a worktop not nested") << "Worktop" << false << "Worktop" << none;
+        QTest::newRow("a nested worktop") << "Worktop" << true << "Worktop" << nesting;
+        QTest::newRow("a nested worktop made a plinth") << "Worktop" << true << "Plinth" << nesting;
+        QTest::newRow("a nested worktop made an upstand") << "Worktop" << true << "Upstand" << upstand;
+        QTest::newRow("a nested upstand") << "Upstand" << true << "Upstand" << upstand;
+        QTest::newRow("an upstand made a worktop") << "Upstand" << false << "Worktop" << none;
+    }
+
     void saveKeepsNestingDetails()
     {
         KR_REQUIRE_DB();
+        QFETCH(QString, before);
+        QFETCH(bool, nested);
+        QFETCH(QString, after);
+        QFETCH(QString, details);
         useDatabase();
-        storeFixtureOrder();
-        QVERIFY(admin(QStringLiteral("CALL proc_Order_AddPart('2031-02-03','T23SAVE','U1','Upstand','S20W',3000,150,20,"
-                                     "0,0,0,0,'','','','','','','IFS-U1','',NULL,NULL)")));
-        for (const char* part : {"A", "U1"})
-            QVERIFY(admin(QStringLiteral("CALL proc_Nesting_AddPartDetails('2031-02-03','T23SAVE','%1','Polish 600',"
-                                         "'Raw 3000','Raw 600','Polish 3000')")
-                              .arg(QLatin1String(part))));
-        Order::KR_Model_Order model;
+        QVERIFY(admin(QStringLiteral("DELETE FROM orders WHERE `order` = 'T23SAVE'")));
         KR_OrderData data;
         data.var_ManifestDate = kDate;
         data.var_OrderName = kOrder;
-        KR_OrderSave save(&model, &data, nullptr);
-        fillTable(model, save);
-        addPart(model, worktop(QStringLiteral("N")));
-        QVERIFY(save.func_SaveOrderToDatabase());
+        const auto save = [&](const QString& pType) {
+            Order::KR_Model_Order model;
+            Part part {QStringLiteral("P"), QStringLiteral("IFS-P"), 3000, 620, 20, QStringLiteral("White"),
+                       QStringLiteral("S20W"), pType};
+            part.ab = true;
+            part.cd = true;
+            addPart(model, part);
+            KR_OrderSave orderSave(&model, &data, nullptr);
+            return orderSave.func_SaveOrderToDatabase();
+        };
+        if (!before.isEmpty())
+            QVERIFY(save(before));
+        if (nested)
+            QVERIFY(admin(QStringLiteral("CALL proc_Nesting_AddPartDetails('2031-02-03','T23SAVE','P','Polish 620',"
+                                         "'Raw 3000','Raw 620','Polish 3000')")));
+        QVERIFY(save(after));
         QCOMPARE(boxes(), QStringList());
-        QCOMPARE(rows(kAdmin, QStringLiteral("SELECT p.part, p.ab_details, p.bc_details, p.cd_details, p.ad_details "
+        QCOMPARE(rows(kAdmin, QStringLiteral("SELECT p.type, p.ab_details, p.bc_details, p.cd_details, p.ad_details "
                                              "FROM order_parts p JOIN orders o ON o.id = p.order_id "
-                                             "WHERE o.`order` = 'T23SAVE' AND p.removed = 0 ORDER BY p.part")),
-                 QStringList({"A|Polish 600|Raw 3000|Raw 600|Polish 3000", "C||||", "N||||",
-                              "U1|Polish 150|Raw 3000|Polish 150|Raw 3000"}));
+                                             "WHERE o.`order` = 'T23SAVE'")),
+                 QStringList({after + QLatin1Char('|') + details}));
     }
 
     // A part the database refuses, or a connection lost in the middle: the
