@@ -45,13 +45,14 @@ class tst_Mode_Order_Demo : public QObject
     QDate var_Today;
 
     // The order's parts as stored, one line a part: its polish flags AB BC
-    // CD AD and its edge texts, which the saw labels print.
-    QStringList storedEdges(const QString& pOrder) const
+    // CD AD, its edge texts and its objects and label features, which the
+    // saw labels print.
+    QStringList storedParts(const QString& pOrder) const
     {
         QStringList parts;
         QSqlQuery query(QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow")));
         query.prepare(QStringLiteral("SELECT CONCAT_WS(' | ', p.part, CONCAT(p.ab_polished, p.bc_polished, p.cd_polished, "
-                                     "p.ad_polished), p.ab_details, p.bc_details, p.cd_details, p.ad_details) "
+                                     "p.ad_polished), p.ab_details, p.bc_details, p.cd_details, p.ad_details, p.objects, p.zpl_objects) "
                                      "FROM order_parts p JOIN orders o ON o.id = p.order_id "
                                      "WHERE o.`order` = ? AND o.manifest = ? AND p.removed = 0 ORDER BY p.part"));
         query.addBindValue(pOrder);
@@ -162,31 +163,33 @@ private slots:
         QCOMPARE(found, cutouts);
     }
 
-    void unchangedSaveKeepsEdges_data()
+    void unchangedSaveKeepsLabels_data()
     {
         QTest::addColumn<QString>("order");
-        QTest::addColumn<QStringList>("edges"); // part | flags AB BC CD AD | edge texts AB, BC, CD, AD
+        // part | flags AB BC CD AD | edge texts AB, BC, CD, AD | objects | label features
+        QTest::addColumn<QStringList>("parts");
         QTest::newRow("worktops with polished sides, upstands with a polished top")
             << QStringLiteral("100240")
-            << QStringList{"A | 0000 | Polish | Raw | Raw | Polish", "B | 0000 | Polish | Raw | Raw | Raw",
-                           "U1 | 0100 | Raw 100.0 | Polish 2900.0 | Raw 100.0 | Raw 2900.0",
-                           "U2 | 0100 | Raw 60.0 | Polish 600.0 | Raw 60.0 | Raw 600.0"};
+            << QStringList{"A | 0000 | Polish | Raw | Raw | Polish | Hob | Hob",
+                           "B | 0000 | Polish | Raw | Raw | Raw | Polished Sink | Polished Sink",
+                           "U1 | 0100 | Raw 100.0 | Polish 2900.0 | Raw 100.0 | Raw 2900.0 |  | ",
+                           "U2 | 0100 | Raw 60.0 | Polish 600.0 | Raw 60.0 | Raw 600.0 |  | "};
         QTest::newRow("island, splashback with three polished sides, upstand")
             << QStringLiteral("100241")
-            << QStringList{"A | 0000 | Polish | Polish | Polish | Polish",
-                           "S1 | 1110 | Polish 700.0 | Polish 1500.0 | Polish 700.0 | Raw 1500.0",
-                           "U1 | 0100 | Raw 100.0 | Polish 1500.0 | Raw 100.0 | Raw 1500.0"};
+            << QStringList{"A | 0000 | Polish | Polish | Polish | Polish |  | ",
+                           "S1 | 1110 | Polish 700.0 | Polish 1500.0 | Polish 700.0 | Raw 1500.0 |  | ",
+                           "U1 | 0100 | Raw 100.0 | Polish 1500.0 | Raw 100.0 | Raw 1500.0 |  | "};
     }
 
     // A nested demo order opened and saved with nothing changed on the page,
-    // as the planner does it: the flags the drawings give and the edge texts
-    // the save writes are the stored ones, so the saw labels print the same
-    // edges afterwards.
-    void unchangedSaveKeepsEdges()
+    // as the planner does it: the flags the drawings give and the texts the
+    // save writes are the stored ones, so the saw labels print the same
+    // edges and features afterwards.
+    void unchangedSaveKeepsLabels()
     {
         QFETCH(QString, order);
-        QFETCH(QStringList, edges);
-        const QStringList seeded = storedEdges(order);
+        QFETCH(QStringList, parts);
+        const QStringList seeded = storedParts(order);
 
         var_Boxes.clear();
         Mode_Order page(nullptr);
@@ -213,8 +216,8 @@ private slots:
         QVERIFY(reviewed);
         QCOMPARE(var_Boxes, QStringList{QStringLiteral("Save Order|The Order has been saved successfully")});
         // One text, so that a failure names every part that changed.
-        QCOMPARE(storedEdges(order).join(QLatin1Char('\n')), seeded.join(QLatin1Char('\n')));
-        QCOMPARE(seeded, edges);
+        QCOMPARE(storedParts(order).join(QLatin1Char('\n')), seeded.join(QLatin1Char('\n')));
+        QCOMPARE(seeded, parts);
     }
 
     // Today's quartz order with two colours: the page offers quartz and its
