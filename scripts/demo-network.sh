@@ -10,27 +10,44 @@ ini="$2"
 today="$(date +%d-%m-%Y)"
 yesterday="$(date -d yesterday +%d-%m-%Y)"
 
-outline() { # four lines on a layer: layer, x, y, length, width
-    local x=("$2" $(($2 + $4)) $(($2 + $4)) "$2") y=("$3" "$3" $(($3 + $5)) $(($3 + $5))) i j
+outline() { # four lines: layer, x, y, length, width [, the layers of the bottom, right, top and left lines]
+    local x=("$2" $(($2 + $4)) $(($2 + $4)) "$2") y=("$3" "$3" $(($3 + $5)) $(($3 + $5))) layers=("$1" "$1" "$1" "$1") i j
+    [ $# -gt 5 ] && layers=("${@:6:4}")
     for i in 0 1 2 3; do
         j=$(( (i + 1) % 4 ))
         printf '  0\r\nLINE\r\n  8\r\n%s\r\n 10\r\n%s\r\n 20\r\n%s\r\n 11\r\n%s\r\n 21\r\n%s\r\n' \
-            "$1" "${x[i]}" "${y[i]}" "${x[j]}" "${y[j]}"
+            "${layers[i]}" "${x[i]}" "${y[i]}" "${x[j]}" "${y[j]}"
     done
 }
 # A DXF R12 part drawing: the outline of the given size on the saw's layer,
-# then its cut-outs ("LAYER x y length width") and drilled tap holes
-# ("TAPHOLE x y diameter") on their machining layers.
+# its polished sides on a polish layer ("LAYER SIDES", the sides named as the
+# order page reads them: AB the left line, BC the top, CD the right, AD the
+# bottom; "UPS_POLISH BC"), then its cut-outs ("LAYER x y length width") and
+# drilled tap holes ("TAPHOLE x y diameter") on their machining layers.
 drawing() {
-    local length="$1" width="$2" feature
+    local length="$1" width="$2" feature side sides=(CUT CUT CUT CUT)
     shift 2
+    local features=("$@")
+    for feature in "${features[@]}"; do
+        set -- $feature
+        [ $# -eq 2 ] || continue
+        for side in ${2//,/ }; do
+            case "$side" in
+                AD) sides[0]="$1" ;;
+                CD) sides[1]="$1" ;;
+                BC) sides[2]="$1" ;;
+                AB) sides[3]="$1" ;;
+                *) echo "drawing: no side $side" >&2; return 1 ;;
+            esac
+        done
+    done
     printf '  0\r\nSECTION\r\n  2\r\nENTITIES\r\n'
-    outline CUT 0 0 "$length" "$width"
-    for feature in "$@"; do
+    outline CUT 0 0 "$length" "$width" "${sides[@]}"
+    for feature in "${features[@]}"; do
         set -- $feature
         if [ $# -eq 4 ]; then
             printf '  0\r\nCIRCLE\r\n  8\r\n%s\r\n 10\r\n%s\r\n 20\r\n%s\r\n 40\r\n%s\r\n' "$1" "$2" "$3" "$(awk "BEGIN { print $4 / 2 }")"
-        else
+        elif [ $# -eq 5 ]; then
             outline "$@"
         fi
     done
@@ -44,9 +61,9 @@ line_id() { if [ "$1" = 3 ]; then echo 13; else echo "$1"; fi; }
 mkdir -p "$network/orders/$today/100240" "$network/orders/$today/100241" "$network/backup/$yesterday/100231" \
          "$network/layouts" "$network/cnc" "$network/lines/line_1/backup" "$network/lines/line_2/backup" \
          "$network/lines/line_3/backup"
-drawing 2900 620 "HOB 1200 65 560 490" > "$network/orders/$today/100240/100240.A.dxf"
-drawing 2000 620 "SINK_POLISH 700 60 500 400" "TAPHOLE 950 545 35" > "$network/orders/$today/100240/100240.B.dxf"
-drawing 2500 1000 > "$network/orders/$today/100241/100241.A.dxf"
+drawing 2900 620 "POLISH AB,AD" "HOB 1200 65 560 490" > "$network/orders/$today/100240/100240.A.dxf"
+drawing 2000 620 "POLISH AB" "SINK_POLISH 700 60 500 400" "TAPHOLE 950 545 35" > "$network/orders/$today/100240/100240.B.dxf"
+drawing 2500 1000 "POLISH AB,BC,CD,AD" > "$network/orders/$today/100241/100241.A.dxf"
 drawing 2400 620 "HOB 400 65 560 490" "SINK_INSET 1500 60 500 400" > "$network/backup/$yesterday/100231/100231.A.dxf"
 for prg in 100240_A 100240_B 100241_A; do program "$prg" > "$network/cnc/$prg.nc"; done
 # A one-page PDF with a line of text, which a PDF viewer opens.
@@ -127,7 +144,7 @@ printf '\n[MODE_MANIFEST]\nFolder\\CSV=%s\n' "$(ini_text "$network/manifests")" 
 # Orders: order 100240 is also kept in the backup under the same date, so the
 # find dialog lists it once, as "Orders + Backup".
 mkdir -p "$network/backup/$today/100240"
-drawing 2900 620 "HOB 1200 65 560 490" > "$network/backup/$today/100240/100240.A.dxf"
+drawing 2900 620 "POLISH AB,AD" "HOB 1200 65 560 490" > "$network/backup/$today/100240/100240.A.dxf"
 
 # Folders dock: the groups of the office client's folder panes (title, folder,
 # name filter, sub-folders only, pane per screen; -1: not on that screen).
@@ -209,10 +226,10 @@ printf '\n[FRONTEND]\nFolder\\UploadProjects=%s\n' "$(ini_text "$network/upload"
 # Nesting: drawings of today's remaining demo parts (the upstands included),
 # and the planner's local nesting folders (sessions, projects, nested slabs,
 # sorted waterjet projects, layouts) under one NestingData folder.
-drawing 2900 100 > "$network/orders/$today/100240/100240.U1.dxf"
-drawing 600 60 > "$network/orders/$today/100240/100240.U2.dxf"
-drawing 1500 700 > "$network/orders/$today/100241/100241.S1.dxf"
-drawing 1500 100 > "$network/orders/$today/100241/100241.U1.dxf"
+drawing 2900 100 "UPS_POLISH BC" > "$network/orders/$today/100240/100240.U1.dxf"
+drawing 600 60 "UPS_POLISH BC" > "$network/orders/$today/100240/100240.U2.dxf"
+drawing 1500 700 "UPS_POLISH AB,BC,CD" > "$network/orders/$today/100241/100241.S1.dxf"
+drawing 1500 100 "UPS_POLISH BC" > "$network/orders/$today/100241/100241.U1.dxf"
 mkdir -p "$network/orders/$today/100242"
 drawing 1600 600 > "$network/orders/$today/100242/100242.A.dxf"
 nesting_data="$network/nesting"

@@ -82,35 +82,49 @@ INSERT INTO orders (manifest, `order`, type, minix_colours, status, removed) VAL
     (CURDATE() + INTERVAL 1 DAY, '100250', 'KITCHEN',  'ARCTIC WHITE',                'PLANNED',    0),
     (CURDATE() + INTERVAL 1 DAY, '100251', 'KITCHEN',  'CALACATTA GOLD',              'PLANNED',    0);
 
--- Parts: (manifest offset, order, part, type, sku, lenght, width, thick, polished AB BC CD AD, ifs, route)
+-- Parts: (order, part, type, sku, lenght, width, thick, polished AB BC CD AD,
+-- objects, label features, route, zone, edge texts AB|BC|CD|AD). The edge
+-- texts are "Polish" or "Raw" after the polished edges unless given.
+--
+-- Today's orders 100240 and 100241 are stored as the order page saves them
+-- from their drawings (scripts/demo-network.sh draws the polished sides on
+-- the polish layers), so that a save with nothing changed on the page
+-- changes nothing the labels print: an upstand's (and a splashback's)
+-- polished edges are those of its drawing and its edge texts name each
+-- side's size; a worktop's or an island's polish flags are stored unset and
+-- its edge texts are those its nesting labels gave; the objects and label
+-- features are the sinks and hobs the page finds in the drawing.
 INSERT INTO order_parts (order_id, part, type, sku, lenght, width, thick,
                          ab_polished, bc_polished, cd_polished, ad_polished,
                          ab_details, bc_details, cd_details, ad_details,
                          objects, zpl_objects, ifs, default_path, zone)
 SELECT o.id, d.part, d.type, d.sku, d.lenght, d.width, d.thick,
        d.ab, d.bc, d.cd, d.ad,
-       IF(d.ab, 'Polish', 'Raw'), IF(d.bc, 'Polish', 'Raw'), IF(d.cd, 'Polish', 'Raw'), IF(d.ad, 'Polish', 'Raw'),
+       COALESCE(SUBSTRING_INDEX(d.edges, '|', 1), IF(d.ab, 'Polish', 'Raw')),
+       COALESCE(SUBSTRING_INDEX(SUBSTRING_INDEX(d.edges, '|', 2), '|', -1), IF(d.bc, 'Polish', 'Raw')),
+       COALESCE(SUBSTRING_INDEX(SUBSTRING_INDEX(d.edges, '|', 3), '|', -1), IF(d.cd, 'Polish', 'Raw')),
+       COALESCE(SUBSTRING_INDEX(d.edges, '|', -1), IF(d.ad, 'Polish', 'Raw')),
        d.objects, d.zpl, CONCAT('IFS', o.`order`, d.part), d.route, d.zone
   FROM (
-    SELECT '100231' AS `order`, 'A'   AS part, 'WORKTOP' AS type, 'QZWHT20' AS sku, 2400 AS lenght, 620 AS width, 20 AS thick, 1 AS ab, 0 AS bc, 0 AS cd, 0 AS ad, 'HOB,SINK_INSET' AS objects, 'HOB,SINK' AS zpl, 'CNC' AS route, 'Z1' AS zone
-    UNION ALL SELECT '100231', 'B',   'WORKTOP',     'QZWHT20', 1800, 620, 20, 1, 1, 0, 0, 'TAPHOLE', 'TAPHOLE', 'JET,CNC', 'Z1'
-    UNION ALL SELECT '100231', 'U1',  'UPSTAND',     'QZWHT20', 2400, 100, 20, 0, 1, 0, 0, '', '', '', 'Z1'
-    UNION ALL SELECT '100232', 'A',   'ISLAND',      'QZBLK30', 2200, 900, 30, 1, 1, 1, 1, '', '', 'CNC', 'Z2'
-    UNION ALL SELECT '100232', 'S1',  'SPLASHBACK',  'QZBLK20',  900, 600, 20, 1, 1, 1, 0, 'POWER_SOCKET', 'SOCKET', 'JET', 'Z2'
-    UNION ALL SELECT '100233', 'A',   'WORKTOP',     'QZCAL20', 1200, 500, 20, 1, 0, 0, 0, 'SINK_BELFAST', 'SINK', 'CNC', 'Z3'
-    UNION ALL SELECT '100240', 'A',   'WORKTOP',     'QZWHT20', 2900, 620, 20, 1, 0, 0, 1, 'HOB', 'HOB', 'JET', 'Z1'
-    UNION ALL SELECT '100240', 'B',   'WORKTOP',     'QZGRY20', 2000, 620, 20, 1, 0, 0, 0, 'SINK_POLISH,TAPHOLE', 'SINK,TAPHOLE', 'CNC,JET', 'Z1'
-    UNION ALL SELECT '100240', 'U1',  'UPSTAND',     'QZWHT20', 2900, 100, 20, 0, 1, 0, 0, '', '', '', 'Z1'
-    UNION ALL SELECT '100240', 'U2',  'UPSTANDMINI', 'QZWHT20',  600,  60, 20, 0, 1, 0, 0, '', '', '', 'Z1'
-    UNION ALL SELECT '100241', 'A',   'ISLAND',      'QZCAL30', 2500, 1000, 30, 1, 1, 1, 1, 'RECESS', '', 'CNC', 'Z2'
-    UNION ALL SELECT '100241', 'S1',  'SPLASHBACK',  'QZCAL20', 1500, 700, 20, 1, 1, 1, 0, '', '', '', 'Z2'
-    UNION ALL SELECT '100241', 'U1',  'UPSTAND',     'QZCAL20', 1500, 100, 20, 0, 1, 0, 0, '', '', '', 'Z2'
-    UNION ALL SELECT '100242', 'A',   'WORKTOP',     'CSBEI12', 1600, 600, 12, 1, 0, 0, 0, 'GROOVES', 'GROOVES', 'CNC', 'Z3'
-    UNION ALL SELECT '100243', 'A',   'WORKTOP',     'QZBLK20', 2000, 620, 20, 1, 0, 0, 0, '', '', '', 'Z3'
-    UNION ALL SELECT '100250', 'A',   'WORKTOP',     'QZWHT30', 3000, 650, 30, 1, 0, 0, 0, 'HOB', 'HOB', 'JET', 'Z1'
-    UNION ALL SELECT '100250', 'U1',  'UPSTANDMINI', 'QZWHT30',  800,  60, 30, 0, 1, 0, 0, '', '', '', 'Z1'
-    UNION ALL SELECT '100251', 'A',   'WORKTOP',     'QZCAL20', 2100, 620, 20, 1, 1, 0, 0, 'SINK_INSET,TAPHOLE', 'SINK,TAPHOLE', 'CNC', 'Z2'
-    UNION ALL SELECT '100251', 'S1',  'SPLASHBACK',  'QZCAL20', 1200, 500, 20, 1, 1, 1, 0, '', '', '', 'Z2'
+    SELECT '100231' AS `order`, 'A'   AS part, 'WORKTOP' AS type, 'QZWHT20' AS sku, 2400 AS lenght, 620 AS width, 20 AS thick, 1 AS ab, 0 AS bc, 0 AS cd, 0 AS ad, 'HOB,SINK_INSET' AS objects, 'HOB,SINK' AS zpl, 'CNC' AS route, 'Z1' AS zone, NULL AS edges
+    UNION ALL SELECT '100231', 'B',   'WORKTOP',     'QZWHT20', 1800, 620, 20, 1, 1, 0, 0, 'TAPHOLE', 'TAPHOLE', 'JET,CNC', 'Z1', NULL
+    UNION ALL SELECT '100231', 'U1',  'UPSTAND',     'QZWHT20', 2400, 100, 20, 0, 1, 0, 0, '', '', '', 'Z1', NULL
+    UNION ALL SELECT '100232', 'A',   'ISLAND',      'QZBLK30', 2200, 900, 30, 1, 1, 1, 1, '', '', 'CNC', 'Z2', NULL
+    UNION ALL SELECT '100232', 'S1',  'SPLASHBACK',  'QZBLK20',  900, 600, 20, 1, 1, 1, 0, 'POWER_SOCKET', 'SOCKET', 'JET', 'Z2', NULL
+    UNION ALL SELECT '100233', 'A',   'WORKTOP',     'QZCAL20', 1200, 500, 20, 1, 0, 0, 0, 'SINK_BELFAST', 'SINK', 'CNC', 'Z3', NULL
+    UNION ALL SELECT '100240', 'A',   'WORKTOP',     'QZWHT20', 2900, 620, 20, 0, 0, 0, 0, 'Hob', 'Hob', 'JET', 'Z1', 'Polish|Raw|Raw|Polish'
+    UNION ALL SELECT '100240', 'B',   'WORKTOP',     'QZGRY20', 2000, 620, 20, 0, 0, 0, 0, 'Polished Sink', 'Polished Sink', 'CNC,JET', 'Z1', 'Polish|Raw|Raw|Raw'
+    UNION ALL SELECT '100240', 'U1',  'UPSTAND',     'QZWHT20', 2900, 100, 20, 0, 1, 0, 0, '', '', '', 'Z1', 'Raw 100.0|Polish 2900.0|Raw 100.0|Raw 2900.0'
+    UNION ALL SELECT '100240', 'U2',  'UPSTANDMINI', 'QZWHT20',  600,  60, 20, 0, 1, 0, 0, '', '', '', 'Z1', 'Raw 60.0|Polish 600.0|Raw 60.0|Raw 600.0'
+    UNION ALL SELECT '100241', 'A',   'ISLAND',      'QZCAL30', 2500, 1000, 30, 0, 0, 0, 0, '', '', 'CNC', 'Z2', 'Polish|Polish|Polish|Polish'
+    UNION ALL SELECT '100241', 'S1',  'SPLASHBACK',  'QZCAL20', 1500, 700, 20, 1, 1, 1, 0, '', '', '', 'Z2', 'Polish 700.0|Polish 1500.0|Polish 700.0|Raw 1500.0'
+    UNION ALL SELECT '100241', 'U1',  'UPSTAND',     'QZCAL20', 1500, 100, 20, 0, 1, 0, 0, '', '', '', 'Z2', 'Raw 100.0|Polish 1500.0|Raw 100.0|Raw 1500.0'
+    UNION ALL SELECT '100242', 'A',   'WORKTOP',     'CSBEI12', 1600, 600, 12, 1, 0, 0, 0, 'GROOVES', 'GROOVES', 'CNC', 'Z3', NULL
+    UNION ALL SELECT '100243', 'A',   'WORKTOP',     'QZBLK20', 2000, 620, 20, 1, 0, 0, 0, '', '', '', 'Z3', NULL
+    UNION ALL SELECT '100250', 'A',   'WORKTOP',     'QZWHT30', 3000, 650, 30, 1, 0, 0, 0, 'HOB', 'HOB', 'JET', 'Z1', NULL
+    UNION ALL SELECT '100250', 'U1',  'UPSTANDMINI', 'QZWHT30',  800,  60, 30, 0, 1, 0, 0, '', '', '', 'Z1', NULL
+    UNION ALL SELECT '100251', 'A',   'WORKTOP',     'QZCAL20', 2100, 620, 20, 1, 1, 0, 0, 'SINK_INSET,TAPHOLE', 'SINK,TAPHOLE', 'CNC', 'Z2', NULL
+    UNION ALL SELECT '100251', 'S1',  'SPLASHBACK',  'QZCAL20', 1200, 500, 20, 1, 1, 1, 0, '', '', '', 'Z2', NULL
   ) d
   JOIN orders o ON o.`order` = d.`order`;
 

@@ -1,6 +1,7 @@
 #include "KR_DemoNetwork.h"
 #include "KR_TestDb.h"
 
+#include "Dialog_Errors_Parts.h"
 #include "KR_DxfR12_Icons.h"
 #include "KR_DxfR12_Model_Tests.h"
 #include "KR_DxfR12_Order.h"
@@ -13,14 +14,18 @@
 #include "TQuenlow_Loaders.h"
 #include "TQuenlow_NS.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QIcon>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -38,6 +43,26 @@ class tst_Mode_Order_Demo : public QObject
     QObject var_Models;
     QStringList var_Boxes;
     QDate var_Today;
+
+    // The order's parts as stored, one line a part: its polish flags AB BC
+    // CD AD, its edge texts and its objects and label features, which the
+    // saw labels print.
+    QStringList storedParts(const QString& pOrder) const
+    {
+        QStringList parts;
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow")));
+        query.prepare(QStringLiteral("SELECT CONCAT_WS(' | ', p.part, CONCAT(p.ab_polished, p.bc_polished, p.cd_polished, "
+                                     "p.ad_polished), p.ab_details, p.bc_details, p.cd_details, p.ad_details, p.objects, p.zpl_objects) "
+                                     "FROM order_parts p JOIN orders o ON o.id = p.order_id "
+                                     "WHERE o.`order` = ? AND o.manifest = ? AND p.removed = 0 ORDER BY p.part"));
+        query.addBindValue(pOrder);
+        query.addBindValue(var_Today);
+        if (!query.exec())
+            return {query.lastError().text()};
+        while (query.next())
+            parts << query.value(0).toString();
+        return parts;
+    }
 
 private slots:
     void initTestCase()
@@ -136,6 +161,63 @@ private slots:
         }
         found.sort();
         QCOMPARE(found, cutouts);
+    }
+
+    void unchangedSaveKeepsLabels_data()
+    {
+        QTest::addColumn<QString>("order");
+        // part | flags AB BC CD AD | edge texts AB, BC, CD, AD | objects | label features
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("worktops with polished sides, upstands with a polished top")
+            << QStringLiteral("100240")
+            << QStringList{"A | 0000 | Polish | Raw | Raw | Polish | Hob | Hob",
+                           "B | 0000 | Polish | Raw | Raw | Raw | Polished Sink | Polished Sink",
+                           "U1 | 0100 | Raw 100.0 | Polish 2900.0 | Raw 100.0 | Raw 2900.0 |  | ",
+                           "U2 | 0100 | Raw 60.0 | Polish 600.0 | Raw 60.0 | Raw 600.0 |  | "};
+        QTest::newRow("island, splashback with three polished sides, upstand")
+            << QStringLiteral("100241")
+            << QStringList{"A | 0000 | Polish | Polish | Polish | Polish |  | ",
+                           "S1 | 1110 | Polish 700.0 | Polish 1500.0 | Polish 700.0 | Raw 1500.0 |  | ",
+                           "U1 | 0100 | Raw 100.0 | Polish 1500.0 | Raw 100.0 | Raw 1500.0 |  | "};
+    }
+
+    // A nested demo order opened and saved with nothing changed on the page,
+    // as the planner does it: the flags the drawings give and the texts the
+    // save writes are the stored ones, so the saw labels print the same
+    // edges and features afterwards.
+    void unchangedSaveKeepsLabels()
+    {
+        QFETCH(QString, order);
+        QFETCH(QStringList, parts);
+        const QStringList seeded = storedParts(order);
+
+        var_Boxes.clear();
+        Mode_Order page(nullptr);
+        page.func_LoadData();
+        QByteArray data = QStringLiteral("%1|%2|0|tester").arg(var_Today.toString(Qt::ISODate), order).toUtf8();
+        QVERIFY(page.func_ReservationAnswer(data));
+        QCOMPARE(page.var_OpenMode, Mode_Order::OPEN_MODE_RESERVED);
+        QAction* save = page.func_GetAction(QStringLiteral("save"));
+        QVERIFY(save);
+        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
+        // The part errors come up for review and are closed as they are.
+        QTimer review;
+        review.setInterval(10);
+        bool reviewed = false;
+        connect(&review, &QTimer::timeout, this, [&review, &reviewed]() {
+            if (auto* dialog = qobject_cast<Dialog_Errors_Parts*>(QApplication::activeModalWidget())) {
+                review.stop();
+                reviewed = true;
+                dialog->close();
+            }
+        });
+        review.start();
+        save->trigger();
+        QVERIFY(reviewed);
+        QCOMPARE(var_Boxes, QStringList{QStringLiteral("Save Order|The Order has been saved successfully")});
+        // One text, so that a failure names every part that changed.
+        QCOMPARE(storedParts(order).join(QLatin1Char('\n')), seeded.join(QLatin1Char('\n')));
+        QCOMPARE(seeded, parts);
     }
 
     // Today's quartz order with two colours: the page offers quartz and its
