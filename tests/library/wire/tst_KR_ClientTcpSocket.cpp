@@ -136,6 +136,8 @@ public:
 #ifdef Q_OS_LINUX
         for (Link& link : var_Links) {
             link.var_Silent = true;
+            if (!link.var_Outer)
+                continue;
             sock_filter dropAll = BPF_STMT(BPF_RET | BPF_K, 0);
             sock_fprog program{1, &dropAll};
             if (setsockopt(int(link.var_Outer->socketDescriptor()), SOL_SOCKET, SO_ATTACH_FILTER, &program,
@@ -188,10 +190,10 @@ private:
         to->write(from->readAll());
     }
     // A close passes on, as long as the link carries anything.
-    void func_Close(qsizetype pIndex, bool pOuter)
+    void func_Close(qsizetype pIndex, bool pCloseOuter)
     {
         const Link& link = var_Links.at(pIndex);
-        QTcpSocket* other = pOuter ? link.var_Outer.data() : link.var_Inner.data();
+        QTcpSocket* other = pCloseOuter ? link.var_Outer.data() : link.var_Inner.data();
         if (!link.var_Silent && other)
             other->disconnectFromHost();
     }
