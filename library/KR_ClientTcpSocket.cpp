@@ -1,8 +1,26 @@
 #include "KR_ClientTcpSocket.h"
 
+#include "KR_Platform.h"
 #include "KR_Static.h"
 
 #include <limits>
+
+namespace
+{
+// A link that stops answering (a cable pulled behind a switch, Wi-Fi gone)
+// closes nothing: the system is asked to end the connection once the server
+// has not answered for about the ping interval, so that a dead link is
+// noticed within two intervals and reconnected as a lost one. Before the
+// acceptance, or without pings, a fixed time applies. Never shorter than a
+// second, so that a lost packet or two is not taken for a dead link.
+void func_WatchLink(QTcpSocket* pSocket, int pPingInterval)
+{
+    if (!pSocket)
+        return;
+    const int time = pPingInterval > 0 ? qMax(pPingInterval, 1000) : 20000;
+    KR_Platform::func_SetDeadLinkTime(pSocket->socketDescriptor(), time);
+}
+} // namespace
 
 KR_ClientTcpSocket::KR_ClientTcpSocket(const QString& pInstance, const QString& pUser)
     : KR_TcpSocket(QStringLiteral("%1|%2").arg(pInstance, pUser), CLIENT_SIDE), var_ConnectTimer(new QTimer(this))
@@ -63,6 +81,7 @@ void KR_ClientTcpSocket::func_SocketStateChanged(QAbstractSocket::SocketState pS
     if (pSocketState == QAbstractSocket::ConnectedState) {
         if (var_TcpSocket)
             var_SocketDescriptor = var_TcpSocket->socketDescriptor();
+        func_WatchLink(var_TcpSocket.data(), 0);
         func_DropPingTimer();
         // A later disconnection reopens the connection.
         connect(this, &KR_TcpSocket::signal_OpenSocket, this, &KR_TcpSocket::slot_OpenSocket, Qt::UniqueConnection);
@@ -111,6 +130,7 @@ void KR_ClientTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
             if (ok && value <= uint(std::numeric_limits<int>::max()))
                 interval = int(value);
         }
+        func_WatchLink(var_TcpSocket.data(), interval);
         var_SocketStatus = AUTHORIZED;
         var_UnacceptedCloses = 0;
         var_Receivers = KR_Static_NS::DR_CLIENT;

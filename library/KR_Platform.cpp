@@ -11,6 +11,12 @@
 #include <windows.h>
 #endif
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace KR_Platform
 {
 namespace
@@ -35,6 +41,35 @@ bool func_SetKeepAwake(bool pOn)
 }
 
 bool func_KeepAwakeActive() { return var_KeepAwake; }
+
+bool func_SetDeadLinkTime(qintptr pDescriptor, int pMilliseconds)
+{
+#ifdef Q_OS_LINUX
+    if (pDescriptor < 0 || pMilliseconds <= 0)
+        return false;
+    const int descriptor = int(pDescriptor);
+    // Written data unacknowledged this long ends the connection; so do
+    // keep-alive probes unanswered this long after the last thing received
+    // (the system then ignores the probe count).
+    const unsigned int timeout = unsigned(pMilliseconds);
+    // A quiet connection is probed after half the time, then every quarter
+    // (the system counts in whole seconds, up to its limits).
+    const int seconds = qMax(1, pMilliseconds / 1000);
+    const int idle = qBound(1, seconds / 2, 32767);
+    const int interval = qBound(1, seconds / 4, 32767);
+    const int count = qBound(1, (seconds - idle) / interval, 127);
+    const int on = 1;
+    return setsockopt(descriptor, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0
+           && setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) == 0
+           && setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) == 0
+           && setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count) == 0
+           && setsockopt(descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeout, sizeof timeout) == 0;
+#else
+    Q_UNUSED(pDescriptor)
+    Q_UNUSED(pMilliseconds)
+    return false;
+#endif
+}
 
 QString func_MountScriptName()
 {

@@ -4,14 +4,15 @@
 #include "KR_Library_global.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
 class QProcess;
 
 // The few operating-system services the programs use beyond Qt: keeping the
-// computer awake, the network-disk mount script and opening a file or folder
-// in an outside program. Programs are started with an argument list, never
+// computer awake, noticing a dead link on a connection, the network-disk
+// mount script and opening a file or folder in an outside program. Programs are started with an argument list, never
 // through a command line that a shell would read.
 namespace KR_Platform
 {
@@ -22,6 +23,14 @@ namespace KR_Platform
 KR_LIBRARY_EXPORT bool func_SetKeepAwake(bool pOn);
 // Whether a keep-awake request is in force.
 KR_LIBRARY_EXPORT bool func_KeepAwakeActive();
+
+// Has the system end the connected TCP socket pDescriptor by itself, as a
+// lost connection, once its peer has stopped answering for about
+// pMilliseconds: data written and not acknowledged for that long, or, on a
+// quiet connection, keep-alive probes left unanswered. A peer that is only
+// slow still acknowledges and answers, and keeps the connection. Returns
+// whether the system took it (false where it offers no such setting).
+KR_LIBRARY_EXPORT bool func_SetDeadLinkTime(qintptr pDescriptor, int pMilliseconds);
 
 // "KR_MountDisk.bat" on Windows, "KR_MountDisk.sh" elsewhere.
 KR_LIBRARY_EXPORT QString func_MountScriptName();

@@ -9,6 +9,11 @@
 
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <linux/filter.h>
+#include <sys/socket.h>
+#endif
+
 namespace
 {
 // Collects, in the test's thread, what the client socket tells its program.
@@ -105,6 +110,97 @@ public:
     KR_ClientTcpSocket* var_Client;
     QPointer<QThread> var_Thread;
     Recorder var_Recorder;
+};
+
+// A relay on loopback between the client and the stand-in server. Silenced,
+// it stops forwarding both ways without closing anything, and its end toward
+// the client drops every segment the client sends before the system takes
+// it (a socket filter): nothing the client writes is acknowledged and no
+// keep-alive probe is answered, as when a cable is pulled behind a switch.
+// A relay that only stopped reading would still have its system acknowledge
+// everything. Connections made afterwards are forwarded again.
+class Relay : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Relay(quint16 pTarget) : var_Target(pTarget)
+    {
+        connect(&var_Listener, &QTcpServer::newConnection, this, &Relay::slot_Accept);
+    }
+    bool func_Listen() { return var_Listener.listen(QHostAddress::LocalHost); }
+    quint16 func_Port() const { return var_Listener.serverPort(); }
+
+    // Silences every connection made so far; false when the system refused.
+    bool func_Silence()
+    {
+#ifdef Q_OS_LINUX
+        for (Link& link : var_Links) {
+            link.var_Silent = true;
+            if (!link.var_Outer)
+                continue;
+            sock_filter dropAll = BPF_STMT(BPF_RET | BPF_K, 0);
+            sock_fprog program{1, &dropAll};
+            if (setsockopt(int(link.var_Outer->socketDescriptor()), SOL_SOCKET, SO_ATTACH_FILTER, &program,
+                           sizeof program)
+                != 0)
+                return false;
+        }
+        return true;
+#else
+        return false;
+#endif
+    }
+
+private slots:
+    void slot_Accept()
+    {
+        while (QTcpSocket* outer = var_Listener.nextPendingConnection()) {
+            outer->setParent(this);
+            auto* inner = new QTcpSocket(this);
+            inner->connectToHost(QHostAddress::LocalHost, var_Target);
+            if (!inner->waitForConnected(3000)) {
+                outer->abort();
+                continue;
+            }
+            const qsizetype index = var_Links.size();
+            var_Links.append({outer, inner, false});
+            connect(outer, &QTcpSocket::readyRead, this, [this, index]() { func_Forward(index, true); });
+            connect(inner, &QTcpSocket::readyRead, this, [this, index]() { func_Forward(index, false); });
+            connect(outer, &QTcpSocket::disconnected, this, [this, index]() { func_Close(index, false); });
+            connect(inner, &QTcpSocket::disconnected, this, [this, index]() { func_Close(index, true); });
+            func_Forward(index, true);
+        }
+    }
+
+private:
+    struct Link
+    {
+        QPointer<QTcpSocket> var_Outer;
+        QPointer<QTcpSocket> var_Inner;
+        bool var_Silent;
+    };
+
+    void func_Forward(qsizetype pIndex, bool pFromOuter)
+    {
+        const Link& link = var_Links.at(pIndex);
+        if (link.var_Silent || !link.var_Outer || !link.var_Inner)
+            return;
+        QTcpSocket* from = pFromOuter ? link.var_Outer.data() : link.var_Inner.data();
+        QTcpSocket* to = pFromOuter ? link.var_Inner.data() : link.var_Outer.data();
+        to->write(from->readAll());
+    }
+    // A close passes on, as long as the link carries anything.
+    void func_Close(qsizetype pIndex, bool pCloseOuter)
+    {
+        const Link& link = var_Links.at(pIndex);
+        QTcpSocket* other = pCloseOuter ? link.var_Outer.data() : link.var_Inner.data();
+        if (!link.var_Silent && other)
+            other->disconnectFromHost();
+    }
+
+    QTcpServer var_Listener;
+    quint16 var_Target;
+    QList<Link> var_Links;
 };
 
 const QByteArray var_Acceptance = "Person|127.0.0.1|3306|user|pwd|TovikQuenlow,db|";
@@ -394,6 +490,88 @@ private slots:
         QVERIFY(run.var_Recorder.var_Data.isEmpty());
         QVERIFY(func_Login(again, "0"));
         QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::AUTHORIZED));
+    }
+
+    // A link that goes silent both ways without a close is noticed within
+    // about two ping intervals and handled as a lost connection: the client
+    // is accepted again over a new one. Before the acceptance, with no ping
+    // interval known yet, it is noticed within 20 s. A link that is only
+    // quiet (the server never answers pings) or slow (a file arriving at
+    // 0.3 MB/s for longer than those intervals) keeps its connection.
+    void silentLink_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("within");
+        const int ping = 1000;
+        // Two intervals, and a margin for a loaded machine.
+        QTest::newRow("silent both ways") << "silent" << true << 2 * ping + 2000;
+        QTest::newRow("silent before the acceptance") << "silent" << false << 20000 + 3000;
+        QTest::newRow("quiet, pings only") << "quiet" << true << 0;
+        QTest::newRow("slow file") << "slow" << true << 0;
+    }
+    void silentLink()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("The silent link is made with a Linux socket filter.");
+#endif
+        QFETCH(QString, link);
+        QFETCH(bool, accepted);
+        QFETCH(int, within);
+        const int ping = 1000;
+        Relay relay(var_Server.serverPort());
+        QVERIFY(relay.func_Listen());
+        ClientRun run(relay.func_Port());
+        KR_WirePeer peer = func_Accept();
+        QVERIFY(peer.func_Socket());
+        if (accepted) {
+            QVERIFY(func_Login(peer, QByteArray::number(ping)));
+        } else {
+            peer.func_Write("#0#;");
+            QVERIFY(peer.func_WaitFrame(CMDs::APP_IDENTITY));
+        }
+
+        if (link == "silent") {
+            // The next ping goes into the silence.
+            if (accepted)
+                QVERIFY(peer.func_WaitFrame(CMDs::APP_PING, nullptr, 3 * ping));
+            QVERIFY(relay.func_Silence());
+            KR_WirePeer again = func_Accept(within);
+            QVERIFY2(again.func_Socket(),
+                     qPrintable(QStringLiteral("no new connection within %1 ms of the link going silent").arg(within)));
+            QVERIFY(func_Login(again, QByteArray::number(ping)));
+            const QList<int> states{QAbstractSocket::ConnectedState, QAbstractSocket::UnconnectedState,
+                                    QAbstractSocket::ConnectedState};
+            QTRY_COMPARE(run.var_Recorder.var_States, states);
+            QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::AUTHORIZED));
+            return;
+        }
+
+        // Alive for longer than a silent link is given (above).
+        if (link == "slow") {
+            const int size = 45 * 30000;
+            peer.func_Write("#9#layout.pdf|" + QByteArray::number(size) + ";");
+            QVERIFY(peer.func_WaitFrame(CMDs::APP_FTP_REQUEST));
+            // 30,000 bytes every 100 ms: four and a half ping intervals.
+            for (int sent = 0; sent < size; sent += 30000) {
+                peer.func_Write(QByteArray(30000, 'x'));
+                QTest::qWait(100);
+            }
+            QTRY_COMPARE(run.var_Recorder.var_Files.size(), 1);
+            QCOMPARE(run.var_Recorder.var_Files.first().second.size(), size);
+        } else {
+            // Four more pings, none of them answered.
+            for (int i = 0; i < 4; ++i)
+                QVERIFY(peer.func_WaitFrame(CMDs::APP_PING, nullptr, 3 * ping));
+        }
+        QVERIFY(!var_Server.hasPendingConnections());
+        QCOMPARE(run.var_Recorder.var_States, QList<int>{QAbstractSocket::ConnectedState});
+        QCOMPARE(run.func_Status(), int(KR_ClientTcpSocket::AUTHORIZED));
+        // Still the same connection, both ways.
+        peer.func_Write("#1039#still;");
+        QTRY_COMPARE(run.var_Recorder.var_Data.last(), qMakePair(1039, QByteArray("still")));
+        run.func_Send(1040, "here");
+        QVERIFY(peer.func_WaitFrame(1040));
     }
 
     // A server that is not there yet is tried again every second, and a
