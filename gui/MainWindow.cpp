@@ -227,12 +227,14 @@ void MainWindow::func_ExecuteAppCommand(int pCommand, QByteArray pData)
         emit signal_FTP_Error(pData);
         break;
     case CMDs::APP_IDENTITY_ACCEPTED:
+        var_AcceptedHere = true;
         if (!KR_Static::var_ConnectionAccepted) {
             func_ReadConnectionData(pData);
         } else {
             const QList<ModuleRecord> records = var_ModulesList;
             if (var_AwaitingAcceptance && var_CloseState != 1) {
                 var_AwaitingAcceptance = false;
+                func_CloseLostConnection();
                 for (const ModuleRecord& record : records) {
                     if (record.module)
                         record.module->func_ReconnectingServer(true);
@@ -248,9 +250,20 @@ void MainWindow::func_ExecuteAppCommand(int pCommand, QByteArray pData)
     case CMDs::APP_IDENTITY_FAILED:
     case CMDs::APP_VERSION_FAILED:
     case CMDs::APP_CRITICAL_MESSAGE:
-        // A box of its own, not a child of this window: the window is
+        // Boxes of their own, not children of this window: the window is
         // disabled and covered by the lost-connection dialog while the server
         // refuses, and a child would be disabled and hidden with it.
+        if (pCommand == CMDs::APP_IDENTITY_FAILED && var_AcceptedHere) {
+            // The server ends a connection it has accepted only when the
+            // user logged in again from this address: the log-in did not
+            // fail and the network is fine, and the dialog that stays (the
+            // program no longer connects) keeps saying why.
+            var_DisconnectedText = QStringLiteral("The user %1 logged in again from this address, "
+                                                  "so this program was disconnected.")
+                                       .arg(var_User);
+            KR_MessageBox::func_Warning(nullptr, QStringLiteral("Disconnected"), var_DisconnectedText);
+            break;
+        }
         KR_MessageBox::func_Critical(nullptr, func_RefusalTitle(pCommand), QString::fromUtf8(pData));
         break;
     default:
@@ -408,20 +421,23 @@ void MainWindow::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketSta
     if (var_CloseState == 1)
         return;
 
+    var_AcceptedHere = false;
     const QList<ModuleRecord> records = var_ModulesList;
+    auto* dialog = findChild<msg_LostConnection*>(QStringLiteral("MsgLostConnection"), Qt::FindDirectChildrenOnly);
     if (pSocketState == QAbstractSocket::ConnectedState) {
-        auto* dialog = findChild<QWidget*>(QStringLiteral("MsgLostConnection"), Qt::FindDirectChildrenOnly);
         if (!dialog)
             return;
-        dialog->setObjectName(QString());
-        dialog->close();
         // Once the program has been accepted, the server drops the modules'
         // commands on a new connection until it has accepted the program
-        // again: the window and the modules wait for that acceptance.
+        // again: the window and the modules wait for that acceptance, and
+        // the dialog stays until then, saying what the program waits for.
         if (KR_Static::var_ConnectionAccepted) {
             var_AwaitingAcceptance = true;
+            var_DisconnectedText.clear();
+            dialog->func_SetMessage(QStringLiteral("The server was reached: waiting for it to accept this program"));
             return;
         }
+        func_CloseLostConnection();
         for (const ModuleRecord& record : records) {
             if (record.module)
                 record.module->func_ReconnectingServer(true);
@@ -431,15 +447,29 @@ void MainWindow::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketSta
     }
 
     setEnabled(false);
-    auto* dialog = new msg_LostConnection(this);
-    dialog->setObjectName(QStringLiteral("MsgLostConnection"));
-    connect(dialog, &msg_LostConnection::signal_CloseApplication, this, &MainWindow::slot_ForceCloseApplication);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->show();
+    // A connection closed before its acceptance keeps the dialog that is up.
+    if (!dialog) {
+        dialog = new msg_LostConnection(this);
+        dialog->setObjectName(QStringLiteral("MsgLostConnection"));
+        connect(dialog, &msg_LostConnection::signal_CloseApplication, this, &MainWindow::slot_ForceCloseApplication);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->show();
+    }
+    dialog->func_SetMessage(var_DisconnectedText);
     for (const ModuleRecord& record : records) {
         if (record.module)
             record.module->func_ReconnectingServer(false);
     }
+}
+
+void MainWindow::func_CloseLostConnection()
+{
+    auto* dialog = findChild<QWidget*>(QStringLiteral("MsgLostConnection"), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        return;
+    // Renamed first: it deletes itself later, and a new loss makes a new one.
+    dialog->setObjectName(QString());
+    dialog->close();
 }
 
 void MainWindow::slot_SocketError(int pSocketError, int pSender)

@@ -80,6 +80,8 @@ private:
 #if !KR_GUI_TERMINAL
     void func_ConnectActions();
 #endif
+    // Closes the lost-connection dialog, when one is up.
+    void func_CloseLostConnection();
     void func_ModuleLoaded(int pIndex, KR_ClientModuleBase* pModule, bool pLoaded);
     void func_ModuleUnloaded(QString pModuleName);
     void func_ReadVersionReply(QNetworkReply* pReply, const std::shared_ptr<QVariantMap>& pMap);
@@ -92,6 +94,11 @@ private:
     // server drops the modules' commands until then, so the window stays
     // disabled and the modules are told the connection is back only then.
     bool var_AwaitingAcceptance = false;
+    // The server has accepted the program on the connection it has now.
+    bool var_AcceptedHere = false;
+    // What the lost-connection dialog says when a connection ends; empty:
+    // its own "No connection with the server".
+    QString var_DisconnectedText;
     QPointer<QThread> var_ScannerThread;
     QPointer<KR_Thread_Scanner> var_Scanner;
 

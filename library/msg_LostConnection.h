@@ -20,10 +20,18 @@ public:
     explicit msg_LostConnection(QWidget* parent = nullptr);
     ~msg_LostConnection() override;
 
+    // What the dialog says; an empty text is its own "No connection with the
+    // server".
+    void func_SetMessage(const QString& pText);
+
 protected:
-    // Escape must not dismiss it: the window behind stays disabled until the
-    // connection returns and finds this dialog again.
+    // No key dismisses it or presses its button: it comes up unasked and
+    // takes the focus, so a key meant for something else (an Enter for an
+    // earlier box, a keyboard scanner's carriage return) reaches it. The
+    // window behind stays disabled until the connection returns and finds
+    // this dialog again; only a click on the button closes the program.
     void keyPressEvent(QKeyEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private slots:
     void on_var_Button_clicked();
@@ -33,6 +41,7 @@ signals:
 
 private:
     Ui::msg_LostConnection* var_Ui = nullptr;
+    QString var_OwnMessage;
 };
 
 #endif // MSG_LOSTCONNECTION_H

@@ -654,13 +654,14 @@ void KR_Server::func_CloseReplaced(int pOld, int pSender, const QString& pUserNa
         return;
     socket->var_Replaced = true;
     qCWarning(logWarning).noquote()
-        << QStringLiteral("The user (%1) %2 logged in again from the same address as (%3): the older connection is closed.")
-               .arg(func_Descriptor5(pOld), pUserName, func_Descriptor5(pSender));
+        << QStringLiteral("The user %1 logged in again (%2) from the same address as (%3): the older connection (%3) is closed.")
+               .arg(pUserName, func_Descriptor5(pSender), func_Descriptor5(pOld));
     // A refusal, so that a program that is still there stays away instead
     // of taking the connection back.
     emit signal_SendSocketData(CMDs::APP_IDENTITY_FAILED,
                                KR_FrameText::func_SafeField(
-                                   QStringLiteral("Identification fail. (The user %1 logged in again from the same address)")
+                                   QStringLiteral("The user %1 logged in again from this address, "
+                                                  "so this program was disconnected.")
                                        .arg(pUserName))
                                    .toLocal8Bit(),
                                func_SocketMask(pOld));

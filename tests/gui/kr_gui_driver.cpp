@@ -1,10 +1,13 @@
 // The office client's start-up and run (the same code as KR_Client's main),
 // driven by a test: it prints the window's state on standard output when it
 // changes ("STATE enabled=<0|1> dialog=<0|1> title=<title>"), the connection
-// status's text when it changes ("STATUS <text>") and every
-// message box ("BOX|<kind>|<title>|<text>"), and takes commands on standard
-// input: "answer yes", "answer no", "exit" (Program > Exit), "close-program"
-// (the lost-connection dialog's button), "watch <action>" (print
+// status's text when it changes ("STATUS <text>"), the lost-connection
+// dialog's text when it or the dialog changes ("DIALOG <number> <text>", a new
+// number for each new dialog) and every message box ("BOX|<kind>|<title>|<text>"),
+// and takes commands on standard input: "answer yes", "answer no", "exit"
+// (Program > Exit), "close-program" (the lost-connection dialog's button),
+// "key <return|enter|space>" (that key typed on the lost-connection dialog,
+// which has the keyboard), "watch <action>" (print
 // "ACTION <name> enabled=<0|1> text=<icon text>" whenever that action of the
 // window changes), "trigger <action>" (trigger the action of that object
 // name), "invoke <object> <method> [<argument> ...]" (call a slot of the
@@ -29,6 +32,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -129,7 +133,7 @@ private:
 
     void reportState()
     {
-        const QWidget* dialog = lostConnectionDialog();
+        QWidget* dialog = lostConnectionDialog();
         const QString state = QStringLiteral("STATE enabled=%1 dialog=%2 title=%3")
                                   .arg(var_Window.isEnabled() ? 1 : 0)
                                   .arg(dialog && dialog->isVisible() ? 1 : 0)
@@ -137,6 +141,18 @@ private:
         if (state != var_LastState) {
             var_LastState = state;
             print(state);
+        }
+        if (dialog) {
+            if (dialog != var_LastDialog) {
+                var_LastDialog = dialog;
+                ++var_DialogNumber;
+            }
+            const QLabel* label = dialog->findChild<QLabel*>(QStringLiteral("label"));
+            const QString text = QStringLiteral("DIALOG %1 %2").arg(var_DialogNumber).arg(label ? label->text() : QString());
+            if (text != var_LastDialogText) {
+                var_LastDialogText = text;
+                print(text);
+            }
         }
         const auto* connection = var_Window.findChild<KR_TcpSocketStatus*>();
         const QLabel* message = connection ? connection->findChild<QLabel*>(QStringLiteral("var_Message")) : nullptr;
@@ -327,6 +343,19 @@ private:
             const QList<QByteArray> words = pCommand.split(' ');
             const QString name = QString::fromUtf8(words.value(1));
             print(QStringLiteral("CLICKED %1 %2").arg(name).arg(click(name, words.value(2).toInt())));
+        } else if (pCommand.startsWith("key ")) {
+            static const QMap<QByteArray, Qt::Key> keys{
+                {"return", Qt::Key_Return}, {"enter", Qt::Key_Enter}, {"space", Qt::Key_Space}};
+            QWidget* dialog = lostConnectionDialog();
+            if (dialog)
+                dialog->activateWindow();
+            if (dialog && keys.contains(pCommand.mid(4)) && QTest::qWaitForWindowActive(dialog)) {
+                // As the keyboard types it: to the dialog's window, which
+                // hands it to its focused widget.
+                QTest::keyClick(dialog->windowHandle(), keys.value(pCommand.mid(4)));
+            } else {
+                print(QStringLiteral("FAILED %1").arg(QString::fromUtf8(pCommand)));
+            }
         } else if (pCommand == "close-program") {
             if (QWidget* dialog = lostConnectionDialog()) {
                 if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("var_Button")))
@@ -342,6 +371,9 @@ private:
     QByteArray var_Input;
     QString var_LastState;
     QString var_LastStatus;
+    QPointer<QWidget> var_LastDialog;
+    int var_DialogNumber = 0;
+    QString var_LastDialogText;
     QMap<QString, QString> var_Watched;
 };
 } // namespace

@@ -222,6 +222,107 @@ private slots:
         QVERIFY(var_Server->logText().contains(QStringLiteral("Liam Line")));
     }
 
+    // The server running again, if a test before stopped it.
+    bool serverRunning()
+    {
+        return var_Server->isRunning() || (var_Server->start() && var_Server->waitListening() != 0);
+    }
+
+    // The lost-connection dialog has the keyboard: Return and Enter typed on
+    // it leave the program running, and it gets in again by itself.
+    void returnOnLostConnectionDialog()
+    {
+        QVERIFY(serverRunning());
+        ProgramRun client;
+        QVERIFY2(startClient(client), qPrintable(client.outputText() + client.errorText()));
+        var_Server->kill();
+        QVERIFY(!client.waitForLine(state(false, true, title())).isEmpty());
+        for (const QByteArray& key : {QByteArray("return"), QByteArray("enter")}) {
+            client.send("key " + key);
+            QVERIFY2(!client.waitForLine(QRegularExpression(QStringLiteral("^DONE key %1$").arg(QString::fromLatin1(key))))
+                          .isEmpty(),
+                     qPrintable(client.outputText()));
+            QVERIFY2(!clientLog().contains(QStringLiteral("Closing connection:")), qPrintable(clientLog().join(QLatin1Char('\n'))));
+        }
+        QVERIFY(client.isRunning());
+        QVERIFY2(!client.outputText().contains(QStringLiteral("FAILED")), qPrintable(client.outputText()));
+
+        QVERIFY(var_Server->start());
+        QVERIFY2(!client.waitForLine(state(true, false, title()), 30000).isEmpty(), qPrintable(client.outputText()));
+    }
+
+    // Connected again to something that does not accept it (the server
+    // without its database, or one that does not answer): one dialog stays
+    // up, saying what the program waits for, through every try, until the
+    // server accepts the program.
+    void waitsUnderTheDialogForAcceptance()
+    {
+        QVERIFY(serverRunning());
+        ProgramRun client;
+        QVERIFY2(startClient(client), qPrintable(client.outputText() + client.errorText()));
+        var_Server->kill();
+        const QString lost = client.waitForLine(QRegularExpression(QStringLiteral("^DIALOG \\d+ No connection with the server$")));
+        QVERIFY2(!lost.isEmpty(), qPrintable(client.outputText()));
+        const int from = int(client.lines().lastIndexOf(lost));
+        const QString dialog = lost.section(QLatin1Char(' '), 1, 1);
+        const QRegularExpression waiting(
+            QStringLiteral("^DIALOG %1 The server was reached: waiting for it to accept this program$").arg(dialog));
+
+        // A listener in the server's place that takes connections and says nothing.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, var_Server->port));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QVERIFY(silent.waitForNewConnection(20000));
+            std::unique_ptr<QTcpSocket> connection(silent.nextPendingConnection());
+            QVERIFY2(!client.waitForLine(waiting).isEmpty(), qPrintable(client.outputText()));
+            // Closed before any acceptance.
+            connection->abort();
+            QVERIFY2(!client.waitForLine(QRegularExpression(QStringLiteral("^DIALOG %1 No connection with the server$").arg(dialog)))
+                          .isEmpty(),
+                     qPrintable(client.outputText()));
+        }
+        silent.close();
+
+        QVERIFY(var_Server->start());
+        const QString back = client.waitForLine(state(true, false, title()), 30000);
+        QVERIFY2(!back.isEmpty(), qPrintable(client.outputText()));
+        const QStringList lines = client.lines();
+        for (int i = from; i < lines.indexOf(back, from); ++i) {
+            QVERIFY2(!lines.at(i).startsWith(QLatin1String("STATE ")) || lines.at(i).contains(QLatin1String(" dialog=1 ")),
+                     qPrintable(lines.mid(from).join(QLatin1Char('\n'))));
+            QVERIFY2(!lines.at(i).startsWith(QLatin1String("DIALOG ")) || lines.at(i).section(QLatin1Char(' '), 1, 1) == dialog,
+                     qPrintable(lines.mid(from).join(QLatin1Char('\n'))));
+        }
+    }
+
+    // The same user logs in again from this machine: the program that was
+    // working says that it was disconnected for that, not that its log-in
+    // failed or that the network is down, and the dialog that stays says it.
+    void replacedByASecondLogin()
+    {
+        QVERIFY(serverRunning());
+        ProgramRun client;
+        QVERIFY2(startClient(client), qPrintable(client.outputText() + client.errorText()));
+        TestPeer again;
+        const auto accepted = again.login(var_Server->port, var_Instance, var_User);
+        QVERIFY(accepted);
+        QVERIFY2(accepted->command == 2, accepted->data.constData());
+
+        const QString why = QStringLiteral("The user office logged in again from this address, so this program was disconnected.");
+        const QString box = client.waitForLine(
+            QRegularExpression(QStringLiteral("^BOX\\|\\w+\\|[^|]*\\|%1$").arg(QRegularExpression::escape(why))));
+        QVERIFY2(!box.isEmpty(), qPrintable(client.outputText()));
+        QCOMPARE(box, QStringLiteral("BOX|warning|Disconnected|") + why);
+        QVERIFY(!client.waitForLine(state(false, true, title())).isEmpty());
+        QVERIFY2(!client.waitForLine(QRegularExpression(QStringLiteral("^DIALOG \\d+ %1$").arg(QRegularExpression::escape(why))))
+                      .isEmpty(),
+                 qPrintable(client.outputText()));
+        // The dialog never said anything else.
+        const QStringList lines = client.lines();
+        for (int i = int(lines.lastIndexOf(box)); i < lines.size(); ++i)
+            QVERIFY2(!lines.at(i).startsWith(QLatin1String("DIALOG ")) || lines.at(i).endsWith(why), qPrintable(lines.at(i)));
+    }
+
     // "CLOSE THE PROGRAM" ends the program without the question.
     void closeFromLostConnection()
     {

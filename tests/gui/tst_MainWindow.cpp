@@ -82,6 +82,13 @@ private:
         return var_Window->findChild<QWidget*>(QStringLiteral("MsgLostConnection"), Qt::FindDirectChildrenOnly);
     }
 
+    QString lostConnectionText() const
+    {
+        const QWidget* dialog = lostConnectionDialog();
+        const QLabel* label = dialog ? dialog->findChild<QLabel*>(QStringLiteral("label")) : nullptr;
+        return label ? label->text() : QString();
+    }
+
     void writeRegistry(const QString& pText)
     {
         QFile file(var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")));
@@ -273,6 +280,106 @@ private slots:
         QVERIFY(lostConnectionDialog()->isEnabled());
     }
 
+    void lostConnectionIgnoresReturn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+    }
+
+    // The dialog has the keyboard when it comes up: a Return meant for
+    // something else leaves the program running, and the connection's
+    // return still closes the dialog.
+    void lostConnectionIgnoresReturn()
+    {
+        QFETCH(int, key);
+        MainWindow& window = *var_Window;
+        QPointer<QWidget> dialog = lostConnectionDialog();
+        QVERIFY(dialog);
+        QSignalSpy closed(&window, &MainWindow::signal_ClientIsClosed);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(window.var_CloseState, 0);
+        QCOMPARE(closed.size(), 0);
+        QVERIFY(window.isVisible());
+        QCOMPARE(lostConnectionDialog(), dialog.data());
+        QVERIFY(dialog->isVisible());
+
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        QVERIFY(window.isEnabled());
+        QTRY_VERIFY(dialog.isNull());
+    }
+
+    // Accepted before, the program is connected again but not yet accepted:
+    // one dialog stays up, saying so, through connections the server closes
+    // before their acceptance (a database outage), and goes at the
+    // acceptance, when the window is enabled.
+    void reconnectionWaitsUnderTheDialog()
+    {
+        MainWindow& window = *var_Window;
+        KR_Static::var_ConnectionAccepted = true;
+        const QString lost = QStringLiteral("No connection with the server");
+        const QString waiting = QStringLiteral("The server was reached: waiting for it to accept this program");
+        QPointer<QWidget> dialog = lostConnectionDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(lostConnectionText(), lost);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+            QCOMPARE(lostConnectionDialog(), dialog.data());
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(lostConnectionText(), waiting);
+            QVERIFY(!window.isEnabled());
+            // The server closes it before accepting the program.
+            window.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
+            QCOMPARE(lostConnectionDialog(), dialog.data());
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(lostConnectionText(), lost);
+            QVERIFY(!window.isEnabled());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(window.findChildren<msg_LostConnection*>().size(), 1);
+
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        QCOMPARE(lostConnectionDialog(), dialog.data());
+        window.slot_SocketData(2, "Pat Person|h|3306|u|p|KR_FakeA,a|0", 4);
+        QVERIFY(window.isEnabled());
+        QVERIFY(!lostConnectionDialog());
+        QTRY_VERIFY(dialog.isNull());
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.join(QLatin1Char('\n'))));
+    }
+
+    void replacedByASecondLogin_data()
+    {
+        QTest::addColumn<QByteArray>("told");
+        QTest::newRow("this server's text") << QByteArray("The user user logged in again from this address, so this program was disconnected.");
+        QTest::newRow("an older server's text") << QByteArray("Identification fail. (The user user logged in again from the same address)");
+    }
+
+    // The server refuses a connection it has accepted only when the same
+    // user logged in again from this address: the program says so, not that
+    // its log-in failed, and so does the dialog that stays.
+    void replacedByASecondLogin()
+    {
+        QFETCH(QByteArray, told);
+        MainWindow& window = *var_Window;
+        KR_Static::var_ConnectionAccepted = true;
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        window.slot_SocketData(2, "Pat Person|h|3306|u|p|KR_FakeA,a|0", 4);
+        QVERIFY(window.isEnabled());
+
+        const QString why = QStringLiteral("The user user logged in again from this address, so this program was disconnected.");
+        window.slot_SocketData(1, told, 4);
+        QCOMPARE(var_Boxes, QStringList({QStringLiteral("warning|Disconnected|") + why}));
+        // The server closes the connection; the program stays away.
+        window.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
+        QVERIFY(!window.isEnabled());
+        QVERIFY(lostConnectionDialog() && lostConnectionDialog()->isVisible());
+        QCOMPARE(lostConnectionText(), why);
+        QCOMPARE(var_Boxes.size(), 1);
+    }
+
     void applicationCommands_data()
     {
         QTest::addColumn<int>("command");
@@ -415,9 +522,10 @@ private slots:
         window.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
         window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
         QVERIFY(!window.isEnabled());
-        QTRY_VERIFY(!lostConnectionDialog());
+        QVERIFY(lostConnectionDialog() && lostConnectionDialog()->isVisible());
         QCOMPARE(events(), QStringList({QStringLiteral("KR_FakeA:reconnecting false"), QStringLiteral("KR_FakeB:reconnecting false")}));
         window.slot_SocketData(2, connectionData(QStringLiteral("KR_FakeC,c")).replace("Pat Person", "Other"), 4);
+        QVERIFY(!lostConnectionDialog());
         QCOMPARE(events(), QStringList({QStringLiteral("KR_FakeA:reconnecting false"), QStringLiteral("KR_FakeB:reconnecting false"),
                                         QStringLiteral("KR_FakeA:reconnecting true"), QStringLiteral("KR_FakeB:reconnecting true"),
                                         QStringLiteral("KR_FakeA:reload"), QStringLiteral("KR_FakeB:reload")}));

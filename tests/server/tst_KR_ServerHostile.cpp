@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(answer->command, 2);
         const auto told = first->nextOf(1);
         QVERIFY(told);
-        QCOMPARE(told->data, QByteArray("Identification fail. (The user cu logged in again from the same address)"));
+        QCOMPARE(told->data, QByteArray("The user cu logged in again from this address, so this program was disconnected."));
         QVERIFY(first->waitClosed());
         QVERIFY(second.isConnected());
     }

@@ -308,15 +308,15 @@ private slots:
         const auto accepted = again.login(var_Run.port, var_Instance, QStringLiteral("t1"));
         QVERIFY(accepted);
         QVERIFY2(accepted->command == 2, accepted->data.constData());
-        const QRegularExpression why(QStringLiteral("^The user \\((\\d{5})\\) t1 logged in again from the same address "
-                                                    "as \\((\\d{5})\\): the older connection is closed\\.$"));
+        const QRegularExpression why(QStringLiteral("^The user t1 logged in again \\((\\d{5})\\) from the same address "
+                                                    "as \\((\\d{5})\\): the older connection \\(\\2\\) is closed\\.$"));
         LogLine line;
         QVERIFY2(var_Run.waitLogSince(logAt, why, &line), qPrintable(var_Run.logText()));
         QCOMPARE(line.tag, QStringLiteral("WRN"));
-        const QString oldDescriptor = why.match(line.text).captured(1);
+        const QString oldDescriptor = why.match(line.text).captured(2);
         const auto told = old.nextOf(1);
         QVERIFY(told);
-        QCOMPARE(told->data, QByteArray("Identification fail. (The user t1 logged in again from the same address)"));
+        QCOMPARE(told->data, QByteArray("The user t1 logged in again from this address, so this program was disconnected."));
         QVERIFY(old.waitClosed());
         QVERIFY(var_Run.waitLogSince(
             logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(%1\\) TERMINAL\\.* - t1\\.+ - ").arg(oldDescriptor))));

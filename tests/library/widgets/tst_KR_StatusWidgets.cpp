@@ -158,6 +158,36 @@ private slots:
         delete dialog;
     }
 
+    void lostConnectionIgnoresKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+
+    // The dialog comes up unasked and takes the keyboard: a key meant for
+    // something else (an Enter for an earlier box, a keyboard scanner's
+    // carriage return) neither closes it nor asks to close the program.
+    void lostConnectionIgnoresKeys()
+    {
+        QFETCH(int, key);
+        QWidget window;
+        window.show();
+        QPointer<msg_LostConnection> dialog = new msg_LostConnection(&window);
+        QSignalSpy closeRequests(dialog.data(), &msg_LostConnection::signal_CloseApplication);
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+
+        // Typed as the keyboard types: to the window, which hands the key
+        // to whatever has the focus in it.
+        QTest::keyClick(dialog->windowHandle(), Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(closeRequests.size(), 0);
+        QVERIFY(dialog && dialog->isVisible());
+    }
+
     // The button closes the dialog (which then deletes itself) before it asks
     // to close the program; Escape does not dismiss it.
     void lostConnectionButton()
