@@ -203,6 +203,9 @@ Mode_Terminal_Line::Mode_Terminal_Line(QObject* parent) : KR_ModeBase(parent)
         else
             var_AnswerWait->func_Stop();
     });
+    // A file still arriving is no silence, whether it is the one asked for
+    // or one the answer waits behind.
+    connect(this, &KR_ModeBase::signal_FTP_Progress, var_AnswerWait, &KR_AnswerWait::slot_Arriving);
     // No answer in time ends the download or move as a file error does; its
     // answer, should it still come, is not taken.
     connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, [this]() {
