@@ -645,12 +645,23 @@ bool Mode_Terminal_Line::func_TakeFile(int pKind) { return var_Requests.func_Tak
 
 void Mode_Terminal_Line::func_ReconnectingServer(bool pAccepted)
 {
+    const KR_TerminalRequests::Request waiting = var_Requests.func_Waiting();
     var_Requests.func_Clear();
     var_Requests.func_SetAccepted(pAccepted);
     if (!var_AnswerWait->func_IsWaiting())
         return;
     func_DisconnectFileReceivers();
     emit signal_FTP_InProgress(false);
+    if (waiting.var_Kind != REQUEST_MOVE)
+        return;
+    // The program is in the machine's folder, and whether the server moved
+    // it out of the line's folder is not known. Told once the window is done
+    // with the loss, so that the box does not hold up its handling.
+    const QString text =
+        QStringLiteral("The connection to the server was lost: the move of %1 to backup was not confirmed").arg(waiting.var_Name);
+    QMetaObject::invokeMethod(
+        this, [this, text]() { KR_MessageBox::func_Warning(this, QStringLiteral("Move Program To Backup"), text); },
+        Qt::QueuedConnection);
 }
 
 void Mode_Terminal_Line::slot_TriggeredAction_PDF()
