@@ -157,6 +157,34 @@ class tst_TerminalLine_Server : public QObject
         return QTest::qWaitFor([&frames]() { return !frames.isEmpty(); }, 10000) && frames.first().first().toInt() == 2;
     }
 
+    // A terminal's window, module and socket, as the terminal program holds them.
+    template <typename Module>
+    struct Terminal
+    {
+        QMainWindow var_Window;
+        Module var_Module{nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL, TQuenlow_NS::var_DatabaseName};
+        KR_ClientTcpSocket var_Socket;
+        Terminal(const QString& pInstance, const QString& pUser) : var_Socket(pInstance, pUser) {}
+        ~Terminal()
+        {
+            var_Socket.slot_Stop();
+            var_Module.func_UtilizeModule();
+        }
+    };
+
+    // The terminal logged in over a link on pPort that leads to the plant's
+    // server, its screen built and loaded; null when that fails.
+    template <typename Module>
+    std::unique_ptr<Terminal<Module>> joinOverLink(const QString& pUser, quint16 pPort) const
+    {
+        auto terminal = std::make_unique<Terminal<Module>>(var_Plant.var_Instance, pUser);
+        relay(terminal->var_Socket, terminal->var_Module);
+        if (!logIn(terminal->var_Socket, pPort) || !terminal->var_Module.func_InicializeModule(&terminal->var_Window)
+            || !terminal->var_Module.func_InicializeData() || !terminal->var_Module.var_Mode_Terminal)
+            return nullptr;
+        return terminal;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -383,16 +411,9 @@ private slots:
 
         KR_LinkProxy link;
         QVERIFY(link.listen(var_Plant.var_Server->port));
-        QMainWindow window;
-        TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
-                                     TQuenlow_NS::var_DatabaseName);
-        KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_line"));
-        relay(socket, module);
-        QVERIFY(logIn(socket, link.port()));
-        QVERIFY(module.func_InicializeModule(&window));
-        QVERIFY(module.func_InicializeData());
-        Mode_Terminal_Line* page = module.var_Mode_Terminal;
-        QVERIFY(page);
+        const auto terminal = joinOverLink<TovikQuenlow_GUI_Line>(QStringLiteral("tst_line"), link.port());
+        QVERIFY(terminal);
+        Mode_Terminal_Line* page = terminal->var_Module.var_Mode_Terminal;
         QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 10000);
         QVERIFY(select(*page, name));
         page->var_AnswerWait->var_TimeOut = timeOut;
@@ -449,10 +470,7 @@ private slots:
         QCOMPARE(read(QStringLiteral("%1/backup/%2/%2.Pgm").arg(line, name)), program);
         QVERIFY(!QFileInfo::exists(QStringLiteral("%1/%2").arg(line, name)));
         QCOMPARE(files(pdf), silence ? QStringList() : QStringList{name + QStringLiteral(".pdf")});
-        QCOMPARE(module.var_Label_LastProgram->text(), name);
-
-        socket.slot_Stop();
-        QVERIFY(module.func_UtilizeModule());
+        QCOMPARE(terminal->var_Module.var_Label_LastProgram->text(), name);
     }
 
     // The CNC terminal on a slow link: the part's program takes five times
@@ -496,16 +514,9 @@ private slots:
 
         KR_LinkProxy link;
         QVERIFY(link.listen(var_Plant.var_Server->port));
-        QMainWindow window;
-        TovikQuenlow_GUI_CNC module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
-                                    TQuenlow_NS::var_DatabaseName);
-        KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_cnc"));
-        relay(socket, module);
-        QVERIFY(logIn(socket, link.port()));
-        QVERIFY(module.func_InicializeModule(&window));
-        QVERIFY(module.func_InicializeData());
-        Mode_Terminal_CNC* page = module.var_Mode_Terminal;
-        QVERIFY(page);
+        const auto terminal = joinOverLink<TovikQuenlow_GUI_CNC>(QStringLiteral("tst_cnc"), link.port());
+        QVERIFY(terminal);
+        Mode_Terminal_CNC* page = terminal->var_Module.var_Mode_Terminal;
         page->var_AnswerWait->var_TimeOut = timeOut;
         QSignalSpy stops(page, &KR_ModeBase::signal_ProgressBar_Stop);
 
@@ -524,9 +535,6 @@ private slots:
                                             .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))))));
         QVERIFY(read(local(QStringLiteral("joblist/JobList.txt"))).startsWith("100241_A.nc,"));
         QCOMPARE(var_Boxes, QStringList());
-
-        socket.slot_Stop();
-        QVERIFY(module.func_UtilizeModule());
     }
 
     // The server stops (SIGSTOP) while a CNC scan waits for its files: the
