@@ -190,12 +190,14 @@ bool MainWindow::func_ConnectToServer()
     connect(socket, &KR_TcpSocket::signal_SocketData, var_TcpSocketStatus, &KR_TcpSocketStatus::slot_ServerAnswered);
     connect(socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, var_TcpSocketStatus,
             &KR_TcpSocketStatus::slot_ServerAnswered);
+    connect(socket, &KR_ClientTcpSocket::signal_FTP_Progress, var_TcpSocketStatus, &KR_TcpSocketStatus::slot_ServerAnswered);
     connect(socket, &KR_TcpSocket::signal_SocketData, this, &MainWindow::slot_SocketData);
     connect(socket, &KR_TcpSocket::signal_SocketError, this, &MainWindow::slot_SocketError);
     connect(socket, &KR_ThreadBase::signal_FinishedThread, this, &MainWindow::signal_EmptyConnectionsList);
     connect(socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, this, [this](QString pFileName, QByteArray pData) {
         emit signal_FTP_ReceivedFile(pFileName, pData);
     });
+    connect(socket, &KR_ClientTcpSocket::signal_FTP_Progress, this, &MainWindow::signal_FTP_Progress);
     socket->moveToThread(thread);
     thread->start(QThread::InheritPriority);
     return true;
@@ -408,6 +410,7 @@ KR_ClientModuleBase* MainWindow::func_LoadLibModule(QString pName, QString& pLas
     connect(this, &MainWindow::signal_BarCodeScannerData, module, &KR_ClientModuleBase::signal_BarCodeScannerData);
     connect(this, &MainWindow::signal_FTP_ReceivedFile, module, &KR_ClientModuleBase::signal_FTP_ReceivedFile);
     connect(this, &MainWindow::signal_FTP_Error, module, &KR_ClientModuleBase::signal_FTP_Error);
+    connect(this, &MainWindow::signal_FTP_Progress, module, &KR_ClientModuleBase::signal_FTP_Progress);
     connect(module, &KR_ClientModuleBase::signal_ServerNotAnswering, var_TcpSocketStatus,
             &KR_TcpSocketStatus::slot_ServerNotAnswering);
     connect(module, &KR_ClientModuleBase::signal_ServerWaiting, var_TcpSocketStatus,

@@ -118,6 +118,7 @@ signals:
     void signal_SerialPort_Locked(bool pLocked);
     void signal_FTP_ReceivedFile(QString& pFileName, QByteArray& pData);
     void signal_FTP_Error(QByteArray& pMsg);
+    void signal_FTP_Progress(QString pFileName, qint64 pReceived, qint64 pSize);
 
 public slots:
     void slot_CloseClient_Begin();

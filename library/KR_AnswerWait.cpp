@@ -38,6 +38,12 @@ void KR_AnswerWait::func_Stop()
         KR_MessageBox::func_Close(this);
 }
 
+void KR_AnswerWait::slot_Arriving()
+{
+    if (var_Timer->isActive())
+        var_Timer->start(var_TimeOut);
+}
+
 bool KR_AnswerWait::func_IsWaiting() const
 {
     return var_Timer->isActive();

@@ -13,8 +13,11 @@ class QTimer;
 class QWidget;
 
 // Bounds a screen's wait for the server's answer: started when a request
-// goes out and stopped when its answer arrives; when the time runs out
-// first, signal_TimedOut is emitted once.
+// goes out and stopped when its answer arrives; when the server stays silent
+// for the whole time first, signal_TimedOut is emitted once. An answer that
+// is arriving is no silence: while bytes of a file come in on the
+// connection (the answer's own, or one the answer is queued behind), the
+// time starts again with each of them.
 //
 // A wait that lasts longer than a moment is shown: the screen that waits (the
 // first widget among the wait's parents) gets a busy cursor, and the page it
@@ -44,10 +47,15 @@ public:
     // What the status shows while a screen waits.
     static QString func_WaitingText();
 
-    // The longest wait for one answer, in ms.
+    // The longest silence a wait bears before it gives up, in ms.
     int var_TimeOut = 20000;
     // How long a wait goes unshown, in ms.
     int var_BusyDelay = 500;
+
+public slots:
+    // Bytes of a file arrive on the connection the answer comes over: the
+    // wait, if one runs, starts again with the full time.
+    void slot_Arriving();
 
 signals:
     void signal_TimedOut();

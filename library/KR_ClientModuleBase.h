@@ -34,6 +34,8 @@ signals:
     void signal_BarCodeScannerData(QByteArray& pData);
     void signal_FTP_ReceivedFile(QString& pFileName, QByteArray& pData);
     void signal_FTP_Error(QByteArray& pMsg);
+    // A file offered by the server arrives: pReceived of its pSize bytes are in.
+    void signal_FTP_Progress(QString pFileName, qint64 pReceived, qint64 pSize);
     // A screen's request got no answer in time.
     void signal_ServerNotAnswering();
     // A screen waits for the server's answer (true), or no longer (false).

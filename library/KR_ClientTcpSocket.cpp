@@ -174,12 +174,21 @@ bool KR_ClientTcpSocket::func_SetFtpMode(const QByteArray& pData)
 
     if (var_FtpSize > 0)
         func_SetRawMode(true);
+    func_FtpProgress(true);
     slot_SendSocketData(APP_FTP_REQUEST, pData);
     if (var_FtpSize > 0)
         return true;
     // An empty file is complete at once; the frames behind it go on.
     func_FinishFile();
     return false;
+}
+
+void KR_ClientTcpSocket::func_FtpProgress(bool pForce)
+{
+    if (!pForce && var_FtpProgressTold.isValid() && var_FtpProgressTold.elapsed() < 100)
+        return;
+    var_FtpProgressTold.start();
+    emit signal_FTP_Progress(var_FtpFileName, var_FtpData.size(), var_FtpSize);
 }
 
 void KR_ClientTcpSocket::func_FinishFile()
@@ -201,10 +210,12 @@ void KR_ClientTcpSocket::slot_ReadyReadData_FTP()
     const qsizetype missing = qMax(qsizetype(0), qsizetype(var_FtpSize) - var_FtpData.size());
     if (bytes.size() < missing) {
         var_FtpData.append(bytes);
+        func_FtpProgress(false);
         return;
     }
     // Exactly the announced bytes belong to the file; what follows is frames.
     var_FtpData.append(bytes.constData(), missing);
+    func_FtpProgress(true);
     func_SetRawMode(false);
     func_FinishFile();
     if (bytes.size() > missing && !func_ReadFrames(bytes.mid(missing)))

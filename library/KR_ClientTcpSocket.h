@@ -4,6 +4,7 @@
 #include "KR_Library_global.h"
 #include "KR_TcpSocket.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTimer>
 
@@ -39,6 +40,10 @@ public slots:
 
 signals:
     void signal_FTP_ReceivedFile(QString pFileName, QByteArray pData);
+    // A file is offered (pReceived 0) or its bytes arrive: pReceived of its
+    // pSize bytes are in. At most every 100 ms while it arrives, and once
+    // when it is whole (before signal_FTP_ReceivedFile).
+    void signal_FTP_Progress(QString pFileName, qint64 pReceived, qint64 pSize);
 
 protected:
     void func_Start() override;
@@ -54,6 +59,8 @@ private slots:
 private:
     void func_DropPingTimer();
     void func_FinishFile();
+    // Tells of the file's progress; pForce ignores the pace.
+    void func_FtpProgress(bool pForce);
 
     SocketStatus var_SocketStatus = UNDEFINED;
     // The server has refused this connection (its identity, its version,
@@ -65,6 +72,8 @@ private:
     int var_FtpSize = 0;
     QString var_FtpFileName;
     QByteArray var_FtpData;
+    // Since the file's progress was last told.
+    QElapsedTimer var_FtpProgressTold;
 };
 
 #endif // KR_CLIENTTCPSOCKET_H

@@ -56,6 +56,8 @@ signals:
     void signal_ServerWaiting(bool pWaiting);
     void signal_FTP_Error(QByteArray& pMsg);
     void signal_FTP_ReceivedFile(QString& pFileName, QByteArray& pData);
+    // A file offered by the server arrives: pReceived of its pSize bytes are in.
+    void signal_FTP_Progress(QString pFileName, qint64 pReceived, qint64 pSize);
 };
 
 #endif // KR_MODEBASE_H

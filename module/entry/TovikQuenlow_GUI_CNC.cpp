@@ -42,6 +42,7 @@ bool TovikQuenlow_GUI_CNC::func_InicializeModule(QObject* pParent)
             &Mode_Terminal_CNC::slot_BarCodeScannerData);
     connect(this, &KR_ClientModuleBase::signal_FTP_ReceivedFile, var_Mode_Terminal, &KR_ModeBase::signal_FTP_ReceivedFile);
     connect(this, &KR_ClientModuleBase::signal_FTP_Error, var_Mode_Terminal, &KR_ModeBase::signal_FTP_Error);
+    connect(this, &KR_ClientModuleBase::signal_FTP_Progress, var_Mode_Terminal, &KR_ModeBase::signal_FTP_Progress);
     TQuenlow_NS::func_FitTerminalWindow(window);
     return true;
 }

@@ -57,6 +57,7 @@ bool TovikQuenlow_GUI_Line::func_InicializeModule(QObject* pParent)
             &Mode_Terminal_Line::signal_BarCodeScannerData);
     connect(this, &KR_ClientModuleBase::signal_FTP_ReceivedFile, var_Mode_Terminal, &KR_ModeBase::signal_FTP_ReceivedFile);
     connect(this, &KR_ClientModuleBase::signal_FTP_Error, var_Mode_Terminal, &KR_ModeBase::signal_FTP_Error);
+    connect(this, &KR_ClientModuleBase::signal_FTP_Progress, var_Mode_Terminal, &KR_ModeBase::signal_FTP_Progress);
     connect(var_Mode_Terminal, &Mode_Terminal_Line::signal_LastProgramToPLC, this,
             [this](QString& pPrgName) { func_SetLastProgramToPLC(pPrgName); });
     TQuenlow_NS::func_FitTerminalWindow(window);

@@ -24,6 +24,14 @@ void KR_TerminalRequests::func_GiveUp()
         request.var_GivenUp = true;
 }
 
+KR_TerminalRequests::Request KR_TerminalRequests::func_Waiting() const
+{
+    // Each request gives up those before it: only the last may be waited for.
+    if (var_Requests.isEmpty() || var_Requests.constLast().var_GivenUp)
+        return Request();
+    return var_Requests.constLast();
+}
+
 void KR_TerminalRequests::func_Clear()
 {
     var_Requests.clear();

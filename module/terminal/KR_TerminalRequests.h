@@ -71,6 +71,9 @@ public:
     void func_SetAccepted(bool pAccepted) { var_Accepted = pAccepted; }
     bool func_IsAccepted() const { return var_Accepted; }
     bool func_IsEmpty() const { return var_Requests.isEmpty(); }
+    // The request the screen still waits for (asked, neither answered nor
+    // given up); one of kind -1 when there is none.
+    Request func_Waiting() const;
     int func_Count() const { return int(var_Requests.size()); }
 
     // The request an arriving answer of pChannel belongs to, taken off the

@@ -167,6 +167,9 @@ Mode_Terminal_CNC::Mode_Terminal_CNC(QObject* parent) : KR_ModeBase(parent)
     var_Error->hide();
     var_AnswerWait = new KR_AnswerWait(this);
     connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, &Mode_Terminal_CNC::func_AnswerTimedOut);
+    // A file still arriving is no silence, whether it is the one asked for
+    // or one the answer waits behind.
+    connect(this, &KR_ModeBase::signal_FTP_Progress, var_AnswerWait, &KR_AnswerWait::slot_Arriving);
 
     connect(var_GBox_Mode, &QGroupBox::toggled, this, [this](bool pChecked) {
         var_Mode = pChecked ? 0 : 1;

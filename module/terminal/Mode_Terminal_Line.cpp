@@ -203,6 +203,9 @@ Mode_Terminal_Line::Mode_Terminal_Line(QObject* parent) : KR_ModeBase(parent)
         else
             var_AnswerWait->func_Stop();
     });
+    // A file still arriving is no silence, whether it is the one asked for
+    // or one the answer waits behind.
+    connect(this, &KR_ModeBase::signal_FTP_Progress, var_AnswerWait, &KR_AnswerWait::slot_Arriving);
     // No answer in time ends the download or move as a file error does; its
     // answer, should it still come, is not taken.
     connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, [this]() {
@@ -642,12 +645,23 @@ bool Mode_Terminal_Line::func_TakeFile(int pKind) { return var_Requests.func_Tak
 
 void Mode_Terminal_Line::func_ReconnectingServer(bool pAccepted)
 {
+    const KR_TerminalRequests::Request waiting = var_Requests.func_Waiting();
     var_Requests.func_Clear();
     var_Requests.func_SetAccepted(pAccepted);
     if (!var_AnswerWait->func_IsWaiting())
         return;
     func_DisconnectFileReceivers();
     emit signal_FTP_InProgress(false);
+    if (waiting.var_Kind != REQUEST_MOVE)
+        return;
+    // The program is in the machine's folder, and whether the server moved
+    // it out of the line's folder is not known. Told once the window is done
+    // with the loss, so that the box does not hold up its handling.
+    const QString text =
+        QStringLiteral("The connection to the server was lost: the move of %1 to backup was not confirmed").arg(waiting.var_Name);
+    QMetaObject::invokeMethod(
+        this, [this, text]() { KR_MessageBox::func_Warning(this, QStringLiteral("Move Program To Backup"), text); },
+        Qt::QueuedConnection);
 }
 
 void Mode_Terminal_Line::slot_TriggeredAction_PDF()

@@ -2,11 +2,13 @@
 // lost connection, application commands, the module chain with test modules,
 // the shutdown and the version check.
 
+#include "KR_ClientModuleBase.h"
 #include "KR_HelpBrowser.h"
 #include "KR_HelpDialog.h"
 #include "KR_MessageBox.h"
 #include "KR_Status.h"
 #include "KR_Static.h"
+#include "KR_TcpSocketStatus.h"
 #include "KR_TestDb.h"
 #include "KR_TestHttpServer.h"
 #include "KR_Updater.h"
@@ -21,9 +23,13 @@
 #include <QMenuBar>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -532,6 +538,48 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("inst [--user--] Pat Person (v1.2.3)"));
         QCOMPARE(window.var_ModulesList.size(), 2);
         QVERIFY(window.isEnabled());
+    }
+
+    // What the socket tells of a file arriving reaches the modules, as the
+    // file does, and shows the server answers again.
+    void fileProgressReachesModules()
+    {
+        KR_REQUIRE_DB();
+        MainWindow& window = *var_Window;
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        window.slot_SocketData(2, connectionData(QStringLiteral("KR_FakeA,dbA")), 4);
+        QTRY_VERIFY(window.isEnabled());
+
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QSettings settings(var_Dir.filePath(QStringLiteral("KR_Client_Settings.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("KR_SERVER/IP"), QStringLiteral("127.0.0.1"));
+        settings.setValue(QStringLiteral("KR_SERVER/Port"), server.serverPort());
+        KR_Static::var_Settings.insert(QStringLiteral("Default"), &settings);
+        const auto forget = qScopeGuard([]() { KR_Static::var_Settings.remove(QStringLiteral("Default")); });
+        QVERIFY(window.func_ConnectToServer());
+        QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+        const auto* message = window.var_TcpSocketStatus->findChild<QLabel*>(QStringLiteral("var_Message"));
+        QVERIFY(message);
+        QTRY_COMPARE_WITH_TIMEOUT(message->text(), QStringLiteral("Connected"), 10000);
+        emit window.var_ModulesList.first().module->signal_ServerNotAnswering();
+        QCOMPARE(message->text(), QStringLiteral("Not answering"));
+        qApp->setProperty("kr_fake_events", QStringList());
+
+        // The file's bytes follow the program's request for them.
+        peer->write("#9#big.pdf|10;");
+        QByteArray request;
+        QTRY_VERIFY_WITH_TIMEOUT((request += peer->readAll()).contains("#10#big.pdf|10;"), 10000);
+        peer->write("01234");
+        QTRY_VERIFY_WITH_TIMEOUT(!events().isEmpty(), 10000);
+        QCOMPARE(events().first(), QStringLiteral("KR_FakeA:progress big.pdf 0/10"));
+        QTRY_COMPARE_WITH_TIMEOUT(message->text(), QStringLiteral("Connected"), 10000);
+        peer->write("56789");
+        QTRY_VERIFY_WITH_TIMEOUT(events().contains(QStringLiteral("KR_FakeA:progress big.pdf 10/10")), 10000);
+
+        emit window.signal_CloseTcpSocket();
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), QAbstractSocket::UnconnectedState, 10000);
     }
 
     void moduleFailures_data()

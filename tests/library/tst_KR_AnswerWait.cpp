@@ -105,6 +105,74 @@ private slots:
         QCOMPARE(screen.var_Page.cursor().shape(), ownCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
 
+    // The wait gives up only on silence: bytes arriving start its time again,
+    // and once they stop it gives up a full time after the last of them.
+    // Bytes while no wait runs (before it, after the answer or after the
+    // time-out) start none.
+    void givesUpOnlyOnSilence_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<bool>("afterTimeOut");
+        QTest::addColumn<int>("arrivals");
+        QTest::addColumn<int>("timeOuts");
+        QTest::newRow("silent") << true << false << false << 0 << 1;
+        QTest::newRow("bytes for four times the wait, then silence") << true << false << false << 20 << 1;
+        QTest::newRow("bytes while no wait runs") << false << false << false << 10 << 0;
+        QTest::newRow("bytes after the answer") << true << true << false << 10 << 0;
+        QTest::newRow("bytes after the time-out") << true << false << true << 10 << 1;
+    }
+    void givesUpOnlyOnSilence()
+    {
+        QFETCH(bool, started);
+        QFETCH(bool, answered);
+        QFETCH(bool, afterTimeOut);
+        QFETCH(int, arrivals);
+        QFETCH(int, timeOuts);
+        const int timeOut = 500;
+        Screen screen;
+        auto* wait = new KR_AnswerWait(&screen.var_Page);
+        wait->var_TimeOut = timeOut;
+        QElapsedTimer clock;
+        clock.start();
+        // When the wait was started or bytes last arrived, and how long
+        // before each time-out that was.
+        qint64 lastSign = 0;
+        QList<qint64> silences;
+        connect(wait, &KR_AnswerWait::signal_TimedOut, this, [&]() { silences << clock.elapsed() - lastSign; });
+        if (started)
+            wait->func_Start();
+        if (answered)
+            wait->func_Stop();
+        if (afterTimeOut)
+            QTRY_COMPARE_WITH_TIMEOUT(silences.size(), 1, 30000);
+
+        // Bytes five times a wait, each marked before it reaches the wait.
+        QTimer bytes;
+        bytes.setInterval(timeOut / 5);
+        int arrived = 0;
+        connect(&bytes, &QTimer::timeout, this, [&]() {
+            if (arrived == arrivals) {
+                bytes.stop();
+                return;
+            }
+            ++arrived;
+            if (wait->func_IsWaiting())
+                lastSign = clock.elapsed();
+            wait->slot_Arriving();
+        });
+        bytes.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!bytes.isActive(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(silences.size(), timeOuts, 30000);
+        // Once no wait runs, no time-out can come.
+        QTRY_VERIFY_WITH_TIMEOUT(!wait->func_IsWaiting(), 30000);
+        QCOMPARE(silences.size(), timeOuts);
+        // The timer may end up to 5 % early.
+        for (const qint64 silence : std::as_const(silences))
+            QVERIFY2(silence >= timeOut * 95 / 100,
+                     qPrintable(QStringLiteral("gave up after %1 ms without bytes").arg(silence)));
+    }
+
     // The answer comes while the box says it did not: the box closes.
     void lateAnswerClosesTheBox()
     {

@@ -566,6 +566,54 @@ private slots:
         page->func_UtilizeMode();
     }
 
+    // The connection is lost while To PLC runs: the actions come back. The
+    // program is in the machine's folder once it is stored, so a move to
+    // backup still unanswered is said to be unconfirmed (the program may
+    // still be listed); a move answered or given up before, or a program
+    // not stored yet, leaves nothing more to say. The acceptance after the
+    // reconnection says nothing either.
+    void lostConnectionDuringToPlc_data()
+    {
+        QTest::addColumn<QString>("before"); // how far To PLC went
+        QTest::addColumn<QString>("boxes");
+        QTest::newRow("move unanswered") << "stored" << "Move Program To Backup: The connection to the server was lost: "
+                                                        "the move of QZWHT20_0002 to backup was not confirmed";
+        QTest::newRow("move answered") << "answered" << "";
+        QTest::newRow("move given up") << "given up" << "";
+        QTest::newRow("program not arrived") << "asked" << "";
+    }
+    void lostConnectionDuringToPlc()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, boxes);
+        auto page = screen();
+        QAction* plc = action(*page, QStringLiteral("PLC"));
+        QAction* pdf = action(*page, QStringLiteral("PDF"));
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        selectProgram(*page, QStringLiteral("QZWHT20_0002"));
+        page->var_AnswerWait->var_TimeOut = before == QLatin1String("given up") ? 200 : 20000;
+        plc->trigger();
+        if (before != QLatin1String("asked"))
+            receive(*page, QStringLiteral("QZWHT20_0002.Pgm"), "N10\r\n");
+        if (before == QLatin1String("answered"))
+            page->func_MoveProgramToBackup_Answer(QByteArray());
+        if (before == QLatin1String("given up")) {
+            QTRY_VERIFY_WITH_TIMEOUT(plc->isEnabled(), 30000);
+            QCOMPARE(takeBoxes(), QStringLiteral("FTP Error: The server did not answer within 0.2 s"));
+        }
+
+        page->func_ReconnectingServer(false);
+        QVERIFY(plc->isEnabled() && pdf->isEnabled());
+        // Told once the loss has been handled.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(takeBoxes(), boxes);
+        page->func_ReconnectingServer(true);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(takeBoxes(), QString());
+        QVERIFY(plc->isEnabled() && pdf->isEnabled());
+        page->func_UtilizeMode();
+    }
+
     // The server answers the requests in the order they were sent; a slow
     // server answers one the screen has given up on (no answer in time) after
     // the operator has asked again. That late answer (a file, a file error

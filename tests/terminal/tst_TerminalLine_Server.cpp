@@ -3,12 +3,16 @@
 // socket as the terminal program joins them. Line terminal: "To PLC" stores
 // the saw program in the machine's folder and the server moves the program
 // folder into the line's backup; "Layout" stores the cutting layout for the
-// viewer; a late layout is not taken for the program asked for after it. CNC terminal: a scan while the server is stopped ends after its
-// time-out and the status shows the server is not answering; a late answer
-// to an earlier scan is not taken by the next one.
+// viewer; a late layout is not taken for the program asked for after it; a
+// layout over a slow link is waited for while it arrives. CNC terminal: a
+// scan while the server is stopped ends after its time-out and the status
+// shows the server is not answering; a late answer to an earlier scan is not
+// taken by the next one; a program over a slow link is waited for while it
+// arrives.
 
 #include "KR_AnswerWait.h"
 #include "KR_ClientTcpSocket.h"
+#include "KR_LinkProxy.h"
 #include "KR_MessageBox.h"
 #include "KR_Static.h"
 #include "KR_TcpSocketStatus.h"
@@ -25,6 +29,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -115,6 +120,7 @@ class tst_TerminalLine_Server : public QObject
                     else
                         emit pModule.signal_FTP_ReceivedFile(pName, pData);
                 });
+        connect(&pSocket, &KR_ClientTcpSocket::signal_FTP_Progress, &pModule, &KR_ClientModuleBase::signal_FTP_Progress);
         connect(&pSocket, &KR_TcpSocket::signal_SocketData, &pModule, [&pModule](int pCommand, QByteArray pData, int) {
             if (pCommand == 8)
                 emit pModule.signal_FTP_Error(pData);
@@ -140,15 +146,44 @@ class tst_TerminalLine_Server : public QObject
                && states.first().first().value<QAbstractSocket::SocketState>() == QAbstractSocket::ConnectedState;
     }
 
-    // Logs the socket in to the plant's server once the test has wired it:
-    // the server's first answer is the acceptance.
-    bool logIn(KR_ClientTcpSocket& pSocket) const
+    // Logs the socket in to the plant's server (or through a link that
+    // leads there, on pPort) once the test has wired it: the server's first
+    // answer is the acceptance.
+    bool logIn(KR_ClientTcpSocket& pSocket, quint16 pPort = 0) const
     {
         pSocket.var_ServerAddress = QHostAddress::LocalHost;
-        pSocket.var_ServerPort = var_Plant.var_Server->port;
+        pSocket.var_ServerPort = pPort ? pPort : var_Plant.var_Server->port;
         QSignalSpy frames(&pSocket, &KR_TcpSocket::signal_SocketData);
         pSocket.slot_Start();
         return QTest::qWaitFor([&frames]() { return !frames.isEmpty(); }, 10000) && frames.first().first().toInt() == 2;
+    }
+
+    // A terminal's window, module and socket, as the terminal program holds them.
+    template <typename Module>
+    struct Terminal
+    {
+        QMainWindow var_Window;
+        Module var_Module{nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL, TQuenlow_NS::var_DatabaseName};
+        KR_ClientTcpSocket var_Socket;
+        Terminal(const QString& pInstance, const QString& pUser) : var_Socket(pInstance, pUser) {}
+        ~Terminal()
+        {
+            var_Socket.slot_Stop();
+            var_Module.func_UtilizeModule();
+        }
+    };
+
+    // The terminal logged in over a link on pPort that leads to the plant's
+    // server, its screen built and loaded; null when that fails.
+    template <typename Module>
+    std::unique_ptr<Terminal<Module>> joinOverLink(const QString& pUser, quint16 pPort) const
+    {
+        auto terminal = std::make_unique<Terminal<Module>>(var_Plant.var_Instance, pUser);
+        relay(terminal->var_Socket, terminal->var_Module);
+        if (!logIn(terminal->var_Socket, pPort) || !terminal->var_Module.func_InicializeModule(&terminal->var_Window)
+            || !terminal->var_Module.func_InicializeData() || !terminal->var_Module.var_Mode_Terminal)
+            return nullptr;
+        return terminal;
     }
 
 private slots:
@@ -327,6 +362,180 @@ private slots:
 
         socket.slot_Stop();
         QVERIFY(module.func_UtilizeModule());
+    }
+
+    // A slow link: the layout takes five times the screen's wait to arrive,
+    // its bytes flowing throughout. The screen waits while they flow: the
+    // layout is stored and shown, and To PLC pressed after it stores the
+    // program and moves it to backup. A link that goes silent in the middle
+    // of the layout: the wait gives up a full wait after the last bytes; To
+    // PLC is pressed and the link goes on, and To PLC, whose answer comes
+    // behind the rest of the layout, is waited for from when that has
+    // arrived, several waits later. The late layout is dropped with a log line.
+    void lineLayoutOverSlowLink_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("silence");
+        QTest::newRow("bytes flowing") << "QZWHT20_0004" << false;
+        QTest::newRow("silent in the middle") << "QZWHT20_0005" << true;
+    }
+    void lineLayoutOverSlowLink()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, silence);
+        const int timeOut = 1000;
+        const qint64 rate = 128 * 1024;
+        const QString line = var_Plant.network(QStringLiteral("lines/line_1"));
+        const QString prg = var_Plant.network(QStringLiteral("terminals/line_1/prg"));
+        const QString pdf = var_Plant.network(QStringLiteral("terminals/line_1/pdf"));
+        const QByteArray program = "N10 ; " + name.toLatin1() + " saw program\r\n";
+        QVERIFY(QDir().mkpath(line + QLatin1Char('/') + name));
+        {
+            QFile file(QStringLiteral("%1/%2/%2.Pgm").arg(line, name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(program);
+        }
+        // A layout the link carries in five waits.
+        const QByteArray layout = "%PDF-1.4 " + QByteArray(int(rate * 5 * timeOut / 1000), 'L') + " %%EOF";
+        {
+            QFile file(var_Plant.network(QStringLiteral("layouts/%1.pdf").arg(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(layout), layout.size());
+        }
+        const auto files = [](const QString& pFolder) { return QDir(pFolder).entryList(QDir::Files, QDir::Name); };
+        for (const QString& folder : {prg, pdf}) {
+            for (const QString& file : files(folder))
+                QVERIFY(QFile::remove(folder + QLatin1Char('/') + file));
+        }
+        QFile::remove(var_Viewer + QStringLiteral(".args"));
+        var_Boxes.clear();
+
+        KR_LinkProxy link;
+        QVERIFY(link.listen(var_Plant.var_Server->port));
+        const auto terminal = joinOverLink<TovikQuenlow_GUI_Line>(QStringLiteral("tst_line"), link.port());
+        QVERIFY(terminal);
+        Mode_Terminal_Line* page = terminal->var_Module.var_Mode_Terminal;
+        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 10000);
+        QVERIFY(select(*page, name));
+        page->var_AnswerWait->var_TimeOut = timeOut;
+        QAction* pdfAction = action(*page, QStringLiteral("PDF"));
+        QAction* plc = action(*page, QStringLiteral("PLC"));
+        const auto state = [&]() {
+            return QStringLiteral("boxes: %1; %2 of the layout's %3 bytes delivered; Layout enabled: %4; To PLC enabled: %5")
+                .arg(var_Boxes.join(QLatin1Char('/')))
+                .arg(link.delivered())
+                .arg(layout.size())
+                .arg(pdfAction->isEnabled())
+                .arg(plc->isEnabled());
+        };
+
+        link.var_BytesPerSecond = rate;
+        const qint64 before = link.delivered();
+        QElapsedTimer asked;
+        asked.start();
+        pdfAction->trigger();
+        QVERIFY(!pdfAction->isEnabled() && !plc->isEnabled());
+        const QString stored = pdf + QLatin1Char('/') + name + QStringLiteral(".pdf");
+        if (!silence) {
+            QTRY_VERIFY2_WITH_TIMEOUT(pdfAction->isEnabled(), qPrintable(state()), 60000);
+            QVERIFY2(var_Boxes.isEmpty(), qPrintable(state()));
+            QVERIFY2(asked.elapsed() > 3 * timeOut,
+                     qPrintable(QStringLiteral("the layout came in %1 ms: the link is not slow").arg(asked.elapsed())));
+            QCOMPARE(read(stored), layout);
+            QCOMPARE(read(var_Viewer + QStringLiteral(".args")), stored.toUtf8() + '\n');
+        } else {
+            QTRY_VERIFY2_WITH_TIMEOUT(link.delivered() - before > layout.size() / 4, qPrintable(state()), 60000);
+            link.setSilent(true);
+            QElapsedTimer silent;
+            silent.start();
+            QTRY_VERIFY2_WITH_TIMEOUT(pdfAction->isEnabled(), qPrintable(state()), 60000);
+            const qint64 gaveUpAfter = silent.elapsed();
+            QCOMPARE(var_Boxes, QStringList{"FTP Error: The server did not answer within 1 s"});
+            // Told of the bytes at most every 100 ms, the wait may end that
+            // much before a full wait after the very last of them.
+            QVERIFY2(gaveUpAfter >= timeOut * 8 / 10,
+                     qPrintable(QStringLiteral("gave up %1 ms after the link went silent").arg(gaveUpAfter)));
+            var_Boxes.clear();
+            QVERIFY(link.delivered() - before < layout.size() / 2);
+        }
+        plc->trigger();
+        QVERIFY(!plc->isEnabled());
+        if (silence) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("the file %1\\.pdf was not asked for.*dropped").arg(name)));
+            link.setSilent(false);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(plc->isEnabled(), qPrintable(state()), 60000);
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(state()));
+        QCOMPARE(read(QStringLiteral("%1/%2.Pgm").arg(prg, name)), program);
+        QCOMPARE(read(QStringLiteral("%1/backup/%2/%2.Pgm").arg(line, name)), program);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("%1/%2").arg(line, name)));
+        QCOMPARE(files(pdf), silence ? QStringList() : QStringList{name + QStringLiteral(".pdf")});
+        QCOMPARE(terminal->var_Module.var_Label_LastProgram->text(), name);
+    }
+
+    // The CNC terminal on a slow link: the part's program takes five times
+    // the transfer's wait to arrive, its bytes flowing throughout. The
+    // transfer waits for it: the program is stored and the job list names it.
+    void cncProgramOverSlowLink()
+    {
+        const int timeOut = 1000;
+        const qint64 rate = 128 * 1024;
+        const QString source = var_Plant.network(QStringLiteral("cnc/100241_A.nc"));
+        const QByteArray original = read(source);
+        QVERIFY(!original.isEmpty());
+        struct Restore
+        {
+            QString var_Path;
+            QByteArray var_Data;
+            ~Restore()
+            {
+                QFile file(var_Path);
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(var_Data);
+            }
+        } restore{source, original};
+        QByteArray program = original;
+        while (program.size() < rate * 5 * timeOut / 1000)
+            program += "N9999 ; slow link\r\n";
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(program), program.size());
+        }
+        const auto local = [this](const QString& pRelative) {
+            return var_Plant.network(QStringLiteral("terminals/cnc_1/") + pRelative);
+        };
+        for (const QString& folder : {QStringLiteral("prg"), QStringLiteral("dxf"), QStringLiteral("joblist")}) {
+            const QDir dir(local(folder));
+            for (const QString& file : dir.entryList(QDir::Files))
+                QVERIFY(QFile::remove(dir.filePath(file)));
+        }
+        var_Boxes.clear();
+
+        KR_LinkProxy link;
+        QVERIFY(link.listen(var_Plant.var_Server->port));
+        const auto terminal = joinOverLink<TovikQuenlow_GUI_CNC>(QStringLiteral("tst_cnc"), link.port());
+        QVERIFY(terminal);
+        Mode_Terminal_CNC* page = terminal->var_Module.var_Mode_Terminal;
+        page->var_AnswerWait->var_TimeOut = timeOut;
+        QSignalSpy stops(page, &KR_ModeBase::signal_ProgressBar_Stop);
+
+        link.var_BytesPerSecond = rate;
+        QElapsedTimer asked;
+        asked.start();
+        QByteArray code("100241_A");
+        page->slot_BarCodeScannerData(code);
+        QTRY_COMPARE_WITH_TIMEOUT(stops.count(), 1, 60000);
+        QVERIFY2(!page->var_Error->text().contains(QStringLiteral("not transferred")), qPrintable(page->var_Error->text()));
+        QVERIFY2(asked.elapsed() > 3 * timeOut,
+                 qPrintable(QStringLiteral("the program came in %1 ms: the link is not slow").arg(asked.elapsed())));
+        QCOMPARE(read(local(QStringLiteral("prg/100241_A.nc"))), program);
+        QCOMPARE(read(local(QStringLiteral("dxf/100241.A.dxf"))),
+                 read(var_Plant.network(QStringLiteral("orders/%1/100241/100241.A.dxf")
+                                            .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))))));
+        QVERIFY(read(local(QStringLiteral("joblist/JobList.txt"))).startsWith("100241_A.nc,"));
+        QCOMPARE(var_Boxes, QStringList());
     }
 
     // The server stops (SIGSTOP) while a CNC scan waits for its files: the

@@ -21,6 +21,9 @@ public:
         : KR_ClientModuleBase(pParent, QStringLiteral(KR_FAKE_NAME), pAppType, pDatabase)
     {
         record(QStringLiteral("created %1 %2").arg(int(pAppType)).arg(pDatabase));
+        connect(this, &KR_ClientModuleBase::signal_FTP_Progress, this, [this](QString pFileName, qint64 pReceived, qint64 pSize) {
+            record(QStringLiteral("progress %1 %2/%3").arg(pFileName).arg(pReceived).arg(pSize));
+        });
     }
 
     int func_ExecuteCommand(int pCommand, QByteArray& pData, int pSender) override

@@ -26,6 +26,8 @@ public:
     QList<QPair<QString, QByteArray>> var_Files;
     QList<int> var_States;
     QList<int> var_Errors;
+    // A file's progress ("<name> <received>/<size>") and its arrival ("file <name>").
+    QStringList var_Arrivals;
 
 public slots:
     void slot_Data(int pCommand, QByteArray pData, int)
@@ -37,6 +39,11 @@ public slots:
     {
         var_Events << QStringLiteral("file ") + pFileName;
         var_Files.append({pFileName, pData});
+        var_Arrivals << QStringLiteral("file ") + pFileName;
+    }
+    void slot_Progress(QString pFileName, qint64 pReceived, qint64 pSize)
+    {
+        var_Arrivals << QStringLiteral("%1 %2/%3").arg(pFileName).arg(pReceived).arg(pSize);
     }
     void slot_State(QAbstractSocket::SocketState pState, int) { var_States << int(pState); }
     void slot_Error(int pError, int) { var_Errors << pError; }
@@ -54,6 +61,7 @@ public:
         var_Thread = KR_ThreadBase::func_CreateStartThread(var_Client);
         QObject::connect(var_Client, &KR_TcpSocket::signal_SocketData, &var_Recorder, &Recorder::slot_Data);
         QObject::connect(var_Client, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, &var_Recorder, &Recorder::slot_File);
+        QObject::connect(var_Client, &KR_ClientTcpSocket::signal_FTP_Progress, &var_Recorder, &Recorder::slot_Progress);
         QObject::connect(var_Client, &KR_TcpSocket::signal_SocketStateChanged, &var_Recorder, &Recorder::slot_State);
         QObject::connect(var_Client, &KR_TcpSocket::signal_SocketError, &var_Recorder, &Recorder::slot_Error);
         var_Client->moveToThread(var_Thread);
@@ -598,7 +606,9 @@ private slots:
     }
 
     // Raw mode keeps exactly the announced bytes; frames queued behind the
-    // announcement and bytes behind the file are analysed afterwards.
+    // announcement and bytes behind the file are analysed afterwards. The
+    // program is told of the offer, of bytes as they arrive, and of the
+    // whole file before it gets it.
     void fileTransfer_data()
     {
         QTest::addColumn<QByteArray>("announcement");
@@ -668,6 +678,17 @@ private slots:
         QCOMPARE(run.var_Recorder.var_Files.first().second, sent.left(size));
         QCOMPARE(run.var_Recorder.var_Data, after);
         QCOMPARE(run.var_Recorder.var_Events.first(), QStringLiteral("file ") + name);
+        const QStringList arrivals = run.var_Recorder.var_Arrivals;
+        const QString whole = QStringLiteral("%1 %2/%2").arg(name).arg(size);
+        QVERIFY2(arrivals.size() >= (size > 0 ? 3 : 2), qPrintable(arrivals.join(QLatin1Char(','))));
+        QCOMPARE(arrivals.first(), QStringLiteral("%1 0/%2").arg(name).arg(size));
+        QCOMPARE(arrivals.mid(arrivals.size() - 2), (QStringList{whole, QStringLiteral("file ") + name}));
+        qint64 received = 0;
+        for (const QString& arrival : arrivals.mid(0, arrivals.size() - 1)) {
+            const qint64 count = arrival.section(QLatin1Char(' '), -1).section(QLatin1Char('/'), 0, 0).toLongLong();
+            QVERIFY2(count >= received, qPrintable(arrivals.join(QLatin1Char(','))));
+            received = count;
+        }
 
         // Frame mode is back.
         peer.func_Write("#1039#back;");

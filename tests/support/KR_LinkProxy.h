@@ -1,0 +1,134 @@
+#ifndef KR_LINKPROXY_H
+#define KR_LINKPROXY_H
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+// A link between a program and its server for the tests, in the test's own
+// thread: what the server sends reaches the program at a set pace, as over a
+// slow line, and the link can go silent both ways without closing, as when a
+// cable is pulled behind a switch. One connection at a time.
+class KR_LinkProxy
+{
+public:
+    // Bytes a second from the server to the program; 0: as they come.
+    qint64 var_BytesPerSecond = 0;
+
+    KR_LinkProxy()
+    {
+        var_Clock.start();
+        var_Pace.setInterval(10);
+        var_Pace.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&var_Pace, &QTimer::timeout, &var_Listener, [this]() { func_Forward(); });
+        QObject::connect(&var_Listener, &QTcpServer::newConnection, &var_Listener, [this]() { func_Accept(); });
+    }
+    ~KR_LinkProxy() { func_Close(); }
+
+    // Listens on a free local port for the program, which is then joined to
+    // the server's port pServerPort.
+    bool listen(quint16 pServerPort)
+    {
+        var_ServerPort = pServerPort;
+        return var_Listener.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 port() const { return var_Listener.serverPort(); }
+
+    // Holds whatever either side sends (true) or lets it go on (false).
+    void setSilent(bool pSilent)
+    {
+        var_Silent = pSilent;
+        var_Budget = 0;
+        var_Clock.restart();
+    }
+    // Bytes of the server's handed to the program so far.
+    qint64 delivered() const { return var_Delivered; }
+
+private:
+    void func_Close()
+    {
+        var_Pace.stop();
+        for (QTcpSocket* socket : {var_Program.data(), var_Server.data()}) {
+            if (socket) {
+                socket->abort();
+                socket->deleteLater();
+            }
+        }
+    }
+
+    void func_Accept()
+    {
+        while (QTcpSocket* next = var_Listener.nextPendingConnection()) {
+            func_Close();
+            var_ToProgram.clear();
+            var_ToServer.clear();
+            var_Program = next;
+            var_Server = new QTcpSocket(&var_Listener);
+            QTcpSocket* program = next;
+            QTcpSocket* server = var_Server;
+            QObject::connect(program, &QTcpSocket::readyRead, program, [this, program]() {
+                var_ToServer.append(program->readAll());
+                func_Forward();
+            });
+            QObject::connect(server, &QTcpSocket::readyRead, server, [this, server]() {
+                var_ToProgram.append(server->readAll());
+                func_Forward();
+            });
+            QObject::connect(server, &QTcpSocket::connected, server, [this]() { func_Forward(); });
+            // A side that closes closes the other, once what it sent has gone.
+            QObject::connect(program, &QTcpSocket::disconnected, server, [server]() { server->disconnectFromHost(); });
+            QObject::connect(server, &QTcpSocket::disconnected, server, [this]() {
+                var_ServerGone = true;
+                func_Forward();
+            });
+            var_ServerGone = false;
+            server->connectToHost(QHostAddress::LocalHost, var_ServerPort);
+            var_Budget = 0;
+            var_Clock.restart();
+            var_Pace.start();
+        }
+    }
+
+    void func_Forward()
+    {
+        if (var_Silent || !var_Program)
+            return;
+        if (var_Server && var_Server->state() == QAbstractSocket::ConnectedState && !var_ToServer.isEmpty()) {
+            var_Server->write(var_ToServer);
+            var_ToServer.clear();
+        }
+        qint64 count = var_ToProgram.size();
+        if (var_BytesPerSecond > 0) {
+            // What the line carries by now, with no more than 100 ms of it at once.
+            var_Budget = qMin(var_Budget + var_BytesPerSecond * var_Clock.restart() / 1000, var_BytesPerSecond / 10);
+            count = qMin(count, var_Budget);
+            var_Budget -= count;
+        }
+        if (count > 0) {
+            var_Program->write(var_ToProgram.constData(), count);
+            var_ToProgram.remove(0, count);
+            var_Delivered += count;
+        }
+        if (var_ServerGone && var_ToProgram.isEmpty())
+            var_Program->disconnectFromHost();
+    }
+
+    QTcpServer var_Listener;
+    QTimer var_Pace;
+    QElapsedTimer var_Clock;
+    QPointer<QTcpSocket> var_Program;
+    QPointer<QTcpSocket> var_Server;
+    QByteArray var_ToProgram;
+    QByteArray var_ToServer;
+    quint16 var_ServerPort = 0;
+    qint64 var_Budget = 0;
+    qint64 var_Delivered = 0;
+    bool var_Silent = false;
+    bool var_ServerGone = false;
+};
+
+#endif // KR_LINKPROXY_H
