@@ -611,9 +611,9 @@ QList<int> KR_Server::func_Duplicates(int pSender, const QString& pUserName, boo
     return duplicates;
 }
 
-bool KR_Server::func_RefusedAsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly)
+bool KR_Server::func_RefusedAsDuplicate(int pSender, const QString& pUserName, bool pAccepting)
 {
-    const QList<int> duplicates = func_Duplicates(pSender, pUserName, pAcceptedOnly);
+    const QList<int> duplicates = func_Duplicates(pSender, pUserName, pAccepting);
     if (duplicates.isEmpty())
         return false;
     // A machine that lost its link (a cable pulled) comes back from its own
@@ -624,6 +624,21 @@ bool KR_Server::func_RefusedAsDuplicate(int pSender, const QString& pUserName, b
     for (int descriptor : duplicates) {
         if (descriptor == pSender || !known || var_Clients.value(descriptor).var_PeerAddress != address) {
             func_RefuseDuplicate(pSender, pUserName);
+            return true;
+        }
+    }
+    // Nothing gives way to a newcomer the database has not accepted yet: one
+    // that is refused (a wrong instance, an old program) or cannot be
+    // identified leaves the working connection as it is.
+    if (!pAccepting)
+        return false;
+    // The newest accepted connection stays. One that connected after this
+    // one and was accepted while this one waited for the database keeps its
+    // place: this one gives way.
+    const quint64 serial = var_ClientSockets.value(pSender).var_Serial;
+    for (int descriptor : duplicates) {
+        if (var_ClientSockets.value(descriptor).var_Serial > serial) {
+            func_CloseReplaced(pSender, descriptor, pUserName);
             return true;
         }
     }
@@ -694,7 +709,8 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
         return;
     }
     // The duplicate check once more with the name as the database stores it:
-    // "OFFICE" and "office " are the user "office".
+    // "OFFICE" and "office " are the user "office". The user's older
+    // connections from this address give way now, before the acceptance.
     if (func_RefusedAsDuplicate(sender, pResult.var_StoredUserName, true))
         return;
 

@@ -126,9 +126,12 @@ private:
     // closed because their user logged in again are left out.
     QList<int> func_Duplicates(int pSender, const QString& pUserName, bool pAcceptedOnly);
     // Refuses pSender (true) when the user is connected from another address
-    // or on this very connection; the user's earlier connections from the
-    // same address are closed instead and pSender goes on (false).
-    bool func_RefusedAsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly);
+    // or on this very connection. The user's connections from the same
+    // address stay while pSender is being identified; once it is accepted
+    // (pAccepting: only accepted ones are looked at) the older ones are
+    // closed and pSender goes on (false), unless a newer one was accepted
+    // meanwhile: then pSender is closed in its favour (true).
+    bool func_RefusedAsDuplicate(int pSender, const QString& pUserName, bool pAccepting);
     // Gives the record of pSender the server user name.
     void func_SetUserName(int pSender, const QString& pUserName);
     void func_RefuseDuplicate(int pSender, const QString& pUserName);

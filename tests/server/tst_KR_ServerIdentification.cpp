@@ -18,6 +18,8 @@ private:
     TestSchema var_Schema;
     ServerRun var_Run;
     QString var_Instance;
+    // An instance the users of var_Instance are not allowed in.
+    QString var_Other;
     const QString var_NotAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
 
     // The log lines written since pFrom (an index into the log).
@@ -30,7 +32,8 @@ private slots:
         QString error;
         QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krsrv_ident_")), &error), qPrintable(error));
         var_Instance = uniqueName(QStringLiteral("id"));
-        const QString other = uniqueName(QStringLiteral("other"));
+        var_Other = uniqueName(QStringLiteral("other"));
+        const QString& other = var_Other;
         QVERIFY(var_Schema.addInstance(var_Instance));
         QVERIFY(var_Schema.addInstance(other));
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("CLIENT/PingTimeOut"), QStringLiteral("20000")));
@@ -326,6 +329,97 @@ private slots:
         QVERIFY(relayed);
         QCOMPARE(relayed->data, QByteArray("in again"));
         QVERIFY(again.isConnected());
+    }
+
+    // A second login of a connected terminal from its address takes the
+    // working connection's place only once the identification has accepted
+    // it. One that is refused, or that the database cannot identify, leaves
+    // the working connection served: no refusal, no close.
+    void loginAgainDecidedByTheIdentification_data()
+    {
+        QTest::addColumn<QString>("instance"); // $I: the server's own; $O: another
+        QTest::addColumn<bool>("databaseFails");
+        QTest::addColumn<QString>("refusal"); // the newcomer's; empty: none
+        QTest::addColumn<bool>("replaces");
+        QTest::newRow("wrong instance") << "nodemo" << false << "The instance [nodemo] not in database" << false;
+        QTest::newRow("empty instance") << "" << false << "The instance [] not in database" << false;
+        QTest::newRow("instance the user is not allowed in")
+            << "$O" << false << "The user [$U] not allowed in the instance [$O]" << false;
+        QTest::newRow("database failing during the newcomer's identification") << "$I" << true << "" << false;
+        QTest::newRow("good re-login") << "$I" << false << "" << true;
+    }
+    void loginAgainDecidedByTheIdentification()
+    {
+        QFETCH(QString, instance);
+        QFETCH(bool, databaseFails);
+        QFETCH(QString, refusal);
+        QFETCH(bool, replaces);
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        ServerRun run;
+        run.instance = uniqueName(QStringLiteral("again"));
+        run.database = var_Schema.name();
+        run.dbHost = QStringLiteral("127.0.0.1");
+        run.dbPort = proxy.port();
+        run.dbTimeOut = 1;
+        const QString user = uniqueName(QStringLiteral("ag"));
+        QVERIFY(var_Schema.addInstance(run.instance));
+        QVERIFY(var_Schema.addUser(user, QStringLiteral("TERMINAL"), run.instance));
+        run.writeFiles();
+        QVERIFY(run.start());
+        QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
+        for (QString* text : {&instance, &refusal}) {
+            text->replace(QStringLiteral("$I"), run.instance);
+            text->replace(QStringLiteral("$O"), var_Other);
+            text->replace(QStringLiteral("$U"), user);
+        }
+
+        TestPeer working;
+        const auto accepted = working.login(run.port, run.instance, user);
+        QVERIFY(accepted);
+        QCOMPARE(accepted->command, 2);
+        if (databaseFails)
+            proxy.stop();
+
+        const int logAt = run.log().size();
+        TestPeer newcomer;
+        QVERIFY(newcomer.connectTo(run.port));
+        QVERIFY(newcomer.identify(instance, user));
+        const auto answer = newcomer.next(30000);
+        if (replaces) {
+            QVERIFY(answer);
+            QVERIFY2(answer->command == 2, answer->data.constData());
+            const auto told = working.nextOf(1);
+            QVERIFY(told);
+            QVERIFY(working.waitClosed());
+            QVERIFY(newcomer.send(5, "1010|in again"));
+            const auto relayed = newcomer.nextOf(1010);
+            QVERIFY(relayed);
+            QCOMPARE(relayed->data, QByteArray("in again"));
+        } else {
+            if (refusal.isEmpty()) {
+                QVERIFY2(!answer, answer ? answer->data.constData() : "");
+                QVERIFY(run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: "))));
+            } else {
+                QVERIFY(answer);
+                QCOMPARE(answer->command, 1);
+                QCOMPARE(QString::fromUtf8(answer->data), refusal);
+            }
+            QVERIFY(newcomer.waitClosed());
+            // The working connection is still served, and was told nothing.
+            QVERIFY(working.send(5, "1010|still here"));
+            std::optional<Frame> frame;
+            while ((frame = working.next()) && frame->command != 1010)
+                QVERIFY2(frame->command != 1, frame->data.constData());
+            QVERIFY2(frame, qPrintable(run.logText()));
+            QCOMPARE(frame->data, QByteArray("still here"));
+            QVERIFY(working.isConnected());
+            QVERIFY(!run.logText().contains(QStringLiteral("logged in again")));
+        }
+        if (databaseFails)
+            QVERIFY(proxy.listen(run.dbPort));
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
     }
 
     // A per-connection module that does not load: the peer is refused with
