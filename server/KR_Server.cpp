@@ -117,6 +117,18 @@ bool KR_Server::func_ValidateServer()
         return false;
     }
     qCInfo(logInfo).noquote() << QStringLiteral("\tServer has been validated successfully.");
+    // The port is taken before any module starts: a server that cannot serve
+    // its instance (another server holds the port) ends before its modules
+    // touch the plant's data, such as the running server's reservations. It
+    // ends in order, as a stop signal would end it, and the process ends
+    // with 1; the event loop does not run yet, so the stop is queued.
+    if (!func_StartListening()) {
+        var_ExitCode = 1;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::setOrganizationName(QStringLiteral("A")); },
+            Qt::QueuedConnection);
+        return true;
+    }
     func_LoadModules();
     return true;
 }
@@ -281,7 +293,6 @@ bool KR_Server::func_StartListening()
         }
     }
 
-    func_StartIdentifyThread();
     var_TcpServer = QSharedPointer<KR_TcpServer>(new KR_TcpServer(this), &QObject::deleteLater);
     connect(var_TcpServer.data(), &KR_TcpServer::signal_NewConnection, this, &KR_Server::slot_NewConnection);
 
@@ -296,13 +307,32 @@ bool KR_Server::func_StartListening()
         var_TcpServer->close();
         return false;
     }
+    // Nobody is served before the modules are loaded: connections wait in
+    // the system's queue until then.
+    var_TcpServer->pauseAccepting();
+    return true;
+}
+
+void KR_Server::func_StartAccepting()
+{
+    if (!var_TcpServer || !var_TcpServer->isListening())
+        return;
+    func_StartIdentifyThread();
+    var_TcpServer->resumeAccepting();
     qCInfo(logInfo).noquote() << QStringLiteral("Server is listenning. Interface: %1:%2. Version: %3. Qt Version: %4")
                                      .arg(var_TcpServer->serverAddress().toString())
                                      .arg(var_TcpServer->serverPort())
                                      .arg(func_VersionToString(KR_Static::var_AppVersion),
                                           func_VersionToString(KR_Static::var_QtVersion));
     qCInfo(logInfo).noquote() << QString(54, QLatin1Char('='));
-    return true;
+}
+
+void KR_Server::func_StopListening()
+{
+    // A server whose modules did not all load does not serve: peers are
+    // turned away instead of waiting for ever.
+    if (var_TcpServer && var_TcpServer->isListening())
+        var_TcpServer->close();
 }
 
 // ------------------------------------------------------------ connections
@@ -801,15 +831,7 @@ void KR_Server::func_LoadModules()
         }
     }
     if (index < 0) {
-        // A server that cannot listen serves nobody: it ends in order, as a
-        // stop signal would end it, and the process ends with 1. The chain
-        // may end before the event loop runs, so the stop is queued.
-        if (!func_StartListening()) {
-            var_ExitCode = 1;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { QCoreApplication::setOrganizationName(QStringLiteral("A")); },
-                Qt::QueuedConnection);
-        }
+        func_StartAccepting();
         return;
     }
 
@@ -819,6 +841,7 @@ void KR_Server::func_LoadModules()
     KR_ServerModuleBase* module = func_LoadLibModule(name, error, databaseName);
     if (!module) {
         qCCritical(logCritical).noquote() << QStringLiteral("\tModule '%1' Error: %2").arg(name, error);
+        func_StopListening();
         return;
     }
     var_Modules[index].var_Module = QSharedPointer<KR_ServerModuleBase>(module, &QObject::deleteLater);
@@ -830,6 +853,7 @@ void KR_Server::func_LoadModules()
     if (!module->func_LoadModule(nullptr)) {
         qCCritical(logCritical).noquote() << QStringLiteral("\tModule %1 Error: %2").arg(name, module->func_GetLastError());
         var_Modules[index].var_Module.reset();
+        func_StopListening();
         return;
     }
     const QPointer<KR_ServerModuleBase> guard(module);
@@ -842,6 +866,7 @@ void KR_Server::func_LoadModules()
             if (record.var_Module == module)
                 record.var_Module.reset();
         }
+        func_StopListening();
     }
 }
 
@@ -884,6 +909,7 @@ void KR_Server::slot_ModuleLoaded(bool pReturn)
     }
     qCCritical(logCritical).noquote() << QStringLiteral("\tModule '%1' Error: %2").arg(name, module->func_GetLastError());
     var_Modules[index].var_Module.reset();
+    func_StopListening();
 }
 
 void KR_Server::slot_SocketData(int pCommand, QByteArray pData, int pSender)

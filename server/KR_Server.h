@@ -46,7 +46,13 @@ public:
     bool func_ReadInitFiles(QString& pError);
     bool func_SetMySQLConnection(QString& pError);
     bool func_ReadServerSettings(QString& pError);
+    // Takes the port with accepting held: connections wait until
+    // func_StartAccepting, once the modules are loaded.
     bool func_StartListening();
+    // Serves the connections: the first ones waiting and every later one.
+    void func_StartAccepting();
+    // The module chain ended early: the port is given up.
+    void func_StopListening();
     // The process's exit code once the server has closed: 1 when it could
     // not listen, else 0.
     int func_ExitCode() const { return var_ExitCode; }
