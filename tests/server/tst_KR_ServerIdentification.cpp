@@ -25,6 +25,23 @@ private:
     // The log lines written since pFrom (an index into the log).
     QStringList logSince(int pFrom) const { return var_Run.logTexts().mid(pFrom); }
 
+    // Starts a server of a new instance (its name from pPrefix) that reaches
+    // the database through the proxy on pProxyPort with time-outs of 1 s, and
+    // gives it the terminal user pUser.
+    void startBehindProxy(ServerRun& pRun, quint16 pProxyPort, const QString& pPrefix, const QString& pUser)
+    {
+        pRun.instance = uniqueName(pPrefix);
+        pRun.database = var_Schema.name();
+        pRun.dbHost = QStringLiteral("127.0.0.1");
+        pRun.dbPort = pProxyPort;
+        pRun.dbTimeOut = 1;
+        QVERIFY(var_Schema.addInstance(pRun.instance));
+        QVERIFY(var_Schema.addUser(pUser, QStringLiteral("TERMINAL"), pRun.instance));
+        pRun.writeFiles();
+        QVERIFY(pRun.start());
+        QVERIFY2(pRun.waitListening() > 0, qPrintable(pRun.logText()));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -357,17 +374,10 @@ private slots:
         KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
         QVERIFY(proxy.listen());
         ServerRun run;
-        run.instance = uniqueName(QStringLiteral("again"));
-        run.database = var_Schema.name();
-        run.dbHost = QStringLiteral("127.0.0.1");
-        run.dbPort = proxy.port();
-        run.dbTimeOut = 1;
         const QString user = uniqueName(QStringLiteral("ag"));
-        QVERIFY(var_Schema.addInstance(run.instance));
-        QVERIFY(var_Schema.addUser(user, QStringLiteral("TERMINAL"), run.instance));
-        run.writeFiles();
-        QVERIFY(run.start());
-        QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
+        startBehindProxy(run, proxy.port(), QStringLiteral("again"), user);
+        if (QTest::currentTestFailed())
+            return;
         for (QString* text : {&instance, &refusal}) {
             text->replace(QStringLiteral("$I"), run.instance);
             text->replace(QStringLiteral("$O"), var_Other);
@@ -513,17 +523,10 @@ private slots:
         const quint16 proxyPort = proxy.port();
 
         ServerRun run;
-        run.instance = uniqueName(QStringLiteral("dbgone"));
-        run.database = var_Schema.name();
-        run.dbHost = QStringLiteral("127.0.0.1");
-        run.dbPort = proxyPort;
-        run.dbTimeOut = 1;
         const QString user = uniqueName(QStringLiteral("dbt"));
-        QVERIFY(var_Schema.addInstance(run.instance));
-        QVERIFY(var_Schema.addUser(user, QStringLiteral("TERMINAL"), run.instance));
-        run.writeFiles();
-        QVERIFY(run.start());
-        QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
+        startBehindProxy(run, proxyPort, QStringLiteral("dbgone"), user);
+        if (QTest::currentTestFailed())
+            return;
         {
             // The identification's connections are open, as on a server that
             // has run for a while.
