@@ -26,15 +26,16 @@ private:
     QStringList logSince(int pFrom) const { return var_Run.logTexts().mid(pFrom); }
 
     // Starts a server of a new instance (its name from pPrefix) that reaches
-    // the database through the proxy on pProxyPort with time-outs of 1 s, and
-    // gives it the terminal user pUser.
-    void startBehindProxy(ServerRun& pRun, quint16 pProxyPort, const QString& pPrefix, const QString& pUser)
+    // the database through the proxy on pProxyPort with time-outs of pTimeOut
+    // seconds, and gives it the terminal user pUser.
+    void startBehindProxy(ServerRun& pRun, quint16 pProxyPort, const QString& pPrefix, const QString& pUser,
+                          int pTimeOut = 1)
     {
         pRun.instance = uniqueName(pPrefix);
         pRun.database = var_Schema.name();
         pRun.dbHost = QStringLiteral("127.0.0.1");
         pRun.dbPort = pProxyPort;
-        pRun.dbTimeOut = 1;
+        pRun.dbTimeOut = pTimeOut;
         QVERIFY(var_Schema.addInstance(pRun.instance));
         QVERIFY(var_Schema.addUser(pUser, QStringLiteral("TERMINAL"), pRun.instance));
         pRun.writeFiles();
@@ -428,6 +429,55 @@ private slots:
         }
         if (databaseFails)
             QVERIFY(proxy.listen(run.dbPort));
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
+    // Two logins of one user from one address are identified at once (the
+    // older still waits for the database as the newer arrives): whichever
+    // the database answers first, the newer stays and the older is told and
+    // closed.
+    void twoLoginsFromOneAddressAtOnce()
+    {
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        ServerRun run;
+        const QString user = uniqueName(QStringLiteral("tw"));
+        startBehindProxy(run, proxy.port(), QStringLiteral("twice"), user, 10);
+        if (QTest::currentTestFailed())
+            return;
+        {
+            // The identification's connections are open.
+            TestPeer peer;
+            const auto answer = peer.login(run.port, run.instance, user);
+            QVERIFY(answer);
+            QCOMPARE(answer->command, 2);
+        }
+        QVERIFY(run.waitLogSince(0, QRegularExpression(QStringLiteral("^  Closed User: .* - %1\\.* - ").arg(user))));
+
+        TestPeer older;
+        TestPeer newer;
+        QVERIFY(older.connectTo(run.port));
+        QVERIFY(newer.connectTo(run.port));
+        proxy.freeze(true);
+        QVERIFY(older.identify(run.instance, user));
+        QVERIFY(QTest::qWaitFor([&] { return proxy.held() > 0; }, 10000));
+        const qint64 held = proxy.held();
+        QVERIFY(newer.identify(run.instance, user));
+        // Both wait for the database, unless one worker takes them in turn.
+        QTest::qWaitFor([&] { return proxy.held() > held; }, 1000);
+        proxy.freeze(false);
+
+        const auto accepted = newer.next();
+        QVERIFY(accepted);
+        QVERIFY2(accepted->command == 2, accepted->data.constData());
+        QVERIFY(older.nextOf(1));
+        QVERIFY(older.waitClosed());
+        QVERIFY(newer.send(5, "1010|newer"));
+        const auto relayed = newer.nextOf(1010);
+        QVERIFY(relayed);
+        QCOMPARE(relayed->data, QByteArray("newer"));
+        QVERIFY(newer.isConnected());
         run.signal(SIGTERM);
         QCOMPARE(run.waitFinished(), 0);
     }
