@@ -27,7 +27,8 @@ private:
 
     // Starts a server of a new instance (its name from pPrefix) that reaches
     // the database through the proxy on pProxyPort with time-outs of pTimeOut
-    // seconds, and gives it the terminal user pUser.
+    // seconds, gives it the terminal user pUser, and lets that user log in
+    // and out once.
     void startBehindProxy(ServerRun& pRun, quint16 pProxyPort, const QString& pPrefix, const QString& pUser,
                           int pTimeOut = 1)
     {
@@ -41,6 +42,14 @@ private:
         pRun.writeFiles();
         QVERIFY(pRun.start());
         QVERIFY2(pRun.waitListening() > 0, qPrintable(pRun.logText()));
+        // The identification's connections are open, as on a server that
+        // has run for a while.
+        TestPeer peer;
+        const auto answer = peer.login(pRun.port, pRun.instance, pUser);
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 2);
+        peer.socket().abort();
+        QVERIFY(pRun.waitLogSince(0, QRegularExpression(QStringLiteral("^  Closed User: .* - %1\\.* - ").arg(pUser))));
     }
 
 private slots:
@@ -446,14 +455,6 @@ private slots:
         startBehindProxy(run, proxy.port(), QStringLiteral("twice"), user, 10);
         if (QTest::currentTestFailed())
             return;
-        {
-            // The identification's connections are open.
-            TestPeer peer;
-            const auto answer = peer.login(run.port, run.instance, user);
-            QVERIFY(answer);
-            QCOMPARE(answer->command, 2);
-        }
-        QVERIFY(run.waitLogSince(0, QRegularExpression(QStringLiteral("^  Closed User: .* - %1\\.* - ").arg(user))));
 
         TestPeer older;
         TestPeer newer;
@@ -577,15 +578,6 @@ private slots:
         startBehindProxy(run, proxyPort, QStringLiteral("dbgone"), user);
         if (QTest::currentTestFailed())
             return;
-        {
-            // The identification's connections are open, as on a server that
-            // has run for a while.
-            TestPeer peer;
-            const auto answer = peer.login(run.port, run.instance, user);
-            QVERIFY(answer);
-            QCOMPARE(answer->command, 2);
-        }
-        QVERIFY(run.waitLogSince(0, QRegularExpression(QStringLiteral("^  Closed User: .* - %1\\.* - ").arg(user))));
 
         const int logAt = run.log().size();
         if (held)
