@@ -117,6 +117,18 @@ bool KR_Server::func_ValidateServer()
         return false;
     }
     qCInfo(logInfo).noquote() << QStringLiteral("\tServer has been validated successfully.");
+    // The port is taken before any module starts: a server that cannot serve
+    // its instance (another server holds the port) ends before its modules
+    // touch the plant's data, such as the running server's reservations. It
+    // ends in order, as a stop signal would end it, and the process ends
+    // with 1; the event loop does not run yet, so the stop is queued.
+    if (!func_StartListening()) {
+        var_ExitCode = 1;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::setOrganizationName(QStringLiteral("A")); },
+            Qt::QueuedConnection);
+        return true;
+    }
     func_LoadModules();
     return true;
 }
@@ -281,7 +293,6 @@ bool KR_Server::func_StartListening()
         }
     }
 
-    func_StartIdentifyThread();
     var_TcpServer = QSharedPointer<KR_TcpServer>(new KR_TcpServer(this), &QObject::deleteLater);
     connect(var_TcpServer.data(), &KR_TcpServer::signal_NewConnection, this, &KR_Server::slot_NewConnection);
 
@@ -296,13 +307,32 @@ bool KR_Server::func_StartListening()
         var_TcpServer->close();
         return false;
     }
+    // Nobody is served before the modules are loaded: connections wait in
+    // the system's queue until then.
+    var_TcpServer->pauseAccepting();
+    return true;
+}
+
+void KR_Server::func_StartAccepting()
+{
+    if (!var_TcpServer || !var_TcpServer->isListening())
+        return;
+    func_StartIdentifyThread();
+    var_TcpServer->resumeAccepting();
     qCInfo(logInfo).noquote() << QStringLiteral("Server is listenning. Interface: %1:%2. Version: %3. Qt Version: %4")
                                      .arg(var_TcpServer->serverAddress().toString())
                                      .arg(var_TcpServer->serverPort())
                                      .arg(func_VersionToString(KR_Static::var_AppVersion),
                                           func_VersionToString(KR_Static::var_QtVersion));
     qCInfo(logInfo).noquote() << QString(54, QLatin1Char('='));
-    return true;
+}
+
+void KR_Server::func_StopListening()
+{
+    // A server whose modules did not all load does not serve: peers are
+    // turned away instead of waiting for ever.
+    if (var_TcpServer && var_TcpServer->isListening())
+        var_TcpServer->close();
 }
 
 // ------------------------------------------------------------ connections
@@ -611,9 +641,9 @@ QList<int> KR_Server::func_Duplicates(int pSender, const QString& pUserName, boo
     return duplicates;
 }
 
-bool KR_Server::func_RefusedAsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly)
+bool KR_Server::func_RefusedAsDuplicate(int pSender, const QString& pUserName, bool pAccepting)
 {
-    const QList<int> duplicates = func_Duplicates(pSender, pUserName, pAcceptedOnly);
+    const QList<int> duplicates = func_Duplicates(pSender, pUserName, pAccepting);
     if (duplicates.isEmpty())
         return false;
     // A machine that lost its link (a cable pulled) comes back from its own
@@ -624,6 +654,21 @@ bool KR_Server::func_RefusedAsDuplicate(int pSender, const QString& pUserName, b
     for (int descriptor : duplicates) {
         if (descriptor == pSender || !known || var_Clients.value(descriptor).var_PeerAddress != address) {
             func_RefuseDuplicate(pSender, pUserName);
+            return true;
+        }
+    }
+    // Nothing gives way to a newcomer the database has not accepted yet: one
+    // that is refused (a wrong instance, an old program) or cannot be
+    // identified leaves the working connection as it is.
+    if (!pAccepting)
+        return false;
+    // The newest accepted connection stays. One that connected after this
+    // one and was accepted while this one waited for the database keeps its
+    // place: this one gives way.
+    const quint64 serial = var_ClientSockets.value(pSender).var_Serial;
+    for (int descriptor : duplicates) {
+        if (var_ClientSockets.value(descriptor).var_Serial > serial) {
+            func_CloseReplaced(pSender, descriptor, pUserName);
             return true;
         }
     }
@@ -695,7 +740,8 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
         return;
     }
     // The duplicate check once more with the name as the database stores it:
-    // "OFFICE" and "office " are the user "office".
+    // "OFFICE" and "office " are the user "office". The user's older
+    // connections from this address give way now, before the acceptance.
     if (func_RefusedAsDuplicate(sender, pResult.var_StoredUserName, true))
         return;
 
@@ -786,15 +832,7 @@ void KR_Server::func_LoadModules()
         }
     }
     if (index < 0) {
-        // A server that cannot listen serves nobody: it ends in order, as a
-        // stop signal would end it, and the process ends with 1. The chain
-        // may end before the event loop runs, so the stop is queued.
-        if (!func_StartListening()) {
-            var_ExitCode = 1;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { QCoreApplication::setOrganizationName(QStringLiteral("A")); },
-                Qt::QueuedConnection);
-        }
+        func_StartAccepting();
         return;
     }
 
@@ -804,6 +842,7 @@ void KR_Server::func_LoadModules()
     KR_ServerModuleBase* module = func_LoadLibModule(name, error, databaseName);
     if (!module) {
         qCCritical(logCritical).noquote() << QStringLiteral("\tModule '%1' Error: %2").arg(name, error);
+        func_StopListening();
         return;
     }
     var_Modules[index].var_Module = QSharedPointer<KR_ServerModuleBase>(module, &QObject::deleteLater);
@@ -815,6 +854,7 @@ void KR_Server::func_LoadModules()
     if (!module->func_LoadModule(nullptr)) {
         qCCritical(logCritical).noquote() << QStringLiteral("\tModule %1 Error: %2").arg(name, module->func_GetLastError());
         var_Modules[index].var_Module.reset();
+        func_StopListening();
         return;
     }
     const QPointer<KR_ServerModuleBase> guard(module);
@@ -827,6 +867,7 @@ void KR_Server::func_LoadModules()
             if (record.var_Module == module)
                 record.var_Module.reset();
         }
+        func_StopListening();
     }
 }
 
@@ -869,6 +910,7 @@ void KR_Server::slot_ModuleLoaded(bool pReturn)
     }
     qCCritical(logCritical).noquote() << QStringLiteral("\tModule '%1' Error: %2").arg(name, module->func_GetLastError());
     var_Modules[index].var_Module.reset();
+    func_StopListening();
 }
 
 void KR_Server::slot_SocketData(int pCommand, QByteArray pData, int pSender)

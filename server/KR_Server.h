@@ -46,7 +46,13 @@ public:
     bool func_ReadInitFiles(QString& pError);
     bool func_SetMySQLConnection(QString& pError);
     bool func_ReadServerSettings(QString& pError);
+    // Takes the port with accepting held: connections wait until
+    // func_StartAccepting, once the modules are loaded.
     bool func_StartListening();
+    // Serves the connections: the first ones waiting and every later one.
+    void func_StartAccepting();
+    // The module chain ended early: the port is given up.
+    void func_StopListening();
     // The process's exit code once the server has closed: 1 when it could
     // not listen, else 0.
     int func_ExitCode() const { return var_ExitCode; }
@@ -126,9 +132,12 @@ private:
     // closed because their user logged in again are left out.
     QList<int> func_Duplicates(int pSender, const QString& pUserName, bool pAcceptedOnly);
     // Refuses pSender (true) when the user is connected from another address
-    // or on this very connection; the user's earlier connections from the
-    // same address are closed instead and pSender goes on (false).
-    bool func_RefusedAsDuplicate(int pSender, const QString& pUserName, bool pAcceptedOnly);
+    // or on this very connection. The user's connections from the same
+    // address stay while pSender is being identified; once it is accepted
+    // (pAccepting: only accepted ones are looked at) the older ones are
+    // closed and pSender goes on (false), unless a newer one was accepted
+    // meanwhile: then pSender is closed in its favour (true).
+    bool func_RefusedAsDuplicate(int pSender, const QString& pUserName, bool pAccepting);
     // Gives the record of pSender the server user name.
     void func_SetUserName(int pSender, const QString& pUserName);
     void func_RefuseDuplicate(int pSender, const QString& pUserName);

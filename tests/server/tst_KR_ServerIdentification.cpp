@@ -18,10 +18,39 @@ private:
     TestSchema var_Schema;
     ServerRun var_Run;
     QString var_Instance;
+    // An instance the users of var_Instance are not allowed in.
+    QString var_Other;
     const QString var_NotAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
 
     // The log lines written since pFrom (an index into the log).
     QStringList logSince(int pFrom) const { return var_Run.logTexts().mid(pFrom); }
+
+    // Starts a server of a new instance (its name from pPrefix) that reaches
+    // the database through the proxy on pProxyPort with time-outs of pTimeOut
+    // seconds, gives it the terminal user pUser, and lets that user log in
+    // and out once.
+    void startBehindProxy(ServerRun& pRun, quint16 pProxyPort, const QString& pPrefix, const QString& pUser,
+                          int pTimeOut = 1)
+    {
+        pRun.instance = uniqueName(pPrefix);
+        pRun.database = var_Schema.name();
+        pRun.dbHost = QStringLiteral("127.0.0.1");
+        pRun.dbPort = pProxyPort;
+        pRun.dbTimeOut = pTimeOut;
+        QVERIFY(var_Schema.addInstance(pRun.instance));
+        QVERIFY(var_Schema.addUser(pUser, QStringLiteral("TERMINAL"), pRun.instance));
+        pRun.writeFiles();
+        QVERIFY(pRun.start());
+        QVERIFY2(pRun.waitListening() > 0, qPrintable(pRun.logText()));
+        // The identification's connections are open, as on a server that
+        // has run for a while.
+        TestPeer peer;
+        const auto answer = peer.login(pRun.port, pRun.instance, pUser);
+        QVERIFY(answer);
+        QCOMPARE(answer->command, 2);
+        peer.socket().abort();
+        QVERIFY(pRun.waitLogSince(0, QRegularExpression(QStringLiteral("^  Closed User: .* - %1\\.* - ").arg(pUser))));
+    }
 
 private slots:
     void initTestCase()
@@ -30,7 +59,8 @@ private slots:
         QString error;
         QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krsrv_ident_")), &error), qPrintable(error));
         var_Instance = uniqueName(QStringLiteral("id"));
-        const QString other = uniqueName(QStringLiteral("other"));
+        var_Other = uniqueName(QStringLiteral("other"));
+        const QString& other = var_Other;
         QVERIFY(var_Schema.addInstance(var_Instance));
         QVERIFY(var_Schema.addInstance(other));
         QVERIFY(var_Schema.setServerSetting(QStringLiteral("CLIENT/PingTimeOut"), QStringLiteral("20000")));
@@ -328,6 +358,131 @@ private slots:
         QVERIFY(again.isConnected());
     }
 
+    // A second login of a connected terminal from its address takes the
+    // working connection's place only once the identification has accepted
+    // it. One that is refused, or that the database cannot identify, leaves
+    // the working connection served: no refusal, no close.
+    void loginAgainDecidedByTheIdentification_data()
+    {
+        QTest::addColumn<QString>("instance"); // $I: the server's own; $O: another
+        QTest::addColumn<bool>("databaseFails");
+        QTest::addColumn<QString>("refusal"); // the newcomer's; empty: none
+        QTest::addColumn<bool>("replaces");
+        QTest::newRow("wrong instance") << "nodemo" << false << "The instance [nodemo] not in database" << false;
+        QTest::newRow("empty instance") << "" << false << "The instance [] not in database" << false;
+        QTest::newRow("instance the user is not allowed in")
+            << "$O" << false << "The user [$U] not allowed in the instance [$O]" << false;
+        QTest::newRow("database failing during the newcomer's identification") << "$I" << true << "" << false;
+        QTest::newRow("good re-login") << "$I" << false << "" << true;
+    }
+    void loginAgainDecidedByTheIdentification()
+    {
+        QFETCH(QString, instance);
+        QFETCH(bool, databaseFails);
+        QFETCH(QString, refusal);
+        QFETCH(bool, replaces);
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        ServerRun run;
+        const QString user = uniqueName(QStringLiteral("ag"));
+        startBehindProxy(run, proxy.port(), QStringLiteral("again"), user);
+        if (QTest::currentTestFailed())
+            return;
+        for (QString* text : {&instance, &refusal}) {
+            text->replace(QStringLiteral("$I"), run.instance);
+            text->replace(QStringLiteral("$O"), var_Other);
+            text->replace(QStringLiteral("$U"), user);
+        }
+
+        TestPeer working;
+        const auto accepted = working.login(run.port, run.instance, user);
+        QVERIFY(accepted);
+        QCOMPARE(accepted->command, 2);
+        if (databaseFails)
+            proxy.stop();
+
+        const int logAt = run.log().size();
+        TestPeer newcomer;
+        QVERIFY(newcomer.connectTo(run.port));
+        QVERIFY(newcomer.identify(instance, user));
+        const auto answer = newcomer.next(30000);
+        if (replaces) {
+            QVERIFY(answer);
+            QVERIFY2(answer->command == 2, answer->data.constData());
+            const auto told = working.nextOf(1);
+            QVERIFY(told);
+            QVERIFY(working.waitClosed());
+            QVERIFY(newcomer.send(5, "1010|in again"));
+            const auto relayed = newcomer.nextOf(1010);
+            QVERIFY(relayed);
+            QCOMPARE(relayed->data, QByteArray("in again"));
+        } else {
+            if (refusal.isEmpty()) {
+                QVERIFY2(!answer, answer ? answer->data.constData() : "");
+                QVERIFY(run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: "))));
+            } else {
+                QVERIFY(answer);
+                QCOMPARE(answer->command, 1);
+                QCOMPARE(QString::fromUtf8(answer->data), refusal);
+            }
+            QVERIFY(newcomer.waitClosed());
+            // The working connection is still served, and was told nothing.
+            QVERIFY(working.send(5, "1010|still here"));
+            std::optional<Frame> frame;
+            while ((frame = working.next()) && frame->command != 1010)
+                QVERIFY2(frame->command != 1, frame->data.constData());
+            QVERIFY2(frame, qPrintable(run.logText()));
+            QCOMPARE(frame->data, QByteArray("still here"));
+            QVERIFY(working.isConnected());
+            QVERIFY(!run.logText().contains(QStringLiteral("logged in again")));
+        }
+        if (databaseFails)
+            QVERIFY(proxy.listen(run.dbPort));
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
+    // Two logins of one user from one address are identified at once (the
+    // older still waits for the database as the newer arrives): whichever
+    // the database answers first, the newer stays and the older is told and
+    // closed.
+    void twoLoginsFromOneAddressAtOnce()
+    {
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        ServerRun run;
+        const QString user = uniqueName(QStringLiteral("tw"));
+        startBehindProxy(run, proxy.port(), QStringLiteral("twice"), user, 10);
+        if (QTest::currentTestFailed())
+            return;
+
+        TestPeer older;
+        TestPeer newer;
+        QVERIFY(older.connectTo(run.port));
+        QVERIFY(newer.connectTo(run.port));
+        proxy.freeze(true);
+        QVERIFY(older.identify(run.instance, user));
+        QVERIFY(QTest::qWaitFor([&] { return proxy.held() > 0; }, 10000));
+        const qint64 held = proxy.held();
+        QVERIFY(newer.identify(run.instance, user));
+        // Both wait for the database, unless one worker takes them in turn.
+        QTest::qWaitFor([&] { return proxy.held() > held; }, 1000);
+        proxy.freeze(false);
+
+        const auto accepted = newer.next();
+        QVERIFY(accepted);
+        QVERIFY2(accepted->command == 2, accepted->data.constData());
+        QVERIFY(older.nextOf(1));
+        QVERIFY(older.waitClosed());
+        QVERIFY(newer.send(5, "1010|newer"));
+        const auto relayed = newer.nextOf(1010);
+        QVERIFY(relayed);
+        QCOMPARE(relayed->data, QByteArray("newer"));
+        QVERIFY(newer.isConnected());
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
     // A per-connection module that does not load: the peer is refused with
     // the module's error instead of waiting, and the failure is logged.
     void socketModuleFails()
@@ -419,26 +574,10 @@ private slots:
         const quint16 proxyPort = proxy.port();
 
         ServerRun run;
-        run.instance = uniqueName(QStringLiteral("dbgone"));
-        run.database = var_Schema.name();
-        run.dbHost = QStringLiteral("127.0.0.1");
-        run.dbPort = proxyPort;
-        run.dbTimeOut = 1;
         const QString user = uniqueName(QStringLiteral("dbt"));
-        QVERIFY(var_Schema.addInstance(run.instance));
-        QVERIFY(var_Schema.addUser(user, QStringLiteral("TERMINAL"), run.instance));
-        run.writeFiles();
-        QVERIFY(run.start());
-        QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
-        {
-            // The identification's connections are open, as on a server that
-            // has run for a while.
-            TestPeer peer;
-            const auto answer = peer.login(run.port, run.instance, user);
-            QVERIFY(answer);
-            QCOMPARE(answer->command, 2);
-        }
-        QVERIFY(run.waitLogSince(0, QRegularExpression(QStringLiteral("^  Closed User: .* - %1\\.* - ").arg(user))));
+        startBehindProxy(run, proxyPort, QStringLiteral("dbgone"), user);
+        if (QTest::currentTestFailed())
+            return;
 
         const int logAt = run.log().size();
         if (held)

@@ -304,12 +304,15 @@ private slots:
         QTest::addColumn<bool>("withModule");
         QTest::addColumn<QString>("critical");
         QTest::newRow("not an address") << "300.1.2.3" << false << false << "IP address (300.1.2.3) is not valid.";
+        QTest::newRow("not an address, with a module")
+            << "300.1.2.3" << false << true << "IP address (300.1.2.3) is not valid.";
         QTest::newRow("port in use") << "127.0.0.1" << true << false << "The bound address is already in use";
-        QTest::newRow("port in use after the module loaded")
+        QTest::newRow("port in use, with a module")
             << "127.0.0.1" << true << true << "The bound address is already in use";
     }
     // A server that cannot listen logs why, stops in order by itself and
-    // ends with 1; the program that holds the port keeps it.
+    // ends with 1; the program that holds the port keeps it. Its module never
+    // starts: the reservations of the plant that runs on the port stay.
     void listenFailure()
     {
         QFETCH(QString, ip);
@@ -320,27 +323,68 @@ private slots:
         QTcpServer holder;
         if (portHeld)
             QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        // The running plant's journal: an order open for editing and a part
+        // reserved for nesting.
+        const QString journalSql = QStringLiteral(
+            "SELECT GROUP_CONCAT(CONCAT_WS('/', id, job, manifest, `order`, part, user) ORDER BY id SEPARATOR ';') "
+            "FROM manifest_activity");
+        QVERIFY(var_Schema.exec(QStringLiteral("DELETE FROM manifest_activity")));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifest_activity (job, manifest, `order`, part, user) VALUES "
+                                               "('PROJECT', '2026-03-02', '100241', '', 'Office One'), "
+                                               "('NESTING', '2026-03-02', '100242', 'A1', 'Office Two')")));
+        const QString journal = var_Schema.value(journalSql).toString();
+        QCOMPARE(journal.count(QLatin1Char(';')), 1);
         ServerRun run;
         prepare(run, false, withModule);
         QVERIFY(var_Schema.addInstance(run.instance, withModule, ip, portHeld ? holder.serverPort() : 0));
         QVERIFY(run.start());
         QCOMPARE(run.waitFinished(), 1);
+        QCOMPARE(var_Schema.value(journalSql).toString(), journal);
         const QList<LogLine> log = run.log();
         const QStringList texts = run.logTexts();
         const int line = texts.indexOf(critical);
         QVERIFY2(line > 0, qPrintable(run.logText()));
         QCOMPARE(log.at(line).tag, QStringLiteral("CRT"));
         QVERIFY(!run.logText().contains(QStringLiteral("Server is listenning")));
-        if (withModule)
-            QVERIFY(texts.mid(0, line).contains(QStringLiteral("Module 'TovikQuenlow' has been loaded.")));
-        QStringList expected{QStringLiteral("Server stopped to be listenning.")};
-        if (withModule)
-            expected << QStringLiteral("<=> Module 'TovikQuenlow' has been unloaded.");
-        expected << QStringLiteral("All modules have been unloaded.") << closingBanner();
+        QVERIFY2(!run.logText().contains(QStringLiteral("Module 'TovikQuenlow'")), qPrintable(run.logText()));
+        QStringList expected{QStringLiteral("Server stopped to be listenning."), QStringLiteral("All modules have been unloaded.")};
+        expected << closingBanner();
         QString missing;
         QVERIFY2(containsInOrder(texts.mid(line), expected, &missing), qPrintable(missing + "\n" + run.logText()));
         if (portHeld)
             QVERIFY(holder.isListening());
+    }
+
+    // A peer that connects while the module is loading waits: it is greeted
+    // once the module has loaded and the server has said that it listens.
+    void earlyPeerWaitsForTheModule()
+    {
+        KR_REQUIRE_DB();
+        ServerRun run;
+        prepare(run, false, true);
+        const quint16 port = freePort();
+        QVERIFY(var_Schema.addInstance(run.instance, true, QStringLiteral("127.0.0.1"), port));
+        QVERIFY(run.start());
+        TestPeer peer;
+        QElapsedTimer timer;
+        timer.start();
+        while (!peer.connectTo(port) && timer.elapsed() < 30000)
+            QTest::qWait(5);
+        QVERIFY(peer.isConnected());
+        const bool early = !run.logText().contains(QStringLiteral("Server is listenning"));
+        const auto greeting = peer.next(30000);
+        QVERIFY2(greeting && greeting->command == 0, qPrintable(run.logText()));
+        QString missing;
+        QVERIFY2(containsInOrder(run.logTexts(),
+                                 {QStringLiteral("Module 'TovikQuenlow' has been loaded."),
+                                  QStringLiteral("Server is listenning. Interface: 127.0.0.1:%1. Version: 3.1.0. Qt Version: 6.4.2")
+                                      .arg(port)},
+                                 &missing),
+                 qPrintable(missing + "\n" + run.logText()));
+        if (!early)
+            qInfo("The peer got in only after the server listened.");
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
     }
 
     void registryVersion_data()
