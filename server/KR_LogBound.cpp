@@ -2,18 +2,22 @@
 
 #include <QtGlobal>
 
-KR_LogBound::KR_LogBound(qint64 pPeriodMs, int pMaxKindsPerGroup)
-    : var_Period(qMax<qint64>(1, pPeriodMs)), var_MaxKindsPerGroup(qMax(1, pMaxKindsPerGroup))
+KR_LogBound::KR_LogBound(qint64 pPeriodMs, int pWrittenFirst, int pMaxKindsPerGroup)
+    : var_Period(qMax<qint64>(1, pPeriodMs)), var_WrittenFirst(qMax(1, pWrittenFirst)),
+      var_MaxKindsPerGroup(qMax(1, pMaxKindsPerGroup))
 {
 }
 
-bool KR_LogBound::func_Event(const QString& pKind, qint64 pNow, const QString& pDetail, const QString& pGroup)
+bool KR_LogBound::func_Event(const QString& pKind, qint64 pNow, const QString& pDetail, const QString& pGroup,
+                             int pWrittenFirst)
 {
     auto entry = var_Kinds.find(pKind);
     if (entry == var_Kinds.end()) {
         if (pGroup.isEmpty() || func_KindsOf(pGroup) < var_MaxKindsPerGroup) {
             Kind kind;
             kind.var_Since = pNow;
+            kind.var_Written = 1;
+            kind.var_WrittenFirst = pWrittenFirst > 0 ? pWrittenFirst : var_WrittenFirst;
             kind.var_Group = pGroup;
             var_Kinds.insert(pKind, kind);
             return true;
@@ -23,8 +27,12 @@ bool KR_LogBound::func_Event(const QString& pKind, qint64 pNow, const QString& p
         if (entry == var_Kinds.end()) {
             Kind kind;
             kind.var_Since = pNow;
+            kind.var_Written = 0; // counted only
             entry = var_Kinds.insert(pGroup, kind);
         }
+    } else if (entry->var_Written < entry->var_WrittenFirst) {
+        ++entry->var_Written;
+        return true;
     }
     ++entry->var_Count;
     entry->var_Last = pDetail;

@@ -6,12 +6,11 @@
 #include <QString>
 
 // Keeps the lines of events that repeat within bounds at every rate: the
-// first event of a kind is written as it comes, those after it are counted
-// and summed up once a period for as long as they go on, and a kind of which
-// nothing has come for a whole period is forgotten, so that its next event
-// is written again. A kind whose events the log once showed is thus never
-// hidden longer than a period. Times are milliseconds of one steady clock,
-// given by the caller.
+// first few events of a kind are written as they come, those after them are
+// counted and summed up once a period for as long as they go on, and a kind
+// of which nothing was counted for a whole period is forgotten, so that its
+// next events are written again. No event goes unmentioned for longer than a
+// period. Times are milliseconds of one steady clock, given by the caller.
 class KR_LogBound
 {
 public:
@@ -26,9 +25,10 @@ public:
         QString var_Last;
     };
 
+    // pWrittenFirst: the events of a kind written before they are counted;
     // pMaxKindsPerGroup: the kinds of one group told apart at a time (see
     // func_Event).
-    explicit KR_LogBound(qint64 pPeriodMs, int pMaxKindsPerGroup = 8);
+    explicit KR_LogBound(qint64 pPeriodMs, int pWrittenFirst = 3, int pMaxKindsPerGroup = 32);
 
     qint64 func_Period() const { return var_Period; }
 
@@ -37,8 +37,9 @@ public:
     // number comes from outside (texts that hold a name): once pGroup has
     // pMaxKindsPerGroup kinds, an event of another kind of it is counted
     // under the kind pGroup itself, which is never written on its own.
+    // pWrittenFirst, when positive, stands for the bound's own for this kind.
     bool func_Event(const QString& pKind, qint64 pNow, const QString& pDetail = QString(),
-                    const QString& pGroup = QString());
+                    const QString& pGroup = QString(), int pWrittenFirst = 0);
     // The counts due at pNow: one for every kind whose period is over and
     // that has counted events; a kind that has none is forgotten.
     QList<Count> func_Due(qint64 pNow);
@@ -54,6 +55,8 @@ private:
     struct Kind
     {
         qint64 var_Since = 0;
+        int var_Written = 0;
+        int var_WrittenFirst = 0;
         qint64 var_Count = 0;
         QString var_Last;
         QString var_Group;
@@ -63,6 +66,7 @@ private:
     int func_KindsOf(const QString& pGroup) const;
 
     qint64 var_Period;
+    int var_WrittenFirst;
     int var_MaxKindsPerGroup;
     QMap<QString, Kind> var_Kinds;
 };

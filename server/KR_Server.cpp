@@ -500,8 +500,9 @@ QString KR_Server::func_ClientDescription(int pDescriptor) const
 
 void KR_Server::func_Refuse(int pSender, int pCommand, const QString& pText, bool pWarning)
 {
-    // The same refusal again and again is counted and summed up instead.
-    if (!var_TcpServer || !var_TcpServer->func_RefusedQuietly(pText)) {
+    // The same refusal again and again is counted and summed up instead,
+    // and so is its connection's close.
+    if (!var_TcpServer || !var_TcpServer->func_RefusedQuietly(pText, var_ClientSockets.value(pSender).var_Serial)) {
         if (pWarning)
             qCWarning(logWarning).noquote() << pText;
         else
@@ -686,9 +687,10 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
     if (pResult.var_Unreachable) {
         // The database failed or did not answer: nothing the peer can do
         // about it, so no refusal. The peer tries again, as after a lost
-        // connection, until the database answers. Logged once, then counted
-        // while it goes on.
-        if (!var_TcpServer || !var_TcpServer->func_UnansweredQuietly(pResult.var_Text, pResult.var_Queued))
+        // connection, until the database answers. The first few are logged,
+        // the others counted while it goes on.
+        if (!var_TcpServer
+            || !var_TcpServer->func_UnansweredQuietly(pResult.var_Text, pResult.var_Queued, socket->var_Serial))
             qCCritical(logCritical).noquote() << pResult.var_Text;
         func_CloseSocket(socket->var_Serial, sender);
         return;

@@ -157,28 +157,41 @@ bool KR_TcpServer::func_ClosedQuietly(quint64 pSerial)
 {
     if (var_MakingRoom.contains(pSerial))
         return true; // counted when it was closed
+    const bool refused = var_QuietCloses.contains(pSerial);
+    const bool refusedQuietly = var_QuietCloses.take(pSerial);
     if (!var_Unidentified.contains(pSerial))
         return false; // an accepted peer's close is always logged
+    // The close of a refused connection goes with its refusal's line.
+    if (refused)
+        return refusedQuietly;
     return func_Counted(var_KindClosed);
 }
 
-bool KR_TcpServer::func_RefusedQuietly(const QString& pText)
+bool KR_TcpServer::func_RefusedQuietly(const QString& pText, quint64 pSerial)
 {
-    return func_Counted(var_KindRefused + pText, pText, var_GroupRefused);
+    const bool quiet = func_Counted(var_KindRefused + pText, pText, var_GroupRefused);
+    if (pSerial != 0)
+        var_QuietCloses.insert(pSerial, quiet);
+    return quiet;
 }
 
-bool KR_TcpServer::func_UnansweredQuietly(const QString& pText, quint64 pQueued)
+bool KR_TcpServer::func_UnansweredQuietly(const QString& pText, quint64 pQueued, quint64 pSerial)
 {
-    if (var_OutageStart < 0) {
+    bool quiet = true;
+    if (var_OutageStart < 0 && pQueued != 0 && pQueued < var_AnsweredTurn) {
         // Queued before the database's return was seen: an answer of the
         // outage that has ended, not a new one.
-        if (pQueued != 0 && pQueued < var_AnsweredTurn)
-            return true;
-        var_OutageStart = var_Clock.elapsed();
-        var_OutageCount = 0;
+    } else {
+        if (var_OutageStart < 0) {
+            var_OutageStart = var_Clock.elapsed();
+            var_OutageCount = 0;
+        }
+        ++var_OutageCount;
+        quiet = func_Counted(var_KindUnanswered, pText);
     }
-    ++var_OutageCount;
-    return func_Counted(var_KindUnanswered, pText);
+    if (pSerial != 0)
+        var_QuietCloses.insert(pSerial, quiet);
+    return quiet;
 }
 
 void KR_TcpServer::func_DatabaseAnswered(quint64 pQueued)
@@ -203,13 +216,13 @@ void KR_TcpServer::func_SumUp()
     func_WriteCounts(var_LogBound.func_Flush(var_Clock.elapsed()));
 }
 
-bool KR_TcpServer::func_Counted(const QString& pKind, const QString& pDetail, const QString& pGroup)
+bool KR_TcpServer::func_Counted(const QString& pKind, const QString& pDetail, const QString& pGroup, int pWrittenFirst)
 {
     // Not while the server stops: it closes every connection at once, and
     // each is logged.
     if (!isListening())
         return false;
-    const bool counted = !var_LogBound.func_Event(pKind, var_Clock.elapsed(), pDetail, pGroup);
+    const bool counted = !var_LogBound.func_Event(pKind, var_Clock.elapsed(), pDetail, pGroup, pWrittenFirst);
     if (!var_SummaryTimer->isActive())
         func_WriteDue();
     return counted;
@@ -241,17 +254,18 @@ void KR_TcpServer::func_WriteCounts(const QList<KR_LogBound::Count>& pCounts)
                        .arg(var_MaxConnections)
                        .arg(seconds);
         } else if (count.var_Kind == var_KindUnanswered) {
-            text = QStringLiteral("%1 more identifications the database did not answer in the last %2 s, not logged one "
-                                  "by one; the last: %3")
+            text = QStringLiteral("%1 more identifications the database did not answer in the last %2 s, and their "
+                                  "connections closed, not logged one by one; the last: %3")
                        .arg(count.var_Count)
                        .arg(seconds, count.var_Last);
         } else if (count.var_Kind == var_GroupRefused) {
-            text = QStringLiteral("%1 more identifications refused for other reasons in the last %2 s, not logged one by "
-                                  "one; the last: %3")
+            text = QStringLiteral("%1 more identifications refused for other reasons in the last %2 s, and their "
+                                  "connections closed, not logged one by one; the last: %3")
                        .arg(count.var_Count)
                        .arg(seconds, count.var_Last);
         } else {
-            text = QStringLiteral("%1 more identifications refused in the last %2 s, not logged one by one: %3")
+            text = QStringLiteral("%1 more identifications refused in the last %2 s, and their connections closed, not "
+                                  "logged one by one: %3")
                        .arg(count.var_Count)
                        .arg(seconds, count.var_Last);
         }
@@ -281,7 +295,8 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
         // that has waited longest first, so that peers which identify get in
         // whatever number of idle connections are held open against the
         // server; one that cannot get room is closed at once.
-        if (!func_Counted(var_KindAtCap)) {
+        // One warning, then the connections closed at the cap are counted.
+        if (!func_Counted(var_KindAtCap, QString(), QString(), 1)) {
             qCWarning(logWarning).noquote()
                 << QStringLiteral("Connection limit (%1) reached, %2 of them not yet identified: the longest waiting of "
                                   "those are closed for new connections until they are below the limit again.")
@@ -304,6 +319,7 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
     connect(thread, &QObject::destroyed, this, [this, serial] {
         --var_LiveConnections;
         var_MakingRoom.remove(serial);
+        var_QuietCloses.remove(serial);
         func_LeftUnidentified(serial);
     });
 

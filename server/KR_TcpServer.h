@@ -42,16 +42,20 @@ public:
     void func_LeftUnidentified(quint64 pSerial);
     // The connection with the socket serial pSerial has closed (before
     // func_LeftUnidentified): true when it goes without a line of its own:
-    // closed to make room (counted then), or never accepted and not the
-    // first such close of late (counted, and summed up once a period).
+    // closed to make room (counted then), refused or not answered by the
+    // database without a line (counted then), or never accepted and not
+    // among the first such closes of late (counted, and summed up once a
+    // period).
     bool func_ClosedQuietly(quint64 pSerial);
-    // An identification is refused with pText: true when it goes without a
-    // line of its own (the same refusal came of late; counted).
-    bool func_RefusedQuietly(const QString& pText);
-    // The database did not answer an identification queued at pQueued
-    // (KR_IdentifyWorker::func_NextTurn), with pText: true when that goes
-    // without a line of its own (not the first of late; counted).
-    bool func_UnansweredQuietly(const QString& pText, quint64 pQueued);
+    // The identification of the connection pSerial is refused with pText:
+    // true when that goes without a line of its own (the same refusal came
+    // often of late; counted), and so will the connection's close.
+    bool func_RefusedQuietly(const QString& pText, quint64 pSerial);
+    // The database did not answer the identification of the connection
+    // pSerial, queued at pQueued (KR_IdentifyWorker::func_NextTurn), with
+    // pText: true when that goes without a line of its own (it came often of
+    // late; counted), and so will the connection's close.
+    bool func_UnansweredQuietly(const QString& pText, quint64 pQueued, quint64 pSerial);
     // The database has answered an identification queued at pQueued: after
     // identifications it did not answer, its return is logged once.
     void func_DatabaseAnswered(quint64 pQueued);
@@ -93,6 +97,9 @@ private:
     // The repeated events counted instead of written, and the timer that
     // sums them up.
     KR_LogBound var_LogBound;
+    // Refused connections and those the database did not answer, by serial:
+    // whether their close goes without a line, as their refusal did.
+    QHash<quint64, bool> var_QuietCloses;
     QTimer* var_SummaryTimer = nullptr;
     // The database not answering identifications: since when (on var_Clock,
     // -1 while it answers), how many, and the latest turn of an
@@ -111,7 +118,8 @@ private:
     // An event of pKind (see KR_LogBound::func_Event): true when it is
     // counted, not written. While the server does not listen (it stops)
     // nothing is counted.
-    bool func_Counted(const QString& pKind, const QString& pDetail = QString(), const QString& pGroup = QString());
+    bool func_Counted(const QString& pKind, const QString& pDetail = QString(), const QString& pGroup = QString(),
+                      int pWrittenFirst = 0);
     // Writes the counts that are due and sets the timer for the next ones.
     void func_WriteDue();
     void func_WriteCounts(const QList<KR_LogBound::Count>& pCounts);

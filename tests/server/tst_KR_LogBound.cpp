@@ -8,28 +8,32 @@ class tst_KR_LogBound : public QObject
     Q_OBJECT
 
 private slots:
-    // One kind of event at a steady rate: the lines stay within two a period
-    // (the first event of an episode and one count) at any rate, every event
-    // is written or counted, a counted one is summed up within a period, and
-    // events further apart than a period are each written.
+    // One kind of event at a steady rate: at any rate the lines stay within
+    // the first few events and one count a period, every event is written or
+    // counted, and a counted one is summed up within a period. Events that
+    // come no more often than the first few a period are all written; of
+    // faster ones, only the first few.
     void boundedAtEveryRate_data()
     {
         QTest::addColumn<qint64>("period");
         QTest::addColumn<qint64>("interval");
         QTest::addColumn<qint64>("duration");
-        QTest::newRow("a flood of 500 a second") << qint64(60000) << qint64(2) << qint64(300000);
-        QTest::newRow("a churn of 40 a second") << qint64(60000) << qint64(25) << qint64(300000);
-        QTest::newRow("a probe every 5 s") << qint64(60000) << qint64(5000) << qint64(3600000);
-        QTest::newRow("a probe just within a period") << qint64(60000) << qint64(59999) << qint64(3600000);
-        QTest::newRow("a probe slower than the period") << qint64(60000) << qint64(90000) << qint64(3600000);
-        QTest::newRow("a churn of 40 a second, short period") << qint64(2000) << qint64(25) << qint64(30000);
+        QTest::addColumn<bool>("allWritten");
+        QTest::newRow("a flood of 500 a second") << qint64(60000) << qint64(2) << qint64(300000) << false;
+        QTest::newRow("a churn of 40 a second") << qint64(60000) << qint64(25) << qint64(300000) << false;
+        QTest::newRow("a probe every 5 s") << qint64(60000) << qint64(5000) << qint64(3600000) << false;
+        QTest::newRow("a probe just within a period") << qint64(60000) << qint64(59999) << qint64(3600000) << true;
+        QTest::newRow("a probe slower than the period") << qint64(60000) << qint64(90000) << qint64(3600000) << true;
+        QTest::newRow("a churn of 40 a second, short period") << qint64(2000) << qint64(25) << qint64(30000) << false;
     }
     void boundedAtEveryRate()
     {
         QFETCH(qint64, period);
         QFETCH(qint64, interval);
         QFETCH(qint64, duration);
-        KR_LogBound bound(period);
+        QFETCH(bool, allWritten);
+        const int first = 3;
+        KR_LogBound bound(period, first);
         const QString kind = QStringLiteral("closed");
         qint64 events = 0;
         qint64 written = 0;
@@ -68,12 +72,9 @@ private slots:
         QCOMPARE(summed, counted);
         QVERIFY2(longestHidden <= period, qPrintable(QString::number(longestHidden)));
         const qint64 periods = duration / period + 1;
-        QVERIFY2(written + summaries <= 2 * periods + 1,
+        QVERIFY2(written + summaries <= (first + 1) * periods,
                  qPrintable(QStringLiteral("%1 written, %2 sums").arg(written).arg(summaries)));
-        if (interval > period)
-            QCOMPARE(written, events);
-        else
-            QCOMPARE(written, qint64(1));
+        QCOMPARE(written, allWritten ? events : qint64(first));
     }
 
     // Kinds are told apart: the first of each is written. Kinds of a group
@@ -81,7 +82,7 @@ private slots:
     // the group, with the last one's detail.
     void kindsAndGroups()
     {
-        KR_LogBound bound(1000, 2);
+        KR_LogBound bound(1000, 1, 2);
         QVERIFY(bound.func_Event(QStringLiteral("closed"), 0));
         QVERIFY(bound.func_Event(QStringLiteral("refused:a"), 1, QStringLiteral("a"), QStringLiteral("refused")));
         QVERIFY(bound.func_Event(QStringLiteral("refused:b"), 2, QStringLiteral("b"), QStringLiteral("refused")));
@@ -127,6 +128,15 @@ private slots:
         QCOMPARE(closed, qint64(2));
         QCOMPARE(bound.func_NextDue(), qint64(-1));
         QVERIFY(bound.func_Event(QStringLiteral("closed"), 1301));
+
+        // The first few of a kind are written, as many as the bound says or
+        // as the kind says.
+        KR_LogBound few(1000, 3);
+        for (qint64 now = 0; now < 3; ++now)
+            QVERIFY(few.func_Event(QStringLiteral("closed"), now));
+        QVERIFY(!few.func_Event(QStringLiteral("closed"), 3));
+        QVERIFY(few.func_Event(QStringLiteral("cap"), 4, QString(), QString(), 1));
+        QVERIFY(!few.func_Event(QStringLiteral("cap"), 5, QString(), QString(), 1));
     }
 };
 

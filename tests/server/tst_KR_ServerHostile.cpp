@@ -271,12 +271,13 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(summed(closedAtCap) + 1 >= 200 - int(cap), qPrintable(var_Run.logText()),
                                   2 * var_LogPeriod + 20000);
         // So are the closes of the flood's connections the server held: only
-        // the first of them in a period is logged.
+        // the first three of them are logged (again after a period without
+        // one).
         const QRegularExpression closedUnaccepted(QStringLiteral("^(\\d+) more connections closed before they were accepted"));
         QTRY_VERIFY2_WITH_TIMEOUT(summed(closedUnaccepted) > 0, qPrintable(var_Run.logText()), 2 * var_LogPeriod + 20000);
         const QStringList closedLines =
             var_Run.logTexts().mid(logAt).filter(QRegularExpression(QStringLiteral("^  Closed User: .* - Unknown\\.+ - ")));
-        QVERIFY2(closedLines.size() <= 1 + elapsed.elapsed() / var_LogPeriod, qPrintable(QStringLiteral("%1 lines, the first: %2")
+        QVERIFY2(closedLines.size() <= 3 * (1 + elapsed.elapsed() / var_LogPeriod), qPrintable(QStringLiteral("%1 lines, the first: %2")
                                                         .arg(closedLines.size())
                                                         .arg(closedLines.value(0))));
         // Kept once accepted, so the waiting loop's checks log in only until then.
@@ -354,7 +355,7 @@ private slots:
     // A flood of refused identifications, then a trickle of probes that
     // never identify (a monitoring probe, a device retrying): a real peer's
     // refusal is in the log within a summary period, and the flood's
-    // refusals, all of one text, take a line and its count.
+    // refusals, all of one text, take their first three lines and a count.
     void refusalDuringATrickleAfterAFlood()
     {
         QTemporaryDir layouts;
@@ -411,7 +412,7 @@ private slots:
                                         .arg(refused.elapsed())
                                         .arg(run.logTexts().mid(logAt).join(QLatin1Char('\n')))));
         const QStringList lines = run.logTexts().mid(logAt);
-        QVERIFY2(lines.filter(QStringLiteral("Client version 1.0.0")).size() <= 2, qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.filter(QStringLiteral("Client version 1.0.0")).size() <= 4, qPrintable(lines.join(QLatin1Char('\n'))));
         flood.clear();
         probes.clear();
         run.signal(SIGTERM);

@@ -404,9 +404,9 @@ private slots:
     // The database stops, or holds every byte past its read time-out, while
     // terminals identify: the server logs the failure and closes each
     // connection without a refusal; the terminals try again and get in once
-    // the database answers. Their tries while it is away are logged once and
-    // then summed up once a period (a short one here), whatever their number,
-    // and the database's return once.
+    // the database answers. Of their tries while it is away the first few
+    // are logged and the others summed up once a period (a short one here),
+    // whatever their number, and the database's return is logged once.
     void databaseGoesAwayAndReturns_data()
     {
         QTest::addColumn<bool>("held");
@@ -469,7 +469,7 @@ private slots:
             for (const QPointer<KR_ClientTcpSocket>& socket : std::as_const(sockets))
                 QMetaObject::invokeMethod(socket, "slot_CloseTcpSocket", Qt::QueuedConnection, Q_ARG(int, -1));
             // Waited for even when the test has failed (a QTRY would give up at once).
-            QTest::qWaitFor([&threads] {
+            (void)QTest::qWaitFor([&threads] {
                 return std::all_of(threads.cbegin(), threads.cend(), [](const QPointer<QThread>& pThread) { return pThread.isNull(); });
             }, 5000);
         });
@@ -502,12 +502,16 @@ private slots:
         QVERIFY2(!failures.isEmpty(), qPrintable(run.logText()));
 
         // The database stays away for some periods: each is summed up in a
-        // line of its own, and no more than a few lines come with it.
+        // line of its own. Besides, the first three tries and their closes
+        // are logged (again after a period without a try), and the module
+        // logs its own failures to remove the reservations of the user that
+        // left (with growing pauses).
         const QRegularExpression summary(QStringLiteral("^(\\d+) more identifications the database did not answer in the last "
-                                                        "\\d+ s, not logged one by one; the last: "));
-        const int bound = 2 * (periodsAway + 2) + 2;
+                                                        "\\d+ s, and their connections closed, not logged one by one; "
+                                                        "the last: "));
+        const int bound = 2 * 3 + 2 * (periodsAway + 1) + 8;
         const auto linesAway = [&] { return run.logTexts().mid(logAt); };
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             const QStringList lines = linesAway();
             return lines.filter(summary).size() >= periodsAway || lines.size() > bound;
         }, periodsAway * period + 30000);
@@ -533,17 +537,18 @@ private slots:
         const QRegularExpression acceptance(QStringLiteral("^Accepted User: \\(\\d{5}\\) TERMINAL\\.* - %1").arg(anyUser));
         QTRY_COMPARE_WITH_TIMEOUT(run.logTexts().mid(logAt).filter(acceptance).size(), terminals, 30000);
         // The return is logged once, with what it did not answer; nothing of
-        // the outage is lost.
+        // the outage is lost, and nothing more of it is logged.
         const QStringList lines = run.logTexts().mid(logAt);
         const QRegularExpression back(QStringLiteral("^The database answers identifications again, after \\d+ s in which it did "
                                                      "not answer (\\d+) of them\\.$"));
         const QStringList returns = lines.filter(back);
         QCOMPARE(returns.size(), 1);
-        QVERIFY2(lines.size() <= bound + terminals + 1, qPrintable(lines.join(QLatin1Char('\n'))));
+        const QStringList outage = lines.mid(0, lines.indexOf(returns.first()) + 1);
+        QVERIFY2(outage.size() <= bound + 1, qPrintable(outage.join(QLatin1Char('\n'))));
         qint64 summed = 1;
-        for (const QString& line : lines.filter(summary))
+        for (const QString& line : outage.filter(summary))
             summed += summary.match(line).captured(1).toLongLong();
-        QVERIFY2(back.match(returns.first()).captured(1).toLongLong() >= summed, qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(back.match(returns.first()).captured(1).toLongLong() >= summed, qPrintable(outage.join(QLatin1Char('\n'))));
         run.signal(SIGTERM);
         QCOMPARE(run.waitFinished(), 0);
     }

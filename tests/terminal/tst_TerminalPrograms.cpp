@@ -292,12 +292,13 @@ private slots:
         flood.func_Stop();
         const int opened = flood.func_Opened();
 
-        // Its closes and refusals are counted: the first of each kind is
-        // logged, the others summed up.
-        const QRegularExpression closed(QStringLiteral("^(\\d+) more connections closed (before they were accepted|at the "
-                                                       "connection limit)"));
-        const QRegularExpression refused(QStringLiteral("^(\\d+) more identifications refused in the last \\d+ s, not logged "
-                                                        "one by one: Version Check Failed"));
+        // Its closes and refusals are counted: the first few of each kind
+        // are logged, the others summed up (a refused connection's close
+        // with its refusal).
+        const QRegularExpression closed(QStringLiteral("^(\\d+) more (connections closed (before they were accepted|at the "
+                                                       "connection limit)|identifications refused in the last)"));
+        const QRegularExpression refused(QStringLiteral("^(\\d+) more identifications refused in the last \\d+ s, and their "
+                                                        "connections closed, not logged one by one: Version Check Failed"));
         const auto summed = [](const QStringList& pLines, const QRegularExpression& pPattern) {
             int count = 0;
             for (const QString& line : pLines) {
