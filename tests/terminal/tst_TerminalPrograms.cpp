@@ -25,8 +25,8 @@ namespace
 {
 // Connections opened one after another from eight loopback addresses, in a
 // thread of its own: pHeld of them open at a time (the oldest is closed for
-// each new one), every pIdentifyEvery-th sending an identity of a version
-// the server refuses; pPerSecond a second and at most var_Most in all, until
+// each new one), every pIdentifyEvery-th (none for 0) sending an identity of
+// a version the server refuses; pPerSecond a second and at most var_Most in all, until
 // stopped.
 class ChurningFlood
 {
@@ -72,7 +72,7 @@ private:
                 ::close(socket);
                 continue;
             }
-            if (i % pIdentifyEvery == 0)
+            if (pIdentifyEvery > 0 && i % pIdentifyEvery == 0)
                 (void)::send(socket, identity.constData(), size_t(identity.size()), MSG_NOSIGNAL);
             held.push_back(socket);
             ++var_Opened;
@@ -264,7 +264,7 @@ private slots:
         QTest::addColumn<int>("perSecond");
         QTest::newRow("past the cap, every other one identifies") << 150 << 2 << 400;
         QTest::newRow("below the cap, every one identifies") << 8 << 1 << 400;
-        QTest::newRow("40 a second, every other one identifies") << 8 << 2 << 40;
+        QTest::newRow("40 a second, none identifies") << 8 << 0 << 40;
     }
     void churningFloodLogsBoundedLines()
     {
@@ -308,7 +308,7 @@ private slots:
             }
             return count;
         };
-        const int refusedAtLeast = qMin(100, opened / identifyEvery / 4);
+        const int refusedAtLeast = identifyEvery > 0 ? qMin(100, opened / identifyEvery / 4) : 0;
         QStringList lines;
         const bool summedUp = QTest::qWaitFor([&] {
             lines = server.logTexts().mid(logAt);
