@@ -78,6 +78,7 @@ void KR_IdentifyWorker::slot_Identify(KR_IdentifyRequest pRequest)
     KR_IdentifyResult result;
     result.var_Serial = pRequest.var_Serial;
     result.var_Sender = pRequest.var_Sender;
+    result.var_Queued = pRequest.var_Queued;
     if (var_FailedAt != 0 && pRequest.var_Queued < var_FailedAt) {
         // It waited while the database could not be reached: the same answer
         // at once, not another round of time-outs.

@@ -24,6 +24,8 @@ struct KR_IdentifyResult
 {
     quint64 var_Serial = 0;
     int var_Sender = -1;
+    // The request's var_Queued.
+    quint64 var_Queued = 0;
     bool var_Accepted = false;
     // Not accepted because the database failed or did not answer: no
     // refusal, the peer is to try again.

@@ -530,8 +530,9 @@ QString KR_Server::func_ClientDescription(int pDescriptor) const
 
 void KR_Server::func_Refuse(int pSender, int pCommand, const QString& pText, bool pWarning)
 {
-    // In a flood a refusal is counted in its summary instead.
-    if (!var_TcpServer || !var_TcpServer->func_RefusedQuietly()) {
+    // The same refusal again and again is counted and summed up instead,
+    // and so is its connection's close.
+    if (!var_TcpServer || !var_TcpServer->func_RefusedQuietly(pText, var_ClientSockets.value(pSender).var_Serial)) {
         if (pWarning)
             qCWarning(logWarning).noquote() << pText;
         else
@@ -722,6 +723,8 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
 {
     if (var_ShuttingDown)
         return; // every connection is being closed
+    if (!pResult.var_Unreachable && var_TcpServer)
+        var_TcpServer->func_DatabaseAnswered(pResult.var_Queued);
     const int sender = pResult.var_Sender;
     const auto socket = var_ClientSockets.constFind(sender);
     if (socket == var_ClientSockets.constEnd() || socket->var_Serial != pResult.var_Serial
@@ -730,8 +733,11 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
     if (pResult.var_Unreachable) {
         // The database failed or did not answer: nothing the peer can do
         // about it, so no refusal. The peer tries again, as after a lost
-        // connection, until the database answers.
-        qCCritical(logCritical).noquote() << pResult.var_Text;
+        // connection, until the database answers. The first few are logged,
+        // the others counted while it goes on.
+        if (!var_TcpServer
+            || !var_TcpServer->func_UnansweredQuietly(pResult.var_Text, pResult.var_Queued, socket->var_Serial))
+            qCCritical(logCritical).noquote() << pResult.var_Text;
         func_CloseSocket(socket->var_Serial, sender);
         return;
     }
@@ -992,7 +998,7 @@ void KR_Server::slot_UtilizeServer_UnloadModules()
 {
     disconnect(this, &KR_Server::signal_EmptyClientsList, nullptr, nullptr);
     if (var_TcpServer)
-        var_TcpServer->func_EndFlood();
+        var_TcpServer->func_SumUp();
     qCInfo(logInfo).noquote() << QStringLiteral("All connections have been closed.");
     qCInfo(logInfo).noquote() << QStringLiteral("Unloading Modules:");
     connect(this, &KR_Server::signal_EmptyModulesList, this, &KR_Server::slot_UtilizeServer_End);

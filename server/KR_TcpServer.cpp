@@ -26,6 +26,30 @@ const int var_DefaultUnidentifiedPerAddress = 256;
 // descriptor): a sixteenth of the cap, at most this many.
 const int var_MaxSpareThreads = 32;
 
+// The kinds of repeated events (KR_LogBound): closes of connections never
+// accepted, connections closed at the connection cap, identifications the
+// database did not answer, and refusals, one kind per text.
+const QString var_KindClosed = QStringLiteral("closed");
+const QString var_KindAtCap = QStringLiteral("cap");
+const QString var_KindUnanswered = QStringLiteral("unanswered");
+const QString var_GroupRefused = QStringLiteral("refused");
+const QString var_KindRefused = QStringLiteral("refused:");
+
+// The summary period: a minute; a test may set a shorter one.
+qint64 func_SummaryPeriodMs()
+{
+    bool ok = false;
+    const qint64 period = qEnvironmentVariable("KR_TEST_LOG_PERIOD_MS").toLongLong(&ok);
+    return ok && period > 0 && period < KR_TcpServer::var_DefaultSummaryPeriodMs ? period
+                                                                                 : KR_TcpServer::var_DefaultSummaryPeriodMs;
+}
+
+// Whole seconds, at least one.
+QString func_Seconds(qint64 pMilliseconds)
+{
+    return QString::number(qMax<qint64>(1, (pMilliseconds + 500) / 1000));
+}
+
 // The peer's address of an accepted descriptor, as text; empty when unknown.
 QString func_PeerAddress(qintptr pSocketDescriptor)
 {
@@ -41,7 +65,7 @@ QString func_PeerAddress(qintptr pSocketDescriptor)
 
 } // namespace
 
-KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent)
+KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent), var_LogBound(func_SummaryPeriodMs())
 {
     struct rlimit limit = {};
     const quint64 descriptors = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
@@ -55,9 +79,10 @@ KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent)
                             .toInt(&settingOk);
     var_MaxUnidentifiedPerAddress = func_MaxUnidentifiedForCap(settingOk ? setting : 0, var_MaxConnections);
     var_Clock.start();
-    var_FloodTimer = new QTimer(this);
-    var_FloodTimer->setSingleShot(true);
-    connect(var_FloodTimer, &QTimer::timeout, this, &KR_TcpServer::func_CheckFloodOver);
+    var_SummaryTimer = new QTimer(this);
+    var_SummaryTimer->setSingleShot(true);
+    var_SummaryTimer->setTimerType(Qt::PreciseTimer);
+    connect(var_SummaryTimer, &QTimer::timeout, this, &KR_TcpServer::func_WriteDue);
     // Out of descriptors all the same (a file being sent, another thread):
     // the listener pauses on that error; it listens again a moment later
     // instead of never again.
@@ -132,83 +157,120 @@ bool KR_TcpServer::func_ClosedQuietly(quint64 pSerial)
 {
     if (var_MakingRoom.contains(pSerial))
         return true; // counted when it was closed
+    const bool refused = var_QuietCloses.contains(pSerial);
+    const bool refusedQuietly = var_QuietCloses.take(pSerial);
     if (!var_Unidentified.contains(pSerial))
         return false; // an accepted peer's close is always logged
-    if (!func_FloodEvent())
-        return false;
-    ++var_FloodClosed;
-    return true;
+    // The close of a refused connection goes with its refusal's line.
+    if (refused)
+        return refusedQuietly;
+    return func_Counted(var_KindClosed);
 }
 
-bool KR_TcpServer::func_RefusedQuietly()
+bool KR_TcpServer::func_RefusedQuietly(const QString& pText, quint64 pSerial)
 {
-    if (!func_FloodEvent())
-        return false;
-    ++var_FloodRefused;
-    return true;
+    const bool quiet = func_Counted(var_KindRefused + pText, pText, var_GroupRefused);
+    if (pSerial != 0)
+        var_QuietCloses.insert(pSerial, quiet);
+    return quiet;
 }
 
-bool KR_TcpServer::func_FloodEvent()
+bool KR_TcpServer::func_UnansweredQuietly(const QString& pText, quint64 pQueued, quint64 pSerial)
 {
-    if (!var_Flood) {
-        // Not while the server stops: it closes every connection at once.
-        if (!isListening())
-            return false;
-        const qint64 now = var_Clock.elapsed();
-        if (now - var_SecondStart >= 1000) {
-            var_SecondStart = now;
-            var_EventsInSecond = 0;
+    bool quiet = true;
+    if (var_OutageStart < 0 && pQueued != 0 && pQueued < var_AnsweredTurn) {
+        // Queued before the database's return was seen: an answer of the
+        // outage that has ended, not a new one.
+    } else {
+        if (var_OutageStart < 0) {
+            var_OutageStart = var_Clock.elapsed();
+            var_OutageCount = 0;
         }
-        if (++var_EventsInSecond < var_FloodEventsPerSecond)
-            return false;
-        qCWarning(logWarning).noquote()
-            << QStringLiteral("%1 connections closed or refused within a second before they were accepted: from now on "
-                              "such closes and refusals are counted, not logged one by one, until they stop.")
-                   .arg(var_EventsInSecond);
+        ++var_OutageCount;
+        quiet = func_Counted(var_KindUnanswered, pText);
     }
-    func_FloodSeen();
-    return true;
+    if (pSerial != 0)
+        var_QuietCloses.insert(pSerial, quiet);
+    return quiet;
 }
 
-void KR_TcpServer::func_FloodSeen()
+void KR_TcpServer::func_DatabaseAnswered(quint64 pQueued)
 {
-    var_FloodSeen = var_Clock.elapsed();
-    if (var_Flood)
+    var_AnsweredTurn = qMax(var_AnsweredTurn, pQueued);
+    if (var_OutageStart < 0)
         return;
-    var_Flood = true;
-    var_FloodStart = var_FloodSeen;
-    var_FloodClosed = 0;
-    var_FloodRefused = 0;
-    var_FloodTimer->start(var_FloodQuietMs);
+    const qint64 now = var_Clock.elapsed();
+    // Its count goes into this line.
+    var_LogBound.func_Forget(var_KindUnanswered, now);
+    qCInfo(logInfo).noquote()
+        << QStringLiteral("The database answers identifications again, after %1 s in which it did not answer %2 of them.")
+               .arg(func_Seconds(now - var_OutageStart))
+               .arg(var_OutageCount);
+    var_OutageStart = -1;
+    var_OutageCount = 0;
 }
 
-void KR_TcpServer::func_CheckFloodOver()
+void KR_TcpServer::func_SumUp()
 {
-    if (!var_Flood)
-        return;
-    const qint64 quiet = var_Clock.elapsed() - var_FloodSeen;
-    if (quiet < var_FloodQuietMs) {
-        var_FloodTimer->start(int(var_FloodQuietMs - quiet));
-        return;
+    var_SummaryTimer->stop();
+    func_WriteCounts(var_LogBound.func_Flush(var_Clock.elapsed()));
+}
+
+bool KR_TcpServer::func_Counted(const QString& pKind, const QString& pDetail, const QString& pGroup, int pWrittenFirst)
+{
+    // Not while the server stops: it closes every connection at once, and
+    // each is logged.
+    if (!isListening())
+        return false;
+    const bool counted = !var_LogBound.func_Event(pKind, var_Clock.elapsed(), pDetail, pGroup, pWrittenFirst);
+    if (!var_SummaryTimer->isActive())
+        func_WriteDue();
+    return counted;
+}
+
+void KR_TcpServer::func_WriteDue()
+{
+    const qint64 now = var_Clock.elapsed();
+    func_WriteCounts(var_LogBound.func_Due(now));
+    const qint64 next = var_LogBound.func_NextDue();
+    if (next >= 0)
+        var_SummaryTimer->start(int(qBound<qint64>(1, next - now, var_DefaultSummaryPeriodMs)));
+}
+
+void KR_TcpServer::func_WriteCounts(const QList<KR_LogBound::Count>& pCounts)
+{
+    for (const KR_LogBound::Count& count : pCounts) {
+        const QString seconds = func_Seconds(count.var_Span);
+        QString text;
+        if (count.var_Kind == var_KindClosed) {
+            text = QStringLiteral("%1 more connections closed before they were accepted in the last %2 s, not logged one "
+                                  "by one.")
+                       .arg(count.var_Count)
+                       .arg(seconds);
+        } else if (count.var_Kind == var_KindAtCap) {
+            text = QStringLiteral("%1 more connections closed at the connection limit (%2) in the last %3 s, not logged "
+                                  "one by one.")
+                       .arg(count.var_Count)
+                       .arg(var_MaxConnections)
+                       .arg(seconds);
+        } else if (count.var_Kind == var_KindUnanswered) {
+            text = QStringLiteral("%1 more identifications the database did not answer in the last %2 s, and their "
+                                  "connections closed, not logged one by one; the last: %3")
+                       .arg(count.var_Count)
+                       .arg(seconds, count.var_Last);
+        } else if (count.var_Kind == var_GroupRefused) {
+            text = QStringLiteral("%1 more identifications refused for other reasons in the last %2 s, and their "
+                                  "connections closed, not logged one by one; the last: %3")
+                       .arg(count.var_Count)
+                       .arg(seconds, count.var_Last);
+        } else {
+            text = QStringLiteral("%1 more identifications refused in the last %2 s, and their connections closed, not "
+                                  "logged one by one: %3")
+                       .arg(count.var_Count)
+                       .arg(seconds, count.var_Last);
+        }
+        qCWarning(logWarning).noquote() << text;
     }
-    func_EndFlood();
-}
-
-void KR_TcpServer::func_EndFlood()
-{
-    if (!var_Flood)
-        return;
-    var_FloodTimer->stop();
-    qCWarning(logWarning).noquote()
-        << QStringLiteral("The flood is over after %1 s: %2 connections closed without having been accepted and %3 "
-                          "identifications were refused meanwhile, not logged one by one.")
-               .arg((var_FloodSeen - var_FloodStart + 999) / 1000)
-               .arg(var_FloodClosed)
-               .arg(var_FloodRefused);
-    var_Flood = false;
-    var_CapLogged = false;
-    var_SecondStart = var_Clock.elapsed();
-    var_EventsInSecond = 0;
 }
 
 void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
@@ -233,16 +295,14 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
         // that has waited longest first, so that peers which identify get in
         // whatever number of idle connections are held open against the
         // server; one that cannot get room is closed at once.
-        func_FloodSeen();
-        if (!var_CapLogged) {
-            var_CapLogged = true;
+        // One warning, then the connections closed at the cap are counted.
+        if (!func_Counted(var_KindAtCap, QString(), QString(), 1)) {
             qCWarning(logWarning).noquote()
                 << QStringLiteral("Connection limit (%1) reached, %2 of them not yet identified: the longest waiting of "
                                   "those are closed for new connections until they are below the limit again.")
                        .arg(var_MaxConnections)
                        .arg(var_Unidentified.size());
         }
-        ++var_FloodClosed;
         if (!func_MakeRoom()) {
             ::close(static_cast<int>(pSocketDescriptor));
             return;
@@ -259,6 +319,7 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
     connect(thread, &QObject::destroyed, this, [this, serial] {
         --var_LiveConnections;
         var_MakingRoom.remove(serial);
+        var_QuietCloses.remove(serial);
         func_LeftUnidentified(serial);
     });
 

@@ -1,6 +1,8 @@
 #ifndef KR_TCPSERVER_H
 #define KR_TCPSERVER_H
 
+#include "KR_LogBound.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
@@ -39,22 +41,28 @@ public:
     // closed: it no longer counts against its address.
     void func_LeftUnidentified(quint64 pSerial);
     // The connection with the socket serial pSerial has closed (before
-    // func_LeftUnidentified): true when it goes without a line of its own,
-    // counted in the flood's summary instead: closed to make room, or never
-    // accepted while a flood goes on.
+    // func_LeftUnidentified): true when it goes without a line of its own:
+    // closed to make room (counted then), refused or not answered by the
+    // database without a line (counted then), or never accepted and not
+    // among the first such closes of late (counted, and summed up once a
+    // period).
     bool func_ClosedQuietly(quint64 pSerial);
-    // An identification is refused: true when it goes without a line of its
-    // own, counted in the flood's summary instead.
-    bool func_RefusedQuietly();
-    // The server stops: a flood still going on is summed up now.
-    void func_EndFlood();
-    // A flood: the connections reach their cap, or connections close or are
-    // refused before they are accepted this many times within a second. It
-    // goes on until none of that has happened for var_FloodQuietMs;
-    // meanwhile those closes and refusals are only counted, and one line
-    // sums them up when it is over.
-    static constexpr int var_FloodEventsPerSecond = 50;
-    static constexpr int var_FloodQuietMs = 10000;
+    // The identification of the connection pSerial is refused with pText:
+    // true when that goes without a line of its own (the same refusal came
+    // often of late; counted), and so will the connection's close.
+    bool func_RefusedQuietly(const QString& pText, quint64 pSerial);
+    // The database did not answer the identification of the connection
+    // pSerial, queued at pQueued (KR_IdentifyWorker::func_NextTurn), with
+    // pText: true when that goes without a line of its own (it came often of
+    // late; counted), and so will the connection's close.
+    bool func_UnansweredQuietly(const QString& pText, quint64 pQueued, quint64 pSerial);
+    // The database has answered an identification queued at pQueued: after
+    // identifications it did not answer, its return is logged once.
+    void func_DatabaseAnswered(quint64 pQueued);
+    // The server stops: whatever is counted is summed up now.
+    void func_SumUp();
+    // What is counted is summed up this often (milliseconds).
+    static constexpr qint64 var_DefaultSummaryPeriodMs = 60000;
     // Connections closed at once to make room for a new one and not yet
     // ended: at most this many at a time (their descriptors come out of the
     // reserve).
@@ -86,20 +94,20 @@ private:
     // Unidentified connections closed to make room for new ones that have
     // not ended yet, by serial.
     QSet<quint64> var_MakingRoom;
-    // The flood going on, if any: since when, whether the cap has been
-    // logged in it, what it has not logged one by one, and when it was last
-    // seen (on var_Clock).
-    bool var_Flood = false;
-    bool var_CapLogged = false;
-    qint64 var_FloodStart = 0;
-    qint64 var_FloodSeen = 0;
-    int var_FloodClosed = 0;
-    int var_FloodRefused = 0;
-    QTimer* var_FloodTimer = nullptr;
-    // Closes and refusals of connections never accepted in the second that
-    // began at var_SecondStart, outside a flood.
-    qint64 var_SecondStart = 0;
-    int var_EventsInSecond = 0;
+    // The repeated events counted instead of written, and the timer that
+    // sums them up.
+    KR_LogBound var_LogBound;
+    // Refused connections and those the database did not answer, by serial:
+    // whether their close goes without a line, as their refusal did.
+    QHash<quint64, bool> var_QuietCloses;
+    QTimer* var_SummaryTimer = nullptr;
+    // The database not answering identifications: since when (on var_Clock,
+    // -1 while it answers), how many, and the latest turn of an
+    // identification it answered (one queued before may still come back
+    // unanswered).
+    qint64 var_OutageStart = -1;
+    qint64 var_OutageCount = 0;
+    quint64 var_AnsweredTurn = 0;
     QElapsedTimer var_Clock;
     // Lets the next connection in at the cap: closes the unidentified one
     // that has waited longest. False when there is none to close.
@@ -107,13 +115,14 @@ private:
     // Whether the connections, with the files they hold open, leave no
     // descriptors for one more.
     bool func_AtCap() const;
-    // A connection never accepted closes or is refused: true when that is
-    // part of a flood (which it may begin).
-    bool func_FloodEvent();
-    // A flood begins, or goes on, now.
-    void func_FloodSeen();
-    // The flood is over when it has not been seen for var_FloodQuietMs.
-    void func_CheckFloodOver();
+    // An event of pKind (see KR_LogBound::func_Event): true when it is
+    // counted, not written. While the server does not listen (it stops)
+    // nothing is counted.
+    bool func_Counted(const QString& pKind, const QString& pDetail = QString(), const QString& pGroup = QString(),
+                      int pWrittenFirst = 0);
+    // Writes the counts that are due and sets the timer for the next ones.
+    void func_WriteDue();
+    void func_WriteCounts(const QList<KR_LogBound::Count>& pCounts);
 };
 
 #endif // KR_TCPSERVER_H

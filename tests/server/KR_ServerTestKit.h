@@ -255,6 +255,9 @@ public:
     // The process's file size limit in bytes (a write past it fails instead
     // of ending the process); 0 leaves it.
     qint64 fileSizeLimit = 0;
+    // How often the server sums up the repeated events it counts instead of
+    // logging them (milliseconds); 0 leaves its minute.
+    int logPeriodMs = 0;
     QString moduleIni = QStringLiteral("[GENERAL]\n");
 
     QString appData() const { return var_Dir.path() + QStringLiteral("/appdata"); }
@@ -286,6 +289,8 @@ public:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KORVANE_REGISTRY"), registryPath());
+        if (logPeriodMs > 0)
+            environment.insert(QStringLiteral("KR_TEST_LOG_PERIOD_MS"), QString::number(logPeriodMs));
         return environment;
     }
 

@@ -24,6 +24,8 @@ private:
     static const int var_DefaultTimeOut = 4000;
     static const int var_FileLimit = 320;
     static const int var_DbTimeOut = 1;
+    // How often the server sums up what it does not log one by one.
+    static const int var_LogPeriod = 5000;
 
     std::map<QString, std::unique_ptr<TestPeer>> var_Peers;
 
@@ -146,6 +148,7 @@ private slots:
         var_Run.dbPort = var_Proxy->port();
         var_Run.dbTimeOut = var_DbTimeOut;
         var_Run.fileLimit = var_FileLimit;
+        var_Run.logPeriodMs = var_LogPeriod;
         var_Run.moduleIni = QStringLiteral("[GENERAL]\n[DEPARTMENTS]\nSAW/L1/Path=%1\n").arg(var_Lines.filePath(QStringLiteral("L1")));
         var_Run.writeFiles();
         QVERIFY(var_Run.start());
@@ -194,12 +197,15 @@ private slots:
     }
 
     // Past the cap the unidentified connection that has waited longest is
-    // closed for each new one, with one warning for the whole flood, so that
-    // a peer logs in while the flood holds the server's every connection;
-    // the flood comes from several addresses, each below its own cap.
+    // closed for each new one, with one warning for the whole flood and their
+    // count once a period, so that a peer logs in while the flood holds the
+    // server's every connection; the flood comes from several addresses,
+    // each below its own cap.
     void floodPastTheCap()
     {
         const int logAt = var_Run.log().size();
+        QElapsedTimer elapsed;
+        elapsed.start();
         const QRegularExpression atCap(QStringLiteral("^Connection limit \\(\\d+\\) reached, (\\d+) of them not yet identified"));
         std::vector<std::unique_ptr<QTcpSocket>> flood;
         const auto connectFlood = [&](int pCount) {
@@ -249,28 +255,31 @@ private slots:
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Connection limit"))).size(), 1);
         flood.clear();
         QVERIFY(var_Run.isRunning());
-        // The flood is over once nothing of it has come for a while.
-        const QRegularExpression below(QStringLiteral("^The flood is over after \\d+ s: (\\d+) connections closed"));
-        QVERIFY(var_Run.waitLogSince(logAt, below, &line, 30000));
-        // The connections closed in the flood are counted there, not logged
-        // one by one.
-        QVERIFY2(below.match(line.text).captured(1).toInt() >= 200 - int(cap), qPrintable(line.text));
-        const QStringList flooded = var_Run.logTexts().mid(logAt);
-        const auto indexOf = [&](const QRegularExpression& pPattern) {
-            for (qsizetype i = 0; i < flooded.size(); ++i) {
-                if (pPattern.match(flooded.at(i)).hasMatch())
-                    return i;
+        // The connections closed at the cap are summed up once a period, not
+        // logged one by one.
+        const QRegularExpression closedAtCap(
+            QStringLiteral("^(\\d+) more connections closed at the connection limit \\(\\d+\\) in the last \\d+ s"));
+        const auto summed = [&](const QRegularExpression& pPattern) {
+            int count = 0;
+            for (const QString& text : var_Run.logTexts().mid(logAt)) {
+                const auto match = pPattern.match(text);
+                if (match.hasMatch())
+                    count += match.captured(1).toInt();
             }
-            return qsizetype(-1);
+            return count;
         };
-        const qsizetype from = indexOf(atCap);
-        const qsizetype to = indexOf(below);
-        QVERIFY(from >= 0 && to > from);
-        const QStringList closedLines = flooded.mid(from, to - from)
-                                            .filter(QRegularExpression(QStringLiteral("^  Closed User: .* - Unknown\\.+ - ")));
-        QVERIFY2(closedLines.isEmpty(), qPrintable(QStringLiteral("%1 lines, the first: %2")
-                                                       .arg(closedLines.size())
-                                                       .arg(closedLines.value(0))));
+        QTRY_VERIFY2_WITH_TIMEOUT(summed(closedAtCap) + 1 >= 200 - int(cap), qPrintable(var_Run.logText()),
+                                  2 * var_LogPeriod + 20000);
+        // So are the closes of the flood's connections the server held: only
+        // the first three of them are logged (again after a period without
+        // one).
+        const QRegularExpression closedUnaccepted(QStringLiteral("^(\\d+) more connections closed before they were accepted"));
+        QTRY_VERIFY2_WITH_TIMEOUT(summed(closedUnaccepted) > 0, qPrintable(var_Run.logText()), 2 * var_LogPeriod + 20000);
+        const QStringList closedLines =
+            var_Run.logTexts().mid(logAt).filter(QRegularExpression(QStringLiteral("^  Closed User: .* - Unknown\\.+ - ")));
+        QVERIFY2(closedLines.size() <= 3 * (1 + elapsed.elapsed() / var_LogPeriod), qPrintable(QStringLiteral("%1 lines, the first: %2")
+                                                        .arg(closedLines.size())
+                                                        .arg(closedLines.value(0))));
         // Kept once accepted, so the waiting loop's checks log in only until then.
         QTRY_VERIFY_WITH_TIMEOUT(peer(QStringLiteral("cf")) != nullptr, 20000);
     }
@@ -339,6 +348,73 @@ private slots:
         QVERIFY2(answer, "closed to make room while it is being identified");
         QCOMPARE(answer->command, 2);
         flood.clear();
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
+    // A flood of refused identifications, then a trickle of probes that
+    // never identify (a monitoring probe, a device retrying): a real peer's
+    // refusal is in the log within a summary period, and the flood's
+    // refusals, all of one text, take their first three lines and a count.
+    void refusalDuringATrickleAfterAFlood()
+    {
+        QTemporaryDir layouts;
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        ServerRun run;
+        run.logPeriodMs = 3000;
+        QVERIFY(startSmallServer(run, proxy, layouts.path(), {{QStringLiteral("hr"), QStringLiteral("CLIENT")}}));
+        const int logAt = run.log().size();
+        const QByteArray oldVersion("#0#fl|flood|%2|%3|1.0.0;");
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        for (int i = 0; i < 56; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QVERIFY(socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(20 + i % 8))));
+            socket->connectToHost(QHostAddress::LocalHost, run.port);
+            QVERIFY(socket->waitForConnected(5000));
+            socket->write(oldVersion);
+            flood.push_back(std::move(socket));
+        }
+        // Every one is refused and closed.
+        QTRY_VERIFY_WITH_TIMEOUT(closedCount(flood) == qsizetype(flood.size()), 20000);
+
+        // Probes come and go every 700 ms, before and after the real peer.
+        std::vector<std::unique_ptr<TestPeer>> probes;
+        QElapsedTimer trickle;
+        trickle.start();
+        qint64 nextProbe = 0;
+        const auto probe = [&] {
+            if (trickle.elapsed() < nextProbe)
+                return;
+            nextProbe += 700;
+            probes.push_back(std::make_unique<TestPeer>());
+            probes.back()->connectTo(run.port);
+            if (probes.size() > 1)
+                probes.at(probes.size() - 2)->socket().abort();
+        };
+        (void)QTest::qWaitFor([&] {
+            probe();
+            return trickle.elapsed() >= 2000;
+        }, 5000);
+        TestPeer peer;
+        QVERIFY(peer.connectTo(run.port));
+        QVERIFY(peer.identify(QStringLiteral("nodemo"), QStringLiteral("hr")));
+        const auto answer = peer.next();
+        QVERIFY(answer);
+        QCOMPARE(answer->data, QByteArray("The instance [nodemo] not in database"));
+        QElapsedTimer refused;
+        refused.start();
+        const QRegularExpression refusal(QStringLiteral("^The instance \\[nodemo\\] not in database$"));
+        const bool logged = QTest::qWaitFor([&] {
+            probe();
+            return !run.logTexts().mid(logAt).filter(refusal).isEmpty();
+        }, run.logPeriodMs + 2000);
+        QVERIFY2(logged, qPrintable(QStringLiteral("not in the log %1 ms after the refusal:\n%2")
+                                        .arg(refused.elapsed())
+                                        .arg(run.logTexts().mid(logAt).join(QLatin1Char('\n')))));
+        const QStringList lines = run.logTexts().mid(logAt);
+        QVERIFY2(lines.filter(QStringLiteral("Client version 1.0.0")).size() <= 4, qPrintable(lines.join(QLatin1Char('\n'))));
+        flood.clear();
+        probes.clear();
         run.signal(SIGTERM);
         QCOMPARE(run.waitFinished(), 0);
     }

@@ -30,7 +30,7 @@ private:
     // seconds, gives it the terminal user pUser, and lets that user log in
     // and out once.
     void startBehindProxy(ServerRun& pRun, quint16 pProxyPort, const QString& pPrefix, const QString& pUser,
-                          int pTimeOut = 1)
+                          int pTimeOut = 1, const QStringList& pMoreUsers = {})
     {
         pRun.instance = uniqueName(pPrefix);
         pRun.database = var_Schema.name();
@@ -39,6 +39,8 @@ private:
         pRun.dbTimeOut = pTimeOut;
         QVERIFY(var_Schema.addInstance(pRun.instance));
         QVERIFY(var_Schema.addUser(pUser, QStringLiteral("TERMINAL"), pRun.instance));
+        for (const QString& user : pMoreUsers)
+            QVERIFY(var_Schema.addUser(user, QStringLiteral("TERMINAL"), pRun.instance));
         pRun.writeFiles();
         QVERIFY(pRun.start());
         QVERIFY2(pRun.waitListening() > 0, qPrintable(pRun.logText()));
@@ -557,27 +559,39 @@ private slots:
     }
 
     // The database stops, or holds every byte past its read time-out, while
-    // a terminal identifies: the server logs the failure and closes the
-    // connection without a refusal; the terminal tries again and gets in
-    // once the database answers.
+    // terminals identify: the server logs the failure and closes each
+    // connection without a refusal; the terminals try again and get in once
+    // the database answers. Of their tries while it is away the first few
+    // are logged and the others summed up once a period (a short one here),
+    // whatever their number, and the database's return is logged once.
     void databaseGoesAwayAndReturns_data()
     {
         QTest::addColumn<bool>("held");
-        QTest::newRow("stopped") << false;
-        QTest::newRow("held past its read time-out") << true;
+        QTest::addColumn<int>("terminals");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("periodsAway");
+        QTest::newRow("stopped") << false << 5 << 3000 << 3;
+        QTest::newRow("held past its read time-out") << true << 5 << 3000 << 3;
     }
     void databaseGoesAwayAndReturns()
     {
         QFETCH(bool, held);
+        QFETCH(int, terminals);
+        QFETCH(int, period);
+        QFETCH(int, periodsAway);
         KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
         QVERIFY(proxy.listen());
         const quint16 proxyPort = proxy.port();
 
         ServerRun run;
-        const QString user = uniqueName(QStringLiteral("dbt"));
-        startBehindProxy(run, proxyPort, QStringLiteral("dbgone"), user);
+        QStringList users;
+        for (int i = 0; i < terminals; ++i)
+            users << uniqueName(QStringLiteral("dbt"));
+        run.logPeriodMs = period;
+        startBehindProxy(run, proxyPort, QStringLiteral("dbgone"), users.first(), 1, users.mid(1));
         if (QTest::currentTestFailed())
             return;
+        const QString anyUser = QStringLiteral("(%1)").arg(users.join(QLatin1Char('|')));
 
         const int logAt = run.log().size();
         if (held)
@@ -585,26 +599,36 @@ private slots:
         else
             proxy.stop();
         KR_Static::var_AppVersion = func_VersionFromString(QStringLiteral("3.0.9"));
-        QList<int> commands;
-        // Gone before the list, and the connection with it.
+        // The commands each terminal received.
+        QList<QList<int>> commands(terminals);
+        // Gone before the lists, and the connections with it.
         QObject receiver;
-        auto* terminal = new KR_ClientTcpSocket(run.instance, user);
-        terminal->var_ServerAddress = QHostAddress(QHostAddress::LocalHost);
-        terminal->var_ServerPort = run.port;
-        QPointer<QThread> thread = KR_ThreadBase::func_CreateStartThread(terminal);
-        connect(terminal, &KR_TcpSocket::signal_SocketData, &receiver,
-                [&](int pCommand, QByteArray, int) { commands << pCommand; });
-        terminal->moveToThread(thread);
-        thread->start();
+        QList<QPointer<KR_ClientTcpSocket>> sockets;
+        QList<QPointer<QThread>> threads;
         const auto stop = qScopeGuard([&] {
-            QMetaObject::invokeMethod(terminal, "slot_CloseTcpSocket", Qt::QueuedConnection, Q_ARG(int, -1));
+            for (const QPointer<KR_ClientTcpSocket>& socket : std::as_const(sockets))
+                QMetaObject::invokeMethod(socket, "slot_CloseTcpSocket", Qt::QueuedConnection, Q_ARG(int, -1));
             // Waited for even when the test has failed (a QTRY would give up at once).
-            QTest::qWaitFor([&thread] { return thread.isNull(); }, 5000);
+            (void)QTest::qWaitFor([&threads] {
+                return std::all_of(threads.cbegin(), threads.cend(), [](const QPointer<QThread>& pThread) { return pThread.isNull(); });
+            }, 5000);
         });
+        for (int i = 0; i < terminals; ++i) {
+            auto* terminal = new KR_ClientTcpSocket(run.instance, users.at(i));
+            terminal->var_ServerAddress = QHostAddress(QHostAddress::LocalHost);
+            terminal->var_ServerPort = run.port;
+            QPointer<QThread> thread = KR_ThreadBase::func_CreateStartThread(terminal);
+            connect(terminal, &KR_TcpSocket::signal_SocketData, &receiver,
+                    [&commands, i](int pCommand, QByteArray, int) { commands[i] << pCommand; });
+            terminal->moveToThread(thread);
+            sockets << terminal;
+            threads << thread;
+            thread->start();
+        }
 
-        // Its connection is closed after the time-outs, with the database's
-        // failure in the log and no refusal.
-        QVERIFY2(run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: .* - %1\\.* - ").arg(user)),
+        // Their connections are closed after the time-outs, with the
+        // database's failure in the log and no refusal.
+        QVERIFY2(run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: .* - %1\\.* - ").arg(anyUser)),
                                   nullptr, 30000),
                  qPrintable(run.logText()));
         const QStringList failures = [&] {
@@ -616,16 +640,55 @@ private slots:
             return texts;
         }();
         QVERIFY2(!failures.isEmpty(), qPrintable(run.logText()));
-        QVERIFY2(commands.isEmpty(), qPrintable(QString::number(commands.value(0))));
+
+        // The database stays away for some periods: each is summed up in a
+        // line of its own. Besides, the first three tries and their closes
+        // are logged (again after a period without a try), and the module
+        // logs its own failures to remove the reservations of the user that
+        // left (with growing pauses).
+        const QRegularExpression summary(QStringLiteral("^(\\d+) more identifications the database did not answer in the last "
+                                                        "\\d+ s, and their connections closed, not logged one by one; "
+                                                        "the last: "));
+        const int bound = 2 * 3 + 2 * (periodsAway + 1) + 8;
+        const auto linesAway = [&] { return run.logTexts().mid(logAt); };
+        (void)QTest::qWaitFor([&] {
+            const QStringList lines = linesAway();
+            return lines.filter(summary).size() >= periodsAway || lines.size() > bound;
+        }, periodsAway * period + 30000);
+        const QStringList away = linesAway();
+        QVERIFY2(away.size() <= bound, qPrintable(QStringLiteral("%1 lines while the database was away, the last: %2")
+                                                      .arg(away.size())
+                                                      .arg(away.value(away.size() - 1))));
+        QVERIFY2(away.filter(summary).size() >= periodsAway, qPrintable(away.join(QLatin1Char('\n'))));
+        for (const QList<int>& received : std::as_const(commands))
+            QVERIFY2(received.isEmpty(), qPrintable(QString::number(received.value(0))));
 
         if (held)
             proxy.freeze(false);
         else
             QVERIFY(proxy.listen(proxyPort));
-        QTRY_VERIFY_WITH_TIMEOUT(commands.contains(CMDs::APP_IDENTITY_ACCEPTED), 30000);
-        QVERIFY2(!commands.contains(CMDs::APP_IDENTITY_FAILED), qPrintable(run.logText()));
-        QVERIFY(run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^Accepted User: \\(\\d{5}\\) TERMINAL\\.* - %1").arg(user)),
-                                 nullptr, 30000));
+        const auto accepted = [&] {
+            return std::all_of(commands.cbegin(), commands.cend(),
+                               [](const QList<int>& pReceived) { return pReceived.contains(CMDs::APP_IDENTITY_ACCEPTED); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(accepted(), 30000);
+        for (const QList<int>& received : std::as_const(commands))
+            QVERIFY2(!received.contains(CMDs::APP_IDENTITY_FAILED), qPrintable(run.logText()));
+        const QRegularExpression acceptance(QStringLiteral("^Accepted User: \\(\\d{5}\\) TERMINAL\\.* - %1").arg(anyUser));
+        QTRY_COMPARE_WITH_TIMEOUT(run.logTexts().mid(logAt).filter(acceptance).size(), terminals, 30000);
+        // The return is logged once, with what it did not answer; nothing of
+        // the outage is lost, and nothing more of it is logged.
+        const QStringList lines = run.logTexts().mid(logAt);
+        const QRegularExpression back(QStringLiteral("^The database answers identifications again, after \\d+ s in which it did "
+                                                     "not answer (\\d+) of them\\.$"));
+        const QStringList returns = lines.filter(back);
+        QCOMPARE(returns.size(), 1);
+        const QStringList outage = lines.mid(0, lines.indexOf(returns.first()) + 1);
+        QVERIFY2(outage.size() <= bound + 1, qPrintable(outage.join(QLatin1Char('\n'))));
+        qint64 summed = 1;
+        for (const QString& line : outage.filter(summary))
+            summed += summary.match(line).captured(1).toLongLong();
+        QVERIFY2(back.match(returns.first()).captured(1).toLongLong() >= summed, qPrintable(outage.join(QLatin1Char('\n'))));
         run.signal(SIGTERM);
         QCOMPARE(run.waitFinished(), 0);
     }

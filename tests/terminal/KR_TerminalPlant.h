@@ -40,6 +40,9 @@ public:
     // The server's descriptor limit (0 leaves it): a low one brings its
     // connection cap within a test's reach.
     int var_ServerFileLimit = 0;
+    // How often the server sums up the repeated events it does not log one
+    // by one (milliseconds; 0 leaves its minute).
+    int var_ServerLogPeriodMs = 0;
 
     ~Plant()
     {
@@ -106,6 +109,7 @@ public:
         var_Server->database = var_Schema.name();
         var_Server->moduleIni = QString::fromUtf8(iniFile.readAll());
         var_Server->fileLimit = var_ServerFileLimit;
+        var_Server->logPeriodMs = var_ServerLogPeriodMs;
         var_Server->writeFiles();
         if (!var_Server->start() || var_Server->waitListening() == 0)
             return fail(pError, var_Server->consoleText());

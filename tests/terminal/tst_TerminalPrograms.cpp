@@ -25,17 +25,17 @@ namespace
 {
 // Connections opened one after another from eight loopback addresses, in a
 // thread of its own: pHeld of them open at a time (the oldest is closed for
-// each new one), every pIdentifyEvery-th sending an identity of a version
-// the server refuses; at most var_PerSecond a second and var_Most in all,
-// until stopped.
+// each new one), every pIdentifyEvery-th (none for 0) sending an identity of
+// a version the server refuses; pPerSecond a second and at most var_Most in all, until
+// stopped.
 class ChurningFlood
 {
 public:
-    static const int var_PerSecond = 400;
     static const int var_Most = 16000;
 
-    ChurningFlood(quint16 pPort, int pHeld, int pIdentifyEvery)
-        : var_Thread([this, pPort, pHeld, pIdentifyEvery] { func_Run(pPort, pHeld, pIdentifyEvery); })
+    ChurningFlood(quint16 pPort, int pHeld, int pIdentifyEvery, int pPerSecond)
+        : var_PerSecond(pPerSecond),
+          var_Thread([this, pPort, pHeld, pIdentifyEvery] { func_Run(pPort, pHeld, pIdentifyEvery); })
     {
     }
     ~ChurningFlood() { func_Stop(); }
@@ -72,7 +72,7 @@ private:
                 ::close(socket);
                 continue;
             }
-            if (i % pIdentifyEvery == 0)
+            if (pIdentifyEvery > 0 && i % pIdentifyEvery == 0)
                 (void)::send(socket, identity.constData(), size_t(identity.size()), MSG_NOSIGNAL);
             held.push_back(socket);
             ++var_Opened;
@@ -86,6 +86,7 @@ private:
         var_Done = true;
     }
 
+    const int var_PerSecond;
     std::atomic<bool> var_Stopped{false};
     std::atomic<bool> var_Done{false};
     std::atomic<int> var_Opened{0};
@@ -98,6 +99,8 @@ class tst_TerminalPrograms : public QObject
     Q_OBJECT
 
     Plant var_Plant;
+    // How often the server sums up what it does not log one by one.
+    static const int var_LogPeriod = 3000;
 
     static QByteArray read(const QString& pPath)
     {
@@ -155,8 +158,10 @@ private slots:
     {
         KR_REQUIRE_DB();
         QString error;
-        // A connection cap of 84 for the flood.
+        // A connection cap of 84 for the flood, and its lines summed up
+        // within a test's time.
         var_Plant.var_ServerFileLimit = 400;
+        var_Plant.var_ServerLogPeriodMs = var_LogPeriod;
         QVERIFY2(var_Plant.setUp(&error), qPrintable(error));
         QVERIFY2(var_Plant.startTerminal(QStringLiteral("CNC"), QStringLiteral("tst_cnc"), &error), qPrintable(error));
     }
@@ -247,25 +252,29 @@ private slots:
     }
 
     // A churning flood writes a bounded number of lines to the server's log,
-    // whether it holds the server at its connection cap or stays below it:
-    // the closes of connections never accepted and the refused
-    // identifications are counted in one line when it is over. The terminal,
-    // started again during the flood, gets in, and its close is logged.
+    // whether it holds the server at its connection cap or stays below it,
+    // and at a rate well below a flood's: the closes of connections never
+    // accepted and the refused identifications are counted and summed up
+    // once a period (a short one here). The terminal, started again during
+    // the flood, gets in, and its close is logged.
     void churningFloodLogsBoundedLines_data()
     {
         QTest::addColumn<int>("held");
         QTest::addColumn<int>("identifyEvery");
-        QTest::newRow("past the cap, every other one identifies") << 150 << 2;
-        QTest::newRow("below the cap, every one identifies") << 8 << 1;
+        QTest::addColumn<int>("perSecond");
+        QTest::newRow("past the cap, every other one identifies") << 150 << 2 << 400;
+        QTest::newRow("below the cap, every one identifies") << 8 << 1 << 400;
+        QTest::newRow("40 a second, none identifies") << 8 << 0 << 40;
     }
     void churningFloodLogsBoundedLines()
     {
         QFETCH(int, held);
         QFETCH(int, identifyEvery);
+        QFETCH(int, perSecond);
         ServerRun& server = *var_Plant.var_Server;
         const int logAt = server.log().size();
-        ChurningFlood flood(server.port, held, identifyEvery);
-        QTRY_VERIFY_WITH_TIMEOUT(flood.func_Opened() >= 1000, 20000);
+        ChurningFlood flood(server.port, held, identifyEvery, perSecond);
+        QTRY_VERIFY_WITH_TIMEOUT(flood.func_Opened() >= perSecond * 5 / 2, 20000);
 
         const QString terminal = QStringLiteral(" User: \\(\\d{5}\\) TERMINAL\\.* - tst_cnc\\.");
         var_Plant.var_Terminal.kill();
@@ -279,26 +288,39 @@ private slots:
                  qPrintable(var_Plant.diagnostics()));
         const qint64 gotIn = timer.elapsed();
         // The flood goes on for eight seconds at least.
-        QTRY_VERIFY_WITH_TIMEOUT(flood.func_Opened() >= 8 * ChurningFlood::var_PerSecond || flood.func_Done(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(flood.func_Opened() >= 8 * perSecond || flood.func_Done(), 30000);
         flood.func_Stop();
         const int opened = flood.func_Opened();
 
-        const QRegularExpression over(QStringLiteral("^The flood is over after \\d+ s: (\\d+) connections closed without having "
-                                                     "been accepted and (\\d+) identifications were refused"));
-        LogLine summary;
-        const bool ended = server.waitLogSince(logAt, over, &summary, 40000);
-        QStringList lines = server.logTexts().mid(logAt);
-        if (ended)
-            lines = lines.mid(0, lines.indexOf(summary.text) + 1);
+        // Its closes and refusals are counted: the first few of each kind
+        // are logged, the others summed up (a refused connection's close
+        // with its refusal).
+        const QRegularExpression closed(QStringLiteral("^(\\d+) more (connections closed (before they were accepted|at the "
+                                                       "connection limit)|identifications refused in the last)"));
+        const QRegularExpression refused(QStringLiteral("^(\\d+) more identifications refused in the last \\d+ s, and their "
+                                                        "connections closed, not logged one by one: Version Check Failed"));
+        const auto summed = [](const QStringList& pLines, const QRegularExpression& pPattern) {
+            int count = 0;
+            for (const QString& line : pLines) {
+                const auto match = pPattern.match(line);
+                if (match.hasMatch())
+                    count += match.captured(1).toInt();
+            }
+            return count;
+        };
+        const int refusedAtLeast = identifyEvery > 0 ? qMin(100, opened / identifyEvery / 4) : 0;
+        QStringList lines;
+        const bool summedUp = QTest::qWaitFor([&] {
+            lines = server.logTexts().mid(logAt);
+            return (summed(lines, closed) >= opened / 2 && summed(lines, refused) >= refusedAtLeast) || lines.size() > 100;
+        }, 2 * var_LogPeriod + 40000);
         QVERIFY2(lines.size() <= 100, qPrintable(QStringLiteral("%1 lines for a flood of %2 connections, %3 refusal lines; "
                                                                 "the middle one: %4")
                                                      .arg(lines.size())
                                                      .arg(opened)
                                                      .arg(lines.filter(QStringLiteral("Version Check Failed")).size())
                                                      .arg(lines.value(lines.size() / 2))));
-        QVERIFY2(ended, "no summary");
-        const auto counts = over.match(summary.text);
-        QVERIFY2(counts.captured(1).toInt() >= opened / 2 && counts.captured(2).toInt() >= 100, qPrintable(summary.text));
+        QVERIFY2(summedUp, qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY2(gotIn < 20000, qPrintable(QString::number(gotIn)));
     }
 };

@@ -1,0 +1,74 @@
+#ifndef KR_LOGBOUND_H
+#define KR_LOGBOUND_H
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// Keeps the lines of events that repeat within bounds at every rate: the
+// first few events of a kind are written as they come, those after them are
+// counted and summed up once a period for as long as they go on, and a kind
+// of which nothing was counted for a whole period is forgotten, so that its
+// next events are written again. No event goes unmentioned for longer than a
+// period. Times are milliseconds of one steady clock, given by the caller.
+class KR_LogBound
+{
+public:
+    // What was counted of one kind since it was last summed up.
+    struct Count
+    {
+        QString var_Kind;
+        qint64 var_Count = 0;
+        // The milliseconds the count covers.
+        qint64 var_Span = 0;
+        // The detail given with the last event counted.
+        QString var_Last;
+    };
+
+    // pWrittenFirst: the events of a kind written before they are counted;
+    // pMaxKindsPerGroup: the kinds of one group told apart at a time (see
+    // func_Event).
+    explicit KR_LogBound(qint64 pPeriodMs, int pWrittenFirst = 3, int pMaxKindsPerGroup = 32);
+
+    qint64 func_Period() const { return var_Period; }
+
+    // An event of pKind at pNow: true when it is to be written on its own,
+    // false when it is counted. pGroup, when not empty, names kinds whose
+    // number comes from outside (texts that hold a name): once pGroup has
+    // pMaxKindsPerGroup kinds, an event of another kind of it is counted
+    // under the kind pGroup itself, which is never written on its own.
+    // pWrittenFirst, when positive, stands for the bound's own for this kind.
+    bool func_Event(const QString& pKind, qint64 pNow, const QString& pDetail = QString(),
+                    const QString& pGroup = QString(), int pWrittenFirst = 0);
+    // The counts due at pNow: one for every kind whose period is over and
+    // that has counted events; a kind that has none is forgotten.
+    QList<Count> func_Due(qint64 pNow);
+    // Every count held, at once; every kind is forgotten.
+    QList<Count> func_Flush(qint64 pNow);
+    // Forgets pKind (its next event is written) and returns what it had
+    // counted.
+    Count func_Forget(const QString& pKind, qint64 pNow);
+    // When the next count may be due, or -1 when no kind is held.
+    qint64 func_NextDue() const;
+
+private:
+    struct Kind
+    {
+        qint64 var_Since = 0;
+        int var_Written = 0;
+        int var_WrittenFirst = 0;
+        qint64 var_Count = 0;
+        QString var_Last;
+        QString var_Group;
+    };
+
+    static Count func_CountOf(const QString& pKind, const Kind& pEntry, qint64 pNow);
+    int func_KindsOf(const QString& pGroup) const;
+
+    qint64 var_Period;
+    int var_WrittenFirst;
+    int var_MaxKindsPerGroup;
+    QMap<QString, Kind> var_Kinds;
+};
+
+#endif // KR_LOGBOUND_H

@@ -1,0 +1,144 @@
+#include "KR_LogBound.h"
+
+#include <QTest>
+
+// The bound on the lines of repeated events, on a clock the test drives.
+class tst_KR_LogBound : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // One kind of event at a steady rate: at any rate the lines stay within
+    // the first few events and one count a period, every event is written or
+    // counted, and a counted one is summed up within a period. Events that
+    // come no more often than the first few a period are all written; of
+    // faster ones, only the first few.
+    void boundedAtEveryRate_data()
+    {
+        QTest::addColumn<qint64>("period");
+        QTest::addColumn<qint64>("interval");
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<bool>("allWritten");
+        QTest::newRow("a flood of 500 a second") << qint64(60000) << qint64(2) << qint64(300000) << false;
+        QTest::newRow("a churn of 40 a second") << qint64(60000) << qint64(25) << qint64(300000) << false;
+        QTest::newRow("a probe every 5 s") << qint64(60000) << qint64(5000) << qint64(3600000) << false;
+        QTest::newRow("a probe just within a period") << qint64(60000) << qint64(59999) << qint64(3600000) << true;
+        QTest::newRow("a probe slower than the period") << qint64(60000) << qint64(90000) << qint64(3600000) << true;
+        QTest::newRow("a churn of 40 a second, short period") << qint64(2000) << qint64(25) << qint64(30000) << false;
+    }
+    void boundedAtEveryRate()
+    {
+        QFETCH(qint64, period);
+        QFETCH(qint64, interval);
+        QFETCH(qint64, duration);
+        QFETCH(bool, allWritten);
+        const int first = 3;
+        KR_LogBound bound(period, first);
+        const QString kind = QStringLiteral("closed");
+        qint64 events = 0;
+        qint64 written = 0;
+        qint64 summaries = 0;
+        qint64 counted = 0;
+        qint64 summed = 0;
+        qint64 oldestUnsummed = -1;
+        qint64 longestHidden = 0;
+        const auto runDue = [&](qint64 pUntil) {
+            for (qint64 next = bound.func_NextDue(); next >= 0 && next <= pUntil; next = bound.func_NextDue()) {
+                for (const KR_LogBound::Count& count : bound.func_Due(next)) {
+                    QCOMPARE(count.var_Kind, kind);
+                    QVERIFY(count.var_Count > 0);
+                    QVERIFY(count.var_Span <= period);
+                    ++summaries;
+                    summed += count.var_Count;
+                    longestHidden = qMax(longestHidden, next - oldestUnsummed);
+                    oldestUnsummed = -1;
+                }
+            }
+        };
+        for (qint64 now = 0; now < duration; now += interval) {
+            runDue(now);
+            ++events;
+            if (bound.func_Event(kind, now)) {
+                ++written;
+            } else {
+                ++counted;
+                if (oldestUnsummed < 0)
+                    oldestUnsummed = now;
+            }
+        }
+        runDue(std::numeric_limits<qint64>::max());
+        QCOMPARE(bound.func_NextDue(), qint64(-1));
+        QCOMPARE(written + counted, events);
+        QCOMPARE(summed, counted);
+        QVERIFY2(longestHidden <= period, qPrintable(QString::number(longestHidden)));
+        const qint64 periods = duration / period + 1;
+        QVERIFY2(written + summaries <= (first + 1) * periods,
+                 qPrintable(QStringLiteral("%1 written, %2 sums").arg(written).arg(summaries)));
+        QCOMPARE(written, allWritten ? events : qint64(first));
+    }
+
+    // Kinds are told apart: the first of each is written. Kinds of a group
+    // are told apart only up to its bound; past it they are counted under
+    // the group, with the last one's detail.
+    void kindsAndGroups()
+    {
+        KR_LogBound bound(1000, 1, 2);
+        QVERIFY(bound.func_Event(QStringLiteral("closed"), 0));
+        QVERIFY(bound.func_Event(QStringLiteral("refused:a"), 1, QStringLiteral("a"), QStringLiteral("refused")));
+        QVERIFY(bound.func_Event(QStringLiteral("refused:b"), 2, QStringLiteral("b"), QStringLiteral("refused")));
+        QVERIFY(!bound.func_Event(QStringLiteral("refused:c"), 3, QStringLiteral("c"), QStringLiteral("refused")));
+        QVERIFY(!bound.func_Event(QStringLiteral("refused:d"), 4, QStringLiteral("d"), QStringLiteral("refused")));
+        QVERIFY(!bound.func_Event(QStringLiteral("refused:a"), 5, QStringLiteral("a"), QStringLiteral("refused")));
+        // A kind of no group is never counted under one.
+        QVERIFY(bound.func_Event(QStringLiteral("unanswered"), 6, QStringLiteral("gone")));
+        QVERIFY(!bound.func_Event(QStringLiteral("unanswered"), 7, QStringLiteral("gone again")));
+
+        QVERIFY(bound.func_Due(999).isEmpty());
+        QMap<QString, KR_LogBound::Count> counts;
+        for (const KR_LogBound::Count& count : bound.func_Due(1010))
+            counts.insert(count.var_Kind, count);
+        QCOMPARE(counts.keys(), (QStringList{QStringLiteral("refused"), QStringLiteral("refused:a"), QStringLiteral("unanswered")}));
+        QCOMPARE(counts.value(QStringLiteral("refused")).var_Count, qint64(2));
+        QCOMPARE(counts.value(QStringLiteral("refused")).var_Last, QStringLiteral("d"));
+        QCOMPARE(counts.value(QStringLiteral("refused")).var_Span, qint64(1007));
+        QCOMPARE(counts.value(QStringLiteral("unanswered")).var_Last, QStringLiteral("gone again"));
+        // The kinds with nothing counted are forgotten: written again.
+        QVERIFY(bound.func_Event(QStringLiteral("closed"), 1020));
+        QVERIFY(bound.func_Event(QStringLiteral("refused:b"), 1021, QStringLiteral("b"), QStringLiteral("refused")));
+
+        // Forgotten on purpose: what it had counted, and its next one written.
+        QVERIFY(!bound.func_Event(QStringLiteral("unanswered"), 1030, QStringLiteral("still gone")));
+        const KR_LogBound::Count forgotten = bound.func_Forget(QStringLiteral("unanswered"), 1040);
+        QCOMPARE(forgotten.var_Count, qint64(1));
+        QCOMPARE(forgotten.var_Last, QStringLiteral("still gone"));
+        QVERIFY(bound.func_Event(QStringLiteral("unanswered"), 1050));
+        QCOMPARE(bound.func_Forget(QStringLiteral("nothing"), 1050).var_Count, qint64(0));
+
+        // Summed up at once: every count, and nothing held after.
+        QVERIFY(!bound.func_Event(QStringLiteral("closed"), 1100));
+        QVERIFY(!bound.func_Event(QStringLiteral("closed"), 1200));
+        const QList<KR_LogBound::Count> flushed = bound.func_Flush(1300);
+        QVERIFY(!flushed.isEmpty());
+        qint64 closed = 0;
+        for (const KR_LogBound::Count& count : flushed) {
+            QVERIFY(count.var_Count > 0);
+            if (count.var_Kind == QLatin1String("closed"))
+                closed = count.var_Count;
+        }
+        QCOMPARE(closed, qint64(2));
+        QCOMPARE(bound.func_NextDue(), qint64(-1));
+        QVERIFY(bound.func_Event(QStringLiteral("closed"), 1301));
+
+        // The first few of a kind are written, as many as the bound says or
+        // as the kind says.
+        KR_LogBound few(1000, 3);
+        for (qint64 now = 0; now < 3; ++now)
+            QVERIFY(few.func_Event(QStringLiteral("closed"), now));
+        QVERIFY(!few.func_Event(QStringLiteral("closed"), 3));
+        QVERIFY(few.func_Event(QStringLiteral("cap"), 4, QString(), QString(), 1));
+        QVERIFY(!few.func_Event(QStringLiteral("cap"), 5, QString(), QString(), 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KR_LogBound)
+#include "tst_KR_LogBound.moc"
