@@ -295,6 +295,58 @@ private slots:
         }
     }
 
+    // Started while the server takes connections but closes them before any
+    // acceptance (its database out): one dialog stays up, the window
+    // disabled under it, through every try, until the first acceptance;
+    // then the module loads and the window is enabled.
+    void firstStartWaitsUnderTheDialog()
+    {
+        if (var_Server->isRunning())
+            var_Server->kill();
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, var_Server->port));
+        QProcessEnvironment environment = var_Server->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
+        ProgramRun client;
+        QVERIFY(client.start(QStringLiteral(KR_GUI_DRIVER), {QStringLiteral("-i"), var_Instance, QStringLiteral("-u"), var_User},
+                             environment));
+        const QString lost = client.waitForLine(QRegularExpression(QStringLiteral("^DIALOG \\d+ No connection with the server$")));
+        QVERIFY2(!lost.isEmpty(), qPrintable(client.outputText() + client.errorText()));
+        const QString dialog = lost.section(QLatin1Char(' '), 1, 1);
+        const QRegularExpression waiting(
+            QStringLiteral("^DIALOG %1 The server was reached: waiting for it to accept this program$").arg(dialog));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QVERIFY(silent.waitForNewConnection(20000));
+            std::unique_ptr<QTcpSocket> connection(silent.nextPendingConnection());
+            QVERIFY2(!client.waitForLine(waiting).isEmpty(), qPrintable(client.outputText()));
+            // Closed without a frame, as a server whose database does not answer does.
+            connection->abort();
+            QVERIFY2(!client.waitForLine(QRegularExpression(QStringLiteral("^DIALOG %1 No connection with the server$").arg(dialog)))
+                          .isEmpty(),
+                     qPrintable(client.outputText()));
+        }
+        silent.close();
+
+        QVERIFY(var_Server->start());
+        const QString back = client.waitForLine(state(true, false, title()), 30000);
+        QVERIFY2(!back.isEmpty(), qPrintable(client.outputText()));
+        QVERIFY(clientLog().contains(QStringLiteral("<=> Module 'TovikQuenlow' has been loaded.")));
+        const QStringList lines = client.lines();
+        const int from = int(lines.indexOf(lost));
+        // Disabled throughout; without the dialog only once accepted, while the module loads.
+        for (int i = from; i < lines.indexOf(back, from); ++i) {
+            const QString& line = lines.at(i);
+            QVERIFY2(!line.startsWith(QLatin1String("STATE "))
+                         || (line.startsWith(QLatin1String("STATE enabled=0 "))
+                             && (line.contains(QLatin1String(" dialog=1 ")) || line.endsWith(title()))),
+                     qPrintable(lines.mid(from).join(QLatin1Char('\n'))));
+            QVERIFY2(!lines.at(i).startsWith(QLatin1String("DIALOG ")) || lines.at(i).section(QLatin1Char(' '), 1, 1) == dialog,
+                     qPrintable(lines.mid(from).join(QLatin1Char('\n'))));
+        }
+        QVERIFY2(!client.outputText().contains(QStringLiteral("BOX|")), qPrintable(client.outputText()));
+    }
+
     // The same user logs in again from this machine: the program that was
     // working says that it was disconnected for that, not that its log-in
     // failed or that the network is down, and the dialog that stays says it.
