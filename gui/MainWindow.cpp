@@ -228,27 +228,31 @@ void MainWindow::func_ExecuteAppCommand(int pCommand, QByteArray pData)
     case CMDs::APP_FTP_ERROR:
         emit signal_FTP_Error(pData);
         break;
-    case CMDs::APP_IDENTITY_ACCEPTED:
+    case CMDs::APP_IDENTITY_ACCEPTED: {
         var_AcceptedHere = true;
+        const QList<ModuleRecord> records = var_ModulesList;
+        if (var_AwaitingAcceptance && var_CloseState != 1) {
+            var_AwaitingAcceptance = false;
+            func_CloseLostConnection();
+            for (const ModuleRecord& record : records) {
+                if (record.module)
+                    record.module->func_ReconnectingServer(true);
+            }
+            // The first acceptance loads the modules, and the last one
+            // loaded enables the window.
+            if (KR_Static::var_ConnectionAccepted)
+                setEnabled(true);
+        }
         if (!KR_Static::var_ConnectionAccepted) {
             func_ReadConnectionData(pData);
         } else {
-            const QList<ModuleRecord> records = var_ModulesList;
-            if (var_AwaitingAcceptance && var_CloseState != 1) {
-                var_AwaitingAcceptance = false;
-                func_CloseLostConnection();
-                for (const ModuleRecord& record : records) {
-                    if (record.module)
-                        record.module->func_ReconnectingServer(true);
-                }
-                setEnabled(true);
-            }
             for (const ModuleRecord& record : records) {
                 if (record.module)
                     record.module->func_ReloadData();
             }
         }
         break;
+    }
     case CMDs::APP_IDENTITY_FAILED:
     case CMDs::APP_VERSION_FAILED:
     case CMDs::APP_CRITICAL_MESSAGE:
@@ -430,22 +434,14 @@ void MainWindow::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketSta
     if (pSocketState == QAbstractSocket::ConnectedState) {
         if (!dialog)
             return;
-        // Once the program has been accepted, the server drops the modules'
-        // commands on a new connection until it has accepted the program
-        // again: the window and the modules wait for that acceptance, and
-        // the dialog stays until then, saying what the program waits for.
-        if (KR_Static::var_ConnectionAccepted) {
-            var_AwaitingAcceptance = true;
-            var_DisconnectedText.clear();
-            dialog->func_SetMessage(QStringLiteral("The server was reached: waiting for it to accept this program"));
-            return;
-        }
-        func_CloseLostConnection();
-        for (const ModuleRecord& record : records) {
-            if (record.module)
-                record.module->func_ReconnectingServer(true);
-        }
-        setEnabled(true);
+        // The server drops the modules' commands on a new connection until
+        // it has accepted the program, and a server without its database
+        // closes the connection unaccepted, again at every try: the window
+        // and the modules wait for the acceptance, the first one included,
+        // and the dialog stays until then, saying what the program waits for.
+        var_AwaitingAcceptance = true;
+        var_DisconnectedText.clear();
+        dialog->func_SetMessage(QStringLiteral("The server was reached: waiting for it to accept this program"));
         return;
     }
 

@@ -90,9 +90,10 @@ private:
 
     // The shutdown has started; a further close request is refused.
     bool var_ShutdownRunning = false;
-    // Connected again after a lost connection, and not accepted yet: the
-    // server drops the modules' commands until then, so the window stays
-    // disabled and the modules are told the connection is back only then.
+    // Connected, at the start or again after a lost connection, and not
+    // accepted yet: the server drops the modules' commands until then, so
+    // the window stays disabled under the dialog and the modules are told
+    // the connection is back only then.
     bool var_AwaitingAcceptance = false;
     // The server has accepted the program on the connection it has now.
     bool var_AcceptedHere = false;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace KR_ServerTestKit;
 using namespace KR_GuiTestKit;
 
@@ -49,16 +51,56 @@ private:
         return count;
     }
 
-    // The driver started and logged in: window enabled, title with the person.
-    bool startClient(ProgramRun& pClient)
+    // The driver started.
+    bool launchClient(ProgramRun& pClient)
     {
         QProcessEnvironment environment = var_Server->environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
-        if (!pClient.start(QStringLiteral(KR_GUI_DRIVER), {QStringLiteral("-i"), var_Instance, QStringLiteral("-u"), var_User},
-                           environment))
-            return false;
-        return !pClient.waitForLine(state(true, false, title()), 30000).isEmpty();
+        return pClient.start(QStringLiteral(KR_GUI_DRIVER), {QStringLiteral("-i"), var_Instance, QStringLiteral("-u"), var_User},
+                             environment);
+    }
+
+    // The driver started and logged in: window enabled, title with the person.
+    bool startClient(ProgramRun& pClient)
+    {
+        return launchClient(pClient) && !pClient.waitForLine(state(true, false, title()), 30000).isEmpty();
+    }
+
+    // The program's next connections, taken at the listener and each closed
+    // without a frame before any acceptance (as a server whose database does
+    // not answer does): the dialog of that number says the program waits,
+    // then that there is no connection.
+    void closeBeforeAcceptance(ProgramRun& pClient, QTcpServer& pListener, const QString& pDialog, int pTries)
+    {
+        const QRegularExpression waiting(
+            QStringLiteral("^DIALOG %1 The server was reached: waiting for it to accept this program$").arg(pDialog));
+        const QRegularExpression lost(QStringLiteral("^DIALOG %1 No connection with the server$").arg(pDialog));
+        for (int attempt = 0; attempt < pTries; ++attempt) {
+            QVERIFY(pListener.waitForNewConnection(20000));
+            std::unique_ptr<QTcpSocket> connection(pListener.nextPendingConnection());
+            QVERIFY2(!pClient.waitForLine(waiting).isEmpty(), qPrintable(pClient.outputText()));
+            connection->abort();
+            QVERIFY2(!pClient.waitForLine(lost).isEmpty(), qPrintable(pClient.outputText()));
+        }
+    }
+
+    // The server started again: the program is accepted, its window enabled
+    // and the dialog gone; from line pFrom until then every dialog line is of
+    // dialog pDialog and every state line one that pWaiting allows.
+    void acceptedUnderOneDialog(ProgramRun& pClient, int pFrom, const QString& pDialog,
+                                const std::function<bool(const QString&)>& pWaiting)
+    {
+        QVERIFY(var_Server->start());
+        const QString back = pClient.waitForLine(state(true, false, title()), 30000);
+        QVERIFY2(!back.isEmpty(), qPrintable(pClient.outputText()));
+        const QStringList lines = pClient.lines();
+        const QString seen = lines.mid(pFrom).join(QLatin1Char('\n'));
+        for (int i = pFrom; i < lines.indexOf(back, pFrom); ++i) {
+            const QString& line = lines.at(i);
+            QVERIFY2(!line.startsWith(QLatin1String("STATE ")) || pWaiting(line), qPrintable(seen));
+            QVERIFY2(!line.startsWith(QLatin1String("DIALOG ")) || line.section(QLatin1Char(' '), 1, 1) == pDialog, qPrintable(seen));
+        }
     }
 
 private slots:
@@ -265,34 +307,49 @@ private slots:
         QVERIFY2(!lost.isEmpty(), qPrintable(client.outputText()));
         const int from = int(client.lines().lastIndexOf(lost));
         const QString dialog = lost.section(QLatin1Char(' '), 1, 1);
-        const QRegularExpression waiting(
-            QStringLiteral("^DIALOG %1 The server was reached: waiting for it to accept this program$").arg(dialog));
 
         // A listener in the server's place that takes connections and says nothing.
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost, var_Server->port));
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            QVERIFY(silent.waitForNewConnection(20000));
-            std::unique_ptr<QTcpSocket> connection(silent.nextPendingConnection());
-            QVERIFY2(!client.waitForLine(waiting).isEmpty(), qPrintable(client.outputText()));
-            // Closed before any acceptance.
-            connection->abort();
-            QVERIFY2(!client.waitForLine(QRegularExpression(QStringLiteral("^DIALOG %1 No connection with the server$").arg(dialog)))
-                          .isEmpty(),
-                     qPrintable(client.outputText()));
-        }
+        closeBeforeAcceptance(client, silent, dialog, 2);
+        if (QTest::currentTestFailed())
+            return;
         silent.close();
 
-        QVERIFY(var_Server->start());
-        const QString back = client.waitForLine(state(true, false, title()), 30000);
-        QVERIFY2(!back.isEmpty(), qPrintable(client.outputText()));
-        const QStringList lines = client.lines();
-        for (int i = from; i < lines.indexOf(back, from); ++i) {
-            QVERIFY2(!lines.at(i).startsWith(QLatin1String("STATE ")) || lines.at(i).contains(QLatin1String(" dialog=1 ")),
-                     qPrintable(lines.mid(from).join(QLatin1Char('\n'))));
-            QVERIFY2(!lines.at(i).startsWith(QLatin1String("DIALOG ")) || lines.at(i).section(QLatin1Char(' '), 1, 1) == dialog,
-                     qPrintable(lines.mid(from).join(QLatin1Char('\n'))));
-        }
+        acceptedUnderOneDialog(client, from, dialog,
+                               [](const QString& pLine) { return pLine.contains(QLatin1String(" dialog=1 ")); });
+    }
+
+    // Started while the server takes connections but closes them before any
+    // acceptance (its database out): one dialog stays up, the window
+    // disabled under it, through every try, until the first acceptance;
+    // then the module loads and the window is enabled.
+    void firstStartWaitsUnderTheDialog()
+    {
+        if (var_Server->isRunning())
+            var_Server->kill();
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, var_Server->port));
+        ProgramRun client;
+        QVERIFY(launchClient(client));
+        const QString lost = client.waitForLine(QRegularExpression(QStringLiteral("^DIALOG \\d+ No connection with the server$")));
+        QVERIFY2(!lost.isEmpty(), qPrintable(client.outputText() + client.errorText()));
+        const QString dialog = lost.section(QLatin1Char(' '), 1, 1);
+        closeBeforeAcceptance(client, silent, dialog, 3);
+        if (QTest::currentTestFailed())
+            return;
+        silent.close();
+
+        // Disabled throughout; without the dialog only once accepted, while the module loads.
+        const QString acceptedTitle = title();
+        acceptedUnderOneDialog(client, int(client.lines().indexOf(lost)), dialog, [&acceptedTitle](const QString& pLine) {
+            return pLine.startsWith(QLatin1String("STATE enabled=0 "))
+                   && (pLine.contains(QLatin1String(" dialog=1 ")) || pLine.endsWith(acceptedTitle));
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(clientLog().contains(QStringLiteral("<=> Module 'TovikQuenlow' has been loaded.")));
+        QVERIFY2(!client.outputText().contains(QStringLiteral("BOX|")), qPrintable(client.outputText()));
     }
 
     // The same user logs in again from this machine: the program that was

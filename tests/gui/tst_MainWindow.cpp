@@ -95,6 +95,15 @@ private:
         return label ? label->text() : QString();
     }
 
+    // Connected and accepted as a program accepted before, which needs no
+    // database: the window is enabled and the dialog gone.
+    void acceptAgain()
+    {
+        KR_Static::var_ConnectionAccepted = true;
+        var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        var_Window->slot_SocketData(2, "Pat Person|h|3306|u|p|KR_FakeA,a|0", 4);
+    }
+
     void writeRegistry(const QString& pText)
     {
         QFile file(var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")));
@@ -237,7 +246,7 @@ private slots:
     {
         MainWindow& window = *var_Window;
         QVERIFY(window.var_Action_About_Qt->shortcut().isEmpty());
-        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        acceptAgain();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_F1);
@@ -265,7 +274,8 @@ private slots:
         QVERIFY(browser->toPlainText().contains(QStringLiteral("KR_Client -i <instance> -u <user>")));
     }
 
-    // Disabled under the dialog from the start; the connection enables it.
+    // Disabled under the dialog from the start; the connection keeps it, the
+    // acceptance enables it.
     void lostConnection()
     {
         MainWindow& window = *var_Window;
@@ -275,6 +285,9 @@ private slots:
         QVERIFY(qobject_cast<msg_LostConnection*>(dialog));
 
         window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        QVERIFY(!window.isEnabled());
+        QCOMPARE(lostConnectionDialog(), dialog.data());
+        acceptAgain();
         QVERIFY(window.isEnabled());
         QTRY_VERIFY(dialog.isNull());
         window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
@@ -294,8 +307,8 @@ private slots:
     }
 
     // The dialog has the keyboard when it comes up: a Return meant for
-    // something else leaves the program running, and the connection's
-    // return still closes the dialog.
+    // something else leaves the program running, and the acceptance still
+    // closes the dialog.
     void lostConnectionIgnoresReturn()
     {
         QFETCH(int, key);
@@ -313,19 +326,30 @@ private slots:
         QCOMPARE(lostConnectionDialog(), dialog.data());
         QVERIFY(dialog->isVisible());
 
-        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        acceptAgain();
         QVERIFY(window.isEnabled());
         QTRY_VERIFY(dialog.isNull());
     }
 
-    // Accepted before, the program is connected again but not yet accepted:
-    // one dialog stays up, saying so, through connections the server closes
-    // before their acceptance (a database outage), and goes at the
-    // acceptance, when the window is enabled.
+    void reconnectionWaitsUnderTheDialog_data()
+    {
+        QTest::addColumn<bool>("acceptedBefore");
+        QTest::newRow("accepted before") << true;
+        QTest::newRow("first start") << false;
+    }
+
+    // Connected but not yet accepted, whether accepted before or started
+    // while the server could not accept it (its database out): one dialog
+    // stays up, saying so, through connections the server closes before
+    // their acceptance, and goes at the acceptance; the window is enabled
+    // then (at the first, once the modules are loaded).
     void reconnectionWaitsUnderTheDialog()
     {
+        QFETCH(bool, acceptedBefore);
+        if (!acceptedBefore)
+            KR_REQUIRE_DB();
         MainWindow& window = *var_Window;
-        KR_Static::var_ConnectionAccepted = true;
+        KR_Static::var_ConnectionAccepted = acceptedBefore;
         const QString lost = QStringLiteral("No connection with the server");
         const QString waiting = QStringLiteral("The server was reached: waiting for it to accept this program");
         QPointer<QWidget> dialog = lostConnectionDialog();
@@ -349,11 +373,17 @@ private slots:
 
         window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
         QCOMPARE(lostConnectionDialog(), dialog.data());
-        window.slot_SocketData(2, "Pat Person|h|3306|u|p|KR_FakeA,a|0", 4);
-        QVERIFY(window.isEnabled());
+        window.slot_SocketData(2, acceptedBefore ? QByteArray("Pat Person|h|3306|u|p|KR_FakeA,a|0")
+                                                 : connectionData(QStringLiteral("KR_FakeA,a")),
+                               4);
         QVERIFY(!lostConnectionDialog());
+        QTRY_VERIFY(window.isEnabled());
         QTRY_VERIFY(dialog.isNull());
         QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.join(QLatin1Char('\n'))));
+        if (!acceptedBefore) {
+            QCOMPARE(window.windowTitle(), QStringLiteral("inst [--user--] Pat Person (v1.2.3)"));
+            QVERIFY(events().contains(QStringLiteral("KR_FakeA:loaded")));
+        }
     }
 
     void replacedByASecondLogin_data()
@@ -415,20 +445,22 @@ private slots:
         QTest::newRow("critical message") << 13 << QStringLiteral("Server Message");
     }
 
-    // The real box, as the server refuses and then closes the connection:
-    // the window is disabled under the lost-connection dialog while the box
-    // is open, and the box stays shown, enabled, above the other windows, and
-    // is closed by its OK button.
+    // The real box, as the server refuses the first connection and then
+    // closes it: the window is disabled under the lost-connection dialog
+    // while the box is open, and the box stays shown, enabled, above the
+    // other windows, and a click on its OK button closes it.
     void refusalBoxIsReadable()
     {
         QFETCH(int, command);
         QFETCH(QString, title);
         var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
-        QVERIFY(var_Window->isEnabled());
+        QVERIFY(!var_Window->isEnabled());
+        QVERIFY(lostConnectionDialog() && lostConnectionDialog()->isVisible());
         KR_MessageBox::func_SetHandler({});
         struct Seen
         {
-            bool found = false, visible = false, enabled = false, onTop = false, ownWindow = false, okEnabled = false;
+            bool found = false, visible = false, enabled = false, onTop = false, ownWindow = false, okEnabled = false,
+                 dialogUp = false, clicked = false;
             QString title, text;
         } seen;
         int tries = 0;
@@ -448,11 +480,15 @@ private slots:
             QAbstractButton* ok = box->button(QMessageBox::Ok);
             seen = {true, box->isVisible(), box->isEnabled(),
                     bool(box->windowFlags() & Qt::WindowStaysOnTopHint), box->parentWidget() == nullptr,
-                    ok && ok->isEnabled(), box->windowTitle(), box->text()};
-            // A disabled OK cannot close it: the test does, and fails.
-            if (ok && ok->isEnabled())
-                ok->click();
-            else
+                    ok && ok->isEnabled(), lostConnectionDialog() && lostConnectionDialog()->isVisible(), false,
+                    box->windowTitle(), box->text()};
+            // Clicked as a user clicks, through the box's window, which a
+            // modal window over it would block.
+            if (ok)
+                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+            seen.clicked = !box->isVisible();
+            // A click that did not close it: the test does, and fails.
+            if (box->isVisible())
                 box->done(0);
         };
         QTimer::singleShot(0, this, inspect);
@@ -466,6 +502,8 @@ private slots:
         QVERIFY(seen.okEnabled);
         QVERIFY(seen.onTop);
         QVERIFY(seen.ownWindow);
+        QVERIFY(seen.dialogUp);
+        QVERIFY(seen.clicked);
         QCOMPARE(seen.title, title);
         QCOMPARE(seen.text, QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)"));
     }
@@ -695,7 +733,7 @@ private slots:
 
     void exitAnsweredNo()
     {
-        var_Window->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        acceptAgain();
         var_Window->var_Action_Exit->trigger();
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Window->var_CloseState, 0);
