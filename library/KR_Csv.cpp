@@ -157,6 +157,11 @@ void KR_Csv::func_SetImportMinimumFields(int pFields)
     var_ImportMinimumFields = pFields;
 }
 
+void KR_Csv::func_SetImportWholeRecords(bool pWhole)
+{
+    var_ImportWholeRecords = pWhole;
+}
+
 KR_CsvModel* KR_Csv::func_GetCsvModel(CsvMode pMode) const
 {
     if (pMode == CSV_IMPORT)
@@ -302,6 +307,11 @@ void KR_Csv::func_BeginFile()
     var_RowNumber = 0;
     var_ShortRow = 0;
     var_ShortRowFields = 0;
+    var_LineEnds = 0;
+    var_LineNumber = 0;
+    var_EndsWithCR = false;
+    var_TitleFields = 0;
+    var_BrokenLine.clear();
 }
 
 bool KR_Csv::func_ImportFile(const QString& pFile)
@@ -344,6 +354,10 @@ bool KR_Csv::func_ImportChunk(const char* pData, qint64 pCount)
     for (const char* p = data; p < end; ++p) {
         if (*p != '\n' && *p != '\r')
             continue;
+        var_LineNumber = var_LineEnds + 1;
+        // The LF of a CR LF ends no further line.
+        if (*p == '\r' || !(p > pData ? p[-1] == '\r' : var_EndsWithCR))
+            ++var_LineEnds;
         bool goOn = true;
         if (var_Pending.isEmpty()) {
             goOn = func_ImportLine(lineStart, p);
@@ -359,21 +373,60 @@ bool KR_Csv::func_ImportChunk(const char* pData, qint64 pCount)
         lineStart = p + 1;
     }
     var_Pending.append(lineStart, end - lineStart);
+    var_EndsWithCR = pCount > 0 && pData[pCount - 1] == '\r';
     return true;
 }
 
 bool KR_Csv::func_EndFile(const QString& pName)
 {
-    if (!var_Pending.isEmpty())
+    if (!var_Pending.isEmpty()) {
+        var_LineNumber = var_LineEnds + 1;
         func_ImportLine(var_Pending.constData(), var_Pending.constData() + var_Pending.size());
+    }
     var_Pending = QByteArray();
-    if (var_ShortRow == 0)
+    if (var_ShortRow != 0) {
+        var_LastError = QStringLiteral("The file %1 isn't of the expected columns: its row %2 has %3 fields, fewer than %4.")
+                            .arg(pName)
+                            .arg(var_ShortRow)
+                            .arg(var_ShortRowFields)
+                            .arg(var_ImportMinimumFields);
+        return false;
+    }
+    if (var_BrokenLine.isEmpty())
         return true;
-    var_LastError = QStringLiteral("The file %1 isn't of the expected columns: its row %2 has %3 fields, fewer than %4.")
-                        .arg(pName)
-                        .arg(var_ShortRow)
-                        .arg(var_ShortRowFields)
-                        .arg(var_ImportMinimumFields);
+    var_LastError = QStringLiteral("The csv file {%1} has a line that is no whole record: %2.").arg(pName, var_BrokenLine);
+    return false;
+}
+
+bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizetype* pStarts, const qsizetype* pEnds,
+                              bool pTitle, int& pCount)
+{
+    // A value that opens with the frame and holds more than it, with no
+    // frame after the opening one on its line, goes on in the next line.
+    // One that has a frame after it somewhere is left to the split.
+    const QByteArray& frame = var_SplitFrame;
+    for (int i = 0; !frame.isEmpty() && i < pCount; ++i) {
+        if (pEnds[i] - pStarts[i] > frame.size() && func_BytesAt(pLine, pLength, pStarts[i], frame)
+            && func_IndexOf(pLine, pLength, pStarts[i] + frame.size(), frame) < 0) {
+            var_BrokenLine = QStringLiteral("its line %1 holds a framed value that does not close on it").arg(var_LineNumber);
+            return false;
+        }
+    }
+    if (pTitle) {
+        var_TitleFields = pCount;
+        return true;
+    }
+    if (var_TitleFields == 0)
+        return true;
+    // Empty fields past the title row's last are separators that end the line.
+    while (pCount > var_TitleFields && pStarts[pCount - 1] == pEnds[pCount - 1])
+        --pCount;
+    if (pCount >= var_TitleFields)
+        return true;
+    var_BrokenLine = QStringLiteral("its line %1 has %2 fields, fewer than the %3 of its title row")
+                         .arg(var_LineNumber)
+                         .arg(pCount)
+                         .arg(var_TitleFields);
     return false;
 }
 
@@ -407,7 +460,8 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
     const int columns = int(var_ColumnPositions.size());
     const bool title = var_SkipTitle;
     var_SkipTitle = false;
-    if (var_ImportMinimumFields <= 0 && (title || columns == 0))
+    const bool whole = var_ImportWholeRecords && !var_SeparatorBytes.isEmpty();
+    if (var_ImportMinimumFields <= 0 && !whole && (title || columns == 0))
         return true;
 
     // The fields of the line: without a separator every character is a
@@ -420,12 +474,14 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
     } else {
         func_FieldBounds(line, length, var_SeparatorBytes, var_SplitFrame, starts, ends);
     }
-    const int count = var_SeparatorBytes.isEmpty() ? int(characters.size()) : int(starts.size());
+    int count = var_SeparatorBytes.isEmpty() ? int(characters.size()) : int(starts.size());
     if (count < var_ImportMinimumFields) {
         var_ShortRow = var_RowNumber;
         var_ShortRowFields = count;
         return false;
     }
+    if (whole && !func_WholeRecord(line, length, starts.constData(), ends.constData(), title, count))
+        return false;
     if (title || columns == 0)
         return true;
 

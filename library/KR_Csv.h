@@ -44,6 +44,13 @@ public:
     // pFields fields, or the import fails at the first shorter line; 0 (the
     // default) takes lines of any width.
     void func_SetImportMinimumFields(int pFields);
+    // Every line read must be one whole record, or the import fails at the
+    // first that is not, naming it by its line in the file. With a title
+    // row, a line's empty fields past the title row's last are no fields (a
+    // separator that ends the line), and a line with fewer fields than the
+    // title row is no whole record; with framing set, nor is a line holding
+    // a framed value that does not close on it. Off by default.
+    void func_SetImportWholeRecords(bool pWhole);
     // Reads pData as the whole text of one file (named pName in errors) into
     // the import model, by the same rules as func_Import reads each file.
     bool func_ImportData(const QByteArray& pData, const QString& pName);
@@ -89,6 +96,7 @@ protected:
     QString var_ImportValueFrame;
     int var_ImportRowsToRead = -1;
     int var_ImportMinimumFields = 0;
+    bool var_ImportWholeRecords = false;
     bool var_ImportFirstRowIsTitles = false;
     bool var_ImportValueIsFramed = false;
 
@@ -110,8 +118,13 @@ private:
     bool func_ImportChunk(const char* pData, qint64 pCount);
     // The file's last line without a line end, and the verdict on the file.
     bool func_EndFile(const QString& pName);
-    // False when the line has fewer fields than the minimum.
+    // False when the line has fewer fields than the minimum, or is no
+    // whole record.
     bool func_ImportLine(const char* pBegin, const char* pEnd);
+    // Whether the line's fields make one whole record; pCount loses the
+    // empty fields past the title row's. Sets var_BrokenLine when not.
+    bool func_WholeRecord(const char* pLine, qsizetype pLength, const qsizetype* pStarts, const qsizetype* pEnds,
+                          bool pTitle, int& pCount);
     // Frames the values whose export column is not numeric.
     void func_FrameExportRow(QList<QVariant>& pRow);
 
@@ -128,6 +141,16 @@ private:
     qint64 var_RowNumber = 0;
     qint64 var_ShortRow = 0;
     int var_ShortRowFields = 0;
+    // The line ends of the file so far (CR LF ends one line), the number in
+    // the file of the line being read, and whether the bytes read so far
+    // end with a CR.
+    qint64 var_LineEnds = 0;
+    qint64 var_LineNumber = 0;
+    bool var_EndsWithCR = false;
+    // The title row's fields; 0 without a title row.
+    int var_TitleFields = 0;
+    // Why a line is no whole record; empty while every line is one.
+    QString var_BrokenLine;
     QByteArray var_SeparatorBytes;
     // The frame the fields are split by: empty when values are not framed.
     QByteArray var_SplitFrame;

@@ -967,6 +967,9 @@ bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, cons
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("MINIX_COLOUR"), 5, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QString(), -1, 1.0)};
     pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
+    // The status is the last field: a separator ending a line must not make
+    // it empty, and a line broken inside a value must not become orders.
+    pCsv->func_SetImportWholeRecords(true);
     return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/IMPORT_CSV"), CSV_MANIFEST, pCsv);
 }
 

@@ -548,8 +548,10 @@ private slots:
     // the order system's columns are its own. It goes to the failed folder,
     // changing nothing, only when its lines show that it is the other kind:
     // a manifest whose lines are rework lines, a rework list without a
-    // rework date in any line. A manifest of one line, with the title flag
-    // set, lists no order and is held.
+    // rework date in any line, or a manifest line that is no whole record
+    // (narrower than the title row: a value broken across lines). A
+    // separator ending every line is no field. A manifest of one line, with
+    // the title flag set, lists no order and is held.
     void fileKinds_data()
     {
         QTest::addColumn<QDate>("date");
@@ -558,16 +560,17 @@ private slots:
         QTest::addColumn<QString>("outcome"); // "imported", "held" or the refusal logged
         QTest::addColumn<QString>("orders");  // the date's orders afterwards (KEEP1 stored before)
         QTest::addColumn<QString>("reworks"); // the rework marks afterwards; empty: as before
+        QTest::addColumn<QString>("statuses"); // order/status of the date's new orders; empty: not compared
 
         const QString reworkDate = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
         const QString imported = QStringLiteral("imported");
         // Dates of their own, clear of those the other tests use.
         int day = 100;
         const auto add = [&](const char* pTag, const QString& pName, const QByteArray& pContent, const QString& pOutcome,
-                             const QString& pOrders, const QString& pReworks = QString()) {
+                             const QString& pOrders, const QString& pReworks = QString(), const QString& pStatuses = QString()) {
             const QDate date = var_Today.addDays(day++);
             const QString name = pName.contains(QLatin1String("%1")) ? pName.arg(dmy(date)) : pName;
-            QTest::newRow(pTag) << date << name << pContent << pOutcome << pOrders << pReworks;
+            QTest::newRow(pTag) << date << name << pContent << pOutcome << pOrders << pReworks << pStatuses;
         };
         const QString manifestName = QStringLiteral("%1 ManifestQuartz.csv");
         const QString orderLines = QStringLiteral("P1;7;KITCHEN;%1;Someone;NERO;PLANNED%2\r\nP1;7;UTILITY;%3;Someone;GREY;RELEASED%2\r\n");
@@ -653,6 +656,21 @@ private slots:
             manifest({{QStringLiteral("KITCHEN"), QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("PLANNED")}}),
             QStringLiteral("isn't a reworks file: none of its 1 lines holds a date as {dd/MM/yyyy} in field 14."),
             QStringLiteral("KEEP10"));
+        // An order system that ends every line but the title row with the
+        // separator: the status is still the last field (E3's is empty).
+        add("manifest whose lines end with the separator", manifestName,
+            "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n"
+            "P7;1;KITCHEN;E1;Harper;ARCTIC WHITE;RELEASED;\r\n"
+            "P7;1;UTILITY;E2;Lowe;NERO;RELEASED;\r\n"
+            "P7;2;ISLAND;E3;Quinn;NERO;;\r\n",
+            imported, QStringLiteral("E10,E20,E30,KEEP11"), QString(), QStringLiteral("E1/RELEASED,E2/RELEASED,E3/PLANNED"));
+        // A spreadsheet's two-line cell: nothing of the file is applied.
+        add("manifest with a value broken across lines", manifestName,
+            "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n"
+            "P7;1;KITCHEN;7300270;Harper;NERO;RELEASED\r\n"
+            "P7;1;\"KITCHEN\r\nISLAND\";7300280;Harper;ARCTIC WHITE;PLANNED\r\n",
+            QStringLiteral("has a line that is no whole record: its line 3 has 3 fields, fewer than the 7 of its title row."),
+            QStringLiteral("KEEP10"));
     }
     void fileKinds()
     {
@@ -662,6 +680,7 @@ private slots:
         QFETCH(QString, outcome);
         QFETCH(QString, orders);
         QFETCH(QString, reworks);
+        QFETCH(QString, statuses);
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
@@ -706,11 +725,18 @@ private slots:
         }
         QCOMPARE(var_Schema.value(stored).toString(), orders);
         QCOMPARE(var_Schema.value(marks).toString(), reworks.isEmpty() ? marksBefore : reworks);
+        if (!statuses.isEmpty())
+            QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, '/', status) ORDER BY `order`) "
+                                                     "FROM orders WHERE manifest = %1 AND `order` <> 'KEEP1'")
+                                          .arg(sqlDate(date)))
+                         .toString(),
+                     statuses);
     }
 
     // A manifest written slowly, a line at a time: nothing changes while it is
     // written; it is imported once, whole, after the writer stopped. Its last
-    // line has four fields: no colours, stored as empty text.
+    // line leaves its colours and status empty: no colours, stored as empty
+    // text.
     void slowlyWrittenFile()
     {
         auto olivia = login(QStringLiteral("office"));
@@ -725,7 +751,7 @@ private slots:
         const QString path = var_Folder + QLatin1Char('/') + dmy(date) + QStringLiteral(" ManifestQuartz.csv");
         const QList<QByteArray> parts{"PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\nP1;7;KITCHEN;SLOW1;Someone;NERO;PLANNED\r\n",
                                       "P1;7;KITCHEN;SLOW2;Someone;NERO;PLANNED\r\n", "P1;7;KITCHEN;SLOW3;Someone;NERO;RELEASED\r\n",
-                                      "P1;7;UTILITY;SLOW4\r\n"};
+                                      "P1;7;UTILITY;SLOW4;Someone;;\r\n"};
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         qint64 size = 0;
@@ -751,9 +777,9 @@ private slots:
     }
 
     // The per-line rules read every line of a file of its kind: a manifest
-    // line without an order is ignored, a rework line that leaves out its
-    // last, empty program time is read, a programmed one ignored; the log
-    // counts the ignored lines.
+    // line without an order is ignored, one without colours and status is
+    // read, a rework line that leaves out its last, empty program time is
+    // read, a programmed one ignored; the log counts the ignored lines.
     void shortLinesAreRead()
     {
         auto olivia = login(QStringLiteral("office"));
@@ -769,7 +795,7 @@ private slots:
         reworks += rework(QStringLiteral("100241"), QStringLiteral("S1"), var_Today.toString(QStringLiteral("dd/MM/yyyy")),
                           QStringLiteral("02/01/2026 11:00"));
         drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("S1"), QStringLiteral("A"), QStringLiteral("PLANNED")}})
-                         + "P1;7\r\nP1;7;UTILITY;S2\r\nP1;7;KITCHEN;S3;Someone;A;PLANNED\r\n"},
+                         + "P1;7;;;;;\r\nP1;7;UTILITY;S2;;;\r\nP1;7;KITCHEN;S3;Someone;A;PLANNED\r\n"},
               {QStringLiteral("ManifestQuartz Reworks.csv"), reworks}});
         const QList<Frame> frames = until(*olivia, 1039);
         QCOMPARE(dataOf(frames, 1002).size(), 1);
@@ -1388,8 +1414,9 @@ private slots:
     // With framed values, a value framed at both ends holds the separator:
     // a manifest whose first title and value are "PLAN; WEEK" and "P7; 51",
     // and a rework list with a note "note; see" before its date, import
-    // their values from their own positions. Last: the server restarts with
-    // framing set for both kinds.
+    // their values from their own positions. A framed value that does not
+    // close on its line sends its manifest to the failed folder, nothing of
+    // it applied. Last: the server restarts with framing set for both kinds.
     void framedValuesHoldTheSeparator()
     {
         for (const char* key : {"MANIFEST/IMPORT_CSV/ValueIsFramed", "MANIFEST/REWORKS_CSV/ValueIsFramed"})
@@ -1427,6 +1454,28 @@ private slots:
                                                  "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id"))
                      .toString(),
                  QStringLiteral("%1/100240/B").arg(QString::fromUtf8(ymd(var_Today))));
+
+        const QDate brokenDate = date.addDays(1);
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(brokenDate))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`) VALUES (%1, 'KEEP1')").arg(sqlDate(brokenDate))));
+        const QString name = dmy(brokenDate) + QStringLiteral(" ManifestQuartz.csv");
+        drop({{name, "\"PLAN\";\"RUN\";\"TYPE\";\"ORDER\";\"CUSTOMER\";\"COLOURS\";\"STATUS\"\r\n"
+                     "\"P7\";\"1\";\"KITCHEN\";\"7300270\";\"Harper\";\"NERO\";\"RELEASED\"\r\n"
+                     "\"P7\";\"1\";\"KITCHEN\r\nISLAND\";\"7300280\";\"Harper\";\"ARCTIC WHITE\";\"PLANNED\"\r\n"}});
+        const QList<Frame> refused = until(*olivia, 1039);
+        QCOMPARE(dataOf(refused, 1002).size(), 0);
+        const QString path = var_Folder + QLatin1Char('/') + name;
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile());
+        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 "
+                                                            "holds a framed value that does not close on it.")
+                                                 .arg(path)),
+                 qPrintable(var_Run.logText()));
+        QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed) ORDER BY `order`) FROM orders "
+                                                 "WHERE manifest = %1")
+                                      .arg(sqlDate(brokenDate)))
+                     .toString(),
+                 QStringLiteral("KEEP10"));
     }
 };
 

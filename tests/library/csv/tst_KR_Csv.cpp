@@ -252,6 +252,86 @@ private slots:
         }
     }
 
+    // Whole records: with a title row, a separator that ends a line past the
+    // title row's width is no field, and a narrower line fails the import;
+    // with framing, so does a framed value that does not close on its line.
+    // The failure names the line as it stands in the file (a CR LF ends one
+    // line, blank lines count). Lines as wide as the title row, and files
+    // without a title row, read as without the rule.
+    void importWholeRecords_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<QStringList>("expected"); // first and last value of each row
+        QTest::addColumn<QString>("broken");       // the failure after the file's name; empty: read
+
+        QTest::newRow("separators ending lines past the title row")
+            << QByteArray("A;B;STATUS\r\n1;x;RELEASED;\r\n2;x;;\r\n3;x;PLANNED;;\r\n4;x;;y\r\n") << true << false
+            << QStringList{"1|RELEASED", "2|", "3|PLANNED", "4|y"} << QString();
+        QTest::newRow("lines as wide as the title row, the last field empty")
+            << QByteArray("A;B;STATUS;\n1;x;RELEASED;\n2;x;;\n") << true << false << QStringList{"1|", "2|"} << QString();
+        QTest::newRow("no title row: any width, separators ending lines kept")
+            << QByteArray("1;x;RELEASED;\n2\n3;x;;y;z\n") << false << false << QStringList{"1|", "2|2", "3|z"} << QString();
+        QTest::newRow("a line narrower than the title row, after a blank line")
+            << QByteArray("A;B;C;D\r\n1;2;3;4\r\n\r\nP7;1;KITCHEN\r\nISLAND;5;6\r\n") << true << false << QStringList()
+            << QStringLiteral("its line 4 has 3 fields, fewer than the 4 of its title row");
+        QTest::newRow("a narrower last line without a line end, CR line ends")
+            << QByteArray("A;B;C\r1;2;3\r1;2") << true << false << QStringList()
+            << QStringLiteral("its line 3 has 2 fields, fewer than the 3 of its title row");
+        QTest::newRow("a framed value that does not close on its line, no title row")
+            << QByteArray("\"P7\";\"KITCHEN\";\"1\"\n\"P7\";\"KITCHEN\nISLAND\";\"2\"\n") << false << true << QStringList()
+            << QStringLiteral("its line 2 holds a framed value that does not close on it");
+        QTest::newRow("a framed title that does not close on its line")
+            << QByteArray("\"PLAN\nWEEK\";B\n1;2\n") << true << true << QStringList()
+            << QStringLiteral("its line 1 holds a framed value that does not close on it");
+        // A frame alone, one before a separator, one closed inside the value
+        // and one closed at the end are no open value.
+        QTest::newRow("framed values that close, or are the frame alone")
+            << QByteArray("\"A\";\"B\";\"C\"\n\"x\";\";y\";\"\n\"A \"B\" C; D\";E;\"\"\n") << true << true
+            << QStringList{"x|\"", "A \"B\" C|"} << QString();
+        QTest::newRow("frames are text when framing is off")
+            << QByteArray("A;B\n\"P7;KITCHEN\n") << true << false << QStringList{"\"P7|KITCHEN"} << QString();
+        {
+            // A CR LF split between two reads of a large file ends one line.
+            QByteArray text = "A;B\r\n1;";
+            text += QByteArray((1 << 20) - 1 - text.size(), 'x');
+            text += "\r\n2;y\r\n3\r\n";
+            QTest::newRow("CR LF across the reader's reads")
+                << text << true << false << QStringList()
+                << QStringLiteral("its line 4 has 1 fields, fewer than the 2 of its title row");
+        }
+    }
+    void importWholeRecords()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, titles);
+        QFETCH(bool, framed);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, broken);
+        const QString file = path(QStringLiteral("whole.csv"));
+        QVERIFY(writeFile(file, text));
+        for (const bool fromFile : {true, false}) {
+            KR_Csv csv(KR_Csv::CSV_IMPORT);
+            csv.func_SetColumns(textColumns({0, -1}), KR_Csv::CSV_IMPORT);
+            csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT);
+            csv.func_SetFirstRowIsTitles(titles, KR_Csv::CSV_IMPORT);
+            csv.func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
+            csv.func_SetValueFrame(QStringLiteral("\""), KR_Csv::CSV_IMPORT);
+            csv.func_SetImportWholeRecords(true);
+            csv.func_SetFiles({file}, KR_Csv::CSV_IMPORT);
+            const bool ok = fromFile ? csv.func_Work() : csv.func_ImportData(text, file);
+            if (broken.isEmpty()) {
+                QVERIFY2(ok, qPrintable(csv.func_GetLastError()));
+                QCOMPARE(render(csv.func_GetCsvModel(KR_Csv::CSV_IMPORT)->var_Rows), expected);
+            } else {
+                QVERIFY(!ok);
+                QCOMPARE(csv.func_GetLastError(),
+                         QStringLiteral("The csv file {%1} has a line that is no whole record: %2.").arg(file, broken));
+            }
+        }
+    }
+
     // A line longer than the reader's chunk, and many lines across chunks.
     void importAcrossChunks()
     {
