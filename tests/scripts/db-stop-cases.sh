@@ -28,6 +28,13 @@ fail() { echo "FAIL $1"; [ ! -f "$work/out" ] || cat "$work/out"; failed=1; }
 
 # Whether a pid runs (a zombie no longer does).
 runs() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+# Waits up to 60 s for a pid to end.
+wait_gone() {
+    for _ in $(seq 1 600); do
+        runs "$1" || return 0
+        sleep 0.1
+    done
+}
 listening() { [ -n "$(ss -Hltn "sport = :$port")" ]; }
 # Whether a database of this script's folders listens on the port: once the
 # port is free, any other program on the machine may take it.
@@ -71,10 +78,7 @@ fi
 
 status=0
 KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 || status=$?
-for _ in $(seq 1 600); do
-    runs "$pid" || break
-    sleep 0.1
-done
+wait_gone "$pid"
 if [ "$status" != 0 ]; then
     fail "stop_without_socket: exit $status"
 elif runs "$pid" || ours_listening; then
@@ -107,10 +111,7 @@ stop_deleted_as_named() {
     started+=("$row_pid")
     rm -rf "$remove"
     KR_DB_DIR="$named" KR_DB_PORT="$row_port" bash "$db" stop > "$work/out" 2>&1 || status=$?
-    for _ in $(seq 1 600); do
-        runs "$row_pid" || break
-        sleep 0.1
-    done
+    wait_gone "$row_pid"
     if [ "$status" != 0 ]; then
         fail "$row: exit $status"
     elif runs "$row_pid"; then
@@ -160,9 +161,6 @@ if [ -n "$other" ]; then
         echo "PASS same_path_another_folder"
     fi
     kill -TERM "$other" 2>/dev/null || true
-    for _ in $(seq 1 600); do
-        runs "$other" || break
-        sleep 0.1
-    done
+    wait_gone "$other"
 fi
 exit $failed
