@@ -112,6 +112,23 @@ private:
         });
     }
 
+    // A program closed at once at the connection limit, while the server
+    // is still making room, tries again as the programs do; the first of its
+    // connections that is greeted sends the identity.
+    std::unique_ptr<TestPeer> identifiedNewcomer(const QHostAddress& pFrom, const QString& pUser)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            auto newcomer = std::make_unique<TestPeer>();
+            if (newcomer->connectTo(var_Run.port, QHostAddress::LocalHost, pFrom) && newcomer->identify(var_Instance, pUser))
+                return newcomer;
+            // The programs' pace between tries.
+            QTest::qWait(100);
+        }
+        return nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -235,11 +252,9 @@ private slots:
         };
         for (const char* user : {"cn", "co"}) {
             QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
-            TestPeer newcomer;
-            QVERIFY(newcomer.socket().bind(QHostAddress(QStringLiteral("127.0.0.3"))));
-            QVERIFY(newcomer.connectTo(var_Run.port));
-            QVERIFY2(newcomer.identify(var_Instance, QString::fromLatin1(user)), "no greeting at the cap");
-            const auto answer = newcomer.next();
+            const auto newcomer = identifiedNewcomer(QHostAddress(QStringLiteral("127.0.0.3")), QString::fromLatin1(user));
+            QVERIFY2(newcomer, "no greeting at the cap");
+            const auto answer = newcomer->next();
             QVERIFY2(answer, "closed at the cap");
             QCOMPARE(answer->command, 2);
             QVERIFY(connectFlood(40));
@@ -297,11 +312,9 @@ private slots:
             QVERIFY(socket->waitForConnected(5000));
             flood.push_back(std::move(socket));
         }
-        TestPeer newcomer;
-        QVERIFY(newcomer.socket().bind(QHostAddress(QStringLiteral("127.0.0.2"))));
-        QVERIFY(newcomer.connectTo(var_Run.port));
-        QVERIFY2(newcomer.identify(var_Instance, QStringLiteral("cs")), "no greeting during the flood");
-        const auto answer = newcomer.next();
+        const auto newcomer = identifiedNewcomer(QHostAddress(QStringLiteral("127.0.0.2")), QStringLiteral("cs"));
+        QVERIFY2(newcomer, "no greeting during the flood");
+        const auto answer = newcomer->next();
         QVERIFY(answer);
         QCOMPARE(answer->command, 2);
         LogLine line;
@@ -312,7 +325,7 @@ private slots:
 
         // Once the flood has gone, that address logs in again.
         flood.clear();
-        newcomer.socket().abort();
+        newcomer->socket().abort();
         QTRY_VERIFY_WITH_TIMEOUT(peer(QStringLiteral("cs")) != nullptr, 20000);
     }
 
