@@ -112,20 +112,14 @@ private:
         });
     }
 
-    // A program closed at once at the connection limit, while the server
-    // is still making room, tries again as the programs do; the first of its
-    // connections that is greeted sends the identity.
-    std::unique_ptr<TestPeer> identifiedNewcomer(const QHostAddress& pFrom, const QString& pUser)
+    // One try of a newcomer: the connection, when it is greeted, with its
+    // identity sent. At the connection limit the server closes a newcomer at
+    // once while it is still making room, and a program tries again.
+    std::unique_ptr<TestPeer> newcomerTry(const QHostAddress& pFrom, const QString& pUser)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000) {
-            auto newcomer = std::make_unique<TestPeer>();
-            if (newcomer->connectTo(var_Run.port, QHostAddress::LocalHost, pFrom) && newcomer->identify(var_Instance, pUser))
-                return newcomer;
-            // The programs' pace between tries.
-            QTest::qWait(100);
-        }
+        auto newcomer = std::make_unique<TestPeer>();
+        if (newcomer->connectTo(var_Run.port, QHostAddress::LocalHost, pFrom) && newcomer->identify(var_Instance, pUser))
+            return newcomer;
         return nullptr;
     }
 
@@ -252,8 +246,10 @@ private slots:
         };
         for (const char* user : {"cn", "co"}) {
             QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
-            const auto newcomer = identifiedNewcomer(QHostAddress(QStringLiteral("127.0.0.3")), QString::fromLatin1(user));
-            QVERIFY2(newcomer, "no greeting at the cap");
+            std::unique_ptr<TestPeer> newcomer;
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                (newcomer = newcomerTry(QHostAddress(QStringLiteral("127.0.0.3")), QString::fromLatin1(user))) != nullptr,
+                "no greeting at the cap", 20000);
             const auto answer = newcomer->next();
             QVERIFY2(answer, "closed at the cap");
             QCOMPARE(answer->command, 2);
@@ -312,8 +308,10 @@ private slots:
             QVERIFY(socket->waitForConnected(5000));
             flood.push_back(std::move(socket));
         }
-        const auto newcomer = identifiedNewcomer(QHostAddress(QStringLiteral("127.0.0.2")), QStringLiteral("cs"));
-        QVERIFY2(newcomer, "no greeting during the flood");
+        std::unique_ptr<TestPeer> newcomer;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (newcomer = newcomerTry(QHostAddress(QStringLiteral("127.0.0.2")), QStringLiteral("cs"))) != nullptr,
+            "no greeting during the flood", 20000);
         const auto answer = newcomer->next();
         QVERIFY(answer);
         QCOMPARE(answer->command, 2);

@@ -366,11 +366,7 @@ private slots:
         QVERIFY(var_Schema.addInstance(run.instance, true, QStringLiteral("127.0.0.1"), port));
         QVERIFY(run.start());
         TestPeer peer;
-        QElapsedTimer timer;
-        timer.start();
-        while (!peer.connectTo(port) && timer.elapsed() < 30000)
-            QTest::qWait(5);
-        QVERIFY(peer.isConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(peer.connectTo(port), 30000);
         const bool early = !run.logText().contains(QStringLiteral("Server is listenning"));
         const auto greeting = peer.next(30000);
         QVERIFY2(greeting && greeting->command == 0, qPrintable(run.logText()));

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QThread>
 
 #include <memory>
@@ -561,11 +562,17 @@ private slots:
             peer.func_Write("#9#layout.pdf|" + QByteArray::number(size) + ";");
             QVERIFY(peer.func_WaitFrame(CMDs::APP_FTP_REQUEST));
             // 30,000 bytes every 100 ms: four and a half ping intervals.
-            for (int sent = 0; sent < size; sent += 30000) {
+            int sent = 0;
+            QTimer pace;
+            pace.setInterval(100);
+            connect(&pace, &QTimer::timeout, this, [&] {
                 peer.func_Write(QByteArray(30000, 'x'));
-                QTest::qWait(100);
-            }
-            QTRY_COMPARE(run.var_Recorder.var_Files.size(), 1);
+                sent += 30000;
+                if (sent >= size)
+                    pace.stop();
+            });
+            pace.start();
+            QTRY_COMPARE_WITH_TIMEOUT(run.var_Recorder.var_Files.size(), 1, 30000);
             QCOMPARE(run.var_Recorder.var_Files.first().second.size(), size);
         } else {
             // Four more pings, none of them answered.
