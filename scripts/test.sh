@@ -29,6 +29,20 @@ done
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$build" "${cmake_args[@]}"
 
+# The demo plant's dates are days from the day it is loaded, and the tests
+# compare them with the day they run in: a run must not cross midnight. The
+# database and every test run in a time zone of their own in which the run
+# starts at one in the morning (KR_TEST_TZ names another; tests that need a
+# zone of their own still set it).
+if [ -z "${KR_TEST_TZ:-}" ]; then
+    offset=$(( (60 - $(date -u +%s) / 60 % 1440 + 1440) % 1440 ))
+    [ $offset -gt 720 ] && offset=$((offset - 1440))
+    sign=-
+    [ $offset -lt 0 ] && { sign=+; offset=$((-offset)); }
+    KR_TEST_TZ="$(printf 'KRT%s%02d:%02d' "$sign" $((offset / 60)) $((offset % 60)))"
+fi
+export TZ="$KR_TEST_TZ"
+
 export KR_DB_DIR="$build/test-db"
 export KR_DB_PORT="${KR_TEST_DB_PORT_BASE:-3408}"
 export KR_DB_NAME=korvane
