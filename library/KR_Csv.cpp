@@ -162,6 +162,11 @@ void KR_Csv::func_SetImportWholeRecords(bool pWhole)
     var_ImportWholeRecords = pWhole;
 }
 
+void KR_Csv::func_SetImportRecordKey(int pPosition)
+{
+    var_ImportRecordKey = pPosition < 0 ? -1 : pPosition;
+}
+
 KR_CsvModel* KR_Csv::func_GetCsvModel(CsvMode pMode) const
 {
     if (pMode == CSV_IMPORT)
@@ -412,22 +417,56 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
             return false;
         }
     }
+    // A line's fields up to its last non-empty one.
+    int filled = pCount;
+    while (filled > 0 && pStarts[filled - 1] == pEnds[filled - 1])
+        --filled;
     if (pTitle) {
-        var_TitleFields = pCount;
+        // A separator that ends the title row is no column.
+        var_TitleFields = filled;
         return true;
     }
     if (var_TitleFields == 0)
         return true;
-    // Empty fields past the title row's last are separators that end the line.
-    while (pCount > var_TitleFields && pStarts[pCount - 1] == pEnds[pCount - 1])
-        --pCount;
-    if (pCount >= var_TitleFields)
+    // Empty fields past the title row's last column are separators that end
+    // the line: a position counted from the end counts from that column.
+    if (pCount > var_TitleFields)
+        pCount = qMax(filled, var_TitleFields);
+    if (pCount >= var_TitleFields && filled <= var_TitleFields)
         return true;
+    // A line that names no record (a trailer, a line of separators) is read
+    // as it stands, for the caller to ignore, whatever its width.
+    const int key = var_ImportRecordKey;
+    if (key >= 0) {
+        QString value;
+        if (key < pCount)
+            value = QString::fromUtf8(pLine + pStarts[key], pEnds[key] - pStarts[key]);
+        func_FrameOff(value);
+        if (value.isEmpty())
+            return true;
+    }
+    if (filled > var_TitleFields) {
+        var_BrokenLine = QStringLiteral("its line %1 has %2 fields, more than the %3 of its title row")
+                             .arg(var_LineNumber)
+                             .arg(filled)
+                             .arg(var_TitleFields);
+        return false;
+    }
     var_BrokenLine = QStringLiteral("its line %1 has %2 fields, fewer than the %3 of its title row")
                          .arg(var_LineNumber)
                          .arg(pCount)
                          .arg(var_TitleFields);
     return false;
+}
+
+void KR_Csv::func_FrameOff(QString& pValue) const
+{
+    if (!var_ImportValueIsFramed || pValue.size() <= 1 || var_ImportValueFrame.isEmpty())
+        return;
+    if (pValue.startsWith(var_ImportValueFrame))
+        pValue.remove(0, 1);
+    if (pValue.endsWith(var_ImportValueFrame))
+        pValue.chop(1);
 }
 
 bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
@@ -485,15 +524,6 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
     if (title || columns == 0)
         return true;
 
-    auto frameOff = [this](QString& pValue) {
-        if (!var_ImportValueIsFramed || pValue.size() <= 1 || var_ImportValueFrame.isEmpty())
-            return;
-        if (pValue.startsWith(var_ImportValueFrame))
-            pValue.remove(0, 1);
-        if (pValue.endsWith(var_ImportValueFrame))
-            pValue.chop(1);
-    };
-
     QList<QVariant> row;
     row.reserve(columns);
     for (int position : std::as_const(var_ColumnPositions)) {
@@ -505,7 +535,7 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
                         ? characters.at(position)
                         : QString::fromUtf8(line + starts[position], ends[position] - starts[position]);
         }
-        frameOff(value);
+        func_FrameOff(value);
         row.append(value);
     }
     if (var_ImportRowSink) {

@@ -46,11 +46,22 @@ public:
     void func_SetImportMinimumFields(int pFields);
     // Every line read must be one whole record, or the import fails at the
     // first that is not, naming it by its line in the file. With a title
-    // row, a line's empty fields past the title row's last are no fields (a
-    // separator that ends the line), and a line with fewer fields than the
-    // title row is no whole record; with framing set, nor is a line holding
-    // a framed value that does not close on it. Off by default.
+    // row, the title row's columns are its fields up to its last non-empty
+    // one (a separator that ends it is no column); a line's empty fields past
+    // the title row's last column are no fields (separators that end the
+    // line), so that a position counted from the end counts from the title
+    // row's last column. A line with fewer fields than the title row has
+    // columns, or with a non-empty field past its last column, is no whole
+    // record; with framing set, nor is a line holding a framed value that
+    // does not close on it. Off by default.
     void func_SetImportWholeRecords(bool pWhole);
+    // With whole records: the position in the line (from 0) of the value
+    // that names a record. A line whose value there is empty once its frame
+    // is off, or that has no field there, names none: its width is not held
+    // against it (a trailer, a line of separators), and it is read as it
+    // stands for the caller to ignore. Negative (the default): every line
+    // names a record.
+    void func_SetImportRecordKey(int pPosition);
     // Reads pData as the whole text of one file (named pName in errors) into
     // the import model, by the same rules as func_Import reads each file.
     bool func_ImportData(const QByteArray& pData, const QString& pName);
@@ -97,6 +108,7 @@ protected:
     int var_ImportRowsToRead = -1;
     int var_ImportMinimumFields = 0;
     bool var_ImportWholeRecords = false;
+    int var_ImportRecordKey = -1;
     bool var_ImportFirstRowIsTitles = false;
     bool var_ImportValueIsFramed = false;
 
@@ -122,9 +134,12 @@ private:
     // whole record.
     bool func_ImportLine(const char* pBegin, const char* pEnd);
     // Whether the line's fields make one whole record; pCount loses the
-    // empty fields past the title row's. Sets var_BrokenLine when not.
+    // empty fields past the title row's last column. Sets var_BrokenLine
+    // when not. The title row sets the columns.
     bool func_WholeRecord(const char* pLine, qsizetype pLength, const qsizetype* pStarts, const qsizetype* pEnds,
                           bool pTitle, int& pCount);
+    // Takes the frame off a value read, as the import does.
+    void func_FrameOff(QString& pValue) const;
     // Frames the values whose export column is not numeric.
     void func_FrameExportRow(QList<QVariant>& pRow);
 
@@ -147,7 +162,8 @@ private:
     qint64 var_LineEnds = 0;
     qint64 var_LineNumber = 0;
     bool var_EndsWithCR = false;
-    // The title row's fields; 0 without a title row.
+    // The title row's columns: its fields up to its last non-empty one; 0
+    // without a title row.
     int var_TitleFields = 0;
     // Why a line is no whole record; empty while every line is one.
     QString var_BrokenLine;

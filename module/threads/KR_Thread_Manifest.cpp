@@ -961,15 +961,20 @@ bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath, const QByteAr
 
 bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, const QByteArray& pBytes, KR_Csv* pCsv)
 {
+    constexpr int orderPosition = 3;
     const QList<KR_CsvModel::ModelColumn> columns{
-        KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("ORDER"), 3, 1.0),
+        KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("ORDER"), orderPosition, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("TYPE"), 2, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("MINIX_COLOUR"), 5, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QString(), -1, 1.0)};
     pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
-    // The status is the last field: a separator ending a line must not make
-    // it empty, and a line broken inside a value must not become orders.
+    // The status is the last field, the title row's last column: a separator
+    // ending a line (the title row's too) must not make it empty, and a line
+    // broken inside a value, or holding a field past the titles, must not
+    // become orders. A line that names no order (a trailer, a line of
+    // separators) is ignored as before, whatever its width.
     pCsv->func_SetImportWholeRecords(true);
+    pCsv->func_SetImportRecordKey(orderPosition);
     return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/IMPORT_CSV"), CSV_MANIFEST, pCsv);
 }
 

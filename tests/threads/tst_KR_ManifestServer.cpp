@@ -548,10 +548,14 @@ private slots:
     // the order system's columns are its own. It goes to the failed folder,
     // changing nothing, only when its lines show that it is the other kind:
     // a manifest whose lines are rework lines, a rework list without a
-    // rework date in any line, or a manifest line that is no whole record
-    // (narrower than the title row: a value broken across lines). A
-    // separator ending every line is no field. A manifest of one line, with
-    // the title flag set, lists no order and is held.
+    // rework date in any line, or a manifest line naming an order that is no
+    // whole record (narrower than the title row: a value broken across
+    // lines; a field past the title row's last: a note after the status, a
+    // separator inside a value). A separator that ends a line, the title
+    // row's too, is no field: the status is the title row's last column. A
+    // line that names no order (a trailer, a line of separators) is ignored,
+    // whatever its width. A manifest of one line, with the title flag set,
+    // lists no order and is held.
     void fileKinds_data()
     {
         QTest::addColumn<QDate>("date");
@@ -592,11 +596,12 @@ private slots:
                     .arg(width),
                 QStringLiteral("KEEP10"));
         }
-        // Twenty fields, the last ones empty (the status, the last field, too).
+        // Twenty fields, the last ones empty, the title row's too: they are
+        // separators, and the status is the title row's last column.
         add("manifest of 20 fields", manifestName,
             "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS;;;;;;;;;;;;;\r\n"
                 + orderLines.arg(QStringLiteral("W1"), QStringLiteral(";;;;;;;;;;;;;"), QStringLiteral("W2")).toUtf8(),
-            imported, QStringLiteral("KEEP11,W10,W20"));
+            imported, QStringLiteral("KEEP11,W10,W20"), QString(), QStringLiteral("W1/PLANNED,W2/RELEASED"));
         add("manifest titled Job No", manifestName,
             "PLAN;RUN;TYPE;Job No;CUSTOMER;COLOURS;STATUS\r\n" + orderLines.arg(QStringLiteral("J1"), QString(), QStringLiteral("J2")).toUtf8(),
             imported, QStringLiteral("J10,J20,KEEP11"));
@@ -656,20 +661,78 @@ private slots:
             manifest({{QStringLiteral("KITCHEN"), QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("PLANNED")}}),
             QStringLiteral("isn't a reworks file: none of its 1 lines holds a date as {dd/MM/yyyy} in field 14."),
             QStringLiteral("KEEP10"));
-        // An order system that ends every line but the title row with the
-        // separator: the status is still the last field (E3's is empty).
-        add("manifest whose lines end with the separator", manifestName,
-            "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n"
-            "P7;1;KITCHEN;E1;Harper;ARCTIC WHITE;RELEASED;\r\n"
-            "P7;1;UTILITY;E2;Lowe;NERO;RELEASED;\r\n"
-            "P7;2;ISLAND;E3;Quinn;NERO;;\r\n",
-            imported, QStringLiteral("E10,E20,E30,KEEP11"), QString(), QStringLiteral("E1/RELEASED,E2/RELEASED,E3/PLANNED"));
-        // A spreadsheet's two-line cell: nothing of the file is applied.
+        // Six orders as the order system writes them, the title row first;
+        // pTitleEnd ends the title row, pLineEnd every other line. The last
+        // order's status is empty: stored as PLANNED. Each shape stores the
+        // statuses written, as the file without separators ending its lines.
+        const auto sixOrders = [](const char* pPrefix, const QByteArray& pTitleEnd, const QByteArray& pLineEnd) {
+            QByteArray text = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS" + pTitleEnd + "\r\n";
+            const QList<QByteArray> lines{"P7;1;KITCHEN;%1;Harper;ARCTIC WHITE;PLANNED", "P7;1;UTILITY;%2;Lowe;NERO;RELEASED",
+                                          "P7;2;ISLAND;%3;Quinn;CONCRETE GREY;NOT_IN_IFS",
+                                          "P7;2;KITCHEN;%4;Reed;CALACATTA GOLD|NERO BLACK;RELEASED",
+                                          "P7;3;VANITY;%5;Stone;NERO;PLANNED", "P7;3;KITCHEN;%6;Tate;ARCTIC WHITE;"};
+            for (int i = 0; i < lines.size(); ++i)
+                text += QByteArray(lines.at(i)).replace("%" + QByteArray::number(i + 1), pPrefix + QByteArray::number(i + 1))
+                        + pLineEnd + "\r\n";
+            return text;
+        };
+        const auto stored = [](const char* pPrefix) {
+            QStringList orders{QStringLiteral("KEEP11")};
+            for (int i = 1; i <= 6; ++i)
+                orders.append(QLatin1String(pPrefix) + QString::number(i) + QLatin1Char('0'));
+            return orders.join(QLatin1Char(','));
+        };
+        const auto statuses = [](const char* pPrefix) {
+            const QStringList written{QStringLiteral("PLANNED"), QStringLiteral("RELEASED"), QStringLiteral("NOT_IN_IFS"),
+                                      QStringLiteral("RELEASED"), QStringLiteral("PLANNED"), QStringLiteral("PLANNED")};
+            QStringList orders;
+            for (int i = 0; i < written.size(); ++i)
+                orders.append(QLatin1String(pPrefix) + QString::number(i + 1) + QLatin1Char('/') + written.at(i));
+            return orders.join(QLatin1Char(','));
+        };
+        add("manifest of six orders", manifestName, sixOrders("MA", "", ""), imported, stored("MA"), QString(),
+            statuses("MA"));
+        add("manifest whose every line ends with the separator, the title row's too", manifestName,
+            sixOrders("MB", ";", ";"), imported, stored("MB"), QString(), statuses("MB"));
+        add("manifest whose data lines end with the separator", manifestName, sixOrders("MC", "", ";"), imported,
+            stored("MC"), QString(), statuses("MC"));
+        add("manifest whose title row alone ends with the separator", manifestName, sixOrders("MD", ";", ""), imported,
+            stored("MD"), QString(), statuses("MD"));
+        add("manifest with a byte order mark, every line ending with the separator", manifestName,
+            "\xEF\xBB\xBF" + sixOrders("ME", ";", ";"), imported, stored("ME"), QString(), statuses("ME"));
+        add("manifest with an END trailer", manifestName, sixOrders("MF", "", "") + "END\r\n", imported, stored("MF"),
+            QString(), statuses("MF"));
+        add("manifest with an END trailer, every line ending with the separator", manifestName,
+            sixOrders("MG", ";", ";") + "END;\r\n", imported, stored("MG"), QString(), statuses("MG"));
+        {
+            // Lines of separators and a short line without an order, among
+            // the orders.
+            QByteArray text = sixOrders("MH", "", "");
+            text.replace("P7;2;ISLAND", ";;;;;;\r\n;;;\r\nP7;2\r\nP7;2;ISLAND");
+            add("manifest with lines of separators and a short line without an order", manifestName, text, imported,
+                stored("MH"), QString(), statuses("MH"));
+        }
+        // A field past the title row's last: nothing of the file is applied.
+        add("manifest with a note after the status", manifestName,
+            QByteArray(sixOrders("MI", "", "")).replace("Lowe;NERO;RELEASED", "Lowe;NERO;RELEASED;urgent"),
+            QStringLiteral("has a line that is no whole record: its line 3 has 8 fields, more than the 7 of its title row."),
+            QStringLiteral("KEEP10"));
+        add("manifest with a separator inside a customer's name", manifestName,
+            QByteArray(sixOrders("MJ", ";", ";")).replace("Harper", "Harper; Sons"),
+            QStringLiteral("has a line that is no whole record: its line 2 has 8 fields, more than the 7 of its title row."),
+            QStringLiteral("KEEP10"));
+        // A spreadsheet's two-line cell: nothing of the file is applied. The
+        // cell's first line names no order; its second names one where no
+        // order is, narrower than the title row.
         add("manifest with a value broken across lines", manifestName,
             "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n"
             "P7;1;KITCHEN;7300270;Harper;NERO;RELEASED\r\n"
             "P7;1;\"KITCHEN\r\nISLAND\";7300280;Harper;ARCTIC WHITE;PLANNED\r\n",
-            QStringLiteral("has a line that is no whole record: its line 3 has 3 fields, fewer than the 7 of its title row."),
+            QStringLiteral("has a line that is no whole record: its line 4 has 5 fields, fewer than the 7 of its title row."),
+            QStringLiteral("KEEP10"));
+        add("manifest with a line cut after its order", manifestName,
+            QByteArray(sixOrders("MK", "", "")).replace("Quinn;CONCRETE GREY;NOT_IN_IFS", "Quinn"),
+            QStringLiteral("has a line that is no whole record: its line 4 has 5 fields, fewer than the 7 of its title row."),
             QStringLiteral("KEEP10"));
     }
     void fileKinds()
@@ -777,7 +840,8 @@ private slots:
     }
 
     // The per-line rules read every line of a file of its kind: a manifest
-    // line without an order is ignored, one without colours and status is
+    // line without an order is ignored, whatever its width (a short line, a
+    // line of separators, a trailer), one without colours and status is
     // read, a rework line that leaves out its last, empty program time is
     // read, a programmed one ignored; the log counts the ignored lines.
     void shortLinesAreRead()
@@ -795,7 +859,7 @@ private slots:
         reworks += rework(QStringLiteral("100241"), QStringLiteral("S1"), var_Today.toString(QStringLiteral("dd/MM/yyyy")),
                           QStringLiteral("02/01/2026 11:00"));
         drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("S1"), QStringLiteral("A"), QStringLiteral("PLANNED")}})
-                         + "P1;7;;;;;\r\nP1;7;UTILITY;S2;;;\r\nP1;7;KITCHEN;S3;Someone;A;PLANNED\r\n"},
+                         + "P1;7\r\nP1;7;;;;;\r\nP1;7;UTILITY;S2;;;\r\nEND\r\nP1;7;KITCHEN;S3;Someone;A;PLANNED\r\n"},
               {QStringLiteral("ManifestQuartz Reworks.csv"), reworks}});
         const QList<Frame> frames = until(*olivia, 1039);
         QCOMPARE(dataOf(frames, 1002).size(), 1);
@@ -803,7 +867,7 @@ private slots:
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
                                       .arg(sqlDate(date))).toString(),
                  QStringLiteral("S10,S20,S30"));
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The manifest csv file {%1}: 1 of 4 lines name no order and were ignored.")
+        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The manifest csv file {%1}: 3 of 6 lines name no order and were ignored.")
                                                  .arg(var_Folder + QLatin1Char('/') + name)),
                  qPrintable(var_Run.logText()));
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.`order`, '/', p.part) ORDER BY p.part) FROM reworks r "

@@ -252,53 +252,91 @@ private slots:
         }
     }
 
-    // Whole records: with a title row, a separator that ends a line past the
-    // title row's width is no field, and a narrower line fails the import;
-    // with framing, so does a framed value that does not close on its line.
-    // The failure names the line as it stands in the file (a CR LF ends one
-    // line, blank lines count). Lines as wide as the title row, and files
-    // without a title row, read as without the rule.
+    // Whole records: with a title row, a separator that ends the title row
+    // is no column, and a separator that ends a line past the title row's
+    // last column is no field, so that -1 is the title row's last column; a
+    // narrower line, or one with a non-empty field past the title row's last
+    // column, fails the import, unless it names no record (its key value is
+    // empty or missing): then it is read as it stands. With framing, a framed
+    // value that does not close on its line fails the import too. The
+    // failure names the line as it stands in the file (a CR LF ends one line,
+    // blank lines count). Files without a title row read as without the rule.
     void importWholeRecords_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("titles");
         QTest::addColumn<bool>("framed");
+        QTest::addColumn<int>("key");              // the record key's position; -1: none
         QTest::addColumn<QStringList>("expected"); // first and last value of each row
         QTest::addColumn<QString>("broken");       // the failure after the file's name; empty: read
 
         QTest::newRow("separators ending lines past the title row")
-            << QByteArray("A;B;STATUS\r\n1;x;RELEASED;\r\n2;x;;\r\n3;x;PLANNED;;\r\n4;x;;y\r\n") << true << false
-            << QStringList{"1|RELEASED", "2|", "3|PLANNED", "4|y"} << QString();
-        QTest::newRow("lines as wide as the title row, the last field empty")
-            << QByteArray("A;B;STATUS;\n1;x;RELEASED;\n2;x;;\n") << true << false << QStringList{"1|", "2|"} << QString();
+            << QByteArray("A;B;STATUS\r\n1;x;RELEASED;\r\n2;x;;\r\n3;x;PLANNED;;\r\n") << true << false << -1
+            << QStringList{"1|RELEASED", "2|", "3|PLANNED"} << QString();
+        QTest::newRow("a separator ending every line, the title row's too")
+            << QByteArray("A;B;STATUS;\n1;x;RELEASED;\n2;x;;\n3;x;PLANNED\n") << true << false << -1
+            << QStringList{"1|RELEASED", "2|", "3|PLANNED"} << QString();
+        QTest::newRow("a separator ending the title row only")
+            << QByteArray("A;B;STATUS;;\r\n1;x;RELEASED\r\n2;x;\r\n") << true << false << -1
+            << QStringList{"1|RELEASED", "2|"} << QString();
+        QTest::newRow("a byte order mark, a separator ending every line")
+            << QByteArray("\xEF\xBB\xBF" "A;B;STATUS;\r\n1;x;RELEASED;\r\n") << true << false << -1
+            << QStringList{"1|RELEASED"} << QString();
         QTest::newRow("no title row: any width, separators ending lines kept")
-            << QByteArray("1;x;RELEASED;\n2\n3;x;;y;z\n") << false << false << QStringList{"1|", "2|2", "3|z"} << QString();
+            << QByteArray("1;x;RELEASED;\n2\n3;x;;y;z\n") << false << false << -1 << QStringList{"1|", "2|2", "3|z"}
+            << QString();
+        QTest::newRow("a note past the title row's last column")
+            << QByteArray("A;B;STATUS\r\n1;x;RELEASED\r\n2;x;RELEASED;urgent\r\n") << true << false << -1 << QStringList()
+            << QStringLiteral("its line 3 has 4 fields, more than the 3 of its title row");
+        QTest::newRow("a field past the last column of a title row ending with a separator")
+            << QByteArray("A;B;STATUS;\r\n1;x;RELEASED;urgent;\r\n") << true << false << 0 << QStringList()
+            << QStringLiteral("its line 2 has 4 fields, more than the 3 of its title row");
+        QTest::newRow("a field past empty ones past the title row's last column")
+            << QByteArray("A;B;STATUS\n1;x;RELEASED;;;y\n") << true << false << -1 << QStringList()
+            << QStringLiteral("its line 2 has 6 fields, more than the 3 of its title row");
         QTest::newRow("a line narrower than the title row, after a blank line")
-            << QByteArray("A;B;C;D\r\n1;2;3;4\r\n\r\nP7;1;KITCHEN\r\nISLAND;5;6\r\n") << true << false << QStringList()
+            << QByteArray("A;B;C;D\r\n1;2;3;4\r\n\r\nP7;1;KITCHEN\r\nISLAND;5;6\r\n") << true << false << -1 << QStringList()
             << QStringLiteral("its line 4 has 3 fields, fewer than the 4 of its title row");
         QTest::newRow("a narrower last line without a line end, CR line ends")
-            << QByteArray("A;B;C\r1;2;3\r1;2") << true << false << QStringList()
+            << QByteArray("A;B;C\r1;2;3\r1;2") << true << false << -1 << QStringList()
             << QStringLiteral("its line 3 has 2 fields, fewer than the 3 of its title row");
+        // The key in field 1: a trailer, lines of separators and a line
+        // without a key are read as they stand, whatever their width.
+        QTest::newRow("lines that name no record")
+            << QByteArray("A;KEY;B;STATUS;\r\n1;k1;x;RELEASED;\r\nEND\r\n;;\r\n;;;;;;\r\n2;;x;y;z;w\r\n3;k3;x;PLANNED\r\n")
+            << true << false << 1 << QStringList{"1|RELEASED", "END|END", "|", "|", "2|w", "3|PLANNED"} << QString();
+        QTest::newRow("a narrower line that names a record, after a trailer")
+            << QByteArray("A;KEY;B;STATUS\nEND\n1;k1;x\n") << true << false << 1 << QStringList()
+            << QStringLiteral("its line 3 has 3 fields, fewer than the 4 of its title row");
+        QTest::newRow("a wider line that names a record")
+            << QByteArray("A;KEY;B;STATUS\n1;k1;Harper; Sons;RELEASED\n") << true << false << 1 << QStringList()
+            << QStringLiteral("its line 2 has 5 fields, more than the 4 of its title row");
+        QTest::newRow("a framed empty key names no record")
+            << QByteArray("\"A\";\"KEY\";\"B\"\n\"1\";\"\";\"x\";\"y\"\n\"2\";\"k\";\"x\"\n") << true << true << 1
+            << QStringList{"1|y", "2|x"} << QString();
         QTest::newRow("a framed value that does not close on its line, no title row")
-            << QByteArray("\"P7\";\"KITCHEN\";\"1\"\n\"P7\";\"KITCHEN\nISLAND\";\"2\"\n") << false << true << QStringList()
+            << QByteArray("\"P7\";\"KITCHEN\";\"1\"\n\"P7\";\"KITCHEN\nISLAND\";\"2\"\n") << false << true << -1
+            << QStringList() << QStringLiteral("its line 2 holds a framed value that does not close on it");
+        QTest::newRow("a framed value that does not close on a line without a key")
+            << QByteArray("A;KEY;B\n\"P7;;\"KITCHEN\nISLAND\";x\n") << true << true << 1 << QStringList()
             << QStringLiteral("its line 2 holds a framed value that does not close on it");
         QTest::newRow("a framed title that does not close on its line")
-            << QByteArray("\"PLAN\nWEEK\";B\n1;2\n") << true << true << QStringList()
+            << QByteArray("\"PLAN\nWEEK\";B\n1;2\n") << true << true << -1 << QStringList()
             << QStringLiteral("its line 1 holds a framed value that does not close on it");
         // A frame alone, one before a separator, one closed inside the value
         // and one closed at the end are no open value.
         QTest::newRow("framed values that close, or are the frame alone")
-            << QByteArray("\"A\";\"B\";\"C\"\n\"x\";\";y\";\"\n\"A \"B\" C; D\";E;\"\"\n") << true << true
+            << QByteArray("\"A\";\"B\";\"C\";\"D\"\n\"x\";\";y\";\"\n\"A \"B\" C; D\";E;\"\"\n") << true << true << -1
             << QStringList{"x|\"", "A \"B\" C|"} << QString();
         QTest::newRow("frames are text when framing is off")
-            << QByteArray("A;B\n\"P7;KITCHEN\n") << true << false << QStringList{"\"P7|KITCHEN"} << QString();
+            << QByteArray("A;B\n\"P7;KITCHEN\n") << true << false << -1 << QStringList{"\"P7|KITCHEN"} << QString();
         {
             // A CR LF split between two reads of a large file ends one line.
             QByteArray text = "A;B\r\n1;";
             text += QByteArray((1 << 20) - 1 - text.size(), 'x');
             text += "\r\n2;y\r\n3\r\n";
             QTest::newRow("CR LF across the reader's reads")
-                << text << true << false << QStringList()
+                << text << true << false << -1 << QStringList()
                 << QStringLiteral("its line 4 has 1 fields, fewer than the 2 of its title row");
         }
     }
@@ -307,6 +345,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(bool, titles);
         QFETCH(bool, framed);
+        QFETCH(int, key);
         QFETCH(QStringList, expected);
         QFETCH(QString, broken);
         const QString file = path(QStringLiteral("whole.csv"));
@@ -319,6 +358,7 @@ private slots:
             csv.func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
             csv.func_SetValueFrame(QStringLiteral("\""), KR_Csv::CSV_IMPORT);
             csv.func_SetImportWholeRecords(true);
+            csv.func_SetImportRecordKey(key);
             csv.func_SetFiles({file}, KR_Csv::CSV_IMPORT);
             const bool ok = fromFile ? csv.func_Work() : csv.func_ImportData(text, file);
             if (broken.isEmpty()) {
