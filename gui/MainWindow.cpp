@@ -432,16 +432,16 @@ void MainWindow::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketSta
     const QList<ModuleRecord> records = var_ModulesList;
     auto* dialog = findChild<msg_LostConnection*>(QStringLiteral("MsgLostConnection"), Qt::FindDirectChildrenOnly);
     if (pSocketState == QAbstractSocket::ConnectedState) {
-        if (!dialog)
-            return;
         // The server drops the modules' commands on a new connection until
         // it has accepted the program, and a server without its database
         // closes the connection unaccepted, again at every try: the window
         // and the modules wait for the acceptance, the first one included,
-        // and the dialog stays until then, saying what the program waits for.
+        // whether the dialog is still up or not, and the dialog stays until
+        // then, saying what the program waits for.
         var_AwaitingAcceptance = true;
         var_DisconnectedText.clear();
-        dialog->func_SetMessage(QStringLiteral("The server was reached: waiting for it to accept this program"));
+        if (dialog)
+            dialog->func_SetMessage(QStringLiteral("The server was reached: waiting for it to accept this program"));
         return;
     }
 

@@ -16,6 +16,7 @@
 #include "msg_LostConnection.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -384,6 +385,54 @@ private slots:
             QCOMPARE(window.windowTitle(), QStringLiteral("inst [--user--] Pat Person (v1.2.3)"));
             QVERIFY(events().contains(QStringLiteral("KR_FakeA:loaded")));
         }
+    }
+
+    void lostConnectionClosedFromOutside_data()
+    {
+        QTest::addColumn<bool>("byWindowSystem");
+        QTest::newRow("by the window system") << true;
+        QTest::newRow("gone") << false;
+    }
+
+    // Closed by the window system (its title bar, Alt+F4) before the
+    // connection returns and while the program waits for its acceptance, the
+    // dialog stays; the acceptance closes it and enables the window, and
+    // enables it all the same when the dialog is gone.
+    void lostConnectionClosedFromOutside()
+    {
+        QFETCH(bool, byWindowSystem);
+        MainWindow& window = *var_Window;
+        KR_Static::var_ConnectionAccepted = true;
+        QPointer<QWidget> dialog = lostConnectionDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        const auto closeFromOutside = [&]() {
+            if (byWindowSystem) {
+                // As the window system's close arrives: at the dialog's window.
+                QCloseEvent close;
+                QCoreApplication::sendEvent(dialog->windowHandle(), &close);
+            } else {
+                delete dialog;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        };
+
+        closeFromOutside();
+        QCOMPARE(lostConnectionDialog(), dialog.data());
+        QCOMPARE(dialog && dialog->isVisible(), byWindowSystem);
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        if (byWindowSystem) {
+            closeFromOutside();
+            QCOMPARE(lostConnectionDialog(), dialog.data());
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(lostConnectionText(), QStringLiteral("The server was reached: waiting for it to accept this program"));
+        }
+        QVERIFY(!window.isEnabled());
+
+        window.slot_SocketData(2, "Pat Person|h|3306|u|p|KR_FakeA,a|0", 4);
+        QVERIFY(window.isEnabled());
+        QVERIFY(!lostConnectionDialog());
+        QTRY_VERIFY(dialog.isNull());
     }
 
     void replacedByASecondLogin_data()
