@@ -62,6 +62,7 @@ void KR_ClientTcpSocket::slot_ConnectAttempt()
     socket->waitForConnected(1000);
     if (socket->state() != QAbstractSocket::ConnectedState) {
         var_ConnectTimer->start(1000);
+        emit signal_ServerUnreachable();
         return;
     }
     disconnect(var_ConnectTimer, &QTimer::timeout, nullptr, nullptr);

@@ -342,7 +342,8 @@ private slots:
     // Connected but not yet accepted, whether accepted before or started
     // while the server could not accept it (its database out): one dialog
     // stays up, saying so, through connections the server closes before
-    // their acceptance, and goes at the acceptance; the window is enabled
+    // their acceptance, says that there is no connection only when a try
+    // finds no server, and goes at the acceptance; the window is enabled
     // then (at the first, once the modules are loaded).
     void reconnectionWaitsUnderTheDialog()
     {
@@ -362,13 +363,17 @@ private slots:
             QVERIFY(dialog->isVisible());
             QCOMPARE(lostConnectionText(), waiting);
             QVERIFY(!window.isEnabled());
-            // The server closes it before accepting the program.
+            // The server closes it before accepting the program: it is
+            // there, and the socket tries it again at once.
             window.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
             QCOMPARE(lostConnectionDialog(), dialog.data());
             QVERIFY(dialog->isVisible());
-            QCOMPARE(lostConnectionText(), lost);
+            QCOMPARE(lostConnectionText(), waiting);
             QVERIFY(!window.isEnabled());
         }
+        window.slot_ServerUnreachable();
+        QCOMPARE(lostConnectionDialog(), dialog.data());
+        QCOMPARE(lostConnectionText(), lost);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(window.findChildren<msg_LostConnection*>().size(), 1);
 
@@ -385,6 +390,34 @@ private slots:
             QCOMPARE(window.windowTitle(), QStringLiteral("inst [--user--] Pat Person (v1.2.3)"));
             QVERIFY(events().contains(QStringLiteral("KR_FakeA:loaded")));
         }
+    }
+
+    void refusedThenClosed_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("text");
+        const QString lost = QStringLiteral("No connection with the server");
+        QTest::newRow("identity failed") << 1 << lost;
+        QTest::newRow("version failed") << 12 << lost;
+        QTest::newRow("critical message") << 13
+                                          << QStringLiteral("The server was reached: waiting for it to accept this program");
+    }
+
+    // A connection the server closes after refusing the program is not tried
+    // again: the dialog that stays does not say that the program waits. A
+    // server message alone refuses nothing.
+    void refusedThenClosed()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, text);
+        MainWindow& window = *var_Window;
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        window.slot_SocketData(command, "Identification fail. (Not accepted user, no modules or not accepted IP)", 4);
+        QCOMPARE(var_Boxes.size(), 1);
+        window.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
+        QVERIFY(!window.isEnabled());
+        QVERIFY(lostConnectionDialog() && lostConnectionDialog()->isVisible());
+        QCOMPARE(lostConnectionText(), text);
     }
 
     void lostConnectionClosedFromOutside_data()

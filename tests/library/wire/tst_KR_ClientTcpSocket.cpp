@@ -27,6 +27,8 @@ public:
     QList<QPair<QString, QByteArray>> var_Files;
     QList<int> var_States;
     QList<int> var_Errors;
+    // Connection attempts that found no server.
+    int var_Unreachable = 0;
     // A file's progress ("<name> <received>/<size>") and its arrival ("file <name>").
     QStringList var_Arrivals;
 
@@ -48,6 +50,7 @@ public slots:
     }
     void slot_State(QAbstractSocket::SocketState pState, int) { var_States << int(pState); }
     void slot_Error(int pError, int) { var_Errors << pError; }
+    void slot_Unreachable() { ++var_Unreachable; }
 };
 
 // The socket in a thread of its own, wired as the GUI programs wire it.
@@ -65,6 +68,8 @@ public:
         QObject::connect(var_Client, &KR_ClientTcpSocket::signal_FTP_Progress, &var_Recorder, &Recorder::slot_Progress);
         QObject::connect(var_Client, &KR_TcpSocket::signal_SocketStateChanged, &var_Recorder, &Recorder::slot_State);
         QObject::connect(var_Client, &KR_TcpSocket::signal_SocketError, &var_Recorder, &Recorder::slot_Error);
+        QObject::connect(var_Client, &KR_ClientTcpSocket::signal_ServerUnreachable, &var_Recorder,
+                         &Recorder::slot_Unreachable);
         var_Client->moveToThread(var_Thread);
         var_Thread->start();
     }
@@ -627,7 +632,8 @@ private slots:
     }
 
     // A server that is not there yet is tried again every second, and a
-    // refused connection is not reported as an error.
+    // refused connection is not reported as an error, only as a try that
+    // found no server.
     void connectsWhenTheServerComesUp()
     {
         quint16 port = 0;
@@ -639,6 +645,7 @@ private slots:
         ClientRun run(port);
         // The first attempt has failed: the next one is due in a second.
         QTRY_COMPARE_WITH_TIMEOUT(run.func_ReconnectInterval(), 1000, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.var_Recorder.var_Unreachable > 0, 10000);
         QTcpServer late;
         QVERIFY(late.listen(QHostAddress::LocalHost, port));
         QElapsedTimer up;
