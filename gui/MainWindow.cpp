@@ -48,6 +48,13 @@ QString func_RefusalTitle(int pCommand)
     default: return QStringLiteral("Server Message");
     }
 }
+
+// What the lost-connection dialog says while the server takes the program's
+// connections and has not accepted it yet.
+QString func_WaitingText()
+{
+    return QStringLiteral("The server was reached: waiting for it to accept this program");
+}
 } // namespace
 
 #if KR_GUI_TERMINAL
@@ -193,6 +200,7 @@ bool MainWindow::func_ConnectToServer()
     connect(socket, &KR_ClientTcpSocket::signal_FTP_Progress, var_TcpSocketStatus, &KR_TcpSocketStatus::slot_ServerAnswered);
     connect(socket, &KR_TcpSocket::signal_SocketData, this, &MainWindow::slot_SocketData);
     connect(socket, &KR_TcpSocket::signal_SocketError, this, &MainWindow::slot_SocketError);
+    connect(socket, &KR_ClientTcpSocket::signal_ServerUnreachable, this, &MainWindow::slot_ServerUnreachable);
     connect(socket, &KR_ThreadBase::signal_FinishedThread, this, &MainWindow::signal_EmptyConnectionsList);
     connect(socket, &KR_ClientTcpSocket::signal_FTP_ReceivedFile, this, [this](QString pFileName, QByteArray pData) {
         emit signal_FTP_ReceivedFile(pFileName, pData);
@@ -256,6 +264,10 @@ void MainWindow::func_ExecuteAppCommand(int pCommand, QByteArray pData)
     case CMDs::APP_IDENTITY_FAILED:
     case CMDs::APP_VERSION_FAILED:
     case CMDs::APP_CRITICAL_MESSAGE:
+        // The socket stays away after these: the dialog that stays does not
+        // say that the program waits for the server.
+        if (pCommand != CMDs::APP_CRITICAL_MESSAGE)
+            var_RefusedHere = true;
         // Boxes of their own, not children of this window: the window is
         // disabled and covered by the lost-connection dialog while the server
         // refuses, and a child would be disabled and hidden with it.
@@ -432,19 +444,24 @@ void MainWindow::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketSta
     const QList<ModuleRecord> records = var_ModulesList;
     auto* dialog = findChild<msg_LostConnection*>(QStringLiteral("MsgLostConnection"), Qt::FindDirectChildrenOnly);
     if (pSocketState == QAbstractSocket::ConnectedState) {
-        if (!dialog)
-            return;
         // The server drops the modules' commands on a new connection until
         // it has accepted the program, and a server without its database
         // closes the connection unaccepted, again at every try: the window
         // and the modules wait for the acceptance, the first one included,
-        // and the dialog stays until then, saying what the program waits for.
+        // whether the dialog is still up or not, and the dialog stays until
+        // then, saying what the program waits for.
         var_AwaitingAcceptance = true;
+        var_RefusedHere = false;
         var_DisconnectedText.clear();
-        dialog->func_SetMessage(QStringLiteral("The server was reached: waiting for it to accept this program"));
+        if (dialog)
+            dialog->func_SetMessage(func_WaitingText());
         return;
     }
 
+    // Closed before its acceptance without a refusal: the server is there
+    // and the socket tries it again at once, so the dialog goes on saying
+    // that the program waits, until a try finds no server.
+    const bool reached = var_AwaitingAcceptance && !var_RefusedHere;
     setEnabled(false);
     // A connection closed before its acceptance keeps the dialog that is up.
     if (!dialog) {
@@ -454,11 +471,19 @@ void MainWindow::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketSta
         dialog->setWindowModality(Qt::WindowModal);
         dialog->show();
     }
-    dialog->func_SetMessage(var_DisconnectedText);
+    dialog->func_SetMessage(reached ? func_WaitingText() : var_DisconnectedText);
     for (const ModuleRecord& record : records) {
         if (record.module)
             record.module->func_ReconnectingServer(false);
     }
+}
+
+void MainWindow::slot_ServerUnreachable()
+{
+    if (var_CloseState == 1)
+        return;
+    if (auto* dialog = findChild<msg_LostConnection*>(QStringLiteral("MsgLostConnection"), Qt::FindDirectChildrenOnly))
+        dialog->func_SetMessage(var_DisconnectedText);
 }
 
 void MainWindow::func_CloseLostConnection()

@@ -97,6 +97,9 @@ private:
     bool var_AwaitingAcceptance = false;
     // The server has accepted the program on the connection it has now.
     bool var_AcceptedHere = false;
+    // The server has refused the program on the connection it has now (its
+    // log-in or its version): the socket does not try again after it.
+    bool var_RefusedHere = false;
     // What the lost-connection dialog says when a connection ends; empty:
     // its own "No connection with the server".
     QString var_DisconnectedText;
@@ -133,6 +136,8 @@ public slots:
     void slot_SocketStateChanged(QAbstractSocket::SocketState pSocketState, int pSender);
     void slot_SocketData(int pCommand, QByteArray pData, int pSender);
     void slot_SocketError(int pSocketError, int pSender);
+    // A connection could not be made.
+    void slot_ServerUnreachable();
     void slot_ReceivedScannerData(QByteArray pDataArray);
     void slot_SPortStatusChanged(int pStatus, QString pError);
     void slot_ProgressBar_Start(QString pModuleName, int pMaxValue);

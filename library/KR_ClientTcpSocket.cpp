@@ -10,14 +10,15 @@ namespace
 // A link that stops answering (a cable pulled behind a switch, Wi-Fi gone)
 // closes nothing: the system is asked to end the connection once the server
 // has not answered for about the ping interval, so that a dead link is
-// noticed within two intervals and reconnected as a lost one. Before the
-// acceptance, or without pings, a fixed time applies. Never shorter than a
-// second, so that a lost packet or two is not taken for a dead link.
+// noticed within two intervals and reconnected as a lost one. Never shorter
+// than ten seconds: a live Wi-Fi link stalls for seconds while it
+// retransmits, and short pings must not take that for a dead link. Before
+// the acceptance, or without pings, a fixed time applies.
 void func_WatchLink(QTcpSocket* pSocket, int pPingInterval)
 {
     if (!pSocket)
         return;
-    const int time = pPingInterval > 0 ? qMax(pPingInterval, 1000) : 20000;
+    const int time = pPingInterval > 0 ? qMax(pPingInterval, 10000) : 20000;
     KR_Platform::func_SetDeadLinkTime(pSocket->socketDescriptor(), time);
 }
 } // namespace
@@ -61,6 +62,7 @@ void KR_ClientTcpSocket::slot_ConnectAttempt()
     socket->waitForConnected(1000);
     if (socket->state() != QAbstractSocket::ConnectedState) {
         var_ConnectTimer->start(1000);
+        emit signal_ServerUnreachable();
         return;
     }
     disconnect(var_ConnectTimer, &QTimer::timeout, nullptr, nullptr);

@@ -44,6 +44,8 @@ signals:
     // pSize bytes are in. At most every 100 ms while it arrives, and once
     // when it is whole (before signal_FTP_ReceivedFile).
     void signal_FTP_Progress(QString pFileName, qint64 pReceived, qint64 pSize);
+    // A connection attempt found no server (refused, unreachable, timed out).
+    void signal_ServerUnreachable();
 
 protected:
     void func_Start() override;

@@ -2,6 +2,7 @@
 
 #include "ui_msg_LostConnection.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 msg_LostConnection::msg_LostConnection(QWidget* parent)
@@ -53,6 +54,17 @@ bool msg_LostConnection::eventFilter(QObject* pWatched, QEvent* pEvent)
         }
     }
     return QDialog::eventFilter(pWatched, pEvent);
+}
+
+void msg_LostConnection::closeEvent(QCloseEvent* pEvent)
+{
+    // The program's own closes (the button, the main window's) are not
+    // spontaneous; the window system's are.
+    if (pEvent->spontaneous()) {
+        pEvent->ignore();
+        return;
+    }
+    QDialog::closeEvent(pEvent);
 }
 
 void msg_LostConnection::on_var_Button_clicked()

@@ -32,6 +32,9 @@ protected:
     // this dialog again; only a click on the button closes the program.
     void keyPressEvent(QKeyEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    // Nor does the window system close it (its title bar, Alt+F4): it stays
+    // until the program closes it when the server has accepted it again.
+    void closeEvent(QCloseEvent* pEvent) override;
 
 private slots:
     void on_var_Button_clicked();

@@ -67,22 +67,44 @@ private:
         return launchClient(pClient) && !pClient.waitForLine(state(true, false, title()), 30000).isEmpty();
     }
 
-    // The program's next connections, taken at the listener and each closed
-    // without a frame before any acceptance (as a server whose database does
-    // not answer does): the dialog of that number says the program waits,
-    // then that there is no connection.
+    // The program's next connections, taken at the listener, asked for the
+    // program's identity and closed before any acceptance (as a server whose
+    // database does not answer does), then the listener closed: the dialog
+    // of that number says the program waits through every try, and that
+    // there is no connection only once a try finds nothing to connect to.
     void closeBeforeAcceptance(ProgramRun& pClient, QTcpServer& pListener, const QString& pDialog, int pTries)
     {
         const QRegularExpression waiting(
             QStringLiteral("^DIALOG %1 The server was reached: waiting for it to accept this program$").arg(pDialog));
         const QRegularExpression lost(QStringLiteral("^DIALOG %1 No connection with the server$").arg(pDialog));
+        QString first;
         for (int attempt = 0; attempt < pTries; ++attempt) {
             QVERIFY(pListener.waitForNewConnection(20000));
             std::unique_ptr<QTcpSocket> connection(pListener.nextPendingConnection());
-            QVERIFY2(!pClient.waitForLine(waiting).isEmpty(), qPrintable(pClient.outputText()));
+            if (attempt == 0) {
+                first = pClient.waitForLine(waiting);
+                QVERIFY2(!first.isEmpty(), qPrintable(pClient.outputText()));
+            }
+            connection->write("#0#;");
+            QByteArray answer;
+            QDeadlineTimer deadline(20000);
+            while (!answer.contains(';') && !deadline.hasExpired()) {
+                connection->waitForReadyRead(100);
+                answer += connection->readAll();
+            }
+            QVERIFY2(answer.startsWith("#0#"), answer.constData());
             connection->abort();
-            QVERIFY2(!pClient.waitForLine(lost).isEmpty(), qPrintable(pClient.outputText()));
         }
+        // The program's answer comes after what it showed while the
+        // listener took its connections.
+        pClient.send("property var_StatusBar objectName");
+        const QString mark = pClient.waitForLine(QRegularExpression(QStringLiteral("^PROPERTY var_StatusBar ")));
+        QVERIFY2(!mark.isEmpty(), qPrintable(pClient.outputText()));
+        const QStringList lines = pClient.lines();
+        for (int i = int(lines.indexOf(first)); i < lines.indexOf(mark); ++i)
+            QVERIFY2(!lost.match(lines.at(i)).hasMatch(), qPrintable(pClient.outputText()));
+        pListener.close();
+        QVERIFY2(!pClient.waitForLine(lost).isEmpty(), qPrintable(pClient.outputText()));
     }
 
     // The server started again: the program is accepted, its window enabled
@@ -308,13 +330,12 @@ private slots:
         const int from = int(client.lines().lastIndexOf(lost));
         const QString dialog = lost.section(QLatin1Char(' '), 1, 1);
 
-        // A listener in the server's place that takes connections and says nothing.
+        // A listener in the server's place that takes connections and accepts none.
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost, var_Server->port));
         closeBeforeAcceptance(client, silent, dialog, 2);
         if (QTest::currentTestFailed())
             return;
-        silent.close();
 
         acceptedUnderOneDialog(client, from, dialog,
                                [](const QString& pLine) { return pLine.contains(QLatin1String(" dialog=1 ")); });
@@ -338,7 +359,6 @@ private slots:
         closeBeforeAcceptance(client, silent, dialog, 3);
         if (QTest::currentTestFailed())
             return;
-        silent.close();
 
         // Disabled throughout; without the dialog only once accepted, while the module loads.
         const QString acceptedTitle = title();

@@ -16,6 +16,7 @@
 #include "msg_LostConnection.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -341,7 +342,8 @@ private slots:
     // Connected but not yet accepted, whether accepted before or started
     // while the server could not accept it (its database out): one dialog
     // stays up, saying so, through connections the server closes before
-    // their acceptance, and goes at the acceptance; the window is enabled
+    // their acceptance, says that there is no connection only when a try
+    // finds no server, and goes at the acceptance; the window is enabled
     // then (at the first, once the modules are loaded).
     void reconnectionWaitsUnderTheDialog()
     {
@@ -361,13 +363,17 @@ private slots:
             QVERIFY(dialog->isVisible());
             QCOMPARE(lostConnectionText(), waiting);
             QVERIFY(!window.isEnabled());
-            // The server closes it before accepting the program.
+            // The server closes it before accepting the program: it is
+            // there, and the socket tries it again at once.
             window.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
             QCOMPARE(lostConnectionDialog(), dialog.data());
             QVERIFY(dialog->isVisible());
-            QCOMPARE(lostConnectionText(), lost);
+            QCOMPARE(lostConnectionText(), waiting);
             QVERIFY(!window.isEnabled());
         }
+        window.slot_ServerUnreachable();
+        QCOMPARE(lostConnectionDialog(), dialog.data());
+        QCOMPARE(lostConnectionText(), lost);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(window.findChildren<msg_LostConnection*>().size(), 1);
 
@@ -384,6 +390,82 @@ private slots:
             QCOMPARE(window.windowTitle(), QStringLiteral("inst [--user--] Pat Person (v1.2.3)"));
             QVERIFY(events().contains(QStringLiteral("KR_FakeA:loaded")));
         }
+    }
+
+    void refusedThenClosed_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("text");
+        const QString lost = QStringLiteral("No connection with the server");
+        QTest::newRow("identity failed") << 1 << lost;
+        QTest::newRow("version failed") << 12 << lost;
+        QTest::newRow("critical message") << 13
+                                          << QStringLiteral("The server was reached: waiting for it to accept this program");
+    }
+
+    // A connection the server closes after refusing the program is not tried
+    // again: the dialog that stays does not say that the program waits. A
+    // server message alone refuses nothing.
+    void refusedThenClosed()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, text);
+        MainWindow& window = *var_Window;
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        window.slot_SocketData(command, "Identification fail. (Not accepted user, no modules or not accepted IP)", 4);
+        QCOMPARE(var_Boxes.size(), 1);
+        window.slot_SocketStateChanged(QAbstractSocket::UnconnectedState, 3);
+        QVERIFY(!window.isEnabled());
+        QVERIFY(lostConnectionDialog() && lostConnectionDialog()->isVisible());
+        QCOMPARE(lostConnectionText(), text);
+    }
+
+    void lostConnectionClosedFromOutside_data()
+    {
+        QTest::addColumn<bool>("byWindowSystem");
+        QTest::newRow("by the window system") << true;
+        QTest::newRow("gone") << false;
+    }
+
+    // Closed by the window system (its title bar, Alt+F4) before the
+    // connection returns and while the program waits for its acceptance, the
+    // dialog stays; the acceptance closes it and enables the window, and
+    // enables it all the same when the dialog is gone.
+    void lostConnectionClosedFromOutside()
+    {
+        QFETCH(bool, byWindowSystem);
+        MainWindow& window = *var_Window;
+        KR_Static::var_ConnectionAccepted = true;
+        QPointer<QWidget> dialog = lostConnectionDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        const auto closeFromOutside = [&]() {
+            if (byWindowSystem) {
+                // As the window system's close arrives: at the dialog's window.
+                QCloseEvent close;
+                QCoreApplication::sendEvent(dialog->windowHandle(), &close);
+            } else {
+                delete dialog;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        };
+
+        closeFromOutside();
+        QCOMPARE(lostConnectionDialog(), dialog.data());
+        QCOMPARE(dialog && dialog->isVisible(), byWindowSystem);
+        window.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 3);
+        if (byWindowSystem) {
+            closeFromOutside();
+            QCOMPARE(lostConnectionDialog(), dialog.data());
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(lostConnectionText(), QStringLiteral("The server was reached: waiting for it to accept this program"));
+        }
+        QVERIFY(!window.isEnabled());
+
+        window.slot_SocketData(2, "Pat Person|h|3306|u|p|KR_FakeA,a|0", 4);
+        QVERIFY(window.isEnabled());
+        QVERIFY(!lostConnectionDialog());
+        QTRY_VERIFY(dialog.isNull());
     }
 
     void replacedByASecondLogin_data()

@@ -27,6 +27,8 @@ public:
     QList<QPair<QString, QByteArray>> var_Files;
     QList<int> var_States;
     QList<int> var_Errors;
+    // Connection attempts that found no server.
+    int var_Unreachable = 0;
     // A file's progress ("<name> <received>/<size>") and its arrival ("file <name>").
     QStringList var_Arrivals;
 
@@ -48,6 +50,7 @@ public slots:
     }
     void slot_State(QAbstractSocket::SocketState pState, int) { var_States << int(pState); }
     void slot_Error(int pError, int) { var_Errors << pError; }
+    void slot_Unreachable() { ++var_Unreachable; }
 };
 
 // The socket in a thread of its own, wired as the GUI programs wire it.
@@ -65,6 +68,8 @@ public:
         QObject::connect(var_Client, &KR_ClientTcpSocket::signal_FTP_Progress, &var_Recorder, &Recorder::slot_Progress);
         QObject::connect(var_Client, &KR_TcpSocket::signal_SocketStateChanged, &var_Recorder, &Recorder::slot_State);
         QObject::connect(var_Client, &KR_TcpSocket::signal_SocketError, &var_Recorder, &Recorder::slot_Error);
+        QObject::connect(var_Client, &KR_ClientTcpSocket::signal_ServerUnreachable, &var_Recorder,
+                         &Recorder::slot_Unreachable);
         var_Client->moveToThread(var_Thread);
         var_Thread->start();
     }
@@ -127,7 +132,8 @@ public:
 // it (a socket filter): nothing the client writes is acknowledged and no
 // keep-alive probe is answered, as when a cable is pulled behind a switch.
 // A relay that only stopped reading would still have its system acknowledge
-// everything. Connections made afterwards are forwarded again.
+// everything. Connections made afterwards are forwarded again, and so are
+// the silenced ones once the relay resumes.
 class Relay : public QObject
 {
     Q_OBJECT
@@ -153,6 +159,30 @@ public:
                            sizeof program)
                 != 0)
                 return false;
+        }
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    // Ends the silence: the client's segments are taken again and what
+    // waited is forwarded both ways; false when the system refused.
+    bool func_Resume()
+    {
+#ifdef Q_OS_LINUX
+        for (qsizetype index = 0; index < var_Links.size(); ++index) {
+            Link& link = var_Links[index];
+            if (!link.var_Silent || !link.var_Outer)
+                continue;
+            const int unused = 0;
+            if (setsockopt(int(link.var_Outer->socketDescriptor()), SOL_SOCKET, SO_DETACH_FILTER, &unused,
+                           sizeof unused)
+                != 0)
+                return false;
+            link.var_Silent = false;
+            func_Forward(index, true);
+            func_Forward(index, false);
         }
         return true;
 #else
@@ -502,22 +532,25 @@ private slots:
     }
 
     // A link that goes silent both ways without a close is noticed within
-    // about two ping intervals and handled as a lost connection: the client
-    // is accepted again over a new one. Before the acceptance, with no ping
-    // interval known yet, it is noticed within 20 s. A link that is only
-    // quiet (the server never answers pings) or slow (a file arriving at
-    // 0.3 MB/s for longer than those intervals) keeps its connection.
+    // about two ping intervals, and with short pings within about ten
+    // seconds, and handled as a lost connection: the client is accepted
+    // again over a new one. Before the acceptance, with no ping interval
+    // known yet, it is noticed within 20 s. A link that is only quiet (the
+    // server never answers pings), slow (a file arriving at 0.3 MB/s for
+    // longer than those intervals) or silent for a few seconds and then back
+    // (a weak Wi-Fi link retransmitting) keeps its connection.
     void silentLink_data()
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("within");
         const int ping = 1000;
-        // Two intervals, and a margin for a loaded machine.
-        QTest::newRow("silent both ways") << "silent" << true << 2 * ping + 2000;
+        // Ten seconds after the first unanswered ping, and a margin for a loaded machine.
+        QTest::newRow("silent both ways") << "silent" << true << 10000 + 2 * ping + 6000;
         QTest::newRow("silent before the acceptance") << "silent" << false << 20000 + 3000;
         QTest::newRow("quiet, pings only") << "quiet" << true << 0;
         QTest::newRow("slow file") << "slow" << true << 0;
+        QTest::newRow("silent for three pings, then back") << "hiccup" << true << 0;
     }
     void silentLink()
     {
@@ -574,6 +607,15 @@ private slots:
             pace.start();
             QTRY_COMPARE_WITH_TIMEOUT(run.var_Recorder.var_Files.size(), 1, 30000);
             QCOMPARE(run.var_Recorder.var_Files.first().second.size(), size);
+        } else if (link == "hiccup") {
+            QVERIFY(peer.func_WaitFrame(CMDs::APP_PING, nullptr, 3 * ping));
+            QVERIFY(relay.func_Silence());
+            bool resumed = false;
+            QTimer::singleShot(3 * ping, this, [&] { resumed = relay.func_Resume(); });
+            QTRY_VERIFY_WITH_TIMEOUT(resumed, 30000);
+            // The pings sent into the silence arrive late, and the next ones in time.
+            for (int i = 0; i < 6; ++i)
+                QVERIFY(peer.func_WaitFrame(CMDs::APP_PING, nullptr, 10 * ping));
         } else {
             // Four more pings, none of them answered.
             for (int i = 0; i < 4; ++i)
@@ -590,7 +632,8 @@ private slots:
     }
 
     // A server that is not there yet is tried again every second, and a
-    // refused connection is not reported as an error.
+    // refused connection is not reported as an error, only as a try that
+    // found no server.
     void connectsWhenTheServerComesUp()
     {
         quint16 port = 0;
@@ -602,6 +645,7 @@ private slots:
         ClientRun run(port);
         // The first attempt has failed: the next one is due in a second.
         QTRY_COMPARE_WITH_TIMEOUT(run.func_ReconnectInterval(), 1000, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.var_Recorder.var_Unreachable > 0, 10000);
         QTcpServer late;
         QVERIFY(late.listen(QHostAddress::LocalHost, port));
         QElapsedTimer up;
