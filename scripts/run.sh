@@ -24,6 +24,47 @@ esac
 if [ "$server_port" -lt 1 ] || [ "$server_port" -gt 65535 ]; then
     echo "KR_SERVER_PORT must be a port number: $server_port" >&2; exit 2
 fi
+# The server's temporary folder, which holds its single-instance lock.
+server_tmp="$local_dir/tmp"
+server_lock="$server_tmp/korvane-$(id -u)/KR_Server_demo_Memory.lock"
+# The pid of the live process that holds the server's lock: found in the
+# kernel's table of locks by the file's inode, and confirmed by an open file
+# of that process; nothing when none holds it (a lock file left behind by a
+# server that ended is free).
+lock_holder() {
+    local inode pid id fd kind
+    inode="$(stat -c %i -- "$server_lock" 2>/dev/null)" || return 0
+    while read -r _ kind _ _ pid id _; do
+        [ "$kind" = FLOCK ] && [ "${id##*:}" = "$inode" ] || continue
+        for fd in "/proc/$pid/fd/"*; do
+            if [ "$fd" -ef "$server_lock" ]; then echo "$pid"; return 0; fi
+        done
+    done < /proc/locks
+    return 0
+}
+# The TCP ports a process listens on, as one text ("5410" or "5410, 5411").
+listen_ports() {
+    ss -Hltnp 2>/dev/null | awk -v pid="pid=$1," 'index($0, pid) {
+        n = split($4, part, ":")
+        if (!(part[n] in seen)) { seen[part[n]]; list = list (list == "" ? "" : ", ") part[n] }
+    } END { print list }' || true
+}
+# A server of this data folder that runs already would make this run fail to
+# start its own; the running plant's database, settings and port stay as they
+# are, so nothing is written. The port said is the one its process listens
+# on: the database and the settings may have changed since it started, and
+# it reads them only at its next start.
+running_server="$(lock_holder)"
+if [ -n "$running_server" ]; then
+    running_ports="$(listen_ports "$running_server")"
+    running_name="$(cat "/proc/$running_server/comm" 2>/dev/null)" || running_name="a process"
+    if [ -n "$running_ports" ]; then
+        echo "The server instance demo of $local_dir already runs: $running_name (pid $running_server) on port $running_ports. Nothing was changed." >&2
+    else
+        echo "The server instance demo of $local_dir already runs: $running_name (pid $running_server), not listening on any port yet. Nothing was changed." >&2
+    fi
+    exit 1
+fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build"
 "$root/scripts/db.sh" demo
@@ -68,7 +109,6 @@ done
 export KORVANE_REGISTRY="$local_dir/Korvane_Registry.ini"
 # The server's single-instance lock lies in this checkout's own private
 # folder, so that another checkout's instance "demo" does not block it.
-server_tmp="$local_dir/tmp"
 mkdir -p "$server_tmp"
 chmod 700 "$server_tmp"
 server_command=(env TMPDIR="$server_tmp" XDG_RUNTIME_DIR= "$root/build/bin/KR_Server_Cli" --instance demo)

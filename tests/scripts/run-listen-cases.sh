@@ -2,11 +2,15 @@
 # scripts/run.sh and a server that cannot listen: with the server's port held
 # by another program it says by which and ends with an error, with or without
 # a display, and never starts the office client; a server that listens runs
-# until Ctrl-C (no display) or until the client closes (a display).
+# until Ctrl-C (no display) or until the client closes (a display). A second
+# run in the data folder of a running server says which server runs on which
+# port and ends before it writes anything; once that server has ended, its
+# lock file left behind, the same run starts.
 # It runs on a small tree of its own: the script beside stand-ins for the
-# steps before the server (packages, build, database, network) and for the
-# two programs: a server that listens on its port until SIGINT or SIGTERM
-# and ends with 1 when it cannot, a client that notes that it ran.
+# steps before the server (packages, build, database, network; the database's
+# notes each call) and for the two programs: a server that takes its
+# single-instance lock as the real one does, listens on its port until SIGINT
+# or SIGTERM and ends with 1 when it cannot, a client that notes that it ran.
 #
 #   tests/scripts/run-listen-cases.sh <scripts/run.sh>
 set -euo pipefail
@@ -25,12 +29,21 @@ trap finish EXIT
 tree="$work/tree"
 mkdir -p "$tree/scripts" "$tree/build/bin"
 cp "$run" "$tree/scripts/run.sh"
-for step in install-deps.sh build.sh db.sh; do printf '#!/usr/bin/env bash\nexit 0\n' > "$tree/scripts/$step"; done
+for step in install-deps.sh build.sh; do printf '#!/usr/bin/env bash\nexit 0\n' > "$tree/scripts/$step"; done
+printf '#!/usr/bin/env bash\necho "$*" >> "%s/db-calls"\n' "$work" > "$tree/scripts/db.sh"
 printf '#!/usr/bin/env bash\nmkdir -p "$1"; : > "$2"\n' > "$tree/scripts/demo-network.sh"
 cat > "$tree/build/bin/KR_Server_Cli" <<'SERVER'
 #!/usr/bin/env bash
 exec python3 -c '
-import os, signal, socket, sys
+import fcntl, os, signal, socket, sys
+folder = os.path.join(os.environ.get("TMPDIR") or "/tmp", "korvane-%d" % os.getuid())
+os.makedirs(folder, mode=0o700, exist_ok=True)
+lock = os.open(os.path.join(folder, "KR_Server_%s_Memory.lock" % sys.argv[2]), os.O_RDWR | os.O_CREAT, 0o600)
+try:
+    fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+except OSError:
+    print("The application \x27Korvane\x27 already is running")
+    sys.exit(1)
 listener = socket.socket()
 listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 try:
@@ -42,7 +55,7 @@ for number in (signal.SIGINT, signal.SIGTERM):
     signal.signal(number, lambda *_: sys.exit(0))
 while True:
     signal.pause()
-'
+' "$@"
 SERVER
 printf '#!/usr/bin/env bash\n: > "%s/client-ran"\n' "$work" > "$tree/build/bin/KR_Client"
 chmod +x "$tree"/scripts/*.sh "$tree"/build/bin/*
@@ -110,5 +123,61 @@ check_case held_port_without_display "$held" "" 1 "port $held is held by python3
 check_case held_port_with_display "$held" ":99" 1 "port $held is held by python3 (pid $holder)" 0
 check_case listening_without_display "$free" "" 0 "Server instance demo on 127.0.0.1:$free" 0
 check_case listening_with_display "$free" ":99" 0 "Server instance demo on 127.0.0.1:$free" 1
+
+# A second run in the data folder of a running server with another port (the
+# same command, KR_SERVER_PORT forgotten): it names the running server and
+# the port it listens on and ends before it writes anything. Once that server
+# has ended (its lock file left behind), the same run starts.
+other="$free"
+while [ "$other" = "$free" ]; do
+    other="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+done
+# What a run may write: the data folder's files and the database's calls.
+written() {
+    find "$work/local" -printf '%p %i %T@ %s\n' | sort
+    find "$work/local" -type f -exec sha256sum {} + | sort
+    cat "$work/db-calls"
+}
+second_run=(env -u WAYLAND_DISPLAY DISPLAY= KR_LOCAL_DIR="$work/local" KR_SERVER_PORT="$other" bash "$tree/scripts/run.sh")
+rm -rf "$work/local" "$work/client-ran" "$work/out" "$work/db-calls"
+env -u WAYLAND_DISPLAY DISPLAY= KR_LOCAL_DIR="$work/local" KR_SERVER_PORT="$free" \
+    bash "$tree/scripts/run.sh" > "$work/out" 2>&1 &
+first=$!
+pids+=("$first")
+if ! came_up "Server instance demo on 127.0.0.1:$free" "$free"; then
+    fail "second_run_while_running: the first server did not come up"
+else
+    server="$(ss -Hltnp "sport = :$free" | grep -o 'pid=[0-9]*' | head -n 1 | cut -d= -f2)"
+    before="$(written)"
+    status=0
+    "${second_run[@]}" > "$work/second.out" 2>&1 || status=$?
+    said="The server instance demo of $work/local already runs: python3 (pid $server) on port $free. Nothing was changed."
+    if [ "$status" != 1 ]; then
+        fail "second_run_while_running: exit $status, expected 1"; cat "$work/second.out"
+    elif ! grep -qF -- "$said" "$work/second.out"; then
+        fail "second_run_while_running: the output lacks \"$said\""; cat "$work/second.out"
+    elif [ "$(written)" != "$before" ]; then
+        fail "second_run_while_running: it wrote:"; diff <(echo "$before") <(written) || true
+    elif listened "$other" || ! kill -0 "$server" 2>/dev/null; then
+        fail "second_run_while_running: a server listens on $other, or the first one ended"
+    else
+        echo "PASS second_run_while_running"
+    fi
+fi
+kill -TERM "$first"
+wait "$first" || true
+if [ ! -e "$work/local/tmp/korvane-$(id -u)/KR_Server_demo_Memory.lock" ]; then
+    fail "second_run_after_stop: the server left no lock file"
+else
+    rm -f "$work/out"
+    "${second_run[@]}" > "$work/out" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    came_up "Server instance demo on 127.0.0.1:$other" "$other" || fail "second_run_after_stop: the server did not come up"
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    if [ "$status" != 0 ]; then fail "second_run_after_stop: exit $status, expected 0"; else echo "PASS second_run_after_stop"; fi
+fi
 kill -0 "$holder" 2>/dev/null || { echo "FAIL the program that held the port was stopped"; failed=1; }
 exit $failed
