@@ -650,9 +650,16 @@ bool KR_Server::func_RefusedAsDuplicate(int pSender, const QString& pUserName, b
     // A machine that lost its link (a cable pulled) comes back from its own
     // address while the server may still hold its old connection: that one
     // gives way. Another machine logged in as the user does not.
+    // Only a connection the identification has accepted keeps the newcomer
+    // out: one still being identified may yet be refused (an old instance
+    // name, a machine set up wrongly). Of two being identified at once from
+    // different addresses, the first accepted stays and the other is refused
+    // as it is accepted.
     const QHostAddress address = var_Clients.value(pSender).var_PeerAddress;
     const bool known = !address.isNull() && address != QHostAddress(QHostAddress::AnyIPv4);
     for (int descriptor : duplicates) {
+        if (descriptor != pSender && !var_Clients.value(descriptor).var_Accepted)
+            continue;
         if (descriptor == pSender || !known || var_Clients.value(descriptor).var_PeerAddress != address) {
             func_RefuseDuplicate(pSender, pUserName);
             return true;

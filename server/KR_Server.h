@@ -131,8 +131,9 @@ private:
     // (only accepted ones other than pSender when pAcceptedOnly); those
     // closed because their user logged in again are left out.
     QList<int> func_Duplicates(int pSender, const QString& pUserName, bool pAcceptedOnly);
-    // Refuses pSender (true) when the user is connected from another address
-    // or on this very connection. The user's connections from the same
+    // Refuses pSender (true) when the user has an accepted connection from
+    // another address, or is on this very connection; connections still
+    // being identified refuse no one. The user's connections from the same
     // address stay while pSender is being identified; once it is accepted
     // (pAccepting: only accepted ones are looked at) the older ones are
     // closed and pSender goes on (false), unless a newer one was accepted

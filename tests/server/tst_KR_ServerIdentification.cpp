@@ -485,6 +485,82 @@ private slots:
         QCOMPARE(run.waitFinished(), 0);
     }
 
+    // An identity of the user from another address that the database has
+    // not answered yet keeps no one out: the newcomer's identification goes
+    // on. Of two the database accepts, the first accepted stays and the
+    // other is refused as it is accepted, as a duplicate.
+    void identityBeingIdentifiedElsewhere_data()
+    {
+        QTest::addColumn<QString>("otherInstance"); // $I: the server's own
+        QTest::newRow("the other refused by the database") << "nodemo";
+        QTest::newRow("both accepted by the database") << "$I";
+    }
+    void identityBeingIdentifiedElsewhere()
+    {
+        QFETCH(QString, otherInstance);
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        ServerRun run;
+        const QString user = uniqueName(QStringLiteral("el"));
+        startBehindProxy(run, proxy.port(), QStringLiteral("elsewhere"), user, 10);
+        if (QTest::currentTestFailed())
+            return;
+        otherInstance.replace(QStringLiteral("$I"), run.instance);
+
+        TestPeer other;
+        TestPeer newcomer;
+        QVERIFY(other.connectTo(run.port, QHostAddress::LocalHost, QHostAddress(QStringLiteral("127.0.0.2"))));
+        QVERIFY(newcomer.connectTo(run.port, QHostAddress::LocalHost, QHostAddress(QStringLiteral("127.0.0.1"))));
+        proxy.freeze(true);
+        auto thaw = qScopeGuard([&] { proxy.freeze(false); });
+        QVERIFY(other.identify(otherInstance, user));
+        QVERIFY(QTest::qWaitFor([&] { return proxy.held() > 0; }, 10000));
+        const qint64 held = proxy.held();
+        QVERIFY(newcomer.identify(run.instance, user));
+        // Its identification reaches the database too, unless it waits
+        // behind the other's in one worker; an answer now would be one the
+        // database did not give.
+        const auto answered = [&] { return newcomer.socket().bytesAvailable() > 0 || newcomer.socket().waitForReadyRead(20); };
+        (void)QTest::qWaitFor([&] { return answered() || proxy.held() > held; }, 5000);
+        if (answered()) {
+            const auto early = newcomer.next(0);
+            QFAIL(qPrintable(QStringLiteral("answered while the database held every identification: %1")
+                                 .arg(early ? QString::fromUtf8(early->data) : QString())));
+        }
+        proxy.freeze(false);
+        thaw.dismiss();
+
+        const auto newcomerAnswer = newcomer.next(30000);
+        const auto otherAnswer = other.next(30000);
+        QVERIFY(newcomerAnswer && otherAnswer);
+        TestPeer* accepted = &newcomer;
+        TestPeer* refused = &other;
+        if (otherInstance == QLatin1String("nodemo")) {
+            QVERIFY2(newcomerAnswer->command == 2, newcomerAnswer->data.constData());
+            QCOMPARE(otherAnswer->command, 1);
+            QCOMPARE(otherAnswer->data, QByteArray("The instance [nodemo] not in database"));
+        } else {
+            QVERIFY2((newcomerAnswer->command == 2) != (otherAnswer->command == 2),
+                     qPrintable(QStringLiteral("%1 and %2").arg(newcomerAnswer->command).arg(otherAnswer->command)));
+            if (otherAnswer->command == 2)
+                std::swap(accepted, refused);
+            const Frame& refusal = refused == &newcomer ? *newcomerAnswer : *otherAnswer;
+            QCOMPARE(refusal.command, 1);
+            const QRegularExpression duplicate(QStringLiteral("^Identification fail\\. \\(The user \\(\\d{5}\\) %1 already "
+                                                              "connected\\)\\)$")
+                                                   .arg(user));
+            QVERIFY2(duplicate.match(QString::fromUtf8(refusal.data)).hasMatch(), refusal.data.constData());
+        }
+        QVERIFY(refused->waitClosed());
+        QVERIFY(accepted->send(5, "1010|stays"));
+        const auto relayed = accepted->nextOf(1010);
+        QVERIFY(relayed);
+        QCOMPARE(relayed->data, QByteArray("stays"));
+        QVERIFY(accepted->isConnected());
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
     // A per-connection module that does not load: the peer is refused with
     // the module's error instead of waiting, and the failure is logged.
     void socketModuleFails()
