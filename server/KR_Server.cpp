@@ -123,10 +123,7 @@ bool KR_Server::func_ValidateServer()
     // ends in order, as a stop signal would end it, and the process ends
     // with 1; the event loop does not run yet, so the stop is queued.
     if (!func_StartListening()) {
-        var_ExitCode = 1;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { QCoreApplication::setOrganizationName(QStringLiteral("A")); },
-            Qt::QueuedConnection);
+        func_EndWithError();
         return true;
     }
     func_LoadModules();
@@ -330,9 +327,22 @@ void KR_Server::func_StartAccepting()
 void KR_Server::func_StopListening()
 {
     // A server whose modules did not all load does not serve: peers are
-    // turned away instead of waiting for ever.
+    // turned away instead of waiting for ever, and the server ends, so that
+    // whatever started it can start it again (the database may be back by
+    // then).
     if (var_TcpServer && var_TcpServer->isListening())
         var_TcpServer->close();
+    func_EndWithError();
+}
+
+void KR_Server::func_EndWithError()
+{
+    // Ends in order, as a stop signal would end it. Queued: the event loop
+    // may not run yet, and a module reporting its failure is still in a call.
+    var_ExitCode = 1;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::setOrganizationName(QStringLiteral("A")); },
+        Qt::QueuedConnection);
 }
 
 // ------------------------------------------------------------ connections

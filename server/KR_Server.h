@@ -51,10 +51,11 @@ public:
     bool func_StartListening();
     // Serves the connections: the first ones waiting and every later one.
     void func_StartAccepting();
-    // The module chain ended early: the port is given up.
+    // The module chain ended early: the port is given up and the server
+    // ends with 1.
     void func_StopListening();
     // The process's exit code once the server has closed: 1 when it could
-    // not listen, else 0.
+    // not listen or a module did not load, else 0.
     int func_ExitCode() const { return var_ExitCode; }
 
     void func_LoadModules();
@@ -118,6 +119,8 @@ private slots:
     void slot_Identified(KR_IdentifyResult pResult);
 
 private:
+    // The server cannot serve: it stops in order, and the process ends with 1.
+    void func_EndWithError();
     // Refuses an identification: logs, answers and closes the connection.
     void func_Refuse(int pSender, int pCommand, const QString& pText, bool pWarning = false);
     // True when the frame's sender is the connection the record belongs to.
