@@ -634,6 +634,60 @@ private slots:
         QCOMPARE(results.last().var_PersonalName, QStringLiteral("Person c2"));
     }
 
+    // An identification the database does not answer while it answers
+    // others queued after it (a statement hung in one session): its close
+    // has no line of its own, and it is counted and summed up once a period
+    // with its peer's address.
+    void unansweredBehindLaterAnswers()
+    {
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        ServerRun run;
+        run.logPeriodMs = 2000;
+        const QString user = uniqueName(QStringLiteral("lt"));
+        const QString hung = uniqueName(QStringLiteral("hungx"));
+        startBehindProxy(run, proxy.port(), QStringLiteral("later"), user, 3, {hung});
+        if (QTest::currentTestFailed())
+            return;
+        const QHostAddress from(QStringLiteral("127.0.0.7"));
+        proxy.holdOn(hung.toUtf8());
+        const int logAt = run.log().size();
+        TestPeer waiting;
+        QVERIFY(waiting.connectTo(run.port, QHostAddress::LocalHost, from));
+        QVERIFY(waiting.identify(run.instance, hung));
+        QVERIFY(QTest::qWaitFor([&] { return proxy.swallowed() > 0; }, 10000));
+
+        // Identifications queued after it: those another worker takes are
+        // answered (refused) at once.
+        std::vector<std::unique_ptr<TestPeer>> later;
+        for (int i = 0; i < 8; ++i) {
+            auto peer = std::make_unique<TestPeer>();
+            QVERIFY(peer->connectTo(run.port, QHostAddress::LocalHost, from));
+            QVERIFY(peer->identify(QStringLiteral("nodemo"), user));
+            later.push_back(std::move(peer));
+        }
+        const auto anyAnswered = [&] {
+            return std::any_of(later.cbegin(), later.cend(), [](const std::unique_ptr<TestPeer>& pPeer) {
+                return pPeer->socket().bytesAvailable() > 0 || pPeer->socket().waitForReadyRead(5);
+            });
+        };
+        QVERIFY(QTest::qWaitFor(anyAnswered, 20000));
+        QVERIFY2(waiting.isConnected(), "not answered before a later identification was");
+
+        // Closed once its time-outs are over, without a refusal.
+        QVERIFY(waiting.waitClosed(60000));
+        const auto frame = waiting.next(0);
+        QVERIFY2(!frame, frame ? frame->data.constData() : "");
+        const QRegularExpression counted(QStringLiteral("^Identifications the database did not answer, queued before others "
+                                                        "it answered: \\d+ in the last \\d+ s, and their connections closed, "
+                                                        "not logged one by one; the last: .+; all from 127\\.0\\.0\\.7$"));
+        QVERIFY2(run.waitLogSince(logAt, counted, nullptr, 2 * run.logPeriodMs + 20000),
+                 qPrintable(run.logTexts().mid(logAt).join(QLatin1Char('\n'))));
+        proxy.holdOn(QByteArray());
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
     // The database stops, or holds every byte past its read time-out, while
     // terminals identify: the server logs the failure and closes each
     // connection without a refusal; the terminals try again and get in once
