@@ -19,7 +19,15 @@ KR_ModuleBase::KR_ModuleBase(QObject* pParent, const QString& pName, KR_Static_N
 {
 }
 
-KR_ModuleBase::~KR_ModuleBase() = default;
+KR_ModuleBase::~KR_ModuleBase()
+{
+    // The module's settings object goes with it (a child of the module): the
+    // registry of settings no longer names it, so nothing reaches it after,
+    // such as the removal of every settings object at a server's end.
+    const auto entry = KR_Static::var_Settings.find(var_ModuleName);
+    if (entry != KR_Static::var_Settings.end() && entry.value() && entry.value()->parent() == this)
+        KR_Static::var_Settings.erase(entry);
+}
 
 int KR_ModuleBase::func_ExecuteCommand(int pCommand, QByteArray& pData, int pSender)
 {

@@ -2,14 +2,14 @@
 
 #include <QtGlobal>
 
-KR_LogBound::KR_LogBound(qint64 pPeriodMs, int pWrittenFirst, int pMaxKindsPerGroup)
+KR_LogBound::KR_LogBound(qint64 pPeriodMs, int pWrittenFirst, int pMaxKindsPerGroup, int pMaxAddresses)
     : var_Period(qMax<qint64>(1, pPeriodMs)), var_WrittenFirst(qMax(1, pWrittenFirst)),
-      var_MaxKindsPerGroup(qMax(1, pMaxKindsPerGroup))
+      var_MaxKindsPerGroup(qMax(1, pMaxKindsPerGroup)), var_MaxAddresses(qMax(1, pMaxAddresses))
 {
 }
 
 bool KR_LogBound::func_Event(const QString& pKind, qint64 pNow, const QString& pDetail, const QString& pGroup,
-                             int pWrittenFirst)
+                             int pWrittenFirst, const QString& pAddress)
 {
     auto entry = var_Kinds.find(pKind);
     if (entry == var_Kinds.end()) {
@@ -34,9 +34,43 @@ bool KR_LogBound::func_Event(const QString& pKind, qint64 pNow, const QString& p
         ++entry->var_Written;
         return true;
     }
-    ++entry->var_Count;
-    entry->var_Last = pDetail;
+    func_Add(*entry, pDetail, pAddress);
     return false;
+}
+
+void KR_LogBound::func_Count(const QString& pKind, qint64 pNow, const QString& pDetail, const QString& pAddress)
+{
+    auto entry = var_Kinds.find(pKind);
+    if (entry == var_Kinds.end()) {
+        Kind kind;
+        kind.var_Since = pNow;
+        kind.var_Written = 0; // counted only
+        entry = var_Kinds.insert(pKind, kind);
+    }
+    func_Add(*entry, pDetail, pAddress);
+}
+
+void KR_LogBound::func_Add(Kind& pEntry, const QString& pDetail, const QString& pAddress) const
+{
+    ++pEntry.var_Count;
+    pEntry.var_Last = pDetail;
+    // An event whose peer is not known leaves the last one known named.
+    if (pAddress.isEmpty())
+        return;
+    pEntry.var_LastAddress = pAddress;
+    if (pEntry.var_Addresses.size() < var_MaxAddresses)
+        pEntry.var_Addresses.insert(pAddress);
+    else if (!pEntry.var_Addresses.contains(pAddress))
+        pEntry.var_MoreAddresses = true;
+}
+
+void KR_LogBound::func_Restart(Kind& pEntry, qint64 pNow)
+{
+    pEntry.var_Since = pNow;
+    pEntry.var_Count = 0;
+    pEntry.var_LastAddress.clear();
+    pEntry.var_Addresses.clear();
+    pEntry.var_MoreAddresses = false;
 }
 
 QList<KR_LogBound::Count> KR_LogBound::func_Due(qint64 pNow)
@@ -52,8 +86,7 @@ QList<KR_LogBound::Count> KR_LogBound::func_Due(qint64 pNow)
             continue;
         }
         counts << func_CountOf(entry.key(), entry.value(), pNow);
-        entry->var_Since = pNow;
-        entry->var_Count = 0;
+        func_Restart(*entry, pNow);
         ++entry;
     }
     return counts;
@@ -100,6 +133,9 @@ KR_LogBound::Count KR_LogBound::func_CountOf(const QString& pKind, const Kind& p
     count.var_Count = pEntry.var_Count;
     count.var_Span = pNow - pEntry.var_Since;
     count.var_Last = pEntry.var_Last;
+    count.var_LastAddress = pEntry.var_LastAddress;
+    count.var_Addresses = pEntry.var_Addresses.size();
+    count.var_MoreAddresses = pEntry.var_MoreAddresses;
     return count;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 // Keeps the lines of events that repeat within bounds at every rate: the
@@ -23,12 +24,20 @@ public:
         qint64 var_Span = 0;
         // The detail given with the last event counted.
         QString var_Last;
+        // The last address given with an event counted (empty: none), and
+        // how many different ones were given: at most the bound's limit,
+        // var_MoreAddresses when there were more.
+        QString var_LastAddress;
+        qint64 var_Addresses = 0;
+        bool var_MoreAddresses = false;
     };
 
     // pWrittenFirst: the events of a kind written before they are counted;
     // pMaxKindsPerGroup: the kinds of one group told apart at a time (see
-    // func_Event).
-    explicit KR_LogBound(qint64 pPeriodMs, int pWrittenFirst = 3, int pMaxKindsPerGroup = 32);
+    // func_Event); pMaxAddresses: the different addresses told apart in one
+    // count.
+    explicit KR_LogBound(qint64 pPeriodMs, int pWrittenFirst = 3, int pMaxKindsPerGroup = 32,
+                         int pMaxAddresses = 1024);
 
     qint64 func_Period() const { return var_Period; }
 
@@ -38,8 +47,13 @@ public:
     // pMaxKindsPerGroup kinds, an event of another kind of it is counted
     // under the kind pGroup itself, which is never written on its own.
     // pWrittenFirst, when positive, stands for the bound's own for this kind.
+    // pAddress: the peer's address, when the event has one.
     bool func_Event(const QString& pKind, qint64 pNow, const QString& pDetail = QString(),
-                    const QString& pGroup = QString(), int pWrittenFirst = 0);
+                    const QString& pGroup = QString(), int pWrittenFirst = 0, const QString& pAddress = QString());
+    // An event of pKind at pNow that is never written on its own: counted
+    // from the first, and summed up as the others.
+    void func_Count(const QString& pKind, qint64 pNow, const QString& pDetail = QString(),
+                    const QString& pAddress = QString());
     // The counts due at pNow: one for every kind whose period is over and
     // that has counted events; a kind that has none is forgotten.
     QList<Count> func_Due(qint64 pNow);
@@ -60,14 +74,22 @@ private:
         qint64 var_Count = 0;
         QString var_Last;
         QString var_Group;
+        QString var_LastAddress;
+        QSet<QString> var_Addresses;
+        bool var_MoreAddresses = false;
     };
 
+    // Counts an event of the kind.
+    void func_Add(Kind& pEntry, const QString& pDetail, const QString& pAddress) const;
+    // Starts the kind's next count at pNow.
+    static void func_Restart(Kind& pEntry, qint64 pNow);
     static Count func_CountOf(const QString& pKind, const Kind& pEntry, qint64 pNow);
     int func_KindsOf(const QString& pGroup) const;
 
     qint64 var_Period;
     int var_WrittenFirst;
     int var_MaxKindsPerGroup;
+    int var_MaxAddresses;
     QMap<QString, Kind> var_Kinds;
 };
 

@@ -123,10 +123,7 @@ bool KR_Server::func_ValidateServer()
     // ends in order, as a stop signal would end it, and the process ends
     // with 1; the event loop does not run yet, so the stop is queued.
     if (!func_StartListening()) {
-        var_ExitCode = 1;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { QCoreApplication::setOrganizationName(QStringLiteral("A")); },
-            Qt::QueuedConnection);
+        func_EndWithError();
         return true;
     }
     func_LoadModules();
@@ -330,9 +327,22 @@ void KR_Server::func_StartAccepting()
 void KR_Server::func_StopListening()
 {
     // A server whose modules did not all load does not serve: peers are
-    // turned away instead of waiting for ever.
+    // turned away instead of waiting for ever, and the server ends, so that
+    // whatever started it can start it again (the database may be back by
+    // then).
     if (var_TcpServer && var_TcpServer->isListening())
         var_TcpServer->close();
+    func_EndWithError();
+}
+
+void KR_Server::func_EndWithError()
+{
+    // Ends in order, as a stop signal would end it. Queued: the event loop
+    // may not run yet, and a module reporting its failure is still in a call.
+    var_ExitCode = 1;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::setOrganizationName(QStringLiteral("A")); },
+        Qt::QueuedConnection);
 }
 
 // ------------------------------------------------------------ connections
@@ -650,9 +660,16 @@ bool KR_Server::func_RefusedAsDuplicate(int pSender, const QString& pUserName, b
     // A machine that lost its link (a cable pulled) comes back from its own
     // address while the server may still hold its old connection: that one
     // gives way. Another machine logged in as the user does not.
+    // Only a connection the identification has accepted keeps the newcomer
+    // out: one still being identified may yet be refused (an old instance
+    // name, a machine set up wrongly). Of two being identified at once from
+    // different addresses, the first accepted stays and the other is refused
+    // as it is accepted.
     const QHostAddress address = var_Clients.value(pSender).var_PeerAddress;
     const bool known = !address.isNull() && address != QHostAddress(QHostAddress::AnyIPv4);
     for (int descriptor : duplicates) {
+        if (descriptor != pSender && !var_Clients.value(descriptor).var_Accepted)
+            continue;
         if (descriptor == pSender || !known || var_Clients.value(descriptor).var_PeerAddress != address) {
             func_RefuseDuplicate(pSender, pUserName);
             return true;

@@ -51,10 +51,11 @@ public:
     bool func_StartListening();
     // Serves the connections: the first ones waiting and every later one.
     void func_StartAccepting();
-    // The module chain ended early: the port is given up.
+    // The module chain ended early: the port is given up and the server
+    // ends with 1.
     void func_StopListening();
     // The process's exit code once the server has closed: 1 when it could
-    // not listen, else 0.
+    // not listen or a module did not load, else 0.
     int func_ExitCode() const { return var_ExitCode; }
 
     void func_LoadModules();
@@ -118,6 +119,8 @@ private slots:
     void slot_Identified(KR_IdentifyResult pResult);
 
 private:
+    // The server cannot serve: it stops in order, and the process ends with 1.
+    void func_EndWithError();
     // Refuses an identification: logs, answers and closes the connection.
     void func_Refuse(int pSender, int pCommand, const QString& pText, bool pWarning = false);
     // True when the frame's sender is the connection the record belongs to.
@@ -131,8 +134,9 @@ private:
     // (only accepted ones other than pSender when pAcceptedOnly); those
     // closed because their user logged in again are left out.
     QList<int> func_Duplicates(int pSender, const QString& pUserName, bool pAcceptedOnly);
-    // Refuses pSender (true) when the user is connected from another address
-    // or on this very connection. The user's connections from the same
+    // Refuses pSender (true) when the user has an accepted connection from
+    // another address, or is on this very connection; connections still
+    // being identified refuse no one. The user's connections from the same
     // address stay while pSender is being identified; once it is accepted
     // (pAccepting: only accepted ones are looked at) the older ones are
     // closed and pSender goes on (false), unless a newer one was accepted

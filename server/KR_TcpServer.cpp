@@ -28,12 +28,17 @@ const int var_MaxSpareThreads = 32;
 
 // The kinds of repeated events (KR_LogBound): closes of connections never
 // accepted, connections closed at the connection cap, identifications the
-// database did not answer, and refusals, one kind per text.
+// database did not answer (those queued before one it answered apart),
+// refusals, one kind per text, connections the system could not hand over,
+// and addresses reaching their limit of unidentified connections.
 const QString var_KindClosed = QStringLiteral("closed");
 const QString var_KindAtCap = QStringLiteral("cap");
 const QString var_KindUnanswered = QStringLiteral("unanswered");
+const QString var_KindUnansweredBefore = QStringLiteral("unanswered before");
 const QString var_GroupRefused = QStringLiteral("refused");
 const QString var_KindRefused = QStringLiteral("refused:");
+const QString var_KindAcceptError = QStringLiteral("accept");
+const QString var_KindAddressAtLimit = QStringLiteral("address at limit");
 
 // The summary period: a minute; a test may set a shorter one.
 qint64 func_SummaryPeriodMs()
@@ -48,6 +53,19 @@ qint64 func_SummaryPeriodMs()
 QString func_Seconds(qint64 pMilliseconds)
 {
     return QString::number(qMax<qint64>(1, (pMilliseconds + 500) / 1000));
+}
+
+// The peers of a count: the last address and how many different ones.
+QString func_Peers(const KR_LogBound::Count& pCount)
+{
+    if (pCount.var_LastAddress.isEmpty())
+        return QString();
+    const QString number = QString::number(pCount.var_Addresses);
+    if (pCount.var_MoreAddresses)
+        return QStringLiteral("; from more than %1 addresses, the last %2").arg(number, pCount.var_LastAddress);
+    if (pCount.var_Addresses > 1)
+        return QStringLiteral("; from %1 addresses, the last %2").arg(number, pCount.var_LastAddress);
+    return QStringLiteral("; all from %1").arg(pCount.var_LastAddress);
 }
 
 // The peer's address of an accepted descriptor, as text; empty when unknown.
@@ -87,9 +105,9 @@ KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent), var_LogBound(f
     // the listener pauses on that error; it listens again a moment later
     // instead of never again.
     connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError pError) {
-        qCWarning(logWarning).noquote() << QStringLiteral("A connection could not be accepted (%1): %2")
-                                               .arg(int(pError))
-                                               .arg(errorString());
+        const QString text = QStringLiteral("(%1): %2").arg(int(pError)).arg(errorString());
+        if (!func_Counted(var_KindAcceptError, text))
+            qCWarning(logWarning).noquote() << QStringLiteral("A connection could not be accepted %1").arg(text);
         QTimer::singleShot(200, this, [this] { resumeAccepting(); });
     });
 }
@@ -123,7 +141,7 @@ void KR_TcpServer::func_LeftUnidentified(quint64 pSerial)
     }
 }
 
-bool KR_TcpServer::func_MakeRoom()
+bool KR_TcpServer::func_MakeRoom(QString& pClosedAddress)
 {
     auto* server = qobject_cast<KR_Server*>(parent());
     if (!server || var_MakingRoom.size() >= var_MaxMakingRoom)
@@ -136,6 +154,7 @@ bool KR_TcpServer::func_MakeRoom()
         var_Evictable.erase(var_Evictable.begin());
         if (server->func_IdentityArrived(serial))
             continue;
+        pClosedAddress = var_Unidentified.value(serial);
         func_LeftUnidentified(serial);
         var_MakingRoom.insert(serial);
         server->func_CloseUnidentified(serial);
@@ -164,12 +183,13 @@ bool KR_TcpServer::func_ClosedQuietly(quint64 pSerial)
     // The close of a refused connection goes with its refusal's line.
     if (refused)
         return refusedQuietly;
-    return func_Counted(var_KindClosed);
+    return func_Counted(var_KindClosed, QString(), QString(), 0, var_Unidentified.value(pSerial));
 }
 
 bool KR_TcpServer::func_RefusedQuietly(const QString& pText, quint64 pSerial)
 {
-    const bool quiet = func_Counted(var_KindRefused + pText, pText, var_GroupRefused);
+    const bool quiet =
+        func_Counted(var_KindRefused + pText, pText, var_GroupRefused, 0, var_PeerAddresses.value(pSerial));
     if (pSerial != 0)
         var_QuietCloses.insert(pSerial, quiet);
     return quiet;
@@ -178,16 +198,21 @@ bool KR_TcpServer::func_RefusedQuietly(const QString& pText, quint64 pSerial)
 bool KR_TcpServer::func_UnansweredQuietly(const QString& pText, quint64 pQueued, quint64 pSerial)
 {
     bool quiet = true;
+    const QString address = var_PeerAddresses.value(pSerial);
     if (var_OutageStart < 0 && pQueued != 0 && pQueued < var_AnsweredTurn) {
         // Queued before the database's return was seen: an answer of the
-        // outage that has ended, not a new one.
+        // outage that has ended, not a new one. Counted, not written.
+        if (isListening())
+            var_LogBound.func_Count(var_KindUnansweredBefore, var_Clock.elapsed(), pText, address);
+        if (!var_SummaryTimer->isActive())
+            func_WriteDue();
     } else {
         if (var_OutageStart < 0) {
             var_OutageStart = var_Clock.elapsed();
             var_OutageCount = 0;
         }
         ++var_OutageCount;
-        quiet = func_Counted(var_KindUnanswered, pText);
+        quiet = func_Counted(var_KindUnanswered, pText, QString(), 0, address);
     }
     if (pSerial != 0)
         var_QuietCloses.insert(pSerial, quiet);
@@ -216,13 +241,14 @@ void KR_TcpServer::func_SumUp()
     func_WriteCounts(var_LogBound.func_Flush(var_Clock.elapsed()));
 }
 
-bool KR_TcpServer::func_Counted(const QString& pKind, const QString& pDetail, const QString& pGroup, int pWrittenFirst)
+bool KR_TcpServer::func_Counted(const QString& pKind, const QString& pDetail, const QString& pGroup, int pWrittenFirst,
+                                const QString& pAddress)
 {
     // Not while the server stops: it closes every connection at once, and
     // each is logged.
     if (!isListening())
         return false;
-    const bool counted = !var_LogBound.func_Event(pKind, var_Clock.elapsed(), pDetail, pGroup, pWrittenFirst);
+    const bool counted = !var_LogBound.func_Event(pKind, var_Clock.elapsed(), pDetail, pGroup, pWrittenFirst, pAddress);
     if (!var_SummaryTimer->isActive())
         func_WriteDue();
     return counted;
@@ -242,32 +268,49 @@ void KR_TcpServer::func_WriteCounts(const QList<KR_LogBound::Count>& pCounts)
     for (const KR_LogBound::Count& count : pCounts) {
         const QString seconds = func_Seconds(count.var_Span);
         QString text;
+        const QString peers = func_Peers(count);
         if (count.var_Kind == var_KindClosed) {
             text = QStringLiteral("%1 more connections closed before they were accepted in the last %2 s, not logged one "
-                                  "by one.")
+                                  "by one%3.")
                        .arg(count.var_Count)
-                       .arg(seconds);
+                       .arg(seconds, peers);
         } else if (count.var_Kind == var_KindAtCap) {
             text = QStringLiteral("%1 more connections closed at the connection limit (%2) in the last %3 s, not logged "
-                                  "one by one.")
+                                  "one by one%4.")
                        .arg(count.var_Count)
                        .arg(var_MaxConnections)
-                       .arg(seconds);
+                       .arg(seconds, peers);
         } else if (count.var_Kind == var_KindUnanswered) {
             text = QStringLiteral("%1 more identifications the database did not answer in the last %2 s, and their "
-                                  "connections closed, not logged one by one; the last: %3")
+                                  "connections closed, not logged one by one; the last: %3%4")
                        .arg(count.var_Count)
-                       .arg(seconds, count.var_Last);
+                       .arg(seconds, count.var_Last, peers);
+        } else if (count.var_Kind == var_KindUnansweredBefore) {
+            text = QStringLiteral("Identifications the database did not answer, queued before others it answered: %1 in "
+                                  "the last %2 s, and their connections closed, not logged one by one; the last: %3%4")
+                       .arg(count.var_Count)
+                       .arg(seconds, count.var_Last, peers);
         } else if (count.var_Kind == var_GroupRefused) {
             text = QStringLiteral("%1 more identifications refused for other reasons in the last %2 s, and their "
-                                  "connections closed, not logged one by one; the last: %3")
+                                  "connections closed, not logged one by one; the last: %3%4")
+                       .arg(count.var_Count)
+                       .arg(seconds, count.var_Last, peers);
+        } else if (count.var_Kind == var_KindAcceptError) {
+            text = QStringLiteral("%1 more connections could not be accepted in the last %2 s, not logged one by one; "
+                                  "the last: %3")
                        .arg(count.var_Count)
                        .arg(seconds, count.var_Last);
+        } else if (count.var_Kind == var_KindAddressAtLimit) {
+            text = QStringLiteral("%1 more times unidentified connections from an address reached their limit (%2) in "
+                                  "the last %3 s, and new connections from there were closed, not logged one by one%4.")
+                       .arg(count.var_Count)
+                       .arg(var_MaxUnidentifiedPerAddress)
+                       .arg(seconds, peers);
         } else {
             text = QStringLiteral("%1 more identifications refused in the last %2 s, and their connections closed, not "
-                                  "logged one by one: %3")
+                                  "logged one by one: %3%4")
                        .arg(count.var_Count)
-                       .arg(seconds, count.var_Last);
+                       .arg(seconds, count.var_Last, peers);
         }
         qCWarning(logWarning).noquote() << text;
     }
@@ -278,12 +321,16 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
     const QString address = func_PeerAddress(pSocketDescriptor);
     if (var_UnidentifiedByAddress.value(address) >= var_MaxUnidentifiedPerAddress) {
         ::close(static_cast<int>(pSocketDescriptor));
+        // One event a burst: the address is met again once its connections
+        // have all gone.
         if (!var_AddressesAtCap.contains(address)) {
             var_AddressesAtCap.insert(address);
-            qCWarning(logWarning).noquote()
-                << QStringLiteral("Unidentified connections from %1 at their limit (%2): new connections from there are closed.")
-                       .arg(address)
-                       .arg(var_MaxUnidentifiedPerAddress);
+            if (!func_Counted(var_KindAddressAtLimit, QString(), QString(), 0, address)) {
+                qCWarning(logWarning).noquote()
+                    << QStringLiteral("Unidentified connections from %1 at their limit (%2): new connections from there are closed.")
+                           .arg(address)
+                           .arg(var_MaxUnidentifiedPerAddress);
+            }
         }
         return;
     }
@@ -295,15 +342,19 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
         // that has waited longest first, so that peers which identify get in
         // whatever number of idle connections are held open against the
         // server; one that cannot get room is closed at once.
-        // One warning, then the connections closed at the cap are counted.
-        if (!func_Counted(var_KindAtCap, QString(), QString(), 1)) {
+        // One warning, then the connections closed at the cap are counted,
+        // with the address of the one closed.
+        const int unidentified = var_Unidentified.size();
+        QString closedAddress = address;
+        const bool madeRoom = func_MakeRoom(closedAddress);
+        if (!func_Counted(var_KindAtCap, QString(), QString(), 1, closedAddress)) {
             qCWarning(logWarning).noquote()
                 << QStringLiteral("Connection limit (%1) reached, %2 of them not yet identified: the longest waiting of "
                                   "those are closed for new connections until they are below the limit again.")
                        .arg(var_MaxConnections)
-                       .arg(var_Unidentified.size());
+                       .arg(unidentified);
         }
-        if (!func_MakeRoom()) {
+        if (!madeRoom) {
             ::close(static_cast<int>(pSocketDescriptor));
             return;
         }
@@ -320,10 +371,12 @@ void KR_TcpServer::incomingConnection(qintptr pSocketDescriptor)
         --var_LiveConnections;
         var_MakingRoom.remove(serial);
         var_QuietCloses.remove(serial);
+        var_PeerAddresses.remove(serial);
         func_LeftUnidentified(serial);
     });
 
     if (server) {
+        var_PeerAddresses.insert(serial, address);
         var_Unidentified.insert(serial, address);
         var_Evictable.insert(serial);
         ++var_UnidentifiedByAddress[address];

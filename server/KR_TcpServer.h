@@ -100,6 +100,9 @@ private:
     // Refused connections and those the database did not answer, by serial:
     // whether their close goes without a line, as their refusal did.
     QHash<quint64, bool> var_QuietCloses;
+    // The peer's address of every connection whose thread has not ended, by
+    // serial (the summaries name the peers they counted).
+    QHash<quint64, QString> var_PeerAddresses;
     QTimer* var_SummaryTimer = nullptr;
     // The database not answering identifications: since when (on var_Clock,
     // -1 while it answers), how many, and the latest turn of an
@@ -110,8 +113,9 @@ private:
     quint64 var_AnsweredTurn = 0;
     QElapsedTimer var_Clock;
     // Lets the next connection in at the cap: closes the unidentified one
-    // that has waited longest. False when there is none to close.
-    bool func_MakeRoom();
+    // that has waited longest (its address into pClosedAddress). False when
+    // there is none to close.
+    bool func_MakeRoom(QString& pClosedAddress);
     // Whether the connections, with the files they hold open, leave no
     // descriptors for one more.
     bool func_AtCap() const;
@@ -119,7 +123,7 @@ private:
     // counted, not written. While the server does not listen (it stops)
     // nothing is counted.
     bool func_Counted(const QString& pKind, const QString& pDetail = QString(), const QString& pGroup = QString(),
-                      int pWrittenFirst = 0);
+                      int pWrittenFirst = 0, const QString& pAddress = QString());
     // Writes the counts that are due and sets the timer for the next ones.
     void func_WriteDue();
     void func_WriteCounts(const QList<KR_LogBound::Count>& pCounts);

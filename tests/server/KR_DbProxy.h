@@ -59,6 +59,12 @@ public slots:
     // A client packet holding the text (any case) is not forwarded: both
     // sides of its connection are cut instead. Empty: forward everything.
     void slot_CutOn(const QByteArray& pText) { var_CutOn = pText.toLower(); }
+    // A client packet holding the text (any case) is swallowed: its
+    // connection waits for an answer that never comes, as on a database
+    // hung in that one statement. Empty: forward everything.
+    void slot_HoldOn(const QByteArray& pText) { var_HoldOn = pText.toLower(); }
+    // The client packets swallowed so far.
+    qint64 slot_Swallowed() const { return var_Swallowed; }
     void slot_Stop()
     {
         if (var_Listener)
@@ -87,6 +93,10 @@ private slots:
                     outer->abort();
                     return;
                 }
+                if (!var_HoldOn.isEmpty() && data.toLower().contains(var_HoldOn)) {
+                    ++var_Swallowed;
+                    return;
+                }
                 outer->write(data);
             });
             connect(outer, &QTcpSocket::readyRead, inner, [this, inner, outer] {
@@ -112,6 +122,8 @@ private:
     QList<QPointer<QTcpSocket>> var_Sockets;
     bool var_Frozen = false;
     QByteArray var_CutOn;
+    QByteArray var_HoldOn;
+    qint64 var_Swallowed = 0;
 };
 
 class KR_DbProxy
@@ -147,6 +159,17 @@ public:
     void cutOn(const QByteArray& pText)
     {
         QMetaObject::invokeMethod(var_Worker, "slot_CutOn", Qt::BlockingQueuedConnection, Q_ARG(QByteArray, pText));
+    }
+    void holdOn(const QByteArray& pText)
+    {
+        QMetaObject::invokeMethod(var_Worker, "slot_HoldOn", Qt::BlockingQueuedConnection, Q_ARG(QByteArray, pText));
+    }
+    qint64 swallowed()
+    {
+        qint64 swallowed = 0;
+        QMetaObject::invokeMethod(var_Worker, "slot_Swallowed", Qt::BlockingQueuedConnection,
+                                  Q_RETURN_ARG(qint64, swallowed));
+        return swallowed;
     }
     qint64 held()
     {

@@ -138,6 +138,74 @@ private slots:
         QVERIFY(few.func_Event(QStringLiteral("cap"), 4, QString(), QString(), 1));
         QVERIFY(!few.func_Event(QStringLiteral("cap"), 5, QString(), QString(), 1));
     }
+
+    // A count names the peers of the events it counted: the last address
+    // given and how many different ones, up to the bound's limit. Events
+    // written on their own, and those of an earlier count, are not among
+    // them; an event without an address leaves the last known one named.
+    // Events only ever counted are counted from the first.
+    void countsNameTheirPeers_data()
+    {
+        QTest::addColumn<QStringList>("addresses"); // one event each, 100 ms apart; "|" starts a new period
+        QTest::addColumn<bool>("countedOnly");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<qint64>("different");
+        QTest::addColumn<bool>("more");
+        QTest::newRow("one address") << QStringList{"10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.1"} << false << qint64(3)
+                                     << "10.0.0.1" << qint64(1) << false;
+        QTest::newRow("the written one is not counted")
+            << QStringList{"10.0.0.9", "10.0.0.1", "10.0.0.2", "10.0.0.1"} << false << qint64(3) << "10.0.0.1"
+            << qint64(2) << false;
+        QTest::newRow("at the limit of addresses")
+            << QStringList{"w", "10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.2"} << false << qint64(4) << "10.0.0.2"
+            << qint64(3) << false;
+        QTest::newRow("past the limit of addresses")
+            << QStringList{"w", "10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.1"} << false << qint64(5)
+            << "10.0.0.1" << qint64(3) << true;
+        QTest::newRow("an event without an address")
+            << QStringList{"w", "10.0.0.1", "", "fe80::1", ""} << false << qint64(4) << "fe80::1" << qint64(2) << false;
+        QTest::newRow("no address at all") << QStringList{"", "", ""} << false << qint64(2) << "" << qint64(0) << false;
+        QTest::newRow("a new period") << QStringList{"w", "10.0.0.1", "10.0.0.2", "|", "10.0.0.3", "10.0.0.3"} << false
+                                      << qint64(2) << "10.0.0.3" << qint64(1) << false;
+        QTest::newRow("counted only") << QStringList{"10.0.0.1", "10.0.0.2"} << true << qint64(2) << "10.0.0.2"
+                                      << qint64(2) << false;
+    }
+    void countsNameTheirPeers()
+    {
+        QFETCH(QStringList, addresses);
+        QFETCH(bool, countedOnly);
+        QFETCH(qint64, count);
+        QFETCH(QString, last);
+        QFETCH(qint64, different);
+        QFETCH(bool, more);
+        const qint64 period = 1000;
+        KR_LogBound bound(period, 1, 32, 3);
+        const QString kind = QStringLiteral("closed");
+        qint64 now = 0;
+        QList<KR_LogBound::Count> counts;
+        for (const QString& address : std::as_const(addresses)) {
+            if (address == QLatin1String("|")) {
+                now += period;
+                counts << bound.func_Due(now);
+                continue;
+            }
+            if (countedOnly)
+                bound.func_Count(kind, now, QStringLiteral("detail"), address);
+            else
+                bound.func_Event(kind, now, QStringLiteral("detail"), QString(), 0, address);
+            now += 100;
+        }
+        counts << bound.func_Due(now + period);
+        QVERIFY(!counts.isEmpty());
+        const KR_LogBound::Count& summed = counts.last();
+        QCOMPARE(summed.var_Kind, kind);
+        QCOMPARE(summed.var_Count, count);
+        QCOMPARE(summed.var_LastAddress, last);
+        QCOMPARE(summed.var_Addresses, different);
+        QCOMPARE(summed.var_MoreAddresses, more);
+        QCOMPARE(summed.var_Last, QStringLiteral("detail"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_KR_LogBound)

@@ -3,6 +3,7 @@
 #include "KR_SocketModuleBase.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 using namespace KR_ServerTestKit;
 
@@ -426,6 +427,165 @@ private slots:
         QVERIFY2(lines.filter(QStringLiteral("Client version 1.0.0")).size() <= 4, qPrintable(lines.join(QLatin1Char('\n'))));
         flood.clear();
         probes.clear();
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
+    // Bursts from one address after another past their limit of unidentified
+    // connections: the first few are logged, the others summed up once a
+    // period, naming the last address and how many; so are the closes of
+    // their connections.
+    void burstsAtTheAddressLimit()
+    {
+        QTemporaryDir layouts;
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        ServerRun run;
+        run.logPeriodMs = 10000;
+        // A low limit, so that the bursts stay far below the connection cap
+        // whatever the server has still to close of the bursts before.
+        const int limit = 4;
+        {
+            const QString key = QStringLiteral("DEFAULT/MaxUnidentifiedPerAddress");
+            const QVariant before =
+                var_Schema.value(QStringLiteral("SELECT `value` FROM server_settings WHERE `key` = %1").arg(sqlText(key)));
+            QVERIFY(var_Schema.setServerSetting(key, QString::number(limit)));
+            const auto restore = qScopeGuard([&] {
+                if (before.isNull())
+                    var_Schema.exec(QStringLiteral("DELETE FROM server_settings WHERE `key` = %1").arg(sqlText(key)));
+                else
+                    var_Schema.setServerSetting(key, before.toString());
+            });
+            QVERIFY(startSmallServer(run, proxy, layouts.path(), {}));
+        }
+        const int bursts = 6;
+        const int logAt = run.log().size();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int burst = 0; burst < bursts; ++burst) {
+            const QHostAddress from(QStringLiteral("127.0.0.%1").arg(40 + burst));
+            std::vector<std::unique_ptr<QTcpSocket>> sockets;
+            for (int i = 0; i < limit + 4; ++i) {
+                auto socket = std::make_unique<QTcpSocket>();
+                QVERIFY(socket->bind(from));
+                socket->connectToHost(QHostAddress::LocalHost, run.port);
+                QVERIFY(socket->waitForConnected(5000));
+                sockets.push_back(std::move(socket));
+            }
+            // Each is greeted or closed without a word; those past the limit
+            // are closed.
+            const auto greeted = [](QTcpSocket& pSocket) {
+                return pSocket.bytesAvailable() > 0 || pSocket.waitForReadyRead(10);
+            };
+            int closed = 0;
+            for (const std::unique_ptr<QTcpSocket>& socket : sockets) {
+                QVERIFY(QTest::qWaitFor([&] { return greeted(*socket) || socket->state() == QAbstractSocket::UnconnectedState; },
+                                        20000));
+                if (socket->bytesAvailable() == 0)
+                    ++closed;
+            }
+            QVERIFY2(closed > 0, qPrintable(from.toString()));
+        }
+        const QRegularExpression written(QStringLiteral("^Unidentified connections from 127\\.0\\.0\\.4\\d at their limit "
+                                                        "\\(%1\\): new connections from there are closed\\.$")
+                                             .arg(limit));
+        const QRegularExpression summary(QStringLiteral("^(\\d+) more times unidentified connections from an address reached "
+                                                        "their limit \\(%1\\) in the last \\d+ s, and new connections from "
+                                                        "there were closed, not logged one by one; (all from|from \\d+ "
+                                                        "addresses, the last) (127\\.0\\.0\\.\\d+)\\.$")
+                                             .arg(limit));
+        const auto summed = [&] {
+            int count = 0;
+            QString last;
+            for (const QString& text : run.logTexts().mid(logAt)) {
+                const auto match = summary.match(text);
+                if (match.hasMatch()) {
+                    count += match.captured(1).toInt();
+                    last = match.captured(3);
+                }
+            }
+            return std::pair{count, last};
+        };
+        const auto writtenLines = [&] { return int(run.logTexts().mid(logAt).filter(written).size()); };
+        QTRY_VERIFY2_WITH_TIMEOUT(writtenLines() + summed().first >= bursts,
+                                  qPrintable(run.logTexts().mid(logAt).join(QLatin1Char('\n'))), 2 * run.logPeriodMs + 20000);
+        QCOMPARE(writtenLines() + summed().first, bursts);
+        QVERIFY2(writtenLines() <= 3 * (1 + elapsed.elapsed() / run.logPeriodMs),
+                 qPrintable(QStringLiteral("%1 lines in %2 ms").arg(writtenLines()).arg(elapsed.elapsed())));
+        QCOMPARE(summed().second, QStringLiteral("127.0.0.%1").arg(40 + bursts - 1));
+
+        // The closes of the bursts' connections name their addresses too.
+        const QRegularExpression closes(QStringLiteral("^\\d+ more connections closed before they were accepted in the last "
+                                                       "\\d+ s, not logged one by one; (all from|from \\d+ addresses, the "
+                                                       "last) 127\\.0\\.0\\.4\\d\\.$"));
+        QVERIFY2(run.waitLogSince(logAt, closes, nullptr, 2 * run.logPeriodMs + 20000),
+                 qPrintable(run.logTexts().mid(logAt).join(QLatin1Char('\n'))));
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
+    // The system cannot hand a connection over (the server is out of
+    // descriptors): the listener tries again a moment later, with a few
+    // lines and then a count once a period, and takes the connection once
+    // it can. A server without a module: nothing but the listener is short
+    // of descriptors meanwhile.
+    void acceptErrorsBounded()
+    {
+        ServerRun run;
+        run.instance = uniqueName(QStringLiteral("ha"));
+        QVERIFY(var_Schema.addInstance(run.instance, false));
+        run.database = var_Schema.name();
+        run.fileLimit = var_FileLimit;
+        run.logPeriodMs = 3000;
+        run.writeFiles();
+        QVERIFY(run.start());
+        QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
+        const pid_t pid = static_cast<pid_t>(run.process().processId());
+        // The listener's spare connection threads have all started: a thread
+        // cannot start without a descriptor.
+        const int spare = qBound(1, (var_FileLimit - 64) / 4 / 16, 32);
+        const auto spareThreads = [pid] {
+            int threads = 0;
+            const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+            for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+                if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "QThread")
+                    ++threads;
+            }
+            return threads;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(spareThreads() >= spare, 20000);
+        struct rlimit normal = {};
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, nullptr, &normal), 0);
+        const auto restore = qScopeGuard([&] { ::prlimit(pid, RLIMIT_NOFILE, &normal, nullptr); });
+        // The limit at the server's lowest free descriptor: nothing new opens.
+        int lowest = 0;
+        {
+            QSet<int> open;
+            const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+            for (const QString& name : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                open.insert(name.toInt());
+            while (open.contains(lowest))
+                ++lowest;
+        }
+        const int logAt = run.log().size();
+        const struct rlimit low = {rlim_t(lowest), normal.rlim_max};
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, &low, nullptr), 0);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        TestPeer peer;
+        QVERIFY(peer.connectTo(run.port));
+
+        const QRegularExpression written(QStringLiteral("^A connection could not be accepted \\(\\d+\\): "));
+        const QRegularExpression summary(QStringLiteral("^(\\d+) more connections could not be accepted in the last \\d+ s, "
+                                                        "not logged one by one; the last: \\(\\d+\\): .+$"));
+        const auto lines = [&] { return int(run.logTexts().mid(logAt).filter(written).size()); };
+        QVERIFY2(run.waitLogSince(logAt, summary, nullptr, 2 * run.logPeriodMs + 20000),
+                 qPrintable(QStringLiteral("no count after %1 lines in %2 ms").arg(lines()).arg(elapsed.elapsed())));
+        QVERIFY2(lines() <= 3 * (1 + elapsed.elapsed() / run.logPeriodMs),
+                 qPrintable(QStringLiteral("%1 lines in %2 ms").arg(lines()).arg(elapsed.elapsed())));
+        ::prlimit(pid, RLIMIT_NOFILE, &normal, nullptr);
+        const auto greeting = peer.next(20000);
+        QVERIFY2(greeting && greeting->command == 0, qPrintable(run.logText()));
         run.signal(SIGTERM);
         QCOMPARE(run.waitFinished(), 0);
     }

@@ -485,6 +485,82 @@ private slots:
         QCOMPARE(run.waitFinished(), 0);
     }
 
+    // An identity of the user from another address that the database has
+    // not answered yet keeps no one out: the newcomer's identification goes
+    // on. Of two the database accepts, the first accepted stays and the
+    // other is refused as it is accepted, as a duplicate.
+    void identityBeingIdentifiedElsewhere_data()
+    {
+        QTest::addColumn<QString>("otherInstance"); // $I: the server's own
+        QTest::newRow("the other refused by the database") << "nodemo";
+        QTest::newRow("both accepted by the database") << "$I";
+    }
+    void identityBeingIdentifiedElsewhere()
+    {
+        QFETCH(QString, otherInstance);
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        ServerRun run;
+        const QString user = uniqueName(QStringLiteral("el"));
+        startBehindProxy(run, proxy.port(), QStringLiteral("elsewhere"), user, 10);
+        if (QTest::currentTestFailed())
+            return;
+        otherInstance.replace(QStringLiteral("$I"), run.instance);
+
+        TestPeer other;
+        TestPeer newcomer;
+        QVERIFY(other.connectTo(run.port, QHostAddress::LocalHost, QHostAddress(QStringLiteral("127.0.0.2"))));
+        QVERIFY(newcomer.connectTo(run.port, QHostAddress::LocalHost, QHostAddress(QStringLiteral("127.0.0.1"))));
+        proxy.freeze(true);
+        auto thaw = qScopeGuard([&] { proxy.freeze(false); });
+        QVERIFY(other.identify(otherInstance, user));
+        QVERIFY(QTest::qWaitFor([&] { return proxy.held() > 0; }, 10000));
+        const qint64 held = proxy.held();
+        QVERIFY(newcomer.identify(run.instance, user));
+        // Its identification reaches the database too, unless it waits
+        // behind the other's in one worker; an answer now would be one the
+        // database did not give.
+        const auto answered = [&] { return newcomer.socket().bytesAvailable() > 0 || newcomer.socket().waitForReadyRead(20); };
+        (void)QTest::qWaitFor([&] { return answered() || proxy.held() > held; }, 5000);
+        if (answered()) {
+            const auto early = newcomer.next(0);
+            QFAIL(qPrintable(QStringLiteral("answered while the database held every identification: %1")
+                                 .arg(early ? QString::fromUtf8(early->data) : QString())));
+        }
+        proxy.freeze(false);
+        thaw.dismiss();
+
+        const auto newcomerAnswer = newcomer.next(30000);
+        const auto otherAnswer = other.next(30000);
+        QVERIFY(newcomerAnswer && otherAnswer);
+        TestPeer* accepted = &newcomer;
+        TestPeer* refused = &other;
+        if (otherInstance == QLatin1String("nodemo")) {
+            QVERIFY2(newcomerAnswer->command == 2, newcomerAnswer->data.constData());
+            QCOMPARE(otherAnswer->command, 1);
+            QCOMPARE(otherAnswer->data, QByteArray("The instance [nodemo] not in database"));
+        } else {
+            QVERIFY2((newcomerAnswer->command == 2) != (otherAnswer->command == 2),
+                     qPrintable(QStringLiteral("%1 and %2").arg(newcomerAnswer->command).arg(otherAnswer->command)));
+            if (otherAnswer->command == 2)
+                std::swap(accepted, refused);
+            const Frame& refusal = refused == &newcomer ? *newcomerAnswer : *otherAnswer;
+            QCOMPARE(refusal.command, 1);
+            const QRegularExpression duplicate(QStringLiteral("^Identification fail\\. \\(The user \\(\\d{5}\\) %1 already "
+                                                              "connected\\)\\)$")
+                                                   .arg(user));
+            QVERIFY2(duplicate.match(QString::fromUtf8(refusal.data)).hasMatch(), refusal.data.constData());
+        }
+        QVERIFY(refused->waitClosed());
+        QVERIFY(accepted->send(5, "1010|stays"));
+        const auto relayed = accepted->nextOf(1010);
+        QVERIFY(relayed);
+        QCOMPARE(relayed->data, QByteArray("stays"));
+        QVERIFY(accepted->isConnected());
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
     // A per-connection module that does not load: the peer is refused with
     // the module's error instead of waiting, and the failure is logged.
     void socketModuleFails()
@@ -556,6 +632,60 @@ private slots:
         QCOMPARE(results.size(), 3);
         QVERIFY2(results.last().var_Accepted, qPrintable(results.last().var_Text));
         QCOMPARE(results.last().var_PersonalName, QStringLiteral("Person c2"));
+    }
+
+    // An identification the database does not answer while it answers
+    // others queued after it (a statement hung in one session): its close
+    // has no line of its own, and it is counted and summed up once a period
+    // with its peer's address.
+    void unansweredBehindLaterAnswers()
+    {
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        ServerRun run;
+        run.logPeriodMs = 2000;
+        const QString user = uniqueName(QStringLiteral("lt"));
+        const QString hung = uniqueName(QStringLiteral("hungx"));
+        startBehindProxy(run, proxy.port(), QStringLiteral("later"), user, 3, {hung});
+        if (QTest::currentTestFailed())
+            return;
+        const QHostAddress from(QStringLiteral("127.0.0.7"));
+        proxy.holdOn(hung.toUtf8());
+        const int logAt = run.log().size();
+        TestPeer waiting;
+        QVERIFY(waiting.connectTo(run.port, QHostAddress::LocalHost, from));
+        QVERIFY(waiting.identify(run.instance, hung));
+        QVERIFY(QTest::qWaitFor([&] { return proxy.swallowed() > 0; }, 10000));
+
+        // Identifications queued after it: those another worker takes are
+        // answered (refused) at once.
+        std::vector<std::unique_ptr<TestPeer>> later;
+        for (int i = 0; i < 8; ++i) {
+            auto peer = std::make_unique<TestPeer>();
+            QVERIFY(peer->connectTo(run.port, QHostAddress::LocalHost, from));
+            QVERIFY(peer->identify(QStringLiteral("nodemo"), user));
+            later.push_back(std::move(peer));
+        }
+        const auto anyAnswered = [&] {
+            return std::any_of(later.cbegin(), later.cend(), [](const std::unique_ptr<TestPeer>& pPeer) {
+                return pPeer->socket().bytesAvailable() > 0 || pPeer->socket().waitForReadyRead(5);
+            });
+        };
+        QVERIFY(QTest::qWaitFor(anyAnswered, 20000));
+        QVERIFY2(waiting.isConnected(), "not answered before a later identification was");
+
+        // Closed once its time-outs are over, without a refusal.
+        QVERIFY(waiting.waitClosed(60000));
+        const auto frame = waiting.next(0);
+        QVERIFY2(!frame, frame ? frame->data.constData() : "");
+        const QRegularExpression counted(QStringLiteral("^Identifications the database did not answer, queued before others "
+                                                        "it answered: \\d+ in the last \\d+ s, and their connections closed, "
+                                                        "not logged one by one; the last: .+; all from 127\\.0\\.0\\.7$"));
+        QVERIFY2(run.waitLogSince(logAt, counted, nullptr, 2 * run.logPeriodMs + 20000),
+                 qPrintable(run.logTexts().mid(logAt).join(QLatin1Char('\n'))));
+        proxy.holdOn(QByteArray());
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
     }
 
     // The database stops, or holds every byte past its read time-out, while

@@ -137,7 +137,8 @@ private slots:
         run.dbPassword = QStringLiteral("Wr0ng-Secret-%1").arg(QCoreApplication::applicationPid());
         run.writeFiles();
         QVERIFY(run.start());
-        QCOMPARE(run.waitFinished(), 1);
+        const int exitCode = run.waitFinished();
+        QVERIFY2(exitCode == 1, qPrintable(QStringLiteral("exit code %1\n%2").arg(exitCode).arg(run.logText())));
         const QList<LogLine> log = run.log();
         QVERIFY(log.size() >= 8);
         QCOMPARE(log.at(4).text, QStringLiteral("\t[  OK  ] - Init file."));
@@ -412,40 +413,67 @@ private slots:
     void failingModule_data()
     {
         QTest::addColumn<QStringList>("modules");
+        QTest::addColumn<QString>("database"); // the modules'; empty: the test schema
+        QTest::addColumn<bool>("moduleIni");
         QTest::addColumn<QString>("error");
-        QTest::newRow("missing library") << QStringList{"NoSuchModule"} << "\tModule 'NoSuchModule' Error: ";
-        QTest::newRow("not a plain name") << QStringList{"../TovikQuenlow"} << "\tModule '../TovikQuenlow' Error: ";
-        QTest::newRow("second of two after a failure") << QStringList{"NoSuchModule", "TovikQuenlow"}
-                                                       << "\tModule 'NoSuchModule' Error: ";
+        QTest::addColumn<QStringList>("unloaded");
+        QTest::newRow("missing library") << QStringList{"NoSuchModule"} << "" << true << "\tModule 'NoSuchModule' Error: "
+                                         << QStringList();
+        QTest::newRow("not a plain name") << QStringList{"../TovikQuenlow"} << "" << true
+                                          << "\tModule '../TovikQuenlow' Error: " << QStringList();
+        QTest::newRow("second of two after a failure") << QStringList{"NoSuchModule", "TovikQuenlow"} << "" << true
+                                                       << "\tModule 'NoSuchModule' Error: " << QStringList();
+        QTest::newRow("its settings file missing")
+            << QStringList{"TovikQuenlow"} << "" << false
+            << "\tModule TovikQuenlow Error: The 'Module_Settings_TovikQuenlow.ini' file doesn't exist." << QStringList();
+        QTest::newRow("its database settings not readable") << QStringList{"TovikQuenlow"} << "krsrv_nosuch" << true
+                                                            << "\tModule TovikQuenlow Error: " << QStringList();
+        QTest::newRow("second of two after one loaded") << QStringList{"TovikQuenlow", "NoSuchModule"} << "" << true
+                                                        << "\tModule 'NoSuchModule' Error: " << QStringList{"TovikQuenlow"};
     }
     // A module that does not load ends the chain: nothing after it loads, the
-    // server does not listen, and it still stops in order with 0.
+    // server does not listen, and it stops in order by itself, unloading
+    // the modules that did load, and ends with 1, so that whatever started
+    // it can start it again.
     void failingModule()
     {
         QFETCH(QStringList, modules);
+        QFETCH(QString, database);
+        QFETCH(bool, moduleIni);
         QFETCH(QString, error);
+        QFETCH(QStringList, unloaded);
         KR_REQUIRE_DB();
         ServerRun run;
         prepare(run);
+        if (!moduleIni)
+            QVERIFY(QFile::remove(run.settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini")));
         for (int i = 0; i < modules.size(); ++i) {
             QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO instance_modules (instance, ord, module_name, database_name) "
                                                    "VALUES (%1, %2, %3, %4)")
                                         .arg(sqlText(run.instance), QString::number(i + 1), sqlText(modules.at(i)),
-                                             sqlText(var_Schema.name()))));
+                                             sqlText(database.isEmpty() ? var_Schema.name() : database))));
         }
         QVERIFY(run.start());
-        const QString line = run.waitForLog(QRegularExpression(QStringLiteral("^\\tModule '")));
-        QVERIFY2(line.startsWith(error) && line.size() > error.size(), qPrintable(run.logText()));
-        QTest::qWait(300);
-        QVERIFY(run.isRunning());
-        QVERIFY(!run.logText().contains(QStringLiteral("Server is listenning")));
-        QVERIFY(!run.logText().contains(QStringLiteral("Module 'TovikQuenlow' has been loaded.")));
-        run.signal(SIGTERM);
-        QCOMPARE(run.waitFinished(), 0);
+        const int exitCode = run.waitFinished();
+        QVERIFY2(exitCode == 1, qPrintable(QStringLiteral("exit code %1\n%2").arg(exitCode).arg(run.logText())));
+        const QList<LogLine> log = run.log();
         const QStringList texts = run.logTexts();
-        const int unloading = texts.indexOf(QStringLiteral("Unloading Modules:"));
-        QVERIFY(unloading > 0);
-        QCOMPARE(texts.value(unloading + 1), QStringLiteral("All modules have been unloaded."));
+        const int failed = texts.indexOf(QRegularExpression(QStringLiteral("^\\tModule .* Error: .*")));
+        QVERIFY2(failed > 0, qPrintable(run.logText()));
+        QVERIFY2(texts.at(failed).startsWith(error) && !texts.at(failed).endsWith(QStringLiteral("Error: ")),
+                 qPrintable(texts.at(failed)));
+        QCOMPARE(log.at(failed).tag, QStringLiteral("CRT"));
+        QVERIFY(!run.logText().contains(QStringLiteral("Server is listenning")));
+        QCOMPARE(texts.mid(0, failed).contains(QStringLiteral("Module 'TovikQuenlow' has been loaded.")), !unloaded.isEmpty());
+        QStringList expected{QStringLiteral("Server stopped to be listenning."), QStringLiteral("Unloading Modules:")};
+        for (const QString& module : std::as_const(unloaded))
+            expected << QStringLiteral("<=> Module '%1' has been unloaded.").arg(module);
+        expected << QStringLiteral("All modules have been unloaded.") << closingBanner();
+        QString missing;
+        QVERIFY2(containsInOrder(texts.mid(failed), expected, &missing), qPrintable(missing + "\n" + run.logText()));
+        if (unloaded.isEmpty())
+            QCOMPARE(texts.value(texts.indexOf(QStringLiteral("Unloading Modules:")) + 1),
+                     QStringLiteral("All modules have been unloaded."));
     }
 };
 
