@@ -684,6 +684,12 @@ void Mode_Terminal_Line::func_ReconnectingServer(bool pAccepted)
         if (waiting.var_Kind == REQUEST_MOVE) {
             title = QStringLiteral("Move Program To Backup");
             text = func_MoveNotConfirmed(lost, waiting.var_Name);
+        } else if (waiting.var_Kind == REQUEST_PROGRAM) {
+            // Asked for as "<program>.Pgm"; the machine's folder did not get it.
+            const int dot = waiting.var_Name.lastIndexOf(QLatin1Char('.'));
+            title = QStringLiteral("To PLC");
+            text = QStringLiteral("%1: the program %2 was not transferred")
+                       .arg(lost, dot < 0 ? waiting.var_Name : waiting.var_Name.left(dot));
         }
         if (!text.isEmpty()) {
             QMetaObject::invokeMethod(

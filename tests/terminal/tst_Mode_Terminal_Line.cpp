@@ -575,9 +575,10 @@ private slots:
     // The connection is lost while To PLC runs: the actions come back. The
     // program is in the machine's folder once it is stored, so a move to
     // backup still unanswered is said to be unconfirmed (the program may
-    // still be listed); a move answered or given up before (which said so
-    // then), or a program not stored yet, leaves nothing more to say. The
-    // acceptance after the reconnection says nothing either.
+    // still be listed); a program not stored yet is said not to be
+    // transferred; a move answered or given up before (which said so then)
+    // leaves nothing more to say. The acceptance after the reconnection
+    // says nothing either.
     void lostConnectionDuringToPlc_data()
     {
         QTest::addColumn<QString>("before"); // how far To PLC went
@@ -586,7 +587,8 @@ private slots:
                                                         "the move of QZWHT20_0002 to backup was not confirmed";
         QTest::newRow("move answered") << "answered" << "";
         QTest::newRow("move given up") << "given up" << "";
-        QTest::newRow("program not arrived") << "asked" << "";
+        QTest::newRow("program not arrived")
+            << "asked" << "To PLC: The connection to the server was lost: the program QZWHT20_0002 was not transferred";
     }
     void lostConnectionDuringToPlc()
     {
