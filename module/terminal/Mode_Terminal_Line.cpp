@@ -207,11 +207,19 @@ Mode_Terminal_Line::Mode_Terminal_Line(QObject* parent) : KR_ModeBase(parent)
     // or one the answer waits behind.
     connect(this, &KR_ModeBase::signal_FTP_Progress, var_AnswerWait, &KR_AnswerWait::slot_Arriving);
     // No answer in time ends the download or move as a file error does; its
-    // answer, should it still come, is not taken.
+    // answer, should it still come, is not taken. A move given up says that
+    // its outcome is not known.
     connect(var_AnswerWait, &KR_AnswerWait::signal_TimedOut, this, [this]() {
+        const KR_TerminalRequests::Request waiting = var_Requests.func_Waiting();
         var_Requests.func_GiveUp();
-        QByteArray message = var_AnswerWait->func_Text().toUtf8();
-        func_EndTransferWithError(message);
+        if (waiting.var_Kind == REQUEST_MOVE) {
+            KR_MessageBox::func_Warning(this, QStringLiteral("Move Program To Backup"),
+                                        func_MoveNotConfirmed(var_AnswerWait->func_Text(), waiting.var_Name));
+            emit signal_FTP_InProgress(false);
+        } else {
+            QByteArray message = var_AnswerWait->func_Text().toUtf8();
+            func_EndTransferWithError(message);
+        }
         emit signal_ServerNotAnswering();
     });
 }
@@ -643,25 +651,59 @@ void Mode_Terminal_Line::func_FileArrived(QString& pFileName, QByteArray& pData)
 
 bool Mode_Terminal_Line::func_TakeFile(int pKind) { return var_Requests.func_TakeFile(pKind); }
 
+QString Mode_Terminal_Line::func_MoveNotConfirmed(const QString& pReason, const QString& pProgram)
+{
+    var_MoveUnconfirmed = true;
+    return QStringLiteral("%1: the move of %2 to backup was not confirmed").arg(pReason, pProgram);
+}
+
+void Mode_Terminal_Line::func_ReloadFolders()
+{
+    const QFileSystemModel* model = var_Folders.value(MAIN_FOLDER).var_FsModel;
+    if (!model)
+        return;
+    const QStringList filters = model->nameFilters();
+    func_DetachJobList();
+    func_ResetFolderModels(filters);
+    slot_FolderChanged(var_CBox_DirFilter->currentText());
+}
+
 void Mode_Terminal_Line::func_ReconnectingServer(bool pAccepted)
 {
     const KR_TerminalRequests::Request waiting = var_Requests.func_Waiting();
     var_Requests.func_Clear();
     var_Requests.func_SetAccepted(pAccepted);
-    if (!var_AnswerWait->func_IsWaiting())
-        return;
-    func_DisconnectFileReceivers();
-    emit signal_FTP_InProgress(false);
-    if (waiting.var_Kind != REQUEST_MOVE)
-        return;
-    // The program is in the machine's folder, and whether the server moved
-    // it out of the line's folder is not known. Told once the window is done
-    // with the loss, so that the box does not hold up its handling.
-    const QString text =
-        QStringLiteral("The connection to the server was lost: the move of %1 to backup was not confirmed").arg(waiting.var_Name);
-    QMetaObject::invokeMethod(
-        this, [this, text]() { KR_MessageBox::func_Warning(this, QStringLiteral("Move Program To Backup"), text); },
-        Qt::QueuedConnection);
+    if (var_AnswerWait->func_IsWaiting()) {
+        func_DisconnectFileReceivers();
+        emit signal_FTP_InProgress(false);
+        // Told once the window is done with the loss, so that the box does
+        // not hold up its handling.
+        const QString lost = QStringLiteral("The connection to the server was lost");
+        QString title;
+        QString text;
+        if (waiting.var_Kind == REQUEST_MOVE) {
+            title = QStringLiteral("Move Program To Backup");
+            text = func_MoveNotConfirmed(lost, waiting.var_Name);
+        } else if (waiting.var_Kind == REQUEST_PROGRAM) {
+            // Asked for as "<program>.Pgm"; the machine's folder did not get it.
+            const int dot = waiting.var_Name.lastIndexOf(QLatin1Char('.'));
+            title = QStringLiteral("To PLC");
+            text = QStringLiteral("%1: the program %2 was not transferred")
+                       .arg(lost, dot < 0 ? waiting.var_Name : waiting.var_Name.left(dot));
+        }
+        if (!text.isEmpty()) {
+            QMetaObject::invokeMethod(
+                this, [this, title, text]() { KR_MessageBox::func_Warning(this, title, text); }, Qt::QueuedConnection);
+        }
+    }
+    // The line's folders are shared over the network, whose change notices
+    // do not come while the link is down: the lists may still show a program
+    // the server has moved. After a move that was not confirmed they are
+    // read again, so that they show where the program is.
+    if (pAccepted && var_MoveUnconfirmed) {
+        var_MoveUnconfirmed = false;
+        func_ReloadFolders();
+    }
 }
 
 void Mode_Terminal_Line::slot_TriggeredAction_PDF()

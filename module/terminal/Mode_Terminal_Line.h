@@ -92,7 +92,8 @@ public:
     // The connection to the server was lost (false) or the server has
     // accepted the terminal again (true): no answer will come to the requests
     // sent before, so a transfer that waits for one ends; none is sent while
-    // the server has not accepted the terminal.
+    // the server has not accepted the terminal. Once accepted after a move to
+    // backup that was not confirmed, the folder lists are read again.
     void func_ReconnectingServer(bool pAccepted);
 
     QString var_Department;
@@ -167,6 +168,16 @@ private:
     // Ends the transfer with the file error pMsg: no receiving slot, the
     // "FTP Error" box, Layout and To PLC enabled again.
     void func_EndTransferWithError(QByteArray& pMsg);
+    // The move of pProgram to backup ended without the server's answer (the
+    // wait gave up, or the connection was lost): the program is in the
+    // machine's folder, and whether the server moved it out of the line's
+    // folder is not known. Returns the text that says so after pReason; the
+    // folder lists are read again once the server accepts the terminal.
+    QString func_MoveNotConfirmed(const QString& pReason, const QString& pProgram);
+    // Reads both folders again, with the name filters in force, and shows
+    // the chosen one: the lists may have missed changes while the
+    // connection was down.
+    void func_ReloadFolders();
     QString func_Setting(const QString& pKey) const;
 
     // The kinds of the screen's requests.
@@ -181,6 +192,9 @@ private:
     const QString var_Connection = QStringLiteral("MySQL_TovikQuenlow_Line");
     // The requests sent and not answered yet, oldest first.
     KR_TerminalRequests var_Requests;
+    // A move to backup ended unconfirmed since the server last accepted the
+    // terminal.
+    bool var_MoveUnconfirmed = false;
     static QStringList var_DefaultNameFilters;
 };
 

@@ -11,13 +11,21 @@
 
 // A link between a program and its server for the tests, in the test's own
 // thread: what the server sends reaches the program at a set pace, as over a
-// slow line, and the link can go silent both ways without closing, as when a
-// cable is pulled behind a switch. One connection at a time.
+// slow line, and the link can go silent without closing, as when a cable is
+// pulled behind a switch (both ways, or only the server's answers), and be
+// found dead. One connection at a time.
 class KR_LinkProxy
 {
 public:
     // Bytes a second from the server to the program; 0: as they come.
     qint64 var_BytesPerSecond = 0;
+
+    // Which way a silent link holds what is sent.
+    enum Way
+    {
+        BOTH_WAYS,  // nothing gets through
+        FROM_SERVER // the program's requests get through, the answers do not
+    };
 
     KR_LinkProxy()
     {
@@ -38,12 +46,23 @@ public:
     }
     quint16 port() const { return var_Listener.serverPort(); }
 
-    // Holds whatever either side sends (true) or lets it go on (false).
-    void setSilent(bool pSilent)
+    // Holds whatever either side sends (true), or only what the server
+    // sends (true, FROM_SERVER), or lets it go on (false).
+    void setSilent(bool pSilent, Way pWay = BOTH_WAYS)
     {
         var_Silent = pSilent;
+        var_Way = pWay;
         var_Budget = 0;
         var_Clock.restart();
+    }
+    // The link is found dead: both sides are closed at once and whatever it
+    // held is lost. The next connection over it is not silent.
+    void cut()
+    {
+        func_Close();
+        var_ToProgram.clear();
+        var_ToServer.clear();
+        setSilent(false);
     }
     // Bytes of the server's handed to the program so far.
     qint64 delivered() const { return var_Delivered; }
@@ -95,12 +114,14 @@ private:
 
     void func_Forward()
     {
-        if (var_Silent || !var_Program)
+        if (!var_Program || (var_Silent && var_Way == BOTH_WAYS))
             return;
         if (var_Server && var_Server->state() == QAbstractSocket::ConnectedState && !var_ToServer.isEmpty()) {
             var_Server->write(var_ToServer);
             var_ToServer.clear();
         }
+        if (var_Silent)
+            return;
         qint64 count = var_ToProgram.size();
         if (var_BytesPerSecond > 0) {
             // What the line carries by now, with no more than 100 ms of it at once.
@@ -128,6 +149,7 @@ private:
     qint64 var_Budget = 0;
     qint64 var_Delivered = 0;
     bool var_Silent = false;
+    Way var_Way = BOTH_WAYS;
     bool var_ServerGone = false;
 };
 

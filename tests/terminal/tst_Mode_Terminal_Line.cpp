@@ -533,20 +533,26 @@ private slots:
         page->func_UtilizeMode();
     }
 
-    // A wait for the server ends after its time-out: the box says so, the
-    // actions come back, the status is told, and a late file is not taken.
+    // A wait for the server ends after its time-out: the box says so (for
+    // the move to backup, that the move was not confirmed: the program is
+    // at the saw and may still be in the line's folder), the actions come
+    // back, the status is told, and a late file is not taken.
     void answerTimeOut_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("programArrives"); // only the move to backup stays unanswered
-        QTest::newRow("layout") << "PDF" << false;
-        QTest::newRow("program") << "PLC" << false;
-        QTest::newRow("move to backup") << "PLC" << true;
+        QTest::addColumn<QString>("boxes");
+        QTest::newRow("layout") << "PDF" << false << "FTP Error: The server did not answer within 0.2 s";
+        QTest::newRow("program") << "PLC" << false << "FTP Error: The server did not answer within 0.2 s";
+        QTest::newRow("move to backup") << "PLC" << true
+                                        << "Move Program To Backup: The server did not answer within 0.2 s: "
+                                           "the move of QZWHT20_0002 to backup was not confirmed";
     }
     void answerTimeOut()
     {
         QFETCH(QString, action);
         QFETCH(bool, programArrives);
+        QFETCH(QString, boxes);
         auto page = screen();
         page->var_AnswerWait->var_TimeOut = 200;
         QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
@@ -558,7 +564,7 @@ private slots:
             receive(*page, QStringLiteral("QZWHT20_0002.Pgm"), "N10");
         QVERIFY(!trigger->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
-        QCOMPARE(takeBoxes(), QStringLiteral("FTP Error: The server did not answer within 0.2 s"));
+        QCOMPARE(takeBoxes(), boxes);
         QVERIFY(trigger->isEnabled());
         receive(*page, QStringLiteral("late.pdf"), "late");
         QVERIFY(!QFile::exists(var_Dir.filePath(QStringLiteral("pdf/late.pdf"))));
@@ -569,9 +575,10 @@ private slots:
     // The connection is lost while To PLC runs: the actions come back. The
     // program is in the machine's folder once it is stored, so a move to
     // backup still unanswered is said to be unconfirmed (the program may
-    // still be listed); a move answered or given up before, or a program
-    // not stored yet, leaves nothing more to say. The acceptance after the
-    // reconnection says nothing either.
+    // still be listed); a program not stored yet is said not to be
+    // transferred; a move answered or given up before (which said so then)
+    // leaves nothing more to say. The acceptance after the reconnection
+    // says nothing either.
     void lostConnectionDuringToPlc_data()
     {
         QTest::addColumn<QString>("before"); // how far To PLC went
@@ -580,7 +587,8 @@ private slots:
                                                         "the move of QZWHT20_0002 to backup was not confirmed";
         QTest::newRow("move answered") << "answered" << "";
         QTest::newRow("move given up") << "given up" << "";
-        QTest::newRow("program not arrived") << "asked" << "";
+        QTest::newRow("program not arrived")
+            << "asked" << "To PLC: The connection to the server was lost: the program QZWHT20_0002 was not transferred";
     }
     void lostConnectionDuringToPlc()
     {
@@ -599,7 +607,8 @@ private slots:
             page->func_MoveProgramToBackup_Answer(QByteArray());
         if (before == QLatin1String("given up")) {
             QTRY_VERIFY_WITH_TIMEOUT(plc->isEnabled(), 30000);
-            QCOMPARE(takeBoxes(), QStringLiteral("FTP Error: The server did not answer within 0.2 s"));
+            QCOMPARE(takeBoxes(), QStringLiteral("Move Program To Backup: The server did not answer within 0.2 s: "
+                                                 "the move of QZWHT20_0002 to backup was not confirmed"));
         }
 
         page->func_ReconnectingServer(false);
@@ -690,7 +699,10 @@ private slots:
             }
         }
         QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 30000);
-        QCOMPARE(takeBoxes(), QStringLiteral("FTP Error: The server did not answer within 0.2 s"));
+        QCOMPARE(takeBoxes(), first == QLatin1String("PLC+move")
+                                  ? QStringLiteral("Move Program To Backup: The server did not answer within 0.2 s: "
+                                                   "the move of QZWHT20_0002 to backup was not confirmed")
+                                  : QStringLiteral("FTP Error: The server did not answer within 0.2 s"));
         QVERIFY(plc->isEnabled() && pdfAction->isEnabled());
         page->var_AnswerWait->var_TimeOut = 20000;
         const QByteArray firstMove = atMove.isEmpty() ? QByteArray() : atMove.takeFirst();

@@ -4,7 +4,9 @@
 // the saw program in the machine's folder and the server moves the program
 // folder into the line's backup; "Layout" stores the cutting layout for the
 // viewer; a late layout is not taken for the program asked for after it; a
-// layout over a slow link is waited for while it arrives. CNC terminal: a
+// layout over a slow link is waited for while it arrives; a move to backup
+// given up on a silent link is said to be unconfirmed, and the list shows
+// where the program is once the terminal is accepted again. CNC terminal: a
 // scan while the server is stopped ends after its time-out and the status
 // shows the server is not answering; a late answer to an earlier scan is not
 // taken by the next one; a program over a slow link is waited for while it
@@ -30,6 +32,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -472,6 +475,115 @@ private slots:
         QVERIFY(!QFileInfo::exists(QStringLiteral("%1/%2").arg(line, name)));
         QCOMPARE(files(pdf), silence ? QStringList() : QStringList{name + QStringLiteral(".pdf")});
         QCOMPARE(terminal->var_Module.var_Label_LastProgram->text(), name);
+    }
+
+    // A link that goes silent once To PLC has stored the program, as when a
+    // cable is pulled: the move's request is lost on the way, or the server
+    // moves the program and its answer is lost. The screen's wait gives up
+    // before the link is found dead and says that the move was not
+    // confirmed; the loss and the acceptance over a new connection say
+    // nothing more. The line's folders are shares whose change notices do
+    // not come while the link is down (here the lists watch nothing at all):
+    // once the terminal is accepted again, the list shows where the program is.
+    void lineMoveGivenUpOnSilentLink_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("requestPasses"); // the server gets the move, only its answer is lost
+        QTest::newRow("move lost") << "QZWHT20_0006" << false;
+        QTest::newRow("answer lost") << "QZWHT20_0007" << true;
+    }
+    void lineMoveGivenUpOnSilentLink()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, requestPasses);
+        const QString line = var_Plant.network(QStringLiteral("lines/line_1"));
+        const QString prg = var_Plant.network(QStringLiteral("terminals/line_1/prg"));
+        const QByteArray program = "N10 ; " + name.toLatin1() + " saw program\r\n";
+        QVERIFY(QDir().mkpath(line + QLatin1Char('/') + name));
+        {
+            QFile file(QStringLiteral("%1/%2/%2.Pgm").arg(line, name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(program);
+        }
+        for (const QString& file : QDir(prg).entryList(QDir::Files))
+            QVERIFY(QFile::remove(prg + QLatin1Char('/') + file));
+        var_Boxes.clear();
+
+        KR_LinkProxy link;
+        QVERIFY(link.listen(var_Plant.var_Server->port));
+        const auto terminal = joinOverLink<TovikQuenlow_GUI_Line>(QStringLiteral("tst_line"), link.port());
+        QVERIFY(terminal);
+        TovikQuenlow_GUI_Line& module = terminal->var_Module;
+        Mode_Terminal_Line* page = module.var_Mode_Terminal;
+        // The loss and the acceptance, told to the module as the window tells them.
+        int accepted = 0;
+        connect(&terminal->var_Socket, &KR_TcpSocket::signal_SocketStateChanged, &module,
+                [&module](QAbstractSocket::SocketState pState, int) {
+                    if (pState == QAbstractSocket::UnconnectedState)
+                        module.func_ReconnectingServer(false);
+                });
+        connect(&terminal->var_Socket, &KR_TcpSocket::signal_SocketData, &module,
+                [&module, &accepted](int pCommand, QByteArray, int) {
+                    if (pCommand == CMDs::APP_IDENTITY_ACCEPTED) {
+                        ++accepted;
+                        module.func_ReconnectingServer(true);
+                    }
+                });
+        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 10000);
+        QVERIFY(select(*page, name));
+        for (const Mode_Terminal_Line::TerminalFolder& folder : std::as_const(page->var_Folders))
+            folder.var_FsModel->setOption(QFileSystemModel::DontWatchForChanges);
+        QAction* plc = action(*page, QStringLiteral("PLC"));
+        // The program comes with the full wait; the move, over the silent
+        // link, is given up after a short one. The link goes silent as the
+        // move is asked for, before its request has left the terminal.
+        connect(page, &Mode_Terminal_Line::signal_LastProgramToPLC, this,
+                [page](QString&) { page->var_AnswerWait->var_TimeOut = 1000; });
+        const KR_LinkProxy::Way silent = requestPasses ? KR_LinkProxy::FROM_SERVER : KR_LinkProxy::BOTH_WAYS;
+        connect(page, &KR_ModeBase::signal_SendSocketData, this, [&link, silent](int pCommand, const QByteArray&) {
+            if (pCommand == TQuenlow_NS::DONATONI_MOVE_PROGRAM_TOBACKUP)
+                link.setSilent(true, silent);
+        });
+        const auto folders = [](const QString& pFolder) {
+            return QDir(pFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name).join(QLatin1Char(','));
+        };
+        const auto state = [&]() {
+            return QStringLiteral("boxes: %1; accepted: %2; listed: %3; line: %4; backup: %5")
+                .arg(var_Boxes.join(QLatin1Char('/')))
+                .arg(accepted)
+                .arg(listed(*page).join(QLatin1Char(',')), folders(line), folders(line + QStringLiteral("/backup")));
+        };
+
+        plc->trigger();
+        QVERIFY(!plc->isEnabled());
+        QTRY_VERIFY2_WITH_TIMEOUT(plc->isEnabled(), qPrintable(state()), 60000);
+        const QStringList unconfirmed{
+            QStringLiteral("Move Program To Backup: The server did not answer within 1 s: "
+                           "the move of %1 to backup was not confirmed")
+                .arg(name)};
+        QCOMPARE(var_Boxes, unconfirmed);
+        QCOMPARE(read(QStringLiteral("%1/%2.Pgm").arg(prg, name)), program);
+        if (requestPasses) {
+            QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(QStringLiteral("%1/backup/%2/%2.Pgm").arg(line, name)),
+                                      qPrintable(state()), 30000);
+        }
+
+        // Found dead: the terminal connects again and is accepted.
+        link.cut();
+        QTRY_VERIFY2_WITH_TIMEOUT(accepted == 1, qPrintable(state()), 30000);
+        if (requestPasses) {
+            QTRY_VERIFY2_WITH_TIMEOUT(!listed(*page).contains(name), qPrintable(state()), 20000);
+            page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
+        } else {
+            QVERIFY(QFileInfo::exists(QStringLiteral("%1/%2/%2.Pgm").arg(line, name)));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(listed(*page).contains(name), qPrintable(state()), 20000);
+        QCOMPARE(var_Boxes, unconfirmed);
+        QCOMPARE(read(QStringLiteral("%1/%2.Pgm").arg(prg, name)), program);
+        var_Boxes.clear();
+        // The line's folder as the other cases expect it.
+        if (!requestPasses)
+            QVERIFY(QDir(QStringLiteral("%1/%2").arg(line, name)).removeRecursively());
     }
 
     // The CNC terminal on a slow link: the part's program takes five times
