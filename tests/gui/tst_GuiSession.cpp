@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 using namespace KR_ServerTestKit;
 using namespace KR_GuiTestKit;
@@ -80,7 +81,16 @@ private:
             QVERIFY(pListener.waitForNewConnection(20000));
             std::unique_ptr<QTcpSocket> connection(pListener.nextPendingConnection());
             QVERIFY2(!pClient.waitForLine(waiting).isEmpty(), qPrintable(pClient.outputText()));
+            // On a busy machine the program may have given up a connection
+            // it was still making and made another: every connection made
+            // by now is closed, the one it waits on among them.
+            std::vector<std::unique_ptr<QTcpSocket>> others;
+            pListener.waitForNewConnection(0);
+            while (QTcpSocket* other = pListener.nextPendingConnection())
+                others.emplace_back(other);
             connection->abort();
+            for (const auto& other : others)
+                other->abort();
             QVERIFY2(!pClient.waitForLine(lost).isEmpty(), qPrintable(pClient.outputText()));
         }
     }
