@@ -119,7 +119,7 @@ public:
     }
     QString errorText()
     {
-        var_Error += QString::fromUtf8(var_Process.readAllStandardError());
+        readLines();
         return var_Error;
     }
     QString outputText()
@@ -137,8 +137,12 @@ public:
     }
 
 private:
+    // What the program has written so far, its pipes read to the end (the
+    // event loop may not have read them yet).
     void readLines()
     {
+        if (var_Process.state() == QProcess::Running)
+            var_Process.waitForReadyRead(0);
         var_Pending += var_Process.readAllStandardOutput();
         int end;
         while ((end = var_Pending.indexOf('\n')) >= 0) {

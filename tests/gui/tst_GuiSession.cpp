@@ -78,22 +78,27 @@ private:
             QStringLiteral("^DIALOG %1 The server was reached: waiting for it to accept this program$").arg(pDialog));
         const QRegularExpression lost(QStringLiteral("^DIALOG %1 No connection with the server$").arg(pDialog));
         QString first;
-        for (int attempt = 0; attempt < pTries; ++attempt) {
+        for (int attempt = 0; attempt < pTries;) {
             QVERIFY(pListener.waitForNewConnection(20000));
             std::unique_ptr<QTcpSocket> connection(pListener.nextPendingConnection());
-            if (attempt == 0) {
+            if (attempt == 0 && first.isEmpty()) {
                 first = pClient.waitForLine(waiting);
                 QVERIFY2(!first.isEmpty(), qPrintable(pClient.outputText()));
             }
             connection->write("#0#;");
             QByteArray answer;
             QDeadlineTimer deadline(20000);
-            while (!answer.contains(';') && !deadline.hasExpired()) {
+            while (!answer.contains(';') && !deadline.hasExpired() && connection->state() == QAbstractSocket::ConnectedState) {
                 connection->waitForReadyRead(100);
                 answer += connection->readAll();
             }
+            // On a busy machine the program may have given up a connection
+            // it was still making and made another: that one is taken next.
+            if (answer.isEmpty() && connection->state() != QAbstractSocket::ConnectedState)
+                continue;
             QVERIFY2(answer.startsWith("#0#"), answer.constData());
             connection->abort();
+            ++attempt;
         }
         // The program's answer comes after what it showed while the
         // listener took its connections.

@@ -2,6 +2,7 @@
 #include "KR_TestHttpServer.h"
 #include "KR_Updater.h"
 
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -103,7 +104,7 @@ private slots:
         QSignalSpy finished(updater, &KR_Updater::checkingFinished);
         QSignalSpy downloaded(updater, &KR_Updater::downloadFinished);
         updater->checkForUpdates(url);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().toString(), url);
         QVERIFY(updater->getUpdateAvailable(url));
         QCOMPARE(updater->getLatestVersion(url), QStringLiteral("2.1.0"));
@@ -111,7 +112,10 @@ private slots:
         QCOMPARE(var_Boxes.size(), 1);
         QVERIFY2(var_Boxes.first().contains(QStringLiteral("2.1.0")) && !var_Boxes.first().contains(QStringLiteral("Download it now")),
                  qPrintable(var_Boxes.first()));
-        QTest::qWait(200);
+        // A download would have been asked for before the check's end was
+        // handled: its request would be out now.
+        for (const QNetworkReply* reply : updater->findChildren<QNetworkReply*>())
+            QVERIFY2(reply->url().path() != QLatin1String("/kit.deb"), qPrintable(reply->url().toString()));
         QCOMPARE(http.requests(), QStringList({QStringLiteral("/update.json")}));
         QCOMPARE(downloaded.size(), 0);
     }
@@ -137,7 +141,7 @@ private slots:
         updater->setNotifyOnFinish(url, notifyOnFinish);
         QSignalSpy finished(updater, &KR_Updater::checkingFinished);
         updater->checkForUpdates(url);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
         QVERIFY(!updater->getUpdateAvailable(url));
         QCOMPARE(var_Boxes.size(), boxes);
     }

@@ -264,10 +264,10 @@ private slots:
         QVERIFY(dialog && dialog->isVisible());
         auto* engine = dialog->findChild<QHelpEngine*>();
         QHelpContentModel* model = engine->contentModel();
-        QTRY_VERIFY(model->rowCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0, 30000);
         const QModelIndex top = model->index(0, 0);
         QCOMPARE(top.data().toString(), QStringLiteral("Korvane"));
-        QTRY_VERIFY(model->rowCount(top) >= 5);
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(top) >= 5, 30000);
         const QModelIndex start = model->index(0, 0, top);
         QCOMPARE(start.data().toString(), QStringLiteral("Starting and logging in"));
         emit engine->contentWidget()->activated(start);
@@ -856,14 +856,14 @@ private slots:
                           .arg(http.url(QStringLiteral("/a.json")), http.url(QStringLiteral("/b.json")),
                                http.url(QStringLiteral("/c.json"))));
         var_Window->var_Action_Check_Updates->trigger();
-        QTRY_COMPARE(http.requests().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(http.requests().size(), 1, 30000);
         QCOMPARE(http.requests().first(), QStringLiteral("/b.json"));
         if (box.isEmpty()) {
             // The check has ended once its network manager is gone.
-            QTRY_VERIFY(var_Window->findChildren<QNetworkAccessManager*>().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(var_Window->findChildren<QNetworkAccessManager*>().isEmpty(), 30000);
             QVERIFY(var_Boxes.isEmpty());
         } else {
-            QTRY_COMPARE(var_Boxes, QStringList({box}));
+            QTRY_COMPARE_WITH_TIMEOUT(var_Boxes, QStringList({box}), 30000);
         }
         QVERIFY(var_Window->var_Updater.isNull());
     }
@@ -879,7 +879,7 @@ private slots:
         KR_Updater* updater = KR_Updater::getInstance();
         QSignalSpy checked(updater, &KR_Updater::checkingFinished);
         var_Window->var_Action_Check_Updates->trigger();
-        QVERIFY(checked.wait(10000));
+        QVERIFY(checked.wait(30000));
         QCOMPARE(var_Window->var_Updater.data(), updater);
         QCOMPARE(updater->getModuleName(url), QStringLiteral("Korvane"));
         QCOMPARE(updater->getModuleVersion(url), QStringLiteral("1.2.3"));

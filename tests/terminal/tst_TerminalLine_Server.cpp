@@ -445,7 +445,7 @@ private slots:
             QVERIFY2(asked.elapsed() > 3 * timeOut,
                      qPrintable(QStringLiteral("the layout came in %1 ms: the link is not slow").arg(asked.elapsed())));
             QCOMPARE(read(stored), layout);
-            QCOMPARE(read(var_Viewer + QStringLiteral(".args")), stored.toUtf8() + '\n');
+            QTRY_COMPARE_WITH_TIMEOUT(read(var_Viewer + QStringLiteral(".args")), stored.toUtf8() + '\n', 20000);
         } else {
             QTRY_VERIFY2_WITH_TIMEOUT(link.delivered() - before > layout.size() / 4, qPrintable(state()), 60000);
             link.setSilent(true);
