@@ -169,7 +169,9 @@ private slots:
                  << QStringLiteral("Server is listenning. Interface: 127.0.0.1:%1. Version: 3.1.0. Qt Version: 6.4.2").arg(run.port)
                  << var_Rule54;
         QString missing;
-        QVERIFY2(containsInOrder(run.logTexts(), expected, &missing), qPrintable(missing + "\n" + run.logText()));
+        // The rule after the listening line is a line of its own, written after it.
+        QTRY_VERIFY2_WITH_TIMEOUT(containsInOrder(run.logTexts(), expected, &missing), qPrintable(missing + "\n" + run.logText()),
+                                  30000);
         QCOMPARE(run.logTexts().mid(0, 9), expected.mid(0, 9));
 
         // A second copy of the same instance ends at once and writes no log.
@@ -436,12 +438,12 @@ private slots:
         QVERIFY(run.start());
         const QString line = run.waitForLog(QRegularExpression(QStringLiteral("^\\tModule '")));
         QVERIFY2(line.startsWith(error) && line.size() > error.size(), qPrintable(run.logText()));
-        QTest::qWait(300);
         QVERIFY(run.isRunning());
-        QVERIFY(!run.logText().contains(QStringLiteral("Server is listenning")));
-        QVERIFY(!run.logText().contains(QStringLiteral("Module 'TovikQuenlow' has been loaded.")));
         run.signal(SIGTERM);
         QCOMPARE(run.waitFinished(), 0);
+        // The whole log, once it has ended.
+        QVERIFY(!run.logText().contains(QStringLiteral("Server is listenning")));
+        QVERIFY(!run.logText().contains(QStringLiteral("Module 'TovikQuenlow' has been loaded.")));
         const QStringList texts = run.logTexts();
         const int unloading = texts.indexOf(QStringLiteral("Unloading Modules:"));
         QVERIFY(unloading > 0);
