@@ -89,8 +89,9 @@ fi
 
 # The port free again: the folder's database starts anew and stops.
 if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1; then
-    started+=("$(cat "$first/mysqld.pid")")
-    if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 && ! ours_listening; then
+    again="$(cat "$first/mysqld.pid")"
+    started+=("$again")
+    if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 && wait_gone "$again" && ! ours_listening; then
         echo "PASS start_again_after_stop"
     else
         fail "start_again_after_stop: it did not stop"
