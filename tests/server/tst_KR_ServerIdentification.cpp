@@ -463,7 +463,9 @@ private slots:
         QVERIFY(proxy.listen());
         ServerRun run;
         const QString user = uniqueName(QStringLiteral("tw"));
-        startBehindProxy(run, proxy.port(), QStringLiteral("twice"), user, 10);
+        // The database's time-outs well past the wait below: the older's
+        // query, held meanwhile, is still answered once the proxy thaws.
+        startBehindProxy(run, proxy.port(), QStringLiteral("twice"), user, 30);
         if (QTest::currentTestFailed())
             return;
 
@@ -477,7 +479,7 @@ private slots:
         const qint64 held = proxy.held();
         QVERIFY(newer.identify(run.instance, user));
         // Both wait for the database, unless one worker takes them in turn.
-        QTest::qWaitFor([&] { return proxy.held() > held; }, 20000);
+        QTest::qWaitFor([&] { return proxy.held() > held; }, 10000);
         proxy.freeze(false);
 
         const auto accepted = newer.next();

@@ -1454,7 +1454,16 @@ private slots:
                    + QStringLiteral("\"RW\";\"100240\";\"WORKTOP\";\"B\";\"note; see\";x;x;x;x;x;x;x;x;\"%1\";x;\"%1 08:00\";\"\"\r\n")
                          .arg(today)
                          .toUtf8()}});
-        const QList<Frame> frames = until(*olivia, 1039);
+        // Up to the reload that ends the scan of both files: the restarted
+        // server's start-up scan of the folder, in a thread of its own, may
+        // end after the login, and its reload comes first.
+        QList<Frame> frames = until(*olivia, 1039);
+        while (!commands(frames).contains(1002) || !commands(frames).contains(1003)) {
+            const QList<Frame> more = until(*olivia, 1039);
+            if (more.isEmpty())
+                break;
+            frames += more;
+        }
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', `order`, type, minix_colours, status, removed)) "
                                                  "FROM orders WHERE manifest = %1")
                                       .arg(sqlDate(date)))
