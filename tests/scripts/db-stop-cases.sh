@@ -26,8 +26,12 @@ second="$work/second"
 failed=0
 fail() { echo "FAIL $1"; [ ! -f "$work/out" ] || cat "$work/out"; failed=1; }
 
-# Whether a pid runs (a zombie no longer does).
-runs() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+# Whether a pid runs (a zombie no longer does, nor one gone while it is read).
+runs() {
+    local state
+    state="$(sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/status" 2>/dev/null)"
+    [ -n "$state" ] && [ "$state" != Z ]
+}
 # Waits up to 60 s for a pid to end.
 wait_gone() {
     for _ in $(seq 1 600); do
