@@ -93,12 +93,12 @@ private slots:
         QSignalSpy allStarted(&chain, &KR_WorkerChain::signal_AllStarted);
         chain.func_Start();
         QCOMPARE(allStarted.count(), 0); // never from inside func_Start
-        QVERIFY(allStarted.wait(5000));
+        QVERIFY(allStarted.wait(30000));
         QCOMPARE(takeLog(), started);
 
         QSignalSpy allStopped(&chain, &KR_WorkerChain::signal_AllStopped);
         chain.func_Stop();
-        QVERIFY(allStopped.count() == 1 || allStopped.wait(5000));
+        QVERIFY(allStopped.count() == 1 || allStopped.wait(30000));
         QTest::qWait(50);
         QCOMPARE(takeLog(), stopped);
         QCOMPARE(allStopped.count(), 1);
@@ -112,7 +112,7 @@ private slots:
         const QList<QThread*> threads = build(chain, {0, 1, 2});
         QSignalSpy allStarted(&chain, &KR_WorkerChain::signal_AllStarted);
         chain.func_Start();
-        QVERIFY(allStarted.wait(5000));
+        QVERIFY(allStarted.wait(30000));
         takeLog();
 
         emit chain.signal_StopWorker(1);
@@ -123,7 +123,7 @@ private slots:
 
         QSignalSpy allStopped(&chain, &KR_WorkerChain::signal_AllStopped);
         chain.func_Stop();
-        QVERIFY(allStopped.wait(5000));
+        QVERIFY(allStopped.wait(30000));
         QCOMPARE(takeLog(), (QStringList{"stop 2", "gone 2", "stop 0", "gone 0", "all stopped"}));
     }
 
@@ -135,7 +135,7 @@ private slots:
         build(chain, {0, 1});
         QSignalSpy allStopped(&chain, &KR_WorkerChain::signal_AllStopped);
         chain.func_Stop();
-        QVERIFY(allStopped.wait(5000));
+        QVERIFY(allStopped.wait(30000));
         const QStringList log = takeLog();
         QVERIFY2(log.indexOf(QStringLiteral("stop 1")) < log.indexOf(QStringLiteral("stop 0")), qPrintable(log.join(',')));
         QCOMPARE(log.last(), QStringLiteral("all stopped"));

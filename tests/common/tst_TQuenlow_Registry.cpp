@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using KR_TestFiles::readWhenWritten;
+using KR_TestFiles::readFile;
 #include <QThread>
 
 // The lookup registry and the module's small helpers.
@@ -197,7 +197,7 @@ private slots:
         const QString marker = data.filePath(QStringLiteral("ran"));
         QVERIFY(KR_TestFiles::writeScript(data.filePath(QStringLiteral("KR_MountDisk.sh")), "echo yes > '" + marker.toUtf8() + "'\n"));
         QVERIFY(TQuenlow_NS::func_MountNetworkDisk());
-        QCOMPARE(readWhenWritten(marker), QByteArrayLiteral("yes\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(marker), QByteArrayLiteral("yes\n"), 30000);
     }
 
     // The explorer named in the module's ini file receives the folder.
@@ -213,7 +213,7 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("Orders/A 1"));
         QVERIFY(QDir().mkpath(folder));
         TQuenlow_NS::func_OpenInExplorer(nullptr, folder);
-        QCOMPARE(QString::fromUtf8(readWhenWritten(out)), QStringLiteral("1|") + folder);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(out)), QStringLiteral("1|") + folder, 30000);
         KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
     }
 

@@ -113,16 +113,17 @@ class tst_KR_SrvModServer : public QObject
         return waitClosedLog(logAt, pUser);
     }
 
-    // No frame within pTimeout but the journal reloads (1040) that any
-    // closed login sends to every client.
-    static bool silent(TestPeer& pPeer, int pTimeout = 300)
+    // No frame before the next one of pCommand (a marker sent after what is
+    // checked) but the journal reloads (1040) that any closed login sends to
+    // every client.
+    static bool silentUntil(TestPeer& pPeer, int pCommand)
     {
-        auto frame = pPeer.next(pTimeout);
+        auto frame = pPeer.next();
         while (frame && frame->command == 1040)
-            frame = pPeer.next(pTimeout);
-        if (frame)
+            frame = pPeer.next();
+        if (frame && frame->command != pCommand)
             qWarning() << "unexpected frame" << frame->command << frame->data;
-        return !frame;
+        return frame && frame->command == pCommand;
     }
 
 private slots:
@@ -279,10 +280,16 @@ private slots:
             QVERIFY(frame);
             QCOMPARE(frame->command, 1027);
         }
-        // No terminal screen refreshes the feeder: not relayed.
+        // No terminal screen refreshes the feeder: not relayed. Relays sent
+        // after it, once the terminals have theirs, are the first frames
+        // that reach anybody.
         QVERIFY(line1->send(1027));
-        for (TestPeer* peer : {olivia.get(), ben.get(), line1.get(), line2.get()})
-            QVERIFY(silent(*peer, 200));
+        QVERIFY(line1->send(5, "1010|mark"));
+        for (TestPeer* peer : {line1.get(), line2.get()})
+            QVERIFY(silentUntil(*peer, 1010));
+        QVERIFY(olivia->send(5, "1010|mark"));
+        for (TestPeer* peer : {olivia.get(), ben.get()})
+            QVERIFY(silentUntil(*peer, 1010));
     }
 
     // A terminal's client socket receives drawings and programs byte for byte.
@@ -376,9 +383,13 @@ private slots:
         QVERIFY(frame);
         QCOMPARE(frame->command, answerCommand);
         QCOMPARE(frame->data, answer);
-        // Nothing was handed over: asking for the file brings no bytes.
+        // Nothing was handed over: asking for the file brings no bytes; the
+        // answer to a request sent after it is the first that comes.
         QVERIFY(line->send(10));
-        QVERIFY(!line->socket().waitForReadyRead(300));
+        QVERIFY(line->send(1032, "SAW|LINE_1|"));
+        QByteArray after;
+        QTRY_VERIFY_WITH_TIMEOUT((after += line->socket().readAll()).contains(';') || !line->isConnected(), 30000);
+        QCOMPARE(after, QByteArray("#1032#No Program ;"));
         QCOMPARE(tree(), before);
     }
 

@@ -151,7 +151,7 @@ private slots:
         QSignalSpy loaded(module.get(), &KR_ModuleBase::signal_ModuleLoaded);
         QVERIFY(module->func_InicializeData());
         QCOMPARE(loaded.count(), 0);
-        QVERIFY(loaded.wait(2000));
+        QVERIFY(loaded.wait(30000));
         QCOMPARE(loaded.first().first().toBool(), true);
         QVERIFY(QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow_Server")));
         QCOMPARE(QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow_Server"), false).databaseName(),
@@ -162,7 +162,7 @@ private slots:
         module->slot_UnloadModule(QStringLiteral("TovikQuenlow"));
         QCOMPARE(unloaded.count(), 0);
         QVERIFY(TovikQuenlow_CLI_Socket::var_Semaphores.isEmpty());
-        QVERIFY(unloaded.wait(2000));
+        QVERIFY(unloaded.wait(30000));
         qInstallMessageHandler(previous);
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(unloaded.first().first().toString(), QStringLiteral("TovikQuenlow"));

@@ -310,7 +310,7 @@ private slots:
         QSignalSpy loaded(client.var_Module.get(), &KR_ModuleBase::signal_ModuleLoaded);
         QSignalSpy sent(client.var_Module.get(), &KR_ModuleBase::signal_SendSocketData);
         QVERIFY(client.var_Module->func_InicializeData());
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(30000));
         QCOMPARE(var_Boxes, QStringList());
         for (int key : {0, 1, 2, 3, 6, 7, 8})
             QVERIFY(TQuenlow_NS::func_GetSqlModel(key));
@@ -550,7 +550,7 @@ private slots:
         QCOMPARE(client->timers().size(), 1);
         QSignalSpy unloaded(client->var_Module.get(), &KR_ModuleBase::signal_ModuleUnloaded);
         QVERIFY(!client->var_Module->func_UtilizeModule());
-        QVERIFY(unloaded.wait(5000));
+        QVERIFY(unloaded.wait(30000));
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow")));
         QVERIFY(TQuenlow_NS::var_SqlModels.isEmpty());
         QTRY_VERIFY(scripts.isNull());

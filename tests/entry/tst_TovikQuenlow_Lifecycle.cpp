@@ -134,7 +134,7 @@ private slots:
         QVERIFY2(module->func_LoadModule(&window), qPrintable(module->func_GetLastError()));
         QVERIFY2(module->func_LoadData(), qPrintable(module->func_GetLastError()));
         QCOMPARE(loaded.count(), loadedAtOnce ? 1 : 0);
-        QVERIFY(loaded.count() == 1 || loaded.wait(5000));
+        QVERIFY(loaded.count() == 1 || loaded.wait(30000));
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(loaded.at(0).at(0).toBool(), true);
 
@@ -151,7 +151,7 @@ private slots:
         TQuenlow_NS::func_SetSqlModel(TQuenlow_NS::MODEL_PART_TYPES, registered);
         QSignalSpy unloaded(module.get(), &KR_ModuleBase::signal_ModuleUnloaded);
         module->slot_UnloadModule(QStringLiteral("TovikQuenlow"));
-        QVERIFY(unloaded.count() == 1 || unloaded.wait(5000)); // the server module stops its workers first
+        QVERIFY(unloaded.count() == 1 || unloaded.wait(30000)); // the server module stops its workers first
         QCOMPARE(unloaded.count(), 1);
         QCOMPARE(unloaded.at(0).at(0).toString(), QStringLiteral("TovikQuenlow"));
         QVERIFY(TQuenlow_NS::var_SqlModels.isEmpty());

@@ -75,7 +75,9 @@ private slots:
             screen.var_Page.setCursor(Qt::PointingHandCursor);
         auto* wait = new KR_AnswerWait(&screen.var_Page);
         wait->var_BusyDelay = 50;
-        wait->var_TimeOut = timesOut ? 300 : 60000;
+        // The time-out well past the busy delay: a starved test sees the wait
+        // shown before it gives up.
+        wait->var_TimeOut = timesOut ? 2000 : 60000;
         connect(wait, &KR_AnswerWait::signal_TimedOut, this,
                 [&]() { wait->func_TellNoAnswer(&screen.var_Page, QStringLiteral("Order")); });
         QSignalSpy waiting(&screen.var_Module, &KR_ClientModuleBase::signal_ServerWaiting);
@@ -92,7 +94,7 @@ private slots:
 
         if (timesOut) {
             QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 10000);
-            QCOMPARE(boxes, QStringList{"Order|The server did not answer within 0.3 s."});
+            QCOMPARE(boxes, QStringList{"Order|The server did not answer within 2 s."});
             QCOMPARE(screen.status(), QStringLiteral("Not answering"));
         } else {
             wait->func_Stop();

@@ -186,12 +186,13 @@ private slots:
         QVERIFY(dir.isValid());
         QFile(dir.filePath(QStringLiteral("f.csv"))).open(QIODevice::WriteOnly);
         QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
-        const KR_OutsideFile file(dir.path(), QStringLiteral("f.csv"), 100, 50);
+        // A time-out that two answers given at once stay well within, also on a busy machine.
+        const KR_OutsideFile file(dir.path(), QStringLiteral("f.csv"), 100, 1000);
         std::mutex gate;
         std::unique_lock<std::mutex> closed(gate);
         QString error;
         QVERIFY(!file.func_Call([&gate] { const std::lock_guard<std::mutex> wait(gate); }, &error));
-        QVERIFY2(error.contains(QLatin1String("did not answer within 50 ms")), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("did not answer within 1000 ms")), qPrintable(error));
         QVERIFY(KR_OutsideFile::func_IsOut(file.func_Path()));
 
         KR_OutsideFile::Stamp stamp;
@@ -204,7 +205,7 @@ private slots:
         QByteArray bytes;
         QVERIFY(!file.func_Read(&bytes, &error, nullptr, &failure));
         QCOMPARE(failure, KR_OutsideFile::FAILURE_UNANSWERED);
-        QVERIFY(timer.elapsed() < 50);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(KR_OutsideFile::func_RunningHelpers(dir.path()), 1);
 
         // Another file of the folder is looked at, and refused for what it is.

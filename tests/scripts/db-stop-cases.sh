@@ -26,8 +26,12 @@ second="$work/second"
 failed=0
 fail() { echo "FAIL $1"; [ ! -f "$work/out" ] || cat "$work/out"; failed=1; }
 
-# Whether a pid runs (a zombie no longer does).
-runs() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+# Whether a pid runs (a zombie no longer does, nor one gone while it is read).
+runs() {
+    local state
+    state="$(sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/status" 2>/dev/null)"
+    [ -n "$state" ] && [ "$state" != Z ]
+}
 # Waits up to 60 s for a pid to end.
 wait_gone() {
     for _ in $(seq 1 600); do
@@ -89,8 +93,9 @@ fi
 
 # The port free again: the folder's database starts anew and stops.
 if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1; then
-    started+=("$(cat "$first/mysqld.pid")")
-    if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 && ! ours_listening; then
+    again="$(cat "$first/mysqld.pid")"
+    started+=("$again")
+    if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 && wait_gone "$again" && ! ours_listening; then
         echo "PASS start_again_after_stop"
     else
         fail "start_again_after_stop: it did not stop"

@@ -71,7 +71,7 @@ signal.pause()
 ' > "$work/held-port" &
 holder=$!
 pids+=("$holder")
-for _ in $(seq 1 100); do [ -s "$work/held-port" ] && break; sleep 0.1; done
+for _ in $(seq 1 600); do [ -s "$work/held-port" ] && break; sleep 0.1; done
 held="$(cat "$work/held-port")"
 free="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 

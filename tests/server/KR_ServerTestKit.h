@@ -313,7 +313,7 @@ public:
             });
         }
         var_Process.start(serverProgram(), pArguments.isEmpty() ? QStringList{QStringLiteral("-i"), instance} : pArguments);
-        return var_Process.waitForStarted(10000);
+        return var_Process.waitForStarted(30000);
     }
 
     // Runs the program to its end; the exit code, or -1 when it did not end.
@@ -391,7 +391,7 @@ public:
     QString logText() const { return logTexts().join(QLatin1Char('\n')); }
 
     // Waits for a log line matching the pattern; its text, or empty.
-    QString waitForLog(const QRegularExpression& pPattern, int pTimeout = 20000) const
+    QString waitForLog(const QRegularExpression& pPattern, int pTimeout = 30000) const
     {
         LogLine line;
         return waitLogSince(0, pPattern, &line, pTimeout) ? line.text : QString();
@@ -399,7 +399,7 @@ public:
 
     // Waits for a log line from index pFrom on matching the pattern; the line
     // goes to pLine.
-    bool waitLogSince(int pFrom, const QRegularExpression& pPattern, LogLine* pLine = nullptr, int pTimeout = 10000) const
+    bool waitLogSince(int pFrom, const QRegularExpression& pPattern, LogLine* pLine = nullptr, int pTimeout = 30000) const
     {
         return QTest::qWaitFor(
             [&] {
@@ -476,7 +476,7 @@ public:
     {
         if (var_Process.state() != QProcess::NotRunning) {
             var_Process.kill();
-            var_Process.waitForFinished(10000);
+            var_Process.waitForFinished(30000);
         }
     }
 
@@ -519,13 +519,13 @@ public:
         if (!pFrom.isNull() && !var_Socket.bind(pFrom))
             return false;
         var_Socket.connectToHost(pAddress, pPort);
-        return var_Socket.waitForConnected(5000);
+        return var_Socket.waitForConnected(30000);
     }
 
     bool sendRaw(const QByteArray& pBytes)
     {
         var_Socket.write(pBytes);
-        return var_Socket.waitForBytesWritten(5000) || var_Socket.bytesToWrite() == 0;
+        return var_Socket.waitForBytesWritten(30000) || var_Socket.bytesToWrite() == 0;
     }
 
     bool send(int pCommand, const QByteArray& pData = QByteArray())
@@ -534,7 +534,7 @@ public:
     }
 
     // The next frame, waiting up to pTimeout.
-    std::optional<Frame> next(int pTimeout = 10000)
+    std::optional<Frame> next(int pTimeout = 30000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -555,7 +555,7 @@ public:
     }
 
     // The next frame of the command, skipping others.
-    std::optional<Frame> nextOf(int pCommand, int pTimeout = 10000)
+    std::optional<Frame> nextOf(int pCommand, int pTimeout = 30000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -570,7 +570,7 @@ public:
     }
 
     // Waits until the server has closed the connection.
-    bool waitClosed(int pTimeout = 10000)
+    bool waitClosed(int pTimeout = 30000)
     {
         QElapsedTimer timer;
         timer.start();

@@ -256,8 +256,10 @@ private slots:
             QCOMPARE(answer->command, 2);
             QVERIFY(connectFlood(40));
         }
+        // The server has taken in the last of the flood too.
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
         // The first ones have been closed without a word past the greeting.
-        QVERIFY(flood.front()->waitForDisconnected(5000) || flood.front()->state() == QAbstractSocket::UnconnectedState);
+        QVERIFY(flood.front()->waitForDisconnected(30000) || flood.front()->state() == QAbstractSocket::UnconnectedState);
         // One warning for the whole flood.
         LogLine line;
         QVERIFY(var_Run.waitLogSince(logAt, atCap, &line));
@@ -690,6 +692,10 @@ private slots:
             QCOMPARE(answer->command, 1);
             QVERIFY2(answer->data.contains("already connected"), answer->data.constData());
             QVERIFY(second.waitClosed());
+            // The first is still served: a relay it sends comes back.
+            const QByteArray still = "still " + QByteArray(QTest::currentDataTag());
+            QVERIFY(first->send(5, "1010|" + still));
+            QVERIFY(receives(first, 1010, still));
             QVERIFY(first->isConnected());
             return;
         }

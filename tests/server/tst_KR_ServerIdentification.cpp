@@ -208,7 +208,11 @@ private slots:
         QCOMPARE(line.tag, QStringLiteral("INF"));
 
         QVERIFY(peer.send(6));
-        QTest::qWait(200);
+        // A relay sent after the ping comes back: the ping is served and the connection stays.
+        QVERIFY(peer.send(5, "1010|after the ping"));
+        const auto relayed = peer.nextOf(1010);
+        QVERIFY(relayed);
+        QCOMPARE(relayed->data, QByteArray("after the ping"));
         QVERIFY(peer.isConnected());
         peer.socket().disconnectFromHost();
         QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - c1\\.+ - Person c1"))));
@@ -273,7 +277,12 @@ private slots:
         QVERIFY(early.connectTo(var_Run.port));
         QVERIFY(early.next());
         QVERIFY(early.send(7, "1025"));
-        QVERIFY(!early.next(400));
+        // Its identity after the list: the acceptance is the first answer, and
+        // nothing for the list came before it.
+        QVERIFY(early.send(0, QStringLiteral("%1|p1|%2|%3|3.0.9").arg(var_Instance, QStringLiteral("%2"), QStringLiteral("%3")).toUtf8()));
+        const auto first = early.next();
+        QVERIFY(first);
+        QCOMPARE(first->command, 7);
         QVERIFY(early.isConnected());
 
         TestPeer peer;
@@ -454,7 +463,9 @@ private slots:
         QVERIFY(proxy.listen());
         ServerRun run;
         const QString user = uniqueName(QStringLiteral("tw"));
-        startBehindProxy(run, proxy.port(), QStringLiteral("twice"), user, 10);
+        // The database's time-outs well past the wait below: the older's
+        // query, held meanwhile, is still answered once the proxy thaws.
+        startBehindProxy(run, proxy.port(), QStringLiteral("twice"), user, 30);
         if (QTest::currentTestFailed())
             return;
 
@@ -468,7 +479,7 @@ private slots:
         const qint64 held = proxy.held();
         QVERIFY(newer.identify(run.instance, user));
         // Both wait for the database, unless one worker takes them in turn.
-        QTest::qWaitFor([&] { return proxy.held() > held; }, 1000);
+        QTest::qWaitFor([&] { return proxy.held() > held; }, 10000);
         proxy.freeze(false);
 
         const auto accepted = newer.next();

@@ -126,10 +126,20 @@ private slots:
         // Not accepted: dropped, the connection stays.
         QVERIFY(stranger.send(5, "1027|from nobody"));
         QVERIFY(stranger.send(1027, "x"));
-        QVERIFY(!stranger.next(300));
+        // Its identity after them is the first answer it gets; then a relay
+        // of each user type is the first frame that reaches each peer.
+        QVERIFY(stranger.send(0, QStringLiteral("%1|cd|%2|%3|3.0.9").arg(var_Instance, QStringLiteral("%2"), QStringLiteral("%3")).toUtf8()));
+        const auto accepted = stranger.next();
+        QVERIFY(accepted);
+        QCOMPARE(accepted->command, 2);
         QVERIFY(stranger.isConnected());
-        for (TestPeer* peer : {clientA.get(), clientB.get(), terminalA.get(), terminalB.get(), plc.get()})
-            QVERIFY(!peer->next(200));
+        for (TestPeer* sender : {clientA.get(), terminalA.get(), plc.get()})
+            QVERIFY(sender->send(5, sender == clientA.get() ? "1010|mark" : "1027|mark"));
+        for (TestPeer* peer : {clientA.get(), clientB.get(), terminalA.get(), terminalB.get(), plc.get()}) {
+            const auto frame = peer->next();
+            QVERIFY(frame);
+            QCOMPARE(frame->data, QByteArray("mark"));
+        }
         QVERIFY(plc->isConnected());
     }
 
@@ -299,17 +309,21 @@ private slots:
             QTest::qWait(200);
             QVERIFY(terminal->isConnected());
         }
-        QVERIFY(silent.waitClosed(var_DefaultTimeOut + 3000));
+        QVERIFY(silent.waitClosed(var_DefaultTimeOut + 20000));
         QVERIFY(chatty.waitClosed(3000));
         QVERIFY(timer.elapsed() >= var_DefaultTimeOut - 100);
 
         // Then it falls silent and is closed, its time-out after its last
         // ping (the waits above count in its silence).
-        QVERIFY(terminal->waitClosed(var_TerminalTimeOut + 3000));
+        QVERIFY(terminal->waitClosed(var_TerminalTimeOut + 20000));
         QVERIFY2(lastPing.elapsed() >= var_TerminalTimeOut - 300, qPrintable(QString::number(lastPing.elapsed())));
         QVERIFY(client->isConnected());
         QVERIFY(client->send(6));
-        QTest::qWait(300);
+        // A relay sent after the ping comes back: the client is still served.
+        QVERIFY(client->send(5, "1010|still on"));
+        const auto relayed = client->nextOf(1010);
+        QVERIFY(relayed);
+        QCOMPARE(relayed->data, QByteArray("still on"));
         QVERIFY(client->isConnected());
     }
 
@@ -321,12 +335,13 @@ private slots:
         auto holder = login(QStringLiteral("td"));
         auto fetcher = login(QStringLiteral("te"));
         QVERIFY(holder && fetcher);
+        // Counted from before the requests: the offers come later.
+        QElapsedTimer offered;
+        offered.start();
         for (TestPeer* peer : {holder.get(), fetcher.get()})
             QVERIFY(peer->send(1030, "L2"));
         const auto offer = holder->nextOf(9);
         QVERIFY(offer);
-        QElapsedTimer offered;
-        offered.start();
         const auto fetcherOffer = fetcher->nextOf(9);
         QVERIFY(fetcherOffer);
         QCOMPARE(fetcherOffer->data, offer->data);
@@ -457,10 +472,20 @@ private slots:
                                 .arg(link.elapsed())
                                 .arg(ended ? QStringLiteral("the connection was closed") : QStringLiteral("still connected"))));
         QVERIFY2(stream == var_SmallLayout, stream.left(40).constData());
-        // It stays on.
-        QVERIFY(sendRaw("#6#;"));
-        pollfd poll = {socket, POLLIN | POLLRDHUP, 0};
-        QCOMPARE(::poll(&poll, 1, 300), 0);
+        // It stays on: a relay sent after its ping comes back, and nothing before it.
+        QVERIFY(sendRaw("#6#;#5#1027|on;"));
+        QByteArray after;
+        while (!after.contains(';') && link.elapsed() < 60000) {
+            pollfd poll = {socket, POLLIN | POLLRDHUP, 0};
+            if (::poll(&poll, 1, 100) <= 0)
+                continue;
+            char bytes[256];
+            const ssize_t got = ::recv(socket, bytes, sizeof(bytes), MSG_DONTWAIT);
+            if (got <= 0)
+                break;
+            after.append(bytes, int(got));
+        }
+        QCOMPARE(after, QByteArray("#1027#on;"));
     }
 
     // Garbage, connect-disconnect loops and peers vanishing mid-frame leave

@@ -170,7 +170,9 @@ private slots:
                  << QStringLiteral("Server is listenning. Interface: 127.0.0.1:%1. Version: 3.1.0. Qt Version: 6.4.2").arg(run.port)
                  << var_Rule54;
         QString missing;
-        QVERIFY2(containsInOrder(run.logTexts(), expected, &missing), qPrintable(missing + "\n" + run.logText()));
+        // The rule after the listening line is a line of its own, written after it.
+        QTRY_VERIFY2_WITH_TIMEOUT(containsInOrder(run.logTexts(), expected, &missing), qPrintable(missing + "\n" + run.logText()),
+                                  30000);
         QCOMPARE(run.logTexts().mid(0, 9), expected.mid(0, 9));
 
         // A second copy of the same instance ends at once and writes no log.

@@ -271,8 +271,13 @@ private slots:
     // usable slab length, part rows; the extra upstand strips.
     void demoPrograms()
     {
-        const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-        const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd-MM-yyyy"));
+        // The demo's days as its load stored them: the clock may have passed midnight since.
+        QSqlQuery day(var_Db);
+        QVERIFY(day.exec(QStringLiteral("SELECT manifest FROM orders WHERE `order` = '100240' ORDER BY id LIMIT 1")) && day.next());
+        const QDate demoToday = day.value(0).toDate();
+        QVERIFY(demoToday.isValid());
+        const QString today = demoToday.toString(QStringLiteral("dd-MM-yyyy"));
+        const QString yesterday = demoToday.addDays(-1).toString(QStringLiteral("dd-MM-yyyy"));
         const double usable = func_GetSlabMaxSize(QStringLiteral("QZWHT20")).width();
         QVERIFY(usable > 0 && usable <= 3050);
         const QString usableText = func_NumberToText(usable, 0.1);
@@ -406,6 +411,8 @@ private slots:
             const QString layouts = var_Ini->value(QStringLiteral("NETWORK/Folder/Layouts")).toString();
             QCOMPARE(QString::fromUtf8(file.readAll()), layouts + QStringLiteral("/QZWHT20_0002.pdf\n"));
         } else {
+            // No viewer was started: nothing is left to write the file later.
+            QCOMPARE(dialog.var_PdfViewer->state(), QProcess::NotRunning);
             QVERIFY(!QFile::exists(args));
         }
     }

@@ -91,15 +91,15 @@ inline bool writeScript(const QString& pPath, const QByteArray& pBody)
     return file.setPermissions(file.permissions() | QFile::ExeOwner);
 }
 
-// The content of a file another process writes, once it is there (empty
-// after 10 s without it).
+// The content of a file another process writes in one go (one write, or a
+// rename into place), once it is there (empty after 30 s without it). A file
+// written piece by piece is compared with QTRY_COMPARE_WITH_TIMEOUT and
+// readFile() instead.
 inline QByteArray readWhenWritten(const QString& pPath)
 {
     QFile file(pPath);
-    if (!QTest::qWaitFor([&]() { return file.exists() && file.size() > 0; }, 10000))
+    if (!QTest::qWaitFor([&]() { return file.exists() && file.size() > 0; }, 30000))
         return QByteArray();
-    // The writer may still be finishing its line.
-    QTest::qWait(50);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -99,8 +99,9 @@ class tst_KR_ManifestServer : public QObject
         return list;
     }
 
-    // No frame of pCommand for a while.
-    static bool quiet(TestPeer& pPeer, int pCommand, int pTimeout = 1200)
+    // No frame of pCommand for a while: the debounce (1 s) and a margin that
+    // a busy machine does not cross.
+    static bool quiet(TestPeer& pPeer, int pCommand, int pTimeout = 4000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -1044,10 +1045,14 @@ private slots:
             TestPeer* other = item.peer == ben.get() ? olivia.get() : ben.get();
             QVERIFY(dataOf(until(*other, 1040), 1004).isEmpty());
         }
-        // A request without its flag is dropped.
+        // A request without its flag is dropped: nothing comes for it before
+        // the answer to a request sent after it (the worker answers in order).
         QVERIFY(ben->send(1004, today + "|100240"));
         QVERIFY(ben->send(1005, today + "?100240,A"));
-        QVERIFY(quiet(*ben, 1040, 600));
+        QVERIFY(ben->send(1036));
+        const QList<int> dropped = commands(until(*ben, 1036));
+        QCOMPARE(dropped.count(1036), 1);
+        QVERIFY(!dropped.contains(1040) && !dropped.contains(1004) && !dropped.contains(1005));
 
         // Nesting: A already hers stays, B refused with an unknown text, Z
         // unknown, the order that Ben holds refused; a release gets no answer.
@@ -1097,7 +1102,11 @@ private slots:
 
         QVERIFY(ben->send(1034));
         QCOMPARE(dataOf(until(*ben, 1034), 1034), QList<QByteArray>{"0"});
-        QVERIFY(quiet(*olivia, 1034, 400));
+        // Not to the others: nothing of it before the answer to a later request.
+        QVERIFY(olivia->send(1036));
+        const QList<Frame> others = until(*olivia, 1036);
+        QCOMPARE(dataOf(others, 1036).size(), 1);
+        QVERIFY(dataOf(others, 1034).isEmpty());
 
         QVERIFY(olivia->send(1033, " 1 "));
         for (TestPeer* peer : {olivia.get(), ben.get()}) {
@@ -1109,7 +1118,10 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'AUTO1'").arg(sqlDate(date))), 1);
         QVERIFY(ben->send(1034));
         QCOMPARE(dataOf(until(*ben, 1034), 1034), QList<QByteArray>{"1"});
-        QVERIFY(quiet(*olivia, 1034, 400));
+        QVERIFY(olivia->send(1036));
+        const QList<Frame> later = until(*olivia, 1036);
+        QCOMPARE(dataOf(later, 1036).size(), 1);
+        QVERIFY(dataOf(later, 1034).isEmpty());
 
         QVERIFY(olivia->send(1033, "no number"));
         for (TestPeer* peer : {olivia.get(), ben.get()})
@@ -1506,7 +1518,16 @@ private slots:
                    + QStringLiteral("\"RW\";\"100240\";\"WORKTOP\";\"B\";\"note; see\";x;x;x;x;x;x;x;x;\"%1\";x;\"%1 08:00\";\"\"\r\n")
                          .arg(today)
                          .toUtf8()}});
-        const QList<Frame> frames = until(*olivia, 1039);
+        // Up to the reload that ends the scan of both files: the restarted
+        // server's start-up scan of the folder, in a thread of its own, may
+        // end after the login, and its reload comes first.
+        QList<Frame> frames = until(*olivia, 1039);
+        while (!commands(frames).contains(1002) || !commands(frames).contains(1003)) {
+            const QList<Frame> more = until(*olivia, 1039);
+            if (more.isEmpty())
+                break;
+            frames += more;
+        }
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', `order`, type, minix_colours, status, removed)) "
                                                  "FROM orders WHERE manifest = %1")
                                       .arg(sqlDate(date)))

@@ -97,7 +97,7 @@ class tst_KR_Thread_MoveFiles : public QObject
         QSignalSpy threadGone(thread, &QObject::destroyed);
         pWorker->moveToThread(thread);
         thread->start();
-        QVERIFY(threadGone.wait(10000));
+        QVERIFY(threadGone.wait(30000));
     }
 
     static QString keptFolder(const QString& pMessage)

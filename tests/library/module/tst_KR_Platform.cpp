@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using KR_TestFiles::readWhenWritten;
+using KR_TestFiles::readFile;
 
 // The platform layer on Linux: no keep-awake, the shell-script mount and
 // outside programs started with an argument list.
@@ -35,20 +35,24 @@ private slots:
     }
 
     // The script runs in the given working folder, also without its execute
-    // bit, and the call does not wait for it.
+    // bit, and the call does not wait for it: the script waits (up to a
+    // minute) for a file that the test writes only once the call is back.
     void mountScriptRunsInTheWorkingFolder()
     {
         QTemporaryDir data;
         QTemporaryDir work;
         const QString marker = data.filePath(QStringLiteral("mounted.txt"));
+        const QString go = data.filePath(QStringLiteral("go"));
         QVERIFY(KR_TestFiles::writeScript(KR_Platform::func_MountScriptPath(data.path()),
-                    "sleep 0.3\npwd > '" + marker.toUtf8() + "'\necho noise\necho error >&2\n"));
+                    "i=0; while [ ! -e '" + go.toUtf8() + "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                    "pwd > '" + marker.toUtf8() + "'\necho noise\necho error >&2\n"));
         QFile::setPermissions(KR_Platform::func_MountScriptPath(data.path()), QFile::ReadOwner | QFile::WriteOwner);
         QElapsedTimer timer;
         timer.start();
         QVERIFY(KR_Platform::func_StartMountScript(data.path(), work.path()));
-        QVERIFY(timer.elapsed() < 250);
-        QCOMPARE(readWhenWritten(marker).trimmed(), QDir(work.path()).canonicalPath().toUtf8());
+        QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(KR_TestFiles::writeFile(go, "go"));
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(marker).trimmed(), QDir(work.path()).canonicalPath().toUtf8(), 30000);
     }
 
     void openerProgramFromTheSetting_data()
@@ -75,7 +79,7 @@ private slots:
         QVERIFY(KR_TestFiles::writeScript(program, "printf '%s|%s' \"$#\" \"$1\" > '" + out.toUtf8() + "'\n"));
         const QString path = dir.filePath(QStringLiteral("Order 12; $(touch pwned) `id` & |x"));
         QVERIFY(KR_Platform::func_OpenWith(program, path));
-        QCOMPARE(QString::fromUtf8(readWhenWritten(out)), QStringLiteral("1|") + path);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(out)), QStringLiteral("1|") + path, 30000);
         QVERIFY(!QFile::exists(QStringLiteral("pwned")));
         QVERIFY(!KR_Platform::func_OpenWith(QString(), path));
         QVERIFY(!KR_Platform::func_OpenWith(dir.filePath(QStringLiteral("missing-program")), path));

@@ -93,7 +93,7 @@ private:
     void openPort()
     {
         open(var_PortPath);
-        QTRY_VERIFY(!var_States.isEmpty() && var_States.last().state == KR_Thread_Scanner::SERIALPORT_OPEN);
+        QTRY_VERIFY_WITH_TIMEOUT(!var_States.isEmpty() && var_States.last().state == KR_Thread_Scanner::SERIALPORT_OPEN, 30000);
         var_States.clear();
     }
 
@@ -111,7 +111,7 @@ private slots:
         var_Socat.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + var_PortPath,
                                 QStringLiteral("pty,raw,echo=0,link=") + var_WriterPath});
         QVERIFY(var_Socat.waitForStarted());
-        QTRY_VERIFY(QFile::exists(var_PortPath) && QFile::exists(var_WriterPath));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(var_PortPath) && QFile::exists(var_WriterPath), 30000);
     }
 
     void cleanupTestCase()
@@ -133,7 +133,7 @@ private slots:
         var_Scanner->moveToThread(var_Thread);
         var_Thread->start();
         // The port object is made at start, closed.
-        QTRY_COMPARE(var_States.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(var_States.size(), 1, 30000);
         QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
         var_States.clear();
     }
@@ -142,7 +142,7 @@ private slots:
     {
         if (var_Scanner)
             QMetaObject::invokeMethod(var_Scanner, "slot_Stop", Qt::QueuedConnection);
-        QTRY_VERIFY(var_Thread.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(var_Thread.isNull(), 30000);
         QVERIFY(var_Scanner.isNull());
     }
 
@@ -171,17 +171,17 @@ private slots:
         openPort();
         write(first);
         // The first part is taken on its own before the second is written.
-        QTRY_COMPARE(received(), first);
+        QTRY_COMPARE_WITH_TIMEOUT(received(), first, 30000);
         write(second);
-        QTRY_COMPARE(var_Codes, codes);
+        QTRY_COMPARE_WITH_TIMEOUT(var_Codes, codes, 30000);
 
         // The rest waits in the buffer until its CR arrives.
         const QByteArray rest = codes.last().startsWith('\n') ? "\nF" : "F";
-        QTRY_COMPARE(buffered(), rest);
+        QTRY_COMPARE_WITH_TIMEOUT(buffered(), rest, 30000);
         settle();
         QCOMPARE(var_Codes, codes);
         write("\r");
-        QTRY_COMPARE(var_Codes.size(), codes.size() + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(var_Codes.size(), codes.size() + 1, 30000);
         QCOMPARE(var_Codes.last(), rest);
     }
 
@@ -191,10 +191,10 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(var_Scanner, "slot_Locked", Qt::BlockingQueuedConnection, Q_ARG(bool, true)));
         // The bytes after the lost code show that it has been taken.
         write("LOST\rKE");
-        QTRY_COMPARE(buffered(), QByteArray("KE"));
+        QTRY_COMPARE_WITH_TIMEOUT(buffered(), QByteArray("KE"), 30000);
         QVERIFY(QMetaObject::invokeMethod(var_Scanner, "slot_Locked", Qt::BlockingQueuedConnection, Q_ARG(bool, false)));
         write("PT\r");
-        QTRY_COMPARE(var_Codes, QList<QByteArray>({"KEPT"}));
+        QTRY_COMPARE_WITH_TIMEOUT(var_Codes, QList<QByteArray>({"KEPT"}), 30000);
     }
 
     void openUsesTheSettings()
@@ -233,7 +233,7 @@ private slots:
             if (held)
                 QVERIFY2(holder.open(QIODevice::ReadOnly), qPrintable(holder.errorString()));
             open(path);
-            QTRY_COMPARE(var_States.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(var_States.size(), 1, 30000);
             QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
             QCOMPARE(var_States.first().error, error.arg(path));
         }
@@ -246,7 +246,7 @@ private slots:
     {
         openPort();
         write("HALF");
-        QTRY_COMPARE(buffered(), QByteArray("HALF"));
+        QTRY_COMPARE_WITH_TIMEOUT(buffered(), QByteArray("HALF"), 30000);
         open(QStringLiteral("   "));
         // Only the close reports: no open follows.
         settle();
@@ -257,7 +257,7 @@ private slots:
         // Reopened, the half code is gone with the closed port's buffer.
         openPort();
         write("NEW\r");
-        QTRY_COMPARE(var_Codes, QList<QByteArray>({"NEW"}));
+        QTRY_COMPARE_WITH_TIMEOUT(var_Codes, QList<QByteArray>({"NEW"}), 30000);
     }
 
     void stopClosesThePort()
@@ -265,7 +265,7 @@ private slots:
         openPort();
         QPointer<QThread> thread = var_Thread;
         QMetaObject::invokeMethod(var_Scanner, "slot_Stop", Qt::QueuedConnection);
-        QTRY_VERIFY(thread.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 30000);
         QCOMPARE(var_States.size(), 1);
         QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
     }

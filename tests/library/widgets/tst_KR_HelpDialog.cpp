@@ -98,7 +98,7 @@ private slots:
         QVERIFY(browser);
 
         QHelpContentModel* model = engine->contentModel();
-        QTRY_VERIFY(findTitle(model, QStringLiteral("Page One")).isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(findTitle(model, QStringLiteral("Page One")).isValid(), 30000);
         const QModelIndex page = findTitle(model, QStringLiteral("Page One"));
         emit engine->contentWidget()->activated(page);
 
@@ -145,12 +145,12 @@ private slots:
             tabs->setCurrentIndex(1);
             view = engine->indexWidget();
             QAbstractItemModel* model = engine->indexWidget()->model();
-            QTRY_VERIFY(findTitle(model, QStringLiteral("one")).isValid());
+            QTRY_VERIFY_WITH_TIMEOUT(findTitle(model, QStringLiteral("one")).isValid(), 30000);
             entry = findTitle(model, QStringLiteral("one"));
         } else {
             view = engine->contentWidget();
             QAbstractItemModel* model = engine->contentModel();
-            QTRY_VERIFY(findTitle(model, QStringLiteral("Page One")).isValid());
+            QTRY_VERIFY_WITH_TIMEOUT(findTitle(model, QStringLiteral("Page One")).isValid(), 30000);
             entry = findTitle(model, QStringLiteral("Page One"));
             engine->contentWidget()->expandAll();
         }

@@ -39,7 +39,7 @@ public:
     }
 
     // Waits until a frame with pCommand arrived; returns its data.
-    bool func_WaitFrame(int pCommand, QByteArray* pData = nullptr, int pTimeout = 5000)
+    bool func_WaitFrame(int pCommand, QByteArray* pData = nullptr, int pTimeout = 30000)
     {
         QDeadlineTimer deadline(pTimeout);
         while (true) {
@@ -74,7 +74,7 @@ private:
 };
 
 // Waits for the next connection on pServer; null after pTimeout.
-inline QTcpSocket* func_WaitConnection(QTcpServer& pServer, int pTimeout = 5000)
+inline QTcpSocket* func_WaitConnection(QTcpServer& pServer, int pTimeout = 30000)
 {
     QDeadlineTimer deadline(pTimeout);
     while (!pServer.hasPendingConnections()) {

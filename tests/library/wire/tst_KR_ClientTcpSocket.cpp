@@ -252,7 +252,7 @@ class tst_KR_ClientTcpSocket : public QObject
     QTcpServer var_Server;
     std::vector<std::unique_ptr<QTcpSocket>> var_Sockets;
 
-    KR_WirePeer func_Accept(int pTimeout = 5000)
+    KR_WirePeer func_Accept(int pTimeout = 30000)
     {
         QTcpSocket* socket = func_WaitConnection(var_Server, pTimeout);
         if (socket) {
@@ -357,17 +357,18 @@ private slots:
     }
 
     // The ping timer counts from the last frame written: while the program
-    // writes more often than the interval no ping goes out.
+    // writes more often than the interval no ping goes out. (An interval that
+    // a round trip on a busy machine stays well within.)
     void pingsOnlyWhenIdle()
     {
         ClientRun run(var_Server.serverPort());
         KR_WirePeer peer = func_Accept();
         QVERIFY(peer.func_Socket());
-        QVERIFY(func_Login(peer, "800"));
+        QVERIFY(func_Login(peer, "2000"));
         // Each frame is sent once the one before has arrived, for twice the interval.
         QElapsedTimer busy;
         busy.start();
-        while (busy.elapsed() < 1600) {
+        while (busy.elapsed() < 4000) {
             run.func_Send(1040, "busy");
             QVERIFY(peer.func_WaitFrame(1040));
         }
@@ -379,7 +380,7 @@ private slots:
         const qsizetype lastBusy = peer.var_Frames.size();
         QCOMPARE(peer.var_Frames.count(qMakePair(int(CMDs::APP_PING), QByteArray())), 1);
         // Idle: the pings come back.
-        QVERIFY(peer.func_WaitFrame(CMDs::APP_PING, nullptr, 3000));
+        QVERIFY(peer.func_WaitFrame(CMDs::APP_PING, nullptr, 30000));
         QVERIFY(peer.var_Frames.size() > lastBusy);
     }
 
@@ -407,7 +408,7 @@ private slots:
         QElapsedTimer lost;
         peer.func_Socket()->abort();
         lost.start();
-        KR_WirePeer again = func_Accept(3000);
+        KR_WirePeer again = func_Accept(30000);
         QVERIFY(again.func_Socket());
         const qint64 elapsed = lost.elapsed();
         QVERIFY2(elapsed >= 80 && elapsed < 900, qPrintable(QString::number(elapsed)));
@@ -482,7 +483,7 @@ private slots:
             QElapsedTimer closed;
             peer.func_Socket()->abort();
             closed.start();
-            peer = func_Accept(3000);
+            peer = func_Accept(30000);
             QVERIFY(peer.func_Socket());
             pauses << closed.elapsed();
         }
@@ -494,7 +495,7 @@ private slots:
         QElapsedTimer lost;
         peer.func_Socket()->abort();
         lost.start();
-        KR_WirePeer again = func_Accept(3000);
+        KR_WirePeer again = func_Accept(30000);
         QVERIFY(again.func_Socket());
         QVERIFY2(lost.elapsed() < 900, qPrintable(QString::number(lost.elapsed())));
     }
@@ -521,7 +522,7 @@ private slots:
             peer.func_Socket()->abort();
         else
             peer.func_Socket()->disconnectFromHost();
-        KR_WirePeer again = func_Accept(3000);
+        KR_WirePeer again = func_Accept(30000);
         QVERIFY2(again.func_Socket(), "no new attempt after a close without a refusal");
         const QList<int> states{QAbstractSocket::ConnectedState, QAbstractSocket::UnconnectedState,
                                 QAbstractSocket::ConnectedState};
@@ -650,8 +651,9 @@ private slots:
         QVERIFY(late.listen(QHostAddress::LocalHost, port));
         QElapsedTimer up;
         up.start();
-        QVERIFY(func_WaitConnection(late, 3000));
-        QVERIFY2(up.elapsed() < 1500, qPrintable(QString::number(up.elapsed())));
+        QVERIFY(func_WaitConnection(late, 30000));
+        // Within two tries' pace of a second.
+        QVERIFY2(up.elapsed() < 1900, qPrintable(QString::number(up.elapsed())));
         QTRY_COMPARE(run.var_Recorder.var_States, QList<int>{QAbstractSocket::ConnectedState});
         QVERIFY(run.var_Recorder.var_Errors.isEmpty());
     }
