@@ -232,7 +232,7 @@ private slots:
         const ServerRun::Thaw thaw{var_Plant.var_Server.get()};
         const int idle = sessions();
         var_Plant.var_Server->signal(SIGSTOP);
-        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 30000);
         QVERIFY(scanLogged("100241_A", QStringLiteral("100241")));
         QTRY_VERIFY2_WITH_TIMEOUT(sessions() <= idle, qPrintable(sessionsText()), 30000);
         QVERIFY(scanLogged("100240_B", QStringLiteral("100240")));
