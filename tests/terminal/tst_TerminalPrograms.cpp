@@ -144,10 +144,10 @@ class tst_TerminalPrograms : public QObject
     bool scanLogged(const QByteArray& pCode, const QString& pOrder)
     {
         const int before = scans(pOrder);
-        for (int attempt = 0; attempt < 6; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
             if (!var_Plant.scan(pCode))
                 return false;
-            if (QTest::qWaitFor([this, &pOrder, before]() { return scans(pOrder) > before; }, 5000))
+            if (QTest::qWaitFor([this, &pOrder, before]() { return scans(pOrder) > before; }, 20000))
                 return true;
         }
         return false;
