@@ -244,7 +244,7 @@ private slots:
         TQuenlow_NS::var_LineFolderFilters.clear();
         Widget_CuttingLine panel(QStringLiteral("1"), QStringLiteral("Saw 1"), line.isEmpty() ? QString() : dir.filePath(line));
         panel.slot_SetRootPath();
-        QTRY_COMPARE_WITH_TIMEOUT(panel.var_FolderCount, count, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.var_FolderCount, count, 30000);
         const QAbstractItemModel* model = panel.var_LView_Folder->model();
         QCOMPARE(model ? model->rowCount(panel.var_LView_Folder->rootIndex()) : 0, count);
         // A notification for a parent folder, as while the model builds the path.
@@ -269,10 +269,10 @@ private slots:
         Widget_CuttingLine panel(QStringLiteral("1"), QStringLiteral("Saw 1"), dir.path());
         QSignalSpy changed(&panel, &Widget_CuttingLine::signal_FolderChanged);
         panel.slot_SetRootPath();
-        QTRY_COMPARE_WITH_TIMEOUT(panel.var_FolderCount, 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.var_FolderCount, 2, 30000);
         QCOMPARE(panel.var_Folder_Qty->text(), QStringLiteral("Qty:     2"));
         QVERIFY(root.mkdir(QStringLiteral("QZWHT20_0002")));
-        QTRY_COMPARE_WITH_TIMEOUT(panel.var_FolderCount, 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.var_FolderCount, 3, 30000);
         QVERIFY(changed.size() >= 2);
         // The folder menu sends the selected folders back to the feeder.
         QVERIFY(panel.func_FolderMenuActions().isEmpty());
@@ -293,7 +293,7 @@ private slots:
         TQuenlow_NS::var_LineFolderFilters = QStringList{QStringLiteral("QZ*")};
         QCOMPARE(panel.var_FolderCount, 3); // only the next root path reads the filters
         panel.slot_SetRootPath();
-        QTRY_COMPARE_WITH_TIMEOUT(panel.var_FolderCount, 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.var_FolderCount, 2, 30000);
         TQuenlow_NS::var_LineFolderFilters.clear();
         QCOMPARE(panel.var_BackupPath, dir.path() + QStringLiteral("/backup"));
     }

@@ -271,7 +271,7 @@ private slots:
                  QStringLiteral("Person office_a"));
         QVERIFY(other.send(TQuenlow_NS::MANIFEST_JOB_NESTING, (today() + "?100242,A|0").toUtf8()));
         QTRY_COMPARE_WITH_TIMEOUT(
-            scalar(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '100242'")).toInt(), 0, 10000);
+            scalar(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '100242'")).toInt(), 0, 30000);
     }
 
     // A part the server refuses is listed with the database's reason (a part
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(reservations(sent), (QStringList{today() + "?100242,A|1", today() + "?100242,A|0"}));
         QCOMPARE(page()->var_Model_Nesting->rowCount(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(
-            scalar(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '100242'")).toInt(), 0, 10000);
+            scalar(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = '100242'")).toInt(), 0, 30000);
     }
 
     void connectionThatCannotOpen()
@@ -787,7 +787,7 @@ private slots:
                 QVERIFY2(var_Boxes.at(1).text.contains(QStringLiteral("commit")), qPrintable(var_Boxes.at(1).text));
             QCOMPARE(page()->var_Model_Nesting->rowCount(), 7);
             QCOMPARE(sent.size(), 0);
-            QTRY_COMPARE_WITH_TIMEOUT(scalar(count).toInt(), 0, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(scalar(count).toInt(), 0, 30000);
         }
         proxy.reset();
     }

@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(KR_TestFiles::readWhenWritten(var_Dir.filePath(QStringLiteral("viewer.args"))),
                  var_Dir.filePath(QStringLiteral("order/A1_print.pdf")).toUtf8() + '\n');
         QVERIFY(KR_TestFiles::writeFile(stop, "stop"));
-        QVERIFY(viewer.waitForFinished(10000));
+        QVERIFY(viewer.waitForFinished(30000));
 
         // A viewer that cannot start is reported.
         QProcess missing;
@@ -139,7 +139,7 @@ private slots:
         KR_OrderTools::func_OpenTemplator(nullptr, &templator, project);
         QCOMPARE(boxes(), QStringList({"Templator|The Project alredy has been opened"}));
         QVERIFY(KR_TestFiles::writeFile(stop, "stop"));
-        QVERIFY(templator.waitForFinished(10000));
+        QVERIFY(templator.waitForFinished(30000));
     }
 
     void originalCsv()

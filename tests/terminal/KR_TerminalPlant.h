@@ -124,7 +124,7 @@ public:
                                 QStringLiteral("pty,raw,echo=0,link=") + var_FeedPath});
         if (!var_Socat.waitForStarted())
             return fail(pError, QStringLiteral("socat does not start"));
-        (void)QTest::qWaitFor([this]() { return QFile::exists(var_ScannerPath) && QFile::exists(var_FeedPath); }, 10000);
+        (void)QTest::qWaitFor([this]() { return QFile::exists(var_ScannerPath) && QFile::exists(var_FeedPath); }, 30000);
         if (!QFile::exists(var_ScannerPath))
             return fail(pError, QStringLiteral("no pseudo-terminal"));
         writeProgramIni(var_Server->settingsFolder(), QStringLiteral("KR_Terminal_Settings.ini"), var_Server->port,

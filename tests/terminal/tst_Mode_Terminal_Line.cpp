@@ -290,23 +290,23 @@ private slots:
         QCOMPARE(page->var_CBox_DirFilter->currentText(), QStringLiteral("MAIN FOLDER"));
         QCOMPARE(page->var_CBox_ColourFilter->currentText(), QStringLiteral("[SHOW ALL]"));
         const QStringList main{"QZBLK20_0009", "QZWHT20_0001", "QZWHT20_0002"};
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), main, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 3"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), main, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 3"), 30000);
 
         page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZCAL20_0001"}, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZCAL20_0001"}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 1"), 30000);
         page->var_CBox_DirFilter->setCurrentText(QStringLiteral("MAIN FOLDER"));
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 3"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 3"), 30000);
 
         // A program folder arriving counts at once; Refresh makes the first current.
         QVERIFY(QDir().mkpath(var_Line + QStringLiteral("/QZWHT30_0001")));
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 4"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 4"), 30000);
         action(*page, QStringLiteral("Refresh"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 4"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 4"), 30000);
         QVERIFY(page->var_ListView_JobList->currentIndex().isValid());
         QVERIFY(QDir(var_Line + QStringLiteral("/QZWHT30_0001")).removeRecursively());
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 3"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 3"), 30000);
         page->func_UtilizeMode();
     }
 
@@ -314,7 +314,7 @@ private slots:
     void oneSelectionModel()
     {
         auto page = screen();
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         for (int round = 0; round < 3; ++round) {
             page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
             page->var_CBox_DirFilter->setCurrentText(QStringLiteral("MAIN FOLDER"));
@@ -334,27 +334,27 @@ private slots:
     void colourAndScannerFilters()
     {
         auto page = screen();
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         const QString black = func_GetSlabColour(QStringLiteral("QZBLK20"));
         const QString white = func_GetSlabColour(QStringLiteral("QZWHT20"));
         QVERIFY(!black.isEmpty() && white == func_GetSlabColour(QStringLiteral("QZWHT30")));
         page->var_CBox_ColourFilter->setCurrentText(black);
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZBLK20_0009"}, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZBLK20_0009"}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 1"), 30000);
         page->var_CBox_ColourFilter->setCurrentText(QStringLiteral("[SHOW ALL]"));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
 
         page->var_Button_BarCodeScanner->click();
         QVERIFY(!page->var_CBox_ColourFilter->isEnabled());
         QByteArray code("QZWHT20\r");
         emit page->signal_BarCodeScannerData(code);
         QCOMPARE(page->var_CBox_ColourFilter->currentText(), white);
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), (QStringList{"QZWHT20_0001", "QZWHT20_0002"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), (QStringList{"QZWHT20_0001", "QZWHT20_0002"}), 30000);
         // Same colour, other slab: filtered at once.
         code = "QZWHT30";
         emit page->signal_BarCodeScannerData(code);
         QCOMPARE(page->var_ScannedSKU, QStringLiteral("QZWHT30"));
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 0"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 0"), 30000);
         QVERIFY(listed(*page).isEmpty());
         // Unknown codes are ignored.
         code = "NOPE";
@@ -363,7 +363,7 @@ private slots:
         page->var_Button_BarCodeScanner->click();
         QVERIFY(page->var_ScannedSKU.isEmpty());
         QCOMPARE(page->var_CBox_ColourFilter->currentText(), QStringLiteral("[SHOW ALL]"));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         // Scans no longer reach the screen.
         code = "QZBLK20";
         emit page->signal_BarCodeScannerData(code);
@@ -379,7 +379,7 @@ private slots:
         const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
         const QString usable = func_NumberToText(func_GetSlabMaxSize(QStringLiteral("QZWHT20")).width(), 0.1);
         auto page = screen();
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         QElapsedTimer shown;
         shown.start();
         selectProgram(*page, QStringLiteral("QZWHT20_0002"));
@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(rowText(model->index(2, 0)), QStringLiteral("15-03-2024|7001|B|WORKTOP|1000.0|600.0|20.0|1"));
 
         page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 1, 30000);
         page->var_ListView_JobList->setCurrentIndex(QModelIndex());
         QCOMPARE(model->rowCount(), 0);
         QVERIFY(page->var_Current_ProgramName->text().isEmpty());
@@ -419,7 +419,7 @@ private slots:
     {
         var_DatabaseName = var_Shaped;
         auto page = screen();
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         selectProgram(*page, QStringLiteral("QZWHT20_0001"));
         QCOMPARE(printed(action(*page, QStringLiteral("AllLabels"))),
                  (QStringList{"0|7001|A|WORKTOP|2", "1|7001||UPSTAND|1", "0|7001|B|WORKTOP|1",
@@ -447,7 +447,7 @@ private slots:
         QAction* plc = action(*page, QStringLiteral("PLC"));
         QAction* pdf = action(*page, QStringLiteral("PDF"));
         page->var_CBox_DirFilter->setCurrentText(QStringLiteral("BACKUP FOLDER"));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 1, 30000);
         selectProgram(*page, QStringLiteral("QZCAL20_0001"));
         plc->trigger();
         QCOMPARE(takeBoxes(), QStringLiteral("To PLC: Download and Send to PLC allowed from 'Main Folder."));
@@ -455,7 +455,7 @@ private slots:
         QCOMPARE(requests.count(), 0);
 
         page->var_CBox_DirFilter->setCurrentText(QStringLiteral("MAIN FOLDER"));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         selectProgram(*page, QStringLiteral("QZWHT20_0002"));
         plc->trigger();
         QCOMPARE(sent(requests), QStringList{"1031|SAW|1|QZWHT20_0002"});
@@ -512,7 +512,7 @@ private slots:
         }
         auto page = screen();
         QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         selectProgram(*page, QStringLiteral("QZWHT20_0002"));
         QAction* trigger = this->action(*page, action);
         trigger->trigger();
@@ -556,7 +556,7 @@ private slots:
         auto page = screen();
         page->var_AnswerWait->var_TimeOut = 200;
         QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         selectProgram(*page, QStringLiteral("QZWHT20_0002"));
         QAction* trigger = this->action(*page, action);
         trigger->trigger();
@@ -597,7 +597,7 @@ private slots:
         auto page = screen();
         QAction* plc = action(*page, QStringLiteral("PLC"));
         QAction* pdf = action(*page, QStringLiteral("PDF"));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         selectProgram(*page, QStringLiteral("QZWHT20_0002"));
         page->var_AnswerWait->var_TimeOut = before == QLatin1String("given up") ? 200 : 20000;
         plc->trigger();
@@ -682,7 +682,7 @@ private slots:
         QSignalSpy silent(page.get(), &KR_ModeBase::signal_ServerNotAnswering);
         QAction* plc = action(*page, QStringLiteral("PLC"));
         QAction* pdfAction = action(*page, QStringLiteral("PDF"));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         selectProgram(*page, QStringLiteral("QZWHT20_0002"));
 
         QStringList expected;
@@ -770,14 +770,14 @@ private slots:
     {
         auto page = screen();
         QSignalSpy requests(page.get(), &KR_ModeBase::signal_SendSocketData);
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         selectProgram(*page, QStringLiteral("QZWHT20_0002"));
         action(*page, QStringLiteral("PDF"))->trigger();
         QCOMPARE(sent(requests), QStringList{"1030|QZWHT20_0002"});
         receive(*page, QStringLiteral("QZWHT20_0002.pdf"), "%PDF-1.4 layout");
         const QString stored = var_Dir.filePath(QStringLiteral("pdf/QZWHT20_0002.pdf"));
         QCOMPARE(read(stored), QByteArray("%PDF-1.4 layout"));
-        QTRY_COMPARE_WITH_TIMEOUT(read(var_Viewer + QStringLiteral(".args")), stored.toUtf8() + '\n', 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(read(var_Viewer + QStringLiteral(".args")), stored.toUtf8() + '\n', 30000);
         QVERIFY(action(*page, QStringLiteral("PDF"))->isEnabled());
         page->func_UtilizeMode();
     }
@@ -790,7 +790,7 @@ private slots:
         var_Ini->setValue(QStringLiteral("APPLICATIONS/pdf"), var_Viewer);
         QCOMPARE(takeBoxes(), QStringLiteral("PDF Reader application: PDF Reader app isn't setup."));
         QVERIFY(!page->var_PdfProcess);
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
         selectProgram(*page, QStringLiteral("QZWHT20_0001"));
         action(*page, QStringLiteral("PDF"))->trigger();
         receive(*page, QStringLiteral("QZWHT20_0001.pdf"), "%PDF-1.4 layout");

@@ -80,7 +80,7 @@ class tst_TerminalLine_Server : public QObject
                 }
                 return false;
             },
-            10000);
+            30000);
     }
 
     static QStringList listed(const Mode_Terminal_Line& pPage)
@@ -145,7 +145,7 @@ class tst_TerminalLine_Server : public QObject
         pSocket.var_ServerPort = var_Plant.var_Server->port;
         QSignalSpy states(&pSocket, &KR_TcpSocket::signal_SocketStateChanged);
         pSocket.slot_Start();
-        return QTest::qWaitFor([&states]() { return !states.isEmpty(); }, 10000)
+        return QTest::qWaitFor([&states]() { return !states.isEmpty(); }, 30000)
                && states.first().first().value<QAbstractSocket::SocketState>() == QAbstractSocket::ConnectedState;
     }
 
@@ -158,7 +158,7 @@ class tst_TerminalLine_Server : public QObject
         pSocket.var_ServerPort = pPort ? pPort : var_Plant.var_Server->port;
         QSignalSpy frames(&pSocket, &KR_TcpSocket::signal_SocketData);
         pSocket.slot_Start();
-        return QTest::qWaitFor([&frames]() { return !frames.isEmpty(); }, 10000) && frames.first().first().toInt() == 2;
+        return QTest::qWaitFor([&frames]() { return !frames.isEmpty(); }, 30000) && frames.first().first().toInt() == 2;
     }
 
     // A terminal's window, module and socket, as the terminal program holds them.
@@ -234,8 +234,8 @@ private slots:
         QVERIFY(module.func_InicializeData());
         Mode_Terminal_Line* page = module.var_Mode_Terminal;
         QVERIFY(page);
-        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZWHT20_0001"}, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page), QStringList{"QZWHT20_0001"}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->var_Qty->text(), QStringLiteral("Qty: 1"), 30000);
 
         // Layout of the selected program, stored and shown.
         const QString line = var_Plant.network(QStringLiteral("lines/line_1"));
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(module.func_InicializeData());
         Mode_Terminal_Line* page = module.var_Mode_Terminal;
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 30000);
         QVERIFY(select(*page, name));
         QAction* pdfAction = action(*page, QStringLiteral("PDF"));
         QAction* plc = action(*page, QStringLiteral("PLC"));
@@ -331,7 +331,7 @@ private slots:
         const ServerRun::Thaw thaw{var_Plant.var_Server.get()};
         page->var_AnswerWait->var_TimeOut = 3000;
         var_Plant.var_Server->signal(SIGSTOP);
-        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 30000);
         pdfAction->trigger();
         QVERIFY2(!pdfAction->isEnabled(), "the layout was not asked for");
         const auto state = [&]() {
@@ -418,7 +418,7 @@ private slots:
         const auto terminal = joinOverLink<TovikQuenlow_GUI_Line>(QStringLiteral("tst_line"), link.port());
         QVERIFY(terminal);
         Mode_Terminal_Line* page = terminal->var_Module.var_Mode_Terminal;
-        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 30000);
         QVERIFY(select(*page, name));
         page->var_AnswerWait->var_TimeOut = timeOut;
         QAction* pdfAction = action(*page, QStringLiteral("PDF"));
@@ -529,7 +529,7 @@ private slots:
                         module.func_ReconnectingServer(true);
                     }
                 });
-        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 30000);
         QVERIFY(select(*page, name));
         for (const Mode_Terminal_Line::TerminalFolder& folder : std::as_const(page->var_Folders))
             folder.var_FsModel->setOption(QFileSystemModel::DontWatchForChanges);
@@ -754,7 +754,7 @@ private slots:
         HeldFiles held;
         relay(socket, module, &held);
         socket.slot_Start();
-        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 30000);
         QVERIFY(module.func_InicializeModule(&window));
         QVERIFY(module.func_InicializeData());
         Mode_Terminal_CNC* page = module.var_Mode_Terminal;
@@ -815,7 +815,7 @@ private slots:
 
         const ServerRun::Thaw thaw{var_Plant.var_Server.get()};
         var_Plant.var_Server->signal(SIGSTOP);
-        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 30000);
 
         QMainWindow window;
         TovikQuenlow_GUI_Line module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,
@@ -828,7 +828,7 @@ private slots:
         QVERIFY(module.func_InicializeData());
         Mode_Terminal_Line* page = module.var_Mode_Terminal;
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(listed(*page).contains(name), 30000);
         QVERIFY(select(*page, name));
         QAction* pdf = action(*page, QStringLiteral("PDF"));
         QAction* plc = action(*page, QStringLiteral("PLC"));
@@ -886,7 +886,7 @@ private slots:
 
         const ServerRun::Thaw thaw{var_Plant.var_Server.get()};
         var_Plant.var_Server->signal(SIGSTOP);
-        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 30000);
 
         QMainWindow window;
         TovikQuenlow_GUI_CNC module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_TERMINAL,

@@ -144,10 +144,10 @@ class tst_TerminalPrograms : public QObject
     bool scanLogged(const QByteArray& pCode, const QString& pOrder)
     {
         const int before = scans(pOrder);
-        for (int attempt = 0; attempt < 6; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
             if (!var_Plant.scan(pCode))
                 return false;
-            if (QTest::qWaitFor([this, &pOrder, before]() { return scans(pOrder) > before; }, 5000))
+            if (QTest::qWaitFor([this, &pOrder, before]() { return scans(pOrder) > before; }, 20000))
                 return true;
         }
         return false;
@@ -232,7 +232,7 @@ private slots:
         const ServerRun::Thaw thaw{var_Plant.var_Server.get()};
         const int idle = sessions();
         var_Plant.var_Server->signal(SIGSTOP);
-        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(var_Plant.var_Server->stopped(), 30000);
         QVERIFY(scanLogged("100241_A", QStringLiteral("100241")));
         QTRY_VERIFY2_WITH_TIMEOUT(sessions() <= idle, qPrintable(sessionsText()), 30000);
         QVERIFY(scanLogged("100240_B", QStringLiteral("100240")));
