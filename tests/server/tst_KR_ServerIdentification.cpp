@@ -479,11 +479,15 @@ private slots:
         const qint64 held = proxy.held();
         QVERIFY(newer.identify(run.instance, user));
         // Both wait for the database, unless one worker takes them in turn.
-        QTest::qWaitFor([&] { return proxy.held() > held; }, 10000);
+        // Not for long: a worker whose connection was not open yet is
+        // connecting through the frozen proxy, and the database drops a
+        // connection whose handshake is not done within its connect_timeout
+        // (10 s).
+        QTest::qWaitFor([&] { return proxy.held() > held; }, 3000);
         proxy.freeze(false);
 
         const auto accepted = newer.next();
-        QVERIFY(accepted);
+        QVERIFY2(accepted, qPrintable(run.logText()));
         QVERIFY2(accepted->command == 2, accepted->data.constData());
         QVERIFY(older.nextOf(1));
         QVERIFY(older.waitClosed());
