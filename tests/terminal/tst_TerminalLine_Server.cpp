@@ -63,6 +63,15 @@ class tst_TerminalLine_Server : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // A program folder in the line's folder, holding the saw program.
+    static bool placeProgram(const QString& pLine, const QString& pName, const QByteArray& pProgram)
+    {
+        if (!QDir().mkpath(pLine + QLatin1Char('/') + pName))
+            return false;
+        QFile file(QStringLiteral("%1/%2/%2.Pgm").arg(pLine, pName));
+        return file.open(QIODevice::WriteOnly) && file.write(pProgram) == pProgram.size();
+    }
+
     // Makes the program the job list's current row. The folder's model fills
     // and sorts itself in its own time, so the row is chosen again until it
     // has stayed current over a turn of the event loop.
@@ -285,12 +294,7 @@ private slots:
         const QString pdf = var_Plant.network(QStringLiteral("terminals/line_1/pdf"));
         const QString name = QStringLiteral("QZWHT20_0002");
         const QByteArray program("N10 ; QZWHT20_0002 saw program\r\n");
-        QVERIFY(QDir().mkpath(line + QLatin1Char('/') + name));
-        {
-            QFile file(QStringLiteral("%1/%2/%2.Pgm").arg(line, name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(program);
-        }
+        QVERIFY(placeProgram(line, name, program));
         QVERIFY(!read(var_Plant.network(QStringLiteral("layouts/%1.pdf").arg(name))).isEmpty());
         const auto files = [](const QString& pFolder) { return QDir(pFolder).entryList(QDir::Files, QDir::Name); };
         for (const QString& folder : {prg, pdf}) {
@@ -392,12 +396,7 @@ private slots:
         const QString prg = var_Plant.network(QStringLiteral("terminals/line_1/prg"));
         const QString pdf = var_Plant.network(QStringLiteral("terminals/line_1/pdf"));
         const QByteArray program = "N10 ; " + name.toLatin1() + " saw program\r\n";
-        QVERIFY(QDir().mkpath(line + QLatin1Char('/') + name));
-        {
-            QFile file(QStringLiteral("%1/%2/%2.Pgm").arg(line, name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(program);
-        }
+        QVERIFY(placeProgram(line, name, program));
         // A layout the link carries in five waits.
         const QByteArray layout = "%PDF-1.4 " + QByteArray(int(rate * 5 * timeOut / 1000), 'L') + " %%EOF";
         {
@@ -499,12 +498,7 @@ private slots:
         const QString line = var_Plant.network(QStringLiteral("lines/line_1"));
         const QString prg = var_Plant.network(QStringLiteral("terminals/line_1/prg"));
         const QByteArray program = "N10 ; " + name.toLatin1() + " saw program\r\n";
-        QVERIFY(QDir().mkpath(line + QLatin1Char('/') + name));
-        {
-            QFile file(QStringLiteral("%1/%2/%2.Pgm").arg(line, name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(program);
-        }
+        QVERIFY(placeProgram(line, name, program));
         for (const QString& file : QDir(prg).entryList(QDir::Files))
             QVERIFY(QFile::remove(prg + QLatin1Char('/') + file));
         var_Boxes.clear();
@@ -802,12 +796,7 @@ private slots:
         const QString prg = var_Plant.network(QStringLiteral("terminals/line_1/prg"));
         const QString name = QStringLiteral("QZWHT20_0003");
         const QByteArray program("N10 ; QZWHT20_0003 saw program\r\n");
-        QVERIFY(QDir().mkpath(line + QLatin1Char('/') + name));
-        {
-            QFile file(QStringLiteral("%1/%2/%2.Pgm").arg(line, name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(program);
-        }
+        QVERIFY(placeProgram(line, name, program));
         const auto files = [](const QString& pFolder) { return QDir(pFolder).entryList(QDir::Files, QDir::Name); };
         for (const QString& file : files(prg))
             QVERIFY(QFile::remove(prg + QLatin1Char('/') + file));
