@@ -745,6 +745,9 @@ private slots:
             QString(), statuses("UB"));
         add("manifest whose status title is empty, every line ending with the separator", manifestName,
             titledOrders(untitledCell + ";", "UC", ";"), imported, stored("UC"), QString(), statuses("UC"));
+        add("manifest whose status column's title cell is empty, a byte order mark and an END trailer", manifestName,
+            "\xEF\xBB\xBF" + titledOrders(untitledCell, "UN", ";") + "END;;;;;;;\r\n", imported, stored("UN"), QString(),
+            statuses("UN"));
         add("manifest without a status title, every status empty", manifestName,
             noStatuses(titledOrders(noStatusTitle, "UD", "")), imported, stored("UD"), QString(), statuses("UD", 1, true));
         add("manifest whose status title is empty, every status empty, every line ending with the separator", manifestName,
