@@ -74,6 +74,28 @@ void func_FieldBounds(const char* pLine, qsizetype pLength, const QByteArray& pS
     }
 }
 
+// The fields of a line up to its last non-empty one.
+int func_Filled(const qsizetype* pStarts, const qsizetype* pEnds, int pCount)
+{
+    while (pCount > 0 && pStarts[pCount - 1] == pEnds[pCount - 1])
+        --pCount;
+    return pCount;
+}
+
+// Whether a simplified line holds nothing but separators and spaces.
+bool func_SeparatorsAlone(const char* pLine, qsizetype pLength, const QByteArray& pSeparator)
+{
+    for (qsizetype i = 0; i < pLength;) {
+        if (pLine[i] == ' ')
+            ++i;
+        else if (func_BytesAt(pLine, pLength, i, pSeparator))
+            i += pSeparator.size();
+        else
+            return false;
+    }
+    return true;
+}
+
 // The frame that splitting honours: none when values are not framed, and
 // none when frame and separator overlap (no value could be told from them).
 QByteArray func_SplitFrame(bool pFramed, const QByteArray& pFrame, const QByteArray& pSeparator)
@@ -230,6 +252,11 @@ QStringList KR_Csv::func_SplitLine(const QByteArray& pLine, const QByteArray& pS
     return values;
 }
 
+bool KR_Csv::func_OnlySeparators(const QByteArray& pLine, const QByteArray& pSeparator)
+{
+    return !pSeparator.isEmpty() && func_SeparatorsAlone(pLine.constData(), pLine.size(), pSeparator);
+}
+
 void KR_Csv::func_FrameExportRow(QList<QVariant>& pRow)
 {
     if (!var_ExportValueIsFramed || pRow.isEmpty())
@@ -283,6 +310,13 @@ bool KR_Csv::func_ImportData(const QByteArray& pData, const QString& pName)
         return true;
     func_BeginImport();
     func_BeginFile();
+    if (var_LinesLeft != 0 && func_NeedsSurvey()) {
+        var_Surveying = true;
+        var_FilledWidths.clear();
+        func_ImportChunk(pData.constData(), pData.size());
+        func_EndLines();
+        func_EndSurvey();
+    }
     if (var_LinesLeft != 0)
         func_ImportChunk(pData.constData(), pData.size());
     if (!func_EndFile(pName))
@@ -299,8 +333,16 @@ void KR_Csv::func_BeginImport()
     var_SeparatorBytes = var_ImportSeparator.toUtf8();
     var_SplitFrame = func_SplitFrame(var_ImportValueIsFramed, var_ImportValueFrame.toUtf8(), var_SeparatorBytes);
     var_ColumnPositions.clear();
-    for (const KR_CsvModel::ModelColumn& column : var_ImportModel->var_Columns)
+    int fromStart = 0;
+    int fromEnd = 0;
+    for (const KR_CsvModel::ModelColumn& column : var_ImportModel->var_Columns) {
         var_ColumnPositions.append(column.var_Column);
+        if (column.var_Column >= 0)
+            fromStart = qMax(fromStart, column.var_Column + 1);
+        else
+            fromEnd = qMax(fromEnd, -column.var_Column);
+    }
+    var_RecordFields = fromStart + fromEnd;
 }
 
 void KR_Csv::func_BeginFile()
@@ -316,7 +358,29 @@ void KR_Csv::func_BeginFile()
     var_LineNumber = 0;
     var_EndsWithCR = false;
     var_TitleFields = 0;
+    var_TitleRow = false;
+    var_Surveying = false;
     var_BrokenLine.clear();
+}
+
+bool KR_Csv::func_NeedsSurvey() const
+{
+    return var_ImportWholeRecords && !var_SeparatorBytes.isEmpty() && !var_ImportFirstRowIsTitles;
+}
+
+void KR_Csv::func_EndSurvey()
+{
+    // The width most lines fill; of two as common, the wider.
+    int width = 0;
+    qint64 lines = 0;
+    for (auto it = var_FilledWidths.cbegin(); it != var_FilledWidths.cend(); ++it) {
+        if (it.value() >= lines) {
+            lines = it.value();
+            width = it.key();
+        }
+    }
+    func_BeginFile();
+    var_TitleFields = width;
 }
 
 bool KR_Csv::func_ImportFile(const QString& pFile)
@@ -333,15 +397,32 @@ bool KR_Csv::func_ImportFile(const QString& pFile)
         return true;
 
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 count = file.read(chunk.data(), kReadChunk);
-        if (count < 0) {
+    const auto readAll = [&]() {
+        for (;;) {
+            const qint64 count = file.read(chunk.data(), kReadChunk);
+            if (count < 0) {
+                var_LastError = QStringLiteral("Impossible to read the file: %1;\nDetails: %2").arg(pFile, file.errorString());
+                return false;
+            }
+            if (count == 0 || !func_ImportChunk(chunk.constData(), count))
+                return true;
+        }
+    };
+    if (func_NeedsSurvey()) {
+        var_Surveying = true;
+        var_FilledWidths.clear();
+        const bool surveyed = readAll();
+        func_EndLines();
+        if (!surveyed)
+            return false;
+        if (!file.seek(0)) {
             var_LastError = QStringLiteral("Impossible to read the file: %1;\nDetails: %2").arg(pFile, file.errorString());
             return false;
         }
-        if (count == 0 || !func_ImportChunk(chunk.constData(), count))
-            break;
+        func_EndSurvey();
     }
+    if (!readAll())
+        return false;
     return func_EndFile(pFile);
 }
 
@@ -382,13 +463,18 @@ bool KR_Csv::func_ImportChunk(const char* pData, qint64 pCount)
     return true;
 }
 
-bool KR_Csv::func_EndFile(const QString& pName)
+void KR_Csv::func_EndLines()
 {
     if (!var_Pending.isEmpty()) {
         var_LineNumber = var_LineEnds + 1;
         func_ImportLine(var_Pending.constData(), var_Pending.constData() + var_Pending.size());
     }
     var_Pending = QByteArray();
+}
+
+bool KR_Csv::func_EndFile(const QString& pName)
+{
+    func_EndLines();
     if (var_ShortRow != 0) {
         var_LastError = QStringLiteral("The file %1 isn't of the expected columns: its row %2 has %3 fields, fewer than %4.")
                             .arg(pName)
@@ -406,57 +492,73 @@ bool KR_Csv::func_EndFile(const QString& pName)
 bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizetype* pStarts, const qsizetype* pEnds,
                               bool pTitle, int& pCount)
 {
+    if (func_OpenFrame(pLine, pLength, pStarts, pEnds, pCount)) {
+        var_BrokenLine = QStringLiteral("its line %1 holds a framed value that does not close on it").arg(var_LineNumber);
+        return false;
+    }
+    const int filled = func_Filled(pStarts, pEnds, pCount);
+    if (pTitle) {
+        // A separator that ends the title row is no column.
+        var_TitleFields = filled;
+        var_TitleRow = true;
+        return true;
+    }
+    // A record is as wide as the title row and the columns say, whichever
+    // is wider: empty fields past that are separators that end the line, so
+    // that a position counted from the end counts from the record's last
+    // field.
+    const int width = qMax(var_TitleFields, var_RecordFields);
+    if (width == 0)
+        return true;
+    if (pCount > width)
+        pCount = qMax(filled, width);
+    if (filled > width) {
+        QString of = QStringLiteral("of a record");
+        if (var_TitleFields >= var_RecordFields)
+            of = var_TitleRow ? QStringLiteral("of its title row") : QStringLiteral("most of its lines fill");
+        var_BrokenLine = QStringLiteral("its line %1 has %2 fields, more than the %3 %4")
+                             .arg(var_LineNumber)
+                             .arg(filled)
+                             .arg(width)
+                             .arg(of);
+        return false;
+    }
+    // A line that names no record (a trailer, a short line) is read as it
+    // stands, for the caller to ignore.
+    if (!var_TitleRow || pCount >= var_TitleFields || !func_NamesRecord(pLine, pStarts, pEnds, pCount))
+        return true;
+    var_BrokenLine = QStringLiteral("its line %1 has %2 fields, fewer than the %3 of its title row")
+                         .arg(var_LineNumber)
+                         .arg(pCount)
+                         .arg(var_TitleFields);
+    return false;
+}
+
+bool KR_Csv::func_OpenFrame(const char* pLine, qsizetype pLength, const qsizetype* pStarts, const qsizetype* pEnds,
+                            int pCount) const
+{
     // A value that opens with the frame and holds more than it, with no
     // frame after the opening one on its line, goes on in the next line.
     // One that has a frame after it somewhere is left to the split.
     const QByteArray& frame = var_SplitFrame;
     for (int i = 0; !frame.isEmpty() && i < pCount; ++i) {
         if (pEnds[i] - pStarts[i] > frame.size() && func_BytesAt(pLine, pLength, pStarts[i], frame)
-            && func_IndexOf(pLine, pLength, pStarts[i] + frame.size(), frame) < 0) {
-            var_BrokenLine = QStringLiteral("its line %1 holds a framed value that does not close on it").arg(var_LineNumber);
-            return false;
-        }
-    }
-    // A line's fields up to its last non-empty one.
-    int filled = pCount;
-    while (filled > 0 && pStarts[filled - 1] == pEnds[filled - 1])
-        --filled;
-    if (pTitle) {
-        // A separator that ends the title row is no column.
-        var_TitleFields = filled;
-        return true;
-    }
-    if (var_TitleFields == 0)
-        return true;
-    // Empty fields past the title row's last column are separators that end
-    // the line: a position counted from the end counts from that column.
-    if (pCount > var_TitleFields)
-        pCount = qMax(filled, var_TitleFields);
-    if (pCount >= var_TitleFields && filled <= var_TitleFields)
-        return true;
-    // A line that names no record (a trailer, a line of separators) is read
-    // as it stands, for the caller to ignore, whatever its width.
-    const int key = var_ImportRecordKey;
-    if (key >= 0) {
-        QString value;
-        if (key < pCount)
-            value = QString::fromUtf8(pLine + pStarts[key], pEnds[key] - pStarts[key]);
-        func_FrameOff(value);
-        if (value.isEmpty())
+            && func_IndexOf(pLine, pLength, pStarts[i] + frame.size(), frame) < 0)
             return true;
     }
-    if (filled > var_TitleFields) {
-        var_BrokenLine = QStringLiteral("its line %1 has %2 fields, more than the %3 of its title row")
-                             .arg(var_LineNumber)
-                             .arg(filled)
-                             .arg(var_TitleFields);
-        return false;
-    }
-    var_BrokenLine = QStringLiteral("its line %1 has %2 fields, fewer than the %3 of its title row")
-                         .arg(var_LineNumber)
-                         .arg(pCount)
-                         .arg(var_TitleFields);
     return false;
+}
+
+bool KR_Csv::func_NamesRecord(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount) const
+{
+    const int key = var_ImportRecordKey;
+    if (key < 0)
+        return true;
+    QString value;
+    if (key < pCount)
+        value = QString::fromUtf8(pLine + pStarts[key], pEnds[key] - pStarts[key]);
+    func_FrameOff(value);
+    return !value.isEmpty();
 }
 
 void KR_Csv::func_FrameOff(QString& pValue) const
@@ -478,6 +580,7 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
         --pEnd;
     if (pBegin == pEnd)
         return true;
+    const bool whole = var_ImportWholeRecords && !var_SeparatorBytes.isEmpty();
     var_LineBuffer.resize(pEnd - pBegin);
     char* out = var_LineBuffer.data();
     bool inSpace = false;
@@ -493,13 +596,15 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
     }
     const char* line = var_LineBuffer.constData();
     const qsizetype length = out - line;
+    // A line of separators alone is an empty line: a sheet's empty row.
+    if (whole && func_SeparatorsAlone(line, length, var_SeparatorBytes))
+        return true;
 
     --var_LinesLeft;
     ++var_RowNumber;
     const int columns = int(var_ColumnPositions.size());
     const bool title = var_SkipTitle;
     var_SkipTitle = false;
-    const bool whole = var_ImportWholeRecords && !var_SeparatorBytes.isEmpty();
     if (var_ImportMinimumFields <= 0 && !whole && (title || columns == 0))
         return true;
 
@@ -514,6 +619,13 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
         func_FieldBounds(line, length, var_SeparatorBytes, var_SplitFrame, starts, ends);
     }
     int count = var_SeparatorBytes.isEmpty() ? int(characters.size()) : int(starts.size());
+    if (var_Surveying) {
+        // A line broken inside a value tells no width.
+        if (func_NamesRecord(line, starts.constData(), ends.constData(), count)
+            && !func_OpenFrame(line, length, starts.constData(), ends.constData(), count))
+            ++var_FilledWidths[func_Filled(starts.constData(), ends.constData(), count)];
+        return true;
+    }
     if (count < var_ImportMinimumFields) {
         var_ShortRow = var_RowNumber;
         var_ShortRowFields = count;
@@ -526,9 +638,11 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
 
     QList<QVariant> row;
     row.reserve(columns);
+    // A position from the end reads no field that one from the start reads.
+    const int last = whole ? qMax(count, var_RecordFields) : count;
     for (int position : std::as_const(var_ColumnPositions)) {
         if (position < 0)
-            position += count;
+            position += last;
         QString value;
         if (position >= 0 && position < count) {
             value = var_SeparatorBytes.isEmpty()

@@ -5,6 +5,7 @@
 #include "KR_Library_global.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -45,20 +46,25 @@ public:
     // default) takes lines of any width.
     void func_SetImportMinimumFields(int pFields);
     // Every line read must be one whole record, or the import fails at the
-    // first that is not, naming it by its line in the file. With a title
-    // row, the title row's columns are its fields up to its last non-empty
-    // one (a separator that ends it is no column); a line's empty fields past
-    // the title row's last column are no fields (separators that end the
-    // line), so that a position counted from the end counts from the title
-    // row's last column. A line with fewer fields than the title row has
-    // columns, or with a non-empty field past its last column, is no whole
-    // record; with framing set, nor is a line holding a framed value that
-    // does not close on it. Off by default.
+    // first that is not, naming it by its line in the file. A record is at
+    // least as wide as the columns reach (the positions from the start, then
+    // those counted from the end after them), and as the title row's columns
+    // (its fields up to its last non-empty one); a file without a title row
+    // takes the width most of its lines fill for them. Past that width, a
+    // line's empty fields are no fields (separators that end the line); a
+    // line with a non-empty field past it is no whole record. With a title
+    // row, neither is a line with fewer fields than the title row has
+    // columns, unless it names no record (see func_SetImportRecordKey); with
+    // framing set, nor a line holding a framed value that does not close on
+    // it. A position counted from the end never reads a field that a
+    // position from the start reads: a narrower line reads it as empty. A
+    // line of nothing but separators and white space is an empty line.
+    // Off by default.
     void func_SetImportWholeRecords(bool pWhole);
     // With whole records: the position in the line (from 0) of the value
     // that names a record. A line whose value there is empty once its frame
-    // is off, or that has no field there, names none: its width is not held
-    // against it (a trailer, a line of separators), and it is read as it
+    // is off, or that has no field there, names none: it may be narrower
+    // than the title row (a trailer, a short line), and it is read as it
     // stands for the caller to ignore. Negative (the default): every line
     // names a record.
     void func_SetImportRecordKey(int pPosition);
@@ -87,6 +93,11 @@ public:
     // separator. Without a separator every character is a value, with an
     // empty value before the first and after the last.
     static QStringList func_SplitLine(const QByteArray& pLine, const QByteArray& pSeparator, const QByteArray& pFrame);
+
+    // Whether a simplified line holds nothing but pSeparator (not empty)
+    // and spaces: a sheet's empty row, which whole records read as an empty
+    // line.
+    static bool func_OnlySeparators(const QByteArray& pLine, const QByteArray& pSeparator);
 
 public slots:
     virtual bool func_Work();
@@ -128,16 +139,31 @@ private:
     // Reads the next bytes of the file; false when reading can stop (enough
     // lines, or a line too short).
     bool func_ImportChunk(const char* pData, qint64 pCount);
+    // Reads the file's last line, which has no line end.
+    void func_EndLines();
     // The file's last line without a line end, and the verdict on the file.
     bool func_EndFile(const QString& pName);
+    // Whether the lines of a file are surveyed before they are read: for
+    // whole records in a file without a title row.
+    bool func_NeedsSurvey() const;
+    // Ends a survey: the file is read again from its start, the width most
+    // of its lines fill standing for the title row's.
+    void func_EndSurvey();
     // False when the line has fewer fields than the minimum, or is no
     // whole record.
     bool func_ImportLine(const char* pBegin, const char* pEnd);
     // Whether the line's fields make one whole record; pCount loses the
-    // empty fields past the title row's last column. Sets var_BrokenLine
-    // when not. The title row sets the columns.
+    // empty fields past the record's width. Sets var_BrokenLine when not.
+    // The title row sets the columns.
     bool func_WholeRecord(const char* pLine, qsizetype pLength, const qsizetype* pStarts, const qsizetype* pEnds,
                           bool pTitle, int& pCount);
+    // Whether a value of the line opens with the frame and does not close
+    // on the line (it goes on in the next).
+    bool func_OpenFrame(const char* pLine, qsizetype pLength, const qsizetype* pStarts, const qsizetype* pEnds,
+                        int pCount) const;
+    // Whether the line names a record: its key value, frame off, is not
+    // empty (every line does without a key).
+    bool func_NamesRecord(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount) const;
     // Takes the frame off a value read, as the import does.
     void func_FrameOff(QString& pValue) const;
     // Frames the values whose export column is not numeric.
@@ -162,9 +188,16 @@ private:
     qint64 var_LineEnds = 0;
     qint64 var_LineNumber = 0;
     bool var_EndsWithCR = false;
-    // The title row's columns: its fields up to its last non-empty one; 0
-    // without a title row.
+    // The title row's columns: its fields up to its last non-empty one; in
+    // a file without one, the width most of its lines fill (0 before).
     int var_TitleFields = 0;
+    bool var_TitleRow = false;
+    // How wide the columns say a record is at least.
+    int var_RecordFields = 0;
+    // While a file is surveyed: how many of its lines that name a record
+    // fill each width.
+    bool var_Surveying = false;
+    QMap<int, qint64> var_FilledWidths;
     // Why a line is no whole record; empty while every line is one.
     QString var_BrokenLine;
     QByteArray var_SeparatorBytes;

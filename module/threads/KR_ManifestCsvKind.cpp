@@ -65,7 +65,8 @@ QString KR_ManifestCsvKind::func_OtherKind(bool pNamedManifest, const QByteArray
     for (const QByteArray& raw : text.split('\n')) {
         for (const QByteArray& part : raw.split('\r')) {
             const QByteArray line = part.simplified();
-            if (line.isEmpty())
+            // A line of separators alone is a sheet's empty row.
+            if (line.isEmpty() || KR_Csv::func_OnlySeparators(line, separator))
                 continue;
             if (skipTitle) {
                 skipTitle = false;

@@ -968,11 +968,14 @@ bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, cons
         KR_CsvModel::ModelColumn(var_TextType, QStringLiteral("MINIX_COLOUR"), 5, 1.0),
         KR_CsvModel::ModelColumn(var_TextType, QString(), -1, 1.0)};
     pCsv->func_SetColumns(columns, KR_Csv::CSV_IMPORT);
-    // The status is the last field, the title row's last column: a separator
-    // ending a line (the title row's too) must not make it empty, and a line
-    // broken inside a value, or holding a field past the titles, must not
-    // become orders. A line that names no order (a trailer, a line of
-    // separators) is ignored as before, whatever its width.
+    // The status is the last field of a record, which is at least seven
+    // fields wide (the colours at 5, the status after them) and as wide as
+    // the title row names: a separator ending a line (the title row's too)
+    // must not make it empty, a status column left without a title must not
+    // make the colours the status, and a line broken inside a value, or
+    // holding a field past the record, must not become orders. A narrower
+    // line that names no order (a trailer, a short line) is ignored as
+    // before; a line of separators is an empty line.
     pCsv->func_SetImportWholeRecords(true);
     pCsv->func_SetImportRecordKey(orderPosition);
     return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/IMPORT_CSV"), CSV_MANIFEST, pCsv);

@@ -141,6 +141,34 @@ class tst_KR_ManifestServer : public QObject
         return text;
     }
 
+    // Six orders as the order system writes them: pTitle (none when null)
+    // first, then a line per order, pLineEnd ending each. The last order's
+    // status is empty.
+    static QByteArray sixOrders(const QByteArray& pTitle, const char* pPrefix, const QByteArray& pLineEnd)
+    {
+        QByteArray text = pTitle.isNull() ? QByteArray() : pTitle + "\r\n";
+        const QList<QByteArray> lines{"P7;1;KITCHEN;%1;Harper;ARCTIC WHITE;PLANNED", "P7;1;UTILITY;%2;Lowe;NERO;RELEASED",
+                                      "P7;2;ISLAND;%3;Quinn;CONCRETE GREY;NOT_IN_IFS",
+                                      "P7;2;KITCHEN;%4;Reed;CALACATTA GOLD|NERO BLACK;RELEASED",
+                                      "P7;3;VANITY;%5;Stone;NERO;PLANNED", "P7;3;KITCHEN;%6;Tate;ARCTIC WHITE;"};
+        for (int i = 0; i < lines.size(); ++i)
+            text += QByteArray(lines.at(i)).replace("%" + QByteArray::number(i + 1), pPrefix + QByteArray::number(i + 1))
+                    + pLineEnd + "\r\n";
+        return text;
+    }
+    // The statuses the six orders store, from order pFirst on: as written
+    // (an empty one is PLANNED), or PLANNED for all.
+    static QString sixStatuses(const char* pPrefix, int pFirst = 1, bool pAllPlanned = false)
+    {
+        const QStringList written{QStringLiteral("PLANNED"), QStringLiteral("RELEASED"), QStringLiteral("NOT_IN_IFS"),
+                                  QStringLiteral("RELEASED"), QStringLiteral("PLANNED"), QStringLiteral("PLANNED")};
+        QStringList orders;
+        for (int i = pFirst - 1; i < written.size(); ++i)
+            orders.append(QLatin1String(pPrefix) + QString::number(i + 1) + QLatin1Char('/')
+                          + (pAllPlanned ? QStringLiteral("PLANNED") : written.at(i)));
+        return orders.join(QLatin1Char(','));
+    }
+
     static QByteArray reworkTitle() { return "ID;ORDER;TYPE;PART;A;B;C;D;E;F;G;H;I;MANIFEST;J;REQUESTED;PROGRAMMED\r\n"; }
 
     // A rework line: order, part, manifest date (dd/MM/yyyy), program time.
@@ -662,20 +690,12 @@ private slots:
             manifest({{QStringLiteral("KITCHEN"), QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("PLANNED")}}),
             QStringLiteral("isn't a reworks file: none of its 1 lines holds a date as {dd/MM/yyyy} in field 14."),
             QStringLiteral("KEEP10"));
-        // Six orders as the order system writes them, the title row first;
-        // pTitleEnd ends the title row, pLineEnd every other line. The last
-        // order's status is empty: stored as PLANNED. Each shape stores the
-        // statuses written, as the file without separators ending its lines.
+        // Six orders under a title row that names the status column,
+        // pTitleEnd ending it. Each shape stores the statuses written, as the
+        // file without separators ending its lines.
+        const auto titledOrders = &tst_KR_ManifestServer::sixOrders;
         const auto sixOrders = [](const char* pPrefix, const QByteArray& pTitleEnd, const QByteArray& pLineEnd) {
-            QByteArray text = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS" + pTitleEnd + "\r\n";
-            const QList<QByteArray> lines{"P7;1;KITCHEN;%1;Harper;ARCTIC WHITE;PLANNED", "P7;1;UTILITY;%2;Lowe;NERO;RELEASED",
-                                          "P7;2;ISLAND;%3;Quinn;CONCRETE GREY;NOT_IN_IFS",
-                                          "P7;2;KITCHEN;%4;Reed;CALACATTA GOLD|NERO BLACK;RELEASED",
-                                          "P7;3;VANITY;%5;Stone;NERO;PLANNED", "P7;3;KITCHEN;%6;Tate;ARCTIC WHITE;"};
-            for (int i = 0; i < lines.size(); ++i)
-                text += QByteArray(lines.at(i)).replace("%" + QByteArray::number(i + 1), pPrefix + QByteArray::number(i + 1))
-                        + pLineEnd + "\r\n";
-            return text;
+            return tst_KR_ManifestServer::sixOrders("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS" + pTitleEnd, pPrefix, pLineEnd);
         };
         const auto stored = [](const char* pPrefix) {
             QStringList orders{QStringLiteral("KEEP11")};
@@ -683,13 +703,8 @@ private slots:
                 orders.append(QLatin1String(pPrefix) + QString::number(i) + QLatin1Char('0'));
             return orders.join(QLatin1Char(','));
         };
-        const auto statuses = [](const char* pPrefix) {
-            const QStringList written{QStringLiteral("PLANNED"), QStringLiteral("RELEASED"), QStringLiteral("NOT_IN_IFS"),
-                                      QStringLiteral("RELEASED"), QStringLiteral("PLANNED"), QStringLiteral("PLANNED")};
-            QStringList orders;
-            for (int i = 0; i < written.size(); ++i)
-                orders.append(QLatin1String(pPrefix) + QString::number(i + 1) + QLatin1Char('/') + written.at(i));
-            return orders.join(QLatin1Char(','));
+        const auto statuses = [](const char* pPrefix, int pFirst = 1, bool pAllPlanned = false) {
+            return sixStatuses(pPrefix, pFirst, pAllPlanned);
         };
         add("manifest of six orders", manifestName, sixOrders("MA", "", ""), imported, stored("MA"), QString(),
             statuses("MA"));
@@ -713,6 +728,68 @@ private slots:
             add("manifest with lines of separators and a short line without an order", manifestName, text, imported,
                 stored("MH"), QString(), statuses("MH"));
         }
+        // A title row that leaves the status column without a title: the
+        // record is seven fields all the same (the colours at 5, the status
+        // after them), so the status is never the colours. An empty status
+        // is PLANNED.
+        const QByteArray untitledCell = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;";
+        const QByteArray noStatusTitle = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS";
+        const auto noStatuses = [](QByteArray pText) {
+            for (const char* status : {";PLANNED", ";RELEASED", ";NOT_IN_IFS"})
+                pText.replace(status, ";");
+            return pText;
+        };
+        add("manifest whose status column's title cell is empty", manifestName, titledOrders(untitledCell, "UA", ""),
+            imported, stored("UA"), QString(), statuses("UA"));
+        add("manifest without a status title", manifestName, titledOrders(noStatusTitle, "UB", ""), imported, stored("UB"),
+            QString(), statuses("UB"));
+        add("manifest whose status title is empty, every line ending with the separator", manifestName,
+            titledOrders(untitledCell + ";", "UC", ";"), imported, stored("UC"), QString(), statuses("UC"));
+        add("manifest whose status column's title cell is empty, a byte order mark and an END trailer", manifestName,
+            "\xEF\xBB\xBF" + titledOrders(untitledCell, "UN", ";") + "END;;;;;;;\r\n", imported, stored("UN"), QString(),
+            statuses("UN"));
+        add("manifest without a status title, every status empty", manifestName,
+            noStatuses(titledOrders(noStatusTitle, "UD", "")), imported, stored("UD"), QString(), statuses("UD", 1, true));
+        add("manifest whose status title is empty, every status empty, every line ending with the separator", manifestName,
+            noStatuses(titledOrders(untitledCell + ";", "UE", ";")), imported, stored("UE"), QString(),
+            statuses("UE", 1, true));
+        {
+            // The settings take the first line for the title row: the first
+            // order's line, its status empty, stands for it.
+            QStringList orders{QStringLiteral("KEEP11")};
+            for (int i = 2; i <= 6; ++i)
+                orders.append(QStringLiteral("UF%1").arg(i) + QLatin1Char('0'));
+            add("manifest without a title row, every line ending with the separator", manifestName,
+                titledOrders(QByteArray(), "UF", ";").replace("WHITE;PLANNED;\r\nP7;1;UTILITY", "WHITE;;\r\nP7;1;UTILITY"),
+                imported, orders.join(QLatin1Char(',')), QString(), statuses("UF", 2));
+        }
+        // A sheet's empty first row, and empty cells padded with spaces: empty
+        // lines, never the title row nor an order.
+        add("manifest with a line of separators before the title row", manifestName, ";;;;;;\r\n" + sixOrders("UG", "", ""),
+            imported, stored("UG"), QString(), statuses("UG"));
+        add("manifest with a line of separators before the title row, every line ending with the separator", manifestName,
+            ";;;;;;;\r\n" + sixOrders("UH", ";", ";"), imported, stored("UH"), QString(), statuses("UH"));
+        add("manifest with a line of separators and spaces among the orders", manifestName,
+            QByteArray(sixOrders("UI", "", "")).replace("P7;2;ISLAND", "; ; ; ; ; ;\r\nP7;2;ISLAND"), imported, stored("UI"),
+            QString(), statuses("UI"));
+        // A separator inside a customer's name, whatever the title row names:
+        // nothing of the file is applied.
+        const QString harper = QStringLiteral("has a line that is no whole record: its line 2 has 8 fields, more than the 7 %1.");
+        add("manifest whose status title cell is empty, a separator inside a name", manifestName,
+            QByteArray(titledOrders(untitledCell, "UJ", "")).replace("Harper", "Harper; Sons"),
+            harper.arg(QStringLiteral("of a record")), QStringLiteral("KEEP10"));
+        add("manifest without a status title, a separator inside a name", manifestName,
+            QByteArray(titledOrders(noStatusTitle, "UK", "")).replace("Harper", "Harper; Sons"),
+            harper.arg(QStringLiteral("of a record")), QStringLiteral("KEEP10"));
+        add("manifest whose status title is empty, every line ending with the separator, a separator inside a name",
+            manifestName, QByteArray(titledOrders(untitledCell + ";", "UL", ";")).replace("Harper", "Harper; Sons"),
+            harper.arg(QStringLiteral("of a record")), QStringLiteral("KEEP10"));
+        // A field inserted before the order leaves the ORDER field empty: the
+        // line is wider all the same, and refuses the file.
+        add("manifest with a field inserted before an order", manifestName,
+            QByteArray(sixOrders("UM", "", "")).replace("P7;2;ISLAND;UM3", "P7;2;ISLAND;;UM3"),
+            QStringLiteral("has a line that is no whole record: its line 4 has 8 fields, more than the 7 of its title row."),
+            QStringLiteral("KEEP10"));
         // A field past the title row's last: nothing of the file is applied.
         add("manifest with a note after the status", manifestName,
             QByteArray(sixOrders("MI", "", "")).replace("Lowe;NERO;RELEASED", "Lowe;NERO;RELEASED;urgent"),
@@ -1561,6 +1638,59 @@ private slots:
                                       .arg(sqlDate(brokenDate)))
                      .toString(),
                  QStringLiteral("KEEP10"));
+    }
+
+    // A manifest without a title row, as the settings say: the width most
+    // of its lines fill stands for the title row. Separators that end every
+    // line are no fields, and the status is never the colours; a field past
+    // that width refuses the file. Last: the server restarts without title
+    // rows.
+    void manifestWithoutTitleRow()
+    {
+        QVERIFY(var_Schema.exec(QStringLiteral("REPLACE INTO module_settings (`key`, `value`) "
+                                               "VALUES ('MANIFEST/IMPORT_CSV/FirstRowTitles', 'false')")));
+        var_Run.signal(SIGTERM);
+        QCOMPARE(var_Run.waitFinished(), 0);
+        const int starts = var_Run.listeningPorts().size();
+        QVERIFY(var_Run.start());
+        QTRY_VERIFY_WITH_TIMEOUT(var_Run.listeningPorts().size() > starts, 30000);
+        var_Run.port = var_Run.listeningPorts().last();
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+
+        const QDate date = var_Today.addDays(90);
+        const QDate wideDate = date.addDays(1);
+        for (const QDate& day : {date, wideDate}) {
+            QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(day))));
+            QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`) VALUES (%1, 'KEEP1')").arg(sqlDate(day))));
+        }
+        const QString statuses = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, '/', status) ORDER BY `order`) FROM orders "
+                                                "WHERE manifest = %1 AND removed = 0");
+        const auto scanned = [&]() {
+            // Up to the reload that ends the scan, after the start-up scan's.
+            QList<Frame> frames = until(*olivia, 1039);
+            while (dataOf(frames, 1002).isEmpty()) {
+                const QList<Frame> more = until(*olivia, 1039);
+                if (more.isEmpty())
+                    break;
+                frames += more;
+            }
+            return frames;
+        };
+        drop({{dmy(date) + QStringLiteral(" ManifestQuartz.csv"), sixOrders(QByteArray(), "NT", ";")}});
+        QCOMPARE(dataOf(scanned(), 1002).size(), 1);
+        QCOMPARE(var_Schema.value(statuses.arg(sqlDate(date))).toString(), sixStatuses("NT"));
+
+        const QString name = dmy(wideDate) + QStringLiteral(" ManifestQuartz.csv");
+        drop({{name, sixOrders(QByteArray(), "NW", ";").replace("Harper", "Harper; Sons")}});
+        QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
+        const QString path = var_Folder + QLatin1Char('/') + name;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile(), 30000);
+        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 1 "
+                                                            "has 8 fields, more than the 7 most of its lines fill.")
+                                                 .arg(path)),
+                 qPrintable(var_Run.logText()));
+        QCOMPARE(var_Schema.value(statuses.arg(sqlDate(wideDate))).toString(), QStringLiteral("KEEP1/PLANNED"));
     }
 };
 

@@ -252,15 +252,19 @@ private slots:
         }
     }
 
-    // Whole records: with a title row, a separator that ends the title row
-    // is no column, and a separator that ends a line past the title row's
-    // last column is no field, so that -1 is the title row's last column; a
-    // narrower line, or one with a non-empty field past the title row's last
-    // column, fails the import, unless it names no record (its key value is
-    // empty or missing): then it is read as it stands. With framing, a framed
-    // value that does not close on its line fails the import too. The
-    // failure names the line as it stands in the file (a CR LF ends one line,
-    // blank lines count). Files without a title row read as without the rule.
+    // Whole records: a record is as wide as the title row's columns (a
+    // separator that ends the title row is no column) and at least as the
+    // columns reach (0 and -1: two fields); a file without a title row takes
+    // the width most of its lines fill for the title row's. A separator that
+    // ends a line past that width is no field, so that -1 is the record's
+    // last field; a line with a non-empty field past it fails the import,
+    // whatever its key. A line narrower than the title row fails it too,
+    // unless it names no record (its key value is empty or missing): then it
+    // is read as it stands. -1 never reads the field 0 reads. A line of
+    // separators and spaces is an empty line, before the title row too. With
+    // framing, a framed value that does not close on its line fails the
+    // import. The failure names the line as it stands in the file (a CR LF
+    // ends one line, blank lines count).
     void importWholeRecords_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -282,9 +286,26 @@ private slots:
         QTest::newRow("a byte order mark, a separator ending every line")
             << QByteArray("\xEF\xBB\xBF" "A;B;STATUS;\r\n1;x;RELEASED;\r\n") << true << false << -1
             << QStringList{"1|RELEASED"} << QString();
-        QTest::newRow("no title row: any width, separators ending lines kept")
-            << QByteArray("1;x;RELEASED;\n2\n3;x;;y;z\n") << false << false << -1 << QStringList{"1|", "2|2", "3|z"}
+        QTest::newRow("the last column without a title")
+            << QByteArray("KEY\r\n1;RELEASED\r\n2;\r\n3;PLANNED;\r\n") << true << false << 0
+            << QStringList{"1|RELEASED", "2|", "3|PLANNED"} << QString();
+        QTest::newRow("the last column's title cell empty")
+            << QByteArray("KEY;\r\n1;RELEASED\r\n2;\r\n") << true << false << 0 << QStringList{"1|RELEASED", "2|"}
             << QString();
+        QTest::newRow("a field past the columns, the last one without a title")
+            << QByteArray("KEY\r\n1;RELEASED\r\n2;Harper; Sons\r\n") << true << false << 0 << QStringList()
+            << QStringLiteral("its line 3 has 3 fields, more than the 2 of a record");
+        QTest::newRow("no title row: a separator ending every line")
+            << QByteArray("1;x;RELEASED;\n2;x;;\n3;x;PLANNED;\n") << false << false << -1
+            << QStringList{"1|RELEASED", "2|", "3|PLANNED"} << QString();
+        QTest::newRow("no title row: a line narrower than the columns")
+            << QByteArray("1;x;RELEASED\n2\n") << false << false << -1 << QStringList{"1|RELEASED", "2|"} << QString();
+        QTest::newRow("no title row: a field past the width most lines fill")
+            << QByteArray("1;x;RELEASED\n2;x;RELEASED;urgent\n3;x;PLANNED;\n") << false << false << -1 << QStringList()
+            << QStringLiteral("its line 2 has 4 fields, more than the 3 most of its lines fill");
+        QTest::newRow("lines of separators, before the title row too")
+            << QByteArray(";;;\r\n \t; ;\r\nA;B;STATUS\r\n1;x;RELEASED;\r\n; ; ;\r\n2;x;PLANNED\r\n") << true << false << -1
+            << QStringList{"1|RELEASED", "2|PLANNED"} << QString();
         QTest::newRow("a note past the title row's last column")
             << QByteArray("A;B;STATUS\r\n1;x;RELEASED\r\n2;x;RELEASED;urgent\r\n") << true << false << -1 << QStringList()
             << QStringLiteral("its line 3 has 4 fields, more than the 3 of its title row");
@@ -300,11 +321,14 @@ private slots:
         QTest::newRow("a narrower last line without a line end, CR line ends")
             << QByteArray("A;B;C\r1;2;3\r1;2") << true << false << -1 << QStringList()
             << QStringLiteral("its line 3 has 2 fields, fewer than the 3 of its title row");
-        // The key in field 1: a trailer, lines of separators and a line
-        // without a key are read as they stand, whatever their width.
+        // The key in field 1: a trailer and a narrower line without a key
+        // are read as they stand.
         QTest::newRow("lines that name no record")
-            << QByteArray("A;KEY;B;STATUS;\r\n1;k1;x;RELEASED;\r\nEND\r\n;;\r\n;;;;;;\r\n2;;x;y;z;w\r\n3;k3;x;PLANNED\r\n")
-            << true << false << 1 << QStringList{"1|RELEASED", "END|END", "|", "|", "2|w", "3|PLANNED"} << QString();
+            << QByteArray("A;KEY;B;STATUS;\r\n1;k1;x;RELEASED;\r\nEND\r\n;;\r\n2;;x\r\n3;k3;x;PLANNED\r\n")
+            << true << false << 1 << QStringList{"1|RELEASED", "END|", "2|x", "3|PLANNED"} << QString();
+        QTest::newRow("a wider line without a key")
+            << QByteArray("A;KEY;B;STATUS\n1;k1;x;RELEASED\n2;;k2;x;PLANNED\n") << true << false << 1 << QStringList()
+            << QStringLiteral("its line 3 has 5 fields, more than the 4 of its title row");
         QTest::newRow("a narrower line that names a record, after a trailer")
             << QByteArray("A;KEY;B;STATUS\nEND\n1;k1;x\n") << true << false << 1 << QStringList()
             << QStringLiteral("its line 3 has 3 fields, fewer than the 4 of its title row");
@@ -312,8 +336,8 @@ private slots:
             << QByteArray("A;KEY;B;STATUS\n1;k1;Harper; Sons;RELEASED\n") << true << false << 1 << QStringList()
             << QStringLiteral("its line 2 has 5 fields, more than the 4 of its title row");
         QTest::newRow("a framed empty key names no record")
-            << QByteArray("\"A\";\"KEY\";\"B\"\n\"1\";\"\";\"x\";\"y\"\n\"2\";\"k\";\"x\"\n") << true << true << 1
-            << QStringList{"1|y", "2|x"} << QString();
+            << QByteArray("\"A\";\"KEY\";\"B\"\n\"1\";\"\"\n\"2\";\"k\";\"x\"\n") << true << true << 1
+            << QStringList{"1|", "2|x"} << QString();
         QTest::newRow("a framed value that does not close on its line, no title row")
             << QByteArray("\"P7\";\"KITCHEN\";\"1\"\n\"P7\";\"KITCHEN\nISLAND\";\"2\"\n") << false << true << -1
             << QStringList() << QStringLiteral("its line 2 holds a framed value that does not close on it");
