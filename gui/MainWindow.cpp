@@ -10,6 +10,7 @@
 #include "KR_Registry.h"
 #include "KR_Static.h"
 #include "KR_Status.h"
+#include "KR_StatusLine.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_Thread_Scanner.h"
 #include "KR_Updater.h"
@@ -121,8 +122,9 @@ void MainWindow::func_CreateStatusBar()
 
     var_StatusBar->setSizeGripEnabled(false);
     // A status line a screen shows takes the progress bar's room, which is
-    // wide, until the next progress starts.
-    auto* line = new QLabel(var_StatusBar);
+    // wide, until the next progress starts. It shows what fits there: a
+    // message never widens the window.
+    auto* line = new KR_StatusLine(var_StatusBar);
     line->setObjectName(QStringLiteral("var_StatusLine"));
     line->hide();
     var_StatusBar->addPermanentWidget(var_ProgressBar, 1);
@@ -135,8 +137,7 @@ void MainWindow::func_CreateStatusBar()
     connect(bar, &QStatusBar::messageChanged, line, [bar, line, progress](const QString& pText) {
         if (pText.isEmpty())
             return;
-        line->setText(pText);
-        line->setToolTip(pText);
+        line->func_SetText(pText);
         progress->hide();
         line->show();
         // Not also in the bar's own narrow message room.

@@ -37,7 +37,8 @@ bool TovikQuenlow_GUI_Line::func_InicializeModule(QObject* pParent)
     var_StackedWidget = TQuenlow_NS::func_BuildTerminalWindow(window);
     QStatusBar* bar = window->statusBar();
     var_Label_LastToPLC = new QLabel(bar);
-    var_Label_LastProgram = new QLabel(bar);
+    // A program's name is a file's: the label shows what fits of it.
+    var_Label_LastProgram = new KR_StatusLine(bar);
     QFont caption = var_Label_LastToPLC->font();
     caption.setItalic(true);
     caption.setPointSize(caption.pointSize() - 1);
@@ -104,5 +105,5 @@ void TovikQuenlow_GUI_Line::func_ReconnectingServer(bool pConnected)
 void TovikQuenlow_GUI_Line::func_SetLastProgramToPLC(const QString& pProgram)
 {
     if (var_Label_LastProgram)
-        var_Label_LastProgram->setText(pProgram);
+        var_Label_LastProgram->func_SetText(pProgram);
 }

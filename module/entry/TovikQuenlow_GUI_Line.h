@@ -4,6 +4,7 @@
 #include "TovikQuenlow_global.h"
 
 #include "KR_ClientModuleBase.h"
+#include "KR_StatusLine.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -38,7 +39,7 @@ public:
 
     // The caption "Last To PLC:" and the name of the last program sent.
     QPointer<QLabel> var_Label_LastToPLC;
-    QPointer<QLabel> var_Label_LastProgram;
+    QPointer<KR_StatusLine> var_Label_LastProgram;
 
     // Shows the name of the last program sent to the machine.
     void func_SetLastProgramToPLC(const QString& pProgram);

@@ -6,6 +6,7 @@
 #include "KR_SqlQueryModel.h"
 #include "KR_Static.h"
 #include "KR_Status.h"
+#include "KR_StatusLineCheck.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_TestDb.h"
 #include "Mode_Cutting.h"
@@ -67,10 +68,13 @@ struct EnabledWatch : QObject
     }
 };
 
-// The program's permanent status-bar widgets, as the main window adds them.
+// The program's status bar as the main window's form makes it (its least
+// width counts in the window's, unlike that of the bar QMainWindow makes by
+// itself), with the permanent widgets the main window adds.
 void programStatusBar(QMainWindow& pWindow)
 {
-    QStatusBar* bar = pWindow.statusBar();
+    auto* bar = new QStatusBar(&pWindow);
+    pWindow.setStatusBar(bar);
     auto* progress = new QProgressBar(bar);
     progress->setMinimumWidth(150);
     progress->setMinimumHeight(20);
@@ -845,6 +849,31 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(grown(), 30000);
         QVERIFY(window.frameGeometry().width() <= room.width() && window.frameGeometry().height() <= room.height());
+        QVERIFY(module->func_UtilizeModule());
+    }
+
+    // The line terminal's last program is named as its file is, at any
+    // length: on a 1366 px wide screen the window keeps its width, and the
+    // status bar shows what fits of the name and the whole in its tooltip.
+    void lastProgramKeepsTheWindow()
+    {
+        const auto look = programLook();
+        std::unique_ptr<KR_ClientModuleBase> module(terminalModule(QStringLiteral("LINE")));
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("Program"));
+        programStatusBar(window);
+        QVERIFY(module->func_InicializeModule(&window));
+        window.resize(1366, 768);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(window.width(), 1366, 30000);
+        auto* line = static_cast<TovikQuenlow_GUI_Line*>(module.get());
+        QLabel* label = line->var_Label_LastProgram;
+        QString program = QStringLiteral("100240");
+        while (label->fontMetrics().horizontalAdvance(program) < 2 * 1366)
+            program += QStringLiteral("_Calacatta_Gold_Worktop_%1").arg(program.size());
+        line->func_SetLastProgramToPLC(program);
+        QTRY_COMPARE_WITH_TIMEOUT(KR_StatusLineCheck::problem(window, 1366, label, program), QString(), 30000);
+        QCOMPARE(label->text(), program);
         QVERIFY(module->func_UtilizeModule());
     }
 

@@ -7,6 +7,7 @@
 #include "KR_HelpDialog.h"
 #include "KR_MessageBox.h"
 #include "KR_Status.h"
+#include "KR_StatusLineCheck.h"
 #include "KR_Static.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_TestDb.h"
@@ -220,6 +221,44 @@ private slots:
         window.slot_ProgressBar_Stop(QString());
         QCOMPARE(window.var_ProgressBar->maximum(), 100);
         QCOMPARE(window.var_ProgressBar->value(), window.var_ProgressBar->minimum() - 1);
+    }
+
+    // Create CSV's message names the session's whole path. On a laptop's
+    // screen and on an office one the window keeps the width it has: the
+    // status line shows what fits of the message, its start and its end, and
+    // keeps the whole of it in its tooltip; a later short message shows whole.
+    void longMessageKeepsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void longMessageKeepsTheWindow()
+    {
+        QFETCH(QSize, screen);
+        MainWindow& window = *var_Window;
+        window.resize(screen);
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), screen, 30000);
+        auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("var_StatusLine"));
+        QVERIFY(line);
+        QString session = QStringLiteral("/home/office/Korvane/Nesting");
+        while (line->fontMetrics().horizontalAdvance(session) < 2 * screen.width())
+            session += QStringLiteral("/2024-03-05_Session_%1_Quartz_Worktops").arg(session.size());
+        const QString message =
+            QStringLiteral("Create CSV: %1/NestingImport_20240305.csv written with 5 drawing(s) and 6 CSV file(s)").arg(session);
+
+        window.statusBar()->showMessage(message);
+        QTRY_COMPARE_WITH_TIMEOUT(KR_StatusLineCheck::problem(window, screen.width(), line, message), QString(), 30000);
+        const QString shown = KR_StatusLineCheck::shownText(line);
+        QVERIFY2(shown.startsWith(QStringLiteral("Create CSV: /home/office/"))
+                     && shown.endsWith(QStringLiteral(" written with 5 drawing(s) and 6 CSV file(s)")) && shown != message,
+                 qPrintable(shown));
+        QCOMPARE(line->text(), message);
+
+        const QString saved = QStringLiteral("Save DBase: 4 part(s), 1 stock part(s) and 3 slab(s) written to the database");
+        window.statusBar()->showMessage(saved);
+        QTRY_COMPARE_WITH_TIMEOUT(KR_StatusLineCheck::problem(window, screen.width(), line, saved), QString(), 30000);
+        QCOMPARE(KR_StatusLineCheck::shownText(line), saved);
     }
 
     // A code goes to the modules between a lock and an unlock; an empty one goes nowhere.

@@ -1,8 +1,10 @@
 #include "KR_Status.h"
+#include "KR_StatusLine.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_Thread_Scanner.h"
 #include "msg_LostConnection.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -139,6 +141,62 @@ private slots:
         status.slot_SPortStatusChanged(state, error);
         QCOMPARE(label->text(), text);
         QCOMPARE(frame->toolTip(), toolTip);
+    }
+
+    // A status line shows what fits of its text at the width and in the font
+    // it has, whenever they change: the start and the end of a long text
+    // with "…" between them. Its least width is the same whatever the text,
+    // and the whole text stays its text and its tooltip.
+    void statusLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pointSize");
+        const QString path = QStringLiteral("/srv/plant/office/nesting/2024-03-05/session_101500/NestingImport_20240305.csv");
+        const QString message = QStringLiteral("Create CSV: %1 written with 5 drawing(s) and 6 CSV file(s)").arg(path);
+        QTest::newRow("short text, whole") << QStringLiteral("EST: 2 of 2 part(s) sorted") << 400 << 0;
+        QTest::newRow("long message, cut") << message << 300 << 0;
+        QTest::newRow("long message, larger font") << message << 300 << 20;
+        QTest::newRow("narrower than the mark") << path << 4 << 0;
+    }
+
+    void statusLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, pointSize);
+        KR_StatusLine line;
+        const int least = line.minimumSizeHint().width();
+        line.func_SetText(text);
+        QCOMPARE(line.text(), text);
+        QCOMPARE(line.toolTip(), text);
+        QCOMPARE(line.minimumSizeHint().width(), least);
+        if (pointSize > 0) {
+            QFont font = line.font();
+            font.setPointSize(pointSize);
+            line.setFont(font);
+        }
+        line.resize(width, line.sizeHint().height());
+
+        const QFontMetrics metrics = line.fontMetrics();
+        const QString shown = line.func_ShownText();
+        QVERIFY2(metrics.horizontalAdvance(shown) <= line.contentsRect().width(), qPrintable(shown));
+        const bool whole = metrics.horizontalAdvance(text) <= line.contentsRect().width();
+        QCOMPARE(shown == text, whole);
+        if (!whole && !shown.isEmpty()) {
+            const QChar mark(0x2026);
+            QCOMPARE(shown.count(mark), 1);
+            QVERIFY2(text.startsWith(shown.section(mark, 0, 0)) && text.endsWith(shown.section(mark, 1)), qPrintable(shown));
+        }
+        // What it paints is what it shows.
+        QLabel painted(shown);
+        painted.setFont(line.font());
+        painted.resize(line.size());
+        QCOMPARE(line.grab().toImage(), painted.grab().toImage());
+
+        // Given the room, it shows the whole text again.
+        line.resize(metrics.horizontalAdvance(text) + 10, line.height());
+        QCOMPARE(line.func_ShownText(), text);
     }
 
     void lostConnectionForm()
