@@ -169,6 +169,16 @@ class tst_KR_ManifestServer : public QObject
         return orders.join(QLatin1Char(','));
     }
 
+    // Starts the server again once it has ended, and talks to it on the
+    // port it listens on now.
+    void startAgain()
+    {
+        const int starts = var_Run.listeningPorts().size();
+        QVERIFY(var_Run.start());
+        QTRY_VERIFY_WITH_TIMEOUT(var_Run.listeningPorts().size() > starts, 30000);
+        var_Run.port = var_Run.listeningPorts().last();
+    }
+
     static QByteArray reworkTitle() { return "ID;ORDER;TYPE;PART;A;B;C;D;E;F;G;H;I;MANIFEST;J;REQUESTED;PROGRAMMED\r\n"; }
 
     // A rework line: order, part, manifest date (dd/MM/yyyy), program time.
@@ -1543,10 +1553,9 @@ private slots:
         // The restarted server reads a negative debounce delay: it counts as 0.
         QVERIFY(var_Schema.exec(QStringLiteral("UPDATE module_settings SET `value` = '-500' "
                                                "WHERE `key` = 'TIMERS/MANIFEST_THREAD/ManifestCsv'")));
-        const int starts = var_Run.listeningPorts().size();
-        QVERIFY(var_Run.start());
-        QTRY_VERIFY_WITH_TIMEOUT(var_Run.listeningPorts().size() > starts, 30000);
-        var_Run.port = var_Run.listeningPorts().last();
+        startAgain();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(var_Folder + QLatin1Char('/') + name), 30000);
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(`order` ORDER BY `order`) FROM orders WHERE manifest = %1")
                                       .arg(sqlDate(date))).toString(),
@@ -1577,10 +1586,9 @@ private slots:
                                         .arg(QLatin1String(key))));
         var_Run.signal(SIGTERM);
         QCOMPARE(var_Run.waitFinished(), 0);
-        const int starts = var_Run.listeningPorts().size();
-        QVERIFY(var_Run.start());
-        QTRY_VERIFY_WITH_TIMEOUT(var_Run.listeningPorts().size() > starts, 30000);
-        var_Run.port = var_Run.listeningPorts().last();
+        startAgain();
+        if (QTest::currentTestFailed())
+            return;
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
 
@@ -1651,10 +1659,9 @@ private slots:
                                                "VALUES ('MANIFEST/IMPORT_CSV/FirstRowTitles', 'false')")));
         var_Run.signal(SIGTERM);
         QCOMPARE(var_Run.waitFinished(), 0);
-        const int starts = var_Run.listeningPorts().size();
-        QVERIFY(var_Run.start());
-        QTRY_VERIFY_WITH_TIMEOUT(var_Run.listeningPorts().size() > starts, 30000);
-        var_Run.port = var_Run.listeningPorts().last();
+        startAgain();
+        if (QTest::currentTestFailed())
+            return;
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
 
