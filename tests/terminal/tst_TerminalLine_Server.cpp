@@ -143,8 +143,9 @@ class tst_TerminalLine_Server : public QObject
 
     // A new connection made while the server is stopped (SIGSTOP): it is
     // connected, and the server identifies it only once it goes on. The
-    // module hears of the acceptance as the main window tells it.
-    bool connectHeld(KR_ClientTcpSocket& pSocket, KR_ClientModuleBase& pModule) const
+    // module hears of the acceptance as the main window tells it. Empty when
+    // connected, else what the socket met.
+    QString connectHeld(KR_ClientTcpSocket& pSocket, KR_ClientModuleBase& pModule) const
     {
         connect(&pSocket, &KR_TcpSocket::signal_SocketData, &pModule, [&pModule](int pCommand, QByteArray, int) {
             if (pCommand == CMDs::APP_IDENTITY_ACCEPTED)
@@ -153,9 +154,21 @@ class tst_TerminalLine_Server : public QObject
         pSocket.var_ServerAddress = QHostAddress::LocalHost;
         pSocket.var_ServerPort = var_Plant.var_Server->port;
         QSignalSpy states(&pSocket, &KR_TcpSocket::signal_SocketStateChanged);
+        QSignalSpy unreachable(&pSocket, &KR_ClientTcpSocket::signal_ServerUnreachable);
+        QSignalSpy errors(&pSocket, &KR_TcpSocket::signal_SocketError);
         pSocket.slot_Start();
-        return QTest::qWaitFor([&states]() { return !states.isEmpty(); }, 30000)
-               && states.first().first().value<QAbstractSocket::SocketState>() == QAbstractSocket::ConnectedState;
+        if (QTest::qWaitFor([&states]() { return !states.isEmpty(); }, 30000)
+            && states.first().first().value<QAbstractSocket::SocketState>() == QAbstractSocket::ConnectedState)
+            return QString();
+        QStringList met;
+        for (const QList<QVariant>& error : std::as_const(errors))
+            met << QString::number(error.first().toInt());
+        return QStringLiteral("port %1: %2 state changes (the first %3), %4 tries found no server, socket errors [%5]")
+            .arg(pSocket.var_ServerPort)
+            .arg(states.size())
+            .arg(states.isEmpty() ? -1 : states.first().first().toInt())
+            .arg(unreachable.size())
+            .arg(met.join(QLatin1Char(',')));
     }
 
     // Logs the socket in to the plant's server (or through a link that
@@ -812,7 +825,8 @@ private slots:
         KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_line"));
         relay(socket, module);
         QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
-        QVERIFY(connectHeld(socket, module));
+        const QString held = connectHeld(socket, module);
+        QVERIFY2(held.isEmpty(), qPrintable(held));
         QVERIFY(module.func_InicializeModule(&window));
         QVERIFY(module.func_InicializeData());
         Mode_Terminal_Line* page = module.var_Mode_Terminal;
@@ -883,7 +897,8 @@ private slots:
         KR_ClientTcpSocket socket(var_Plant.var_Instance, QStringLiteral("tst_cnc"));
         relay(socket, module);
         QSignalSpy frames(&socket, &KR_TcpSocket::signal_SocketData);
-        QVERIFY(connectHeld(socket, module));
+        const QString held = connectHeld(socket, module);
+        QVERIFY2(held.isEmpty(), qPrintable(held));
         QVERIFY(module.func_InicializeModule(&window));
         QVERIFY(module.func_InicializeData());
         Mode_Terminal_CNC* page = module.var_Mode_Terminal;
