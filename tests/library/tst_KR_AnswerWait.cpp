@@ -3,6 +3,7 @@
 #include "KR_MessageBox.h"
 #include "KR_ModeBase.h"
 #include "KR_TcpSocketStatus.h"
+#include "KR_TimerBound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -169,10 +170,12 @@ private slots:
         // Once no wait runs, no time-out can come.
         QTRY_VERIFY_WITH_TIMEOUT(!wait->func_IsWaiting(), 30000);
         QCOMPARE(silences.size(), timeOuts);
-        // The timer may end up to 5 % early.
+        // The wait's timer is a coarse one: it may end up to 5 % early, and
+        // the clock loses up to 1 ms more.
+        const qint64 least = KR_TimerBound::leastElapsed(timeOut, Qt::CoarseTimer);
         for (const qint64 silence : std::as_const(silences))
-            QVERIFY2(silence >= timeOut * 95 / 100,
-                     qPrintable(QStringLiteral("gave up after %1 ms without bytes").arg(silence)));
+            QVERIFY2(silence >= least,
+                     qPrintable(QStringLiteral("gave up after %1 ms without bytes (least %2)").arg(silence).arg(least)));
     }
 
     // The answer comes while the box says it did not: the box closes.

@@ -1,6 +1,7 @@
 #include "KR_DbProxy.h"
 #include "KR_ServerTestKit.h"
 #include "KR_SocketModuleBase.h"
+#include "KR_TimerBound.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -198,7 +199,9 @@ private slots:
             pinging.waitClosed(200);
         }
         QVERIFY2(!pinging.isConnected(), "a pinging peer stays unidentified for ever");
-        QVERIFY(timer.elapsed() >= var_DefaultTimeOut - 100);
+        // Not before its time-out: the server's is a precise timer.
+        QVERIFY2(timer.elapsed() >= KR_TimerBound::leastElapsed(var_DefaultTimeOut, Qt::PreciseTimer),
+                 qPrintable(QString::number(timer.elapsed())));
 
         TestPeer talker;
         QVERIFY(talker.connectTo(var_Run.port));

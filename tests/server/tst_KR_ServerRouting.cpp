@@ -1,4 +1,5 @@
 #include "KR_ServerTestKit.h"
+#include "KR_TimerBound.h"
 
 #include <QRandomGenerator>
 
@@ -302,8 +303,9 @@ private slots:
         pinging.start();
         QElapsedTimer lastPing;
         while (pinging.elapsed() < var_TerminalTimeOut + 600) {
-            QVERIFY(terminal->send(6));
+            // Counted from before the ping: the server may read it at once.
             lastPing.start();
+            QVERIFY(terminal->send(6));
             if (chatty.isConnected())
                 chatty.send(1027, "x");
             QTest::qWait(200);
@@ -311,12 +313,15 @@ private slots:
         }
         QVERIFY(silent.waitClosed(var_DefaultTimeOut + 20000));
         QVERIFY(chatty.waitClosed(3000));
-        QVERIFY(timer.elapsed() >= var_DefaultTimeOut - 100);
+        // Not before their time-out: the server's is a precise timer.
+        QVERIFY2(timer.elapsed() >= KR_TimerBound::leastElapsed(var_DefaultTimeOut, Qt::PreciseTimer),
+                 qPrintable(QString::number(timer.elapsed())));
 
         // Then it falls silent and is closed, its time-out after its last
         // ping (the waits above count in its silence).
         QVERIFY(terminal->waitClosed(var_TerminalTimeOut + 20000));
-        QVERIFY2(lastPing.elapsed() >= var_TerminalTimeOut - 300, qPrintable(QString::number(lastPing.elapsed())));
+        QVERIFY2(lastPing.elapsed() >= KR_TimerBound::leastElapsed(var_TerminalTimeOut, Qt::PreciseTimer),
+                 qPrintable(QString::number(lastPing.elapsed())));
         QVERIFY(client->isConnected());
         QVERIFY(client->send(6));
         // A relay sent after the ping comes back: the client is still served.
@@ -361,7 +366,8 @@ private slots:
             holder->waitClosed(200);
         }
         QVERIFY2(!holder->isConnected(), "a terminal that never fetches its offered file stays while it pings");
-        QVERIFY2(offered.elapsed() >= var_TerminalTimeOut - 300, qPrintable(QString::number(offered.elapsed())));
+        QVERIFY2(offered.elapsed() >= KR_TimerBound::leastElapsed(var_TerminalTimeOut, Qt::PreciseTimer),
+                 qPrintable(QString::number(offered.elapsed())));
         QVERIFY(answered);
         // Past the time-out counted from its own offer, the fetcher is still on.
         while (offered.elapsed() < var_TerminalTimeOut + 1000) {
@@ -407,10 +413,11 @@ private slots:
             return ::send(socket, pBytes.constData(), size_t(pBytes.size()), MSG_NOSIGNAL) == pBytes.size();
         };
         const int logAt = var_Run.log().size();
-        QVERIFY(sendRaw("#10#" + offer->data + ";#1030#L2;"));
-
+        // Counted from before the answer: the server may read it at once.
         QElapsedTimer link;
         link.start();
+        QVERIFY(sendRaw("#10#" + offer->data + ";#1030#L2;"));
+
         QElapsedTimer pinged;
         pinged.start();
         const auto ping = [&] {
@@ -427,7 +434,8 @@ private slots:
                 ping();
             QVERIFY2(var_Run.waitLogSince(logAt, closed, nullptr, 0),
                      qPrintable(QStringLiteral("a terminal that reads nothing stays while it pings (%1 ms)").arg(link.elapsed())));
-            QVERIFY2(link.elapsed() >= var_TerminalTimeOut - 300, qPrintable(QString::number(link.elapsed())));
+            QVERIFY2(link.elapsed() >= KR_TimerBound::leastElapsed(var_TerminalTimeOut, Qt::PreciseTimer),
+                     qPrintable(QString::number(link.elapsed())));
             return;
         }
 

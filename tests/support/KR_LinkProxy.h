@@ -66,6 +66,9 @@ public:
     }
     // Bytes of the server's handed to the program so far.
     qint64 delivered() const { return var_Delivered; }
+    // Milliseconds since the link last handed the program bytes of the
+    // server's (counted from before they went), or -1 before the first.
+    qint64 sinceDelivered() const { return var_Handed.isValid() ? var_Handed.elapsed() : -1; }
 
 private:
     void func_Close()
@@ -130,6 +133,7 @@ private:
             var_Budget -= count;
         }
         if (count > 0) {
+            var_Handed.start();
             var_Program->write(var_ToProgram.constData(), count);
             var_ToProgram.remove(0, count);
             var_Delivered += count;
@@ -141,6 +145,7 @@ private:
     QTcpServer var_Listener;
     QTimer var_Pace;
     QElapsedTimer var_Clock;
+    QElapsedTimer var_Handed;
     QPointer<QTcpSocket> var_Program;
     QPointer<QTcpSocket> var_Server;
     QByteArray var_ToProgram;

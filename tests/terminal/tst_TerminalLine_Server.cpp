@@ -19,6 +19,7 @@
 #include "KR_Static.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_TerminalPlant.h"
+#include "KR_TimerBound.h"
 #include "Mode_Terminal_CNC.h"
 #include "Mode_Terminal_Line.h"
 #include "TQuenlow_NS.h"
@@ -461,15 +462,16 @@ private slots:
         } else {
             QTRY_VERIFY2_WITH_TIMEOUT(link.delivered() - before > layout.size() / 4, qPrintable(state()), 60000);
             link.setSilent(true);
-            QElapsedTimer silent;
-            silent.start();
             QTRY_VERIFY2_WITH_TIMEOUT(pdfAction->isEnabled(), qPrintable(state()), 60000);
-            const qint64 gaveUpAfter = silent.elapsed();
+            const qint64 gaveUpAfter = link.sinceDelivered();
             QCOMPARE(var_Boxes, QStringList{"FTP Error: The server did not answer within 1 s"});
-            // Told of the bytes at most every 100 ms, the wait may end that
-            // much before a full wait after the very last of them.
-            QVERIFY2(gaveUpAfter >= timeOut * 8 / 10,
-                     qPrintable(QStringLiteral("gave up %1 ms after the link went silent").arg(gaveUpAfter)));
+            // Counted from the last bytes the link handed over. Told of the
+            // bytes at most every 100 ms, the wait may have started again
+            // that much before them, and its timer, a coarse one, may end up
+            // to 5 % early.
+            const qint64 least = KR_TimerBound::leastElapsed(timeOut, Qt::CoarseTimer) - 100;
+            QVERIFY2(gaveUpAfter >= least,
+                     qPrintable(QStringLiteral("gave up %1 ms after the last bytes (least %2)").arg(gaveUpAfter).arg(least)));
             var_Boxes.clear();
             QVERIFY(link.delivered() - before < layout.size() / 2);
         }

@@ -1,5 +1,6 @@
 #include "KR_ClientTcpSocket.h"
 #include "KR_Static.h"
+#include "KR_TimerBound.h"
 #include "KR_WirePeer.h"
 
 #include <QElapsedTimer>
@@ -405,13 +406,16 @@ private slots:
             peer.func_Write("#1001#read;" + unfinished);
             QTRY_COMPARE(run.var_Recorder.var_Data.size(), 2);
         }
+        // Counted from before the close: the client may see it at once.
         QElapsedTimer lost;
-        peer.func_Socket()->abort();
         lost.start();
+        peer.func_Socket()->abort();
         KR_WirePeer again = func_Accept(30000);
         QVERIFY(again.func_Socket());
         const qint64 elapsed = lost.elapsed();
-        QVERIFY2(elapsed >= 80 && elapsed < 900, qPrintable(QString::number(elapsed)));
+        // The client's connect timer is a coarse one.
+        QVERIFY2(elapsed >= KR_TimerBound::leastElapsed(100, Qt::CoarseTimer) && elapsed < 900,
+                 qPrintable(QString::number(elapsed)));
         const QList<int> states{QAbstractSocket::ConnectedState, QAbstractSocket::UnconnectedState,
                                 QAbstractSocket::ConnectedState};
         QTRY_COMPARE(run.var_Recorder.var_States, states);
@@ -481,14 +485,16 @@ private slots:
                 QVERIFY(peer.func_WaitFrame(CMDs::APP_IDENTITY));
             }
             QElapsedTimer closed;
-            peer.func_Socket()->abort();
             closed.start();
+            peer.func_Socket()->abort();
             peer = func_Accept(30000);
             QVERIFY(peer.func_Socket());
             pauses << closed.elapsed();
         }
         const QString text = QStringLiteral("%1 %2 %3 ms").arg(pauses.at(0)).arg(pauses.at(1)).arg(pauses.at(2));
-        QVERIFY2(pauses.at(0) < 900 && pauses.at(1) >= 900 && pauses.at(2) >= 900, qPrintable(text));
+        // The client's connect timer is a coarse one.
+        const qint64 second = KR_TimerBound::leastElapsed(1000, Qt::CoarseTimer);
+        QVERIFY2(pauses.at(0) < 900 && pauses.at(1) >= second && pauses.at(2) >= second, qPrintable(text));
         QVERIFY(run.var_Recorder.var_Data.isEmpty());
 
         QVERIFY(func_Login(peer, "0"));
