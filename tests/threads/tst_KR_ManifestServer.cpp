@@ -179,6 +179,17 @@ class tst_KR_ManifestServer : public QObject
         var_Run.port = var_Run.listeningPorts().last();
     }
 
+    // Sets each of pKeys to pValue and starts the server again.
+    void restartWith(const QStringList& pKeys, const QString& pValue)
+    {
+        for (const QString& key : pKeys)
+            QVERIFY(var_Schema.exec(QStringLiteral("REPLACE INTO module_settings (`key`, `value`) VALUES (%1, %2)")
+                                        .arg(sqlText(key), sqlText(pValue))));
+        var_Run.signal(SIGTERM);
+        QCOMPARE(var_Run.waitFinished(), 0);
+        startAgain();
+    }
+
     static QByteArray reworkTitle() { return "ID;ORDER;TYPE;PART;A;B;C;D;E;F;G;H;I;MANIFEST;J;REQUESTED;PROGRAMMED\r\n"; }
 
     // A rework line: order, part, manifest date (dd/MM/yyyy), program time.
@@ -1581,12 +1592,8 @@ private slots:
     // it applied. Last: the server restarts with framing set for both kinds.
     void framedValuesHoldTheSeparator()
     {
-        for (const char* key : {"MANIFEST/IMPORT_CSV/ValueIsFramed", "MANIFEST/REWORKS_CSV/ValueIsFramed"})
-            QVERIFY(var_Schema.exec(QStringLiteral("REPLACE INTO module_settings (`key`, `value`) VALUES ('%1', 'true')")
-                                        .arg(QLatin1String(key))));
-        var_Run.signal(SIGTERM);
-        QCOMPARE(var_Run.waitFinished(), 0);
-        startAgain();
+        restartWith({QStringLiteral("MANIFEST/IMPORT_CSV/ValueIsFramed"), QStringLiteral("MANIFEST/REWORKS_CSV/ValueIsFramed")},
+                    QStringLiteral("true"));
         if (QTest::currentTestFailed())
             return;
         auto olivia = login(QStringLiteral("office"));
@@ -1655,11 +1662,7 @@ private slots:
     // rows.
     void manifestWithoutTitleRow()
     {
-        QVERIFY(var_Schema.exec(QStringLiteral("REPLACE INTO module_settings (`key`, `value`) "
-                                               "VALUES ('MANIFEST/IMPORT_CSV/FirstRowTitles', 'false')")));
-        var_Run.signal(SIGTERM);
-        QCOMPARE(var_Run.waitFinished(), 0);
-        startAgain();
+        restartWith({QStringLiteral("MANIFEST/IMPORT_CSV/FirstRowTitles")}, QStringLiteral("false"));
         if (QTest::currentTestFailed())
             return;
         auto olivia = login(QStringLiteral("office"));
