@@ -312,9 +312,7 @@ bool KR_Csv::func_ImportData(const QByteArray& pData, const QString& pName)
     func_BeginFile();
     if (var_LinesLeft != 0 && func_NeedsSurvey()) {
         var_Surveying = true;
-        var_FilledWidths.clear();
         func_ImportChunk(pData.constData(), pData.size());
-        func_EndLines();
         func_EndSurvey();
     }
     if (var_LinesLeft != 0)
@@ -358,8 +356,8 @@ void KR_Csv::func_BeginFile()
     var_LineNumber = 0;
     var_EndsWithCR = false;
     var_TitleFields = 0;
-    var_TitleRow = false;
     var_Surveying = false;
+    var_FilledWidths.clear();
     var_BrokenLine.clear();
 }
 
@@ -370,6 +368,7 @@ bool KR_Csv::func_NeedsSurvey() const
 
 void KR_Csv::func_EndSurvey()
 {
+    func_EndLines();
     // The width most lines fill; of two as common, the wider.
     int width = 0;
     qint64 lines = 0;
@@ -410,10 +409,7 @@ bool KR_Csv::func_ImportFile(const QString& pFile)
     };
     if (func_NeedsSurvey()) {
         var_Surveying = true;
-        var_FilledWidths.clear();
-        const bool surveyed = readAll();
-        func_EndLines();
-        if (!surveyed)
+        if (!readAll())
             return false;
         if (!file.seek(0)) {
             var_LastError = QStringLiteral("Impossible to read the file: %1;\nDetails: %2").arg(pFile, file.errorString());
@@ -500,7 +496,6 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
     if (pTitle) {
         // A separator that ends the title row is no column.
         var_TitleFields = filled;
-        var_TitleRow = true;
         return true;
     }
     // A record is as wide as the title row and the columns say, whichever
@@ -515,7 +510,7 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
     if (filled > width) {
         QString of = QStringLiteral("of a record");
         if (var_TitleFields >= var_RecordFields)
-            of = var_TitleRow ? QStringLiteral("of its title row") : QStringLiteral("most of its lines fill");
+            of = var_ImportFirstRowIsTitles ? QStringLiteral("of its title row") : QStringLiteral("most of its lines fill");
         var_BrokenLine = QStringLiteral("its line %1 has %2 fields, more than the %3 %4")
                              .arg(var_LineNumber)
                              .arg(filled)
@@ -525,7 +520,7 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
     }
     // A line that names no record (a trailer, a short line) is read as it
     // stands, for the caller to ignore.
-    if (!var_TitleRow || pCount >= var_TitleFields || !func_NamesRecord(pLine, pStarts, pEnds, pCount))
+    if (!var_ImportFirstRowIsTitles || pCount >= var_TitleFields || !func_NamesRecord(pLine, pStarts, pEnds, pCount))
         return true;
     var_BrokenLine = QStringLiteral("its line %1 has %2 fields, fewer than the %3 of its title row")
                          .arg(var_LineNumber)

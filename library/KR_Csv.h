@@ -146,8 +146,9 @@ private:
     // Whether the lines of a file are surveyed before they are read: for
     // whole records in a file without a title row.
     bool func_NeedsSurvey() const;
-    // Ends a survey: the file is read again from its start, the width most
-    // of its lines fill standing for the title row's.
+    // Ends a survey with the file's last line: the file is read again from
+    // its start, the width most of its lines fill standing for the title
+    // row's.
     void func_EndSurvey();
     // False when the line has fewer fields than the minimum, or is no
     // whole record.
@@ -191,7 +192,6 @@ private:
     // The title row's columns: its fields up to its last non-empty one; in
     // a file without one, the width most of its lines fill (0 before).
     int var_TitleFields = 0;
-    bool var_TitleRow = false;
     // How wide the columns say a record is at least.
     int var_RecordFields = 0;
     // While a file is surveyed: how many of its lines that name a record
