@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -74,26 +75,44 @@ void func_FieldBounds(const char* pLine, qsizetype pLength, const QByteArray& pS
     }
 }
 
-// The fields of a line up to its last non-empty one.
-int func_Filled(const qsizetype* pStarts, const qsizetype* pEnds, int pCount)
+// A value as whole records read it: white space around it is no part of
+// it, nor is its frame (pFrame; empty when values are not framed), one
+// character at each end as the import takes it off.
+QString func_ValueOff(QString pValue, const QString& pFrame)
 {
-    while (pCount > 0 && pStarts[pCount - 1] == pEnds[pCount - 1])
-        --pCount;
-    return pCount;
+    pValue = pValue.trimmed();
+    if (!pFrame.isEmpty() && pValue.size() > 1) {
+        if (pValue.startsWith(pFrame))
+            pValue.remove(0, 1);
+        if (pValue.endsWith(pFrame))
+            pValue.chop(1);
+    }
+    return pValue.trimmed();
 }
 
-// Whether a simplified line holds nothing but separators and spaces.
-bool func_SeparatorsAlone(const char* pLine, qsizetype pLength, const QByteArray& pSeparator)
+// Whether a value is empty once white space and its frame are off: a cell
+// of spaces, or a framed "".
+bool func_BlankValue(const char* pValue, qsizetype pLength, const QString& pFrame)
 {
-    for (qsizetype i = 0; i < pLength;) {
-        if (pLine[i] == ' ')
-            ++i;
-        else if (func_BytesAt(pLine, pLength, i, pSeparator))
-            i += pSeparator.size();
-        else
-            return false;
+    bool ascii = true;
+    bool blank = true;
+    for (qsizetype i = 0; i < pLength; ++i) {
+        ascii = ascii && uchar(pValue[i]) < 0x80;
+        blank = blank && func_IsSpace(pValue[i]);
     }
-    return true;
+    if (blank)
+        return true;
+    if (ascii && pFrame.isEmpty())
+        return false;
+    return func_ValueOff(QString::fromUtf8(pValue, pLength), pFrame).isEmpty();
+}
+
+// The fields of a line up to its last one that is not blank.
+int func_Filled(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount, const QString& pFrame)
+{
+    while (pCount > 0 && func_BlankValue(pLine + pStarts[pCount - 1], pEnds[pCount - 1] - pStarts[pCount - 1], pFrame))
+        --pCount;
+    return pCount;
 }
 
 // The frame that splitting honours: none when values are not framed, and
@@ -252,9 +271,29 @@ QStringList KR_Csv::func_SplitLine(const QByteArray& pLine, const QByteArray& pS
     return values;
 }
 
-bool KR_Csv::func_OnlySeparators(const QByteArray& pLine, const QByteArray& pSeparator)
+bool KR_Csv::func_EmptyLine(const QByteArray& pLine, const QByteArray& pSeparator, const QString& pFrame)
 {
-    return !pSeparator.isEmpty() && func_SeparatorsAlone(pLine.constData(), pLine.size(), pSeparator);
+    if (pSeparator.isEmpty())
+        return pLine.trimmed().isEmpty();
+    QVarLengthArray<qsizetype, 64> starts;
+    QVarLengthArray<qsizetype, 64> ends;
+    func_FieldBounds(pLine.constData(), pLine.size(), pSeparator, func_SplitFrame(true, pFrame.toUtf8(), pSeparator), starts,
+                     ends);
+    return func_Filled(pLine.constData(), starts.constData(), ends.constData(), int(starts.size()), pFrame) == 0;
+}
+
+bool KR_Csv::func_EmptyText(QByteArray pText, const QByteArray& pSeparator, const QString& pFrame)
+{
+    // A UTF-8 byte order mark belongs to the encoding, not to the text.
+    if (pText.startsWith("\xEF\xBB\xBF"))
+        pText.remove(0, 3);
+    for (const QByteArray& raw : pText.split('\n')) {
+        for (const QByteArray& line : raw.split('\r')) {
+            if (!func_EmptyLine(line.simplified(), pSeparator, pFrame))
+                return false;
+        }
+    }
+    return true;
 }
 
 void KR_Csv::func_FrameExportRow(QList<QVariant>& pRow)
@@ -330,17 +369,21 @@ void KR_Csv::func_BeginImport()
 {
     var_SeparatorBytes = var_ImportSeparator.toUtf8();
     var_SplitFrame = func_SplitFrame(var_ImportValueIsFramed, var_ImportValueFrame.toUtf8(), var_SeparatorBytes);
+    var_ValueFrame = var_ImportValueIsFramed ? var_ImportValueFrame : QString();
     var_ColumnPositions.clear();
+    var_StartPositions.clear();
     int fromStart = 0;
     int fromEnd = 0;
     for (const KR_CsvModel::ModelColumn& column : var_ImportModel->var_Columns) {
         var_ColumnPositions.append(column.var_Column);
-        if (column.var_Column >= 0)
+        if (column.var_Column >= 0) {
             fromStart = qMax(fromStart, column.var_Column + 1);
-        else
+            var_StartPositions.append(column.var_Column);
+        } else
             fromEnd = qMax(fromEnd, -column.var_Column);
     }
     var_RecordFields = fromStart + fromEnd;
+    std::sort(var_StartPositions.begin(), var_StartPositions.end());
 }
 
 void KR_Csv::func_BeginFile()
@@ -359,6 +402,7 @@ void KR_Csv::func_BeginFile()
     var_Surveying = false;
     var_FilledWidths.clear();
     var_BrokenLine.clear();
+    var_NoTitleRow.clear();
 }
 
 bool KR_Csv::func_NeedsSurvey() const
@@ -369,11 +413,13 @@ bool KR_Csv::func_NeedsSurvey() const
 void KR_Csv::func_EndSurvey()
 {
     func_EndLines();
-    // The width most lines fill; of two as common, the wider.
+    // The width most lines fill (a line narrower than a record fills a
+    // record); of two as common, the narrower, so that a line is refused
+    // rather than read shifted.
     int width = 0;
     qint64 lines = 0;
     for (auto it = var_FilledWidths.cbegin(); it != var_FilledWidths.cend(); ++it) {
-        if (it.value() >= lines) {
+        if (it.value() > lines) {
             lines = it.value();
             width = it.key();
         }
@@ -488,14 +534,33 @@ bool KR_Csv::func_EndFile(const QString& pName)
 bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizetype* pStarts, const qsizetype* pEnds,
                               bool pTitle, int& pCount)
 {
+    // A first line that leaves a column read from the start without a title
+    // is no title row: the line after it, a title row perhaps, must not be
+    // read as a record. A lone first line may be a title row still being
+    // written, so the file is refused only once another line follows.
+    if (!pTitle && !var_NoTitleRow.isEmpty()) {
+        var_BrokenLine = var_NoTitleRow;
+        return false;
+    }
     if (func_OpenFrame(pLine, pLength, pStarts, pEnds, pCount)) {
         var_BrokenLine = QStringLiteral("its line %1 holds a framed value that does not close on it").arg(var_LineNumber);
         return false;
     }
-    const int filled = func_Filled(pStarts, pEnds, pCount);
+    const int filled = func_Filled(pLine, pStarts, pEnds, pCount, var_ValueFrame);
     if (pTitle) {
-        // A separator that ends the title row is no column.
+        // A separator that ends the title row is no column, nor is an empty
+        // cell at its end; only the columns counted from the end may go
+        // without a title.
         var_TitleFields = filled;
+        for (const int position : std::as_const(var_StartPositions)) {
+            if (position >= pCount
+                || func_BlankValue(pLine + pStarts[position], pEnds[position] - pStarts[position], var_ValueFrame)) {
+                var_NoTitleRow = QStringLiteral("its line %1 stands for the title row but leaves field %2 without a title")
+                                     .arg(var_LineNumber)
+                                     .arg(position + 1);
+                break;
+            }
+        }
         return true;
     }
     // A record is as wide as the title row and the columns say, whichever
@@ -549,11 +614,7 @@ bool KR_Csv::func_NamesRecord(const char* pLine, const qsizetype* pStarts, const
     const int key = var_ImportRecordKey;
     if (key < 0)
         return true;
-    QString value;
-    if (key < pCount)
-        value = QString::fromUtf8(pLine + pStarts[key], pEnds[key] - pStarts[key]);
-    func_FrameOff(value);
-    return !value.isEmpty();
+    return key < pCount && !func_BlankValue(pLine + pStarts[key], pEnds[key] - pStarts[key], var_ValueFrame);
 }
 
 void KR_Csv::func_FrameOff(QString& pValue) const
@@ -591,9 +652,18 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
     }
     const char* line = var_LineBuffer.constData();
     const qsizetype length = out - line;
-    // A line of separators alone is an empty line: a sheet's empty row.
-    if (whole && func_SeparatorsAlone(line, length, var_SeparatorBytes))
-        return true;
+    // The fields of the line: without a separator every character is a
+    // value, with an empty value before the first and after the last.
+    QStringList characters;
+    QVarLengthArray<qsizetype, 64> starts;
+    QVarLengthArray<qsizetype, 64> ends;
+    if (whole) {
+        func_FieldBounds(line, length, var_SeparatorBytes, var_SplitFrame, starts, ends);
+        // A line whose every value is empty (separators, spaces, framed
+        // empty values) is an empty line: a sheet's empty row.
+        if (func_Filled(line, starts.constData(), ends.constData(), int(starts.size()), var_ValueFrame) == 0)
+            return true;
+    }
 
     --var_LinesLeft;
     ++var_RowNumber;
@@ -603,22 +673,17 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
     if (var_ImportMinimumFields <= 0 && !whole && (title || columns == 0))
         return true;
 
-    // The fields of the line: without a separator every character is a
-    // value, with an empty value before the first and after the last.
-    QStringList characters;
-    QVarLengthArray<qsizetype, 64> starts;
-    QVarLengthArray<qsizetype, 64> ends;
-    if (var_SeparatorBytes.isEmpty()) {
+    if (var_SeparatorBytes.isEmpty())
         characters = QString::fromUtf8(line, length).split(QString());
-    } else {
+    else if (!whole)
         func_FieldBounds(line, length, var_SeparatorBytes, var_SplitFrame, starts, ends);
-    }
     int count = var_SeparatorBytes.isEmpty() ? int(characters.size()) : int(starts.size());
     if (var_Surveying) {
         // A line broken inside a value tells no width.
         if (func_NamesRecord(line, starts.constData(), ends.constData(), count)
             && !func_OpenFrame(line, length, starts.constData(), ends.constData(), count))
-            ++var_FilledWidths[func_Filled(starts.constData(), ends.constData(), count)];
+            ++var_FilledWidths[qMax(func_Filled(line, starts.constData(), ends.constData(), count, var_ValueFrame),
+                                    var_RecordFields)];
         return true;
     }
     if (count < var_ImportMinimumFields) {
@@ -644,7 +709,10 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
                         ? characters.at(position)
                         : QString::fromUtf8(line + starts[position], ends[position] - starts[position]);
         }
-        func_FrameOff(value);
+        if (whole)
+            value = func_ValueOff(value, var_ValueFrame);
+        else
+            func_FrameOff(value);
         row.append(value);
     }
     if (var_ImportRowSink) {

@@ -56,14 +56,21 @@ public:
     // row, neither is a line with fewer fields than the title row has
     // columns, unless it names no record (see func_SetImportRecordKey); with
     // framing set, nor a line holding a framed value that does not close on
-    // it. A position counted from the end never reads a field that a
-    // position from the start reads: a narrower line reads it as empty. A
-    // line of nothing but separators and white space is an empty line.
+    // it. A title row may leave without a title only the columns counted
+    // from the end: a first line that leaves a column read from the start
+    // empty is no title row, and the line after it is no whole record. A
+    // position counted from the end never reads a field that a position
+    // from the start reads: a narrower line reads it as empty. Of the widths
+    // a file without a title row fills, the narrower wins a tie. Empty is
+    // judged on the value: white space around a value, and its frame, are
+    // no part of it, so a field of spaces or a framed "" is empty (for the
+    // width, the key and the title row), a line of such fields is an empty
+    // line, and the values read lose the white space around them.
     // Off by default.
     void func_SetImportWholeRecords(bool pWhole);
     // With whole records: the position in the line (from 0) of the value
-    // that names a record. A line whose value there is empty once its frame
-    // is off, or that has no field there, names none: it may be narrower
+    // that names a record. A line whose value there is empty once white
+    // space and its frame are off, or that has no field there, names none: it may be narrower
     // than the title row (a trailer, a short line), and it is read as it
     // stands for the caller to ignore. Negative (the default): every line
     // names a record.
@@ -94,10 +101,14 @@ public:
     // empty value before the first and after the last.
     static QStringList func_SplitLine(const QByteArray& pLine, const QByteArray& pSeparator, const QByteArray& pFrame);
 
-    // Whether a simplified line holds nothing but pSeparator (not empty)
-    // and spaces: a sheet's empty row, which whole records read as an empty
-    // line.
-    static bool func_OnlySeparators(const QByteArray& pLine, const QByteArray& pSeparator);
+    // Whether every value of a simplified line split at pSeparator is empty
+    // once white space and the frame pFrame (empty: values are not framed)
+    // are off: separators, spaces and framed empty values alone, a sheet's
+    // empty row, which whole records read as an empty line.
+    static bool func_EmptyLine(const QByteArray& pLine, const QByteArray& pSeparator, const QString& pFrame);
+    // Whether every line of pText is empty as func_EmptyLine judges it: a
+    // file that holds no value.
+    static bool func_EmptyText(QByteArray pText, const QByteArray& pSeparator, const QString& pFrame);
 
 public slots:
     virtual bool func_Work();
@@ -200,6 +211,12 @@ private:
     QMap<int, qint64> var_FilledWidths;
     // Why a line is no whole record; empty while every line is one.
     QString var_BrokenLine;
+    // Why the first line is no title row; empty while it may be one.
+    QString var_NoTitleRow;
+    // The frame a value read loses: empty when values are not framed.
+    QString var_ValueFrame;
+    // The positions counted from the start that the columns read, in order.
+    QList<int> var_StartPositions;
     QByteArray var_SeparatorBytes;
     // The frame the fields are split by: empty when values are not framed.
     QByteArray var_SplitFrame;

@@ -65,8 +65,8 @@ QString KR_ManifestCsvKind::func_OtherKind(bool pNamedManifest, const QByteArray
     for (const QByteArray& raw : text.split('\n')) {
         for (const QByteArray& part : raw.split('\r')) {
             const QByteArray line = part.simplified();
-            // A line of separators alone is a sheet's empty row.
-            if (line.isEmpty() || KR_Csv::func_OnlySeparators(line, separator))
+            // A line of empty values alone is a sheet's empty row.
+            if (line.isEmpty() || KR_Csv::func_EmptyLine(line, separator, pReading.var_Framed ? pReading.var_Frame : QString()))
                 continue;
             if (skipTitle) {
                 skipTitle = false;

@@ -975,7 +975,12 @@ bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, cons
     // make the colours the status, and a line broken inside a value, or
     // holding a field past the record, must not become orders. A narrower
     // line that names no order (a trailer, a short line) is ignored as
-    // before; a line of separators is an empty line.
+    // before; a line of separators is an empty line. White space around a
+    // value is no part of it: an order padded with spaces is that order
+    // (else the next import of the same file would mark it removed), and a
+    // cell of spaces names none. A first line that leaves the order, type
+    // or colours without a title is no title row: the file is refused
+    // rather than the title row read as an order.
     pCsv->func_SetImportWholeRecords(true);
     pCsv->func_SetImportRecordKey(orderPosition);
     return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/IMPORT_CSV"), CSV_MANIFEST, pCsv);
@@ -1005,8 +1010,10 @@ bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pB
     pCsv->func_SetValueIsFramed(framed, KR_Csv::CSV_IMPORT);
     pCsv->func_SetValueFrame(frame, KR_Csv::CSV_IMPORT);
     // A manifest without any line lists no order (held by the caller); any
-    // other file without the title line its kind starts with is refused.
-    if (titles && pBytes.trimmed().isEmpty() && pKind != CSV_MANIFEST) {
+    // other file without the title line its kind starts with is refused. A
+    // file of empty lines alone (separators, spaces, framed empty values: a
+    // blank sheet) is as empty as one without any line.
+    if (titles && pKind != CSV_MANIFEST && KR_Csv::func_EmptyText(pBytes, separator.toUtf8(), framed ? frame : QString())) {
         qCWarning(logWarning).noquote() << QStringLiteral("The csv file {%1} has no title line.").arg(pPath);
         return false;
     }

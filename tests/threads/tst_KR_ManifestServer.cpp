@@ -31,6 +31,8 @@ class tst_KR_ManifestServer : public QObject
     QString var_Gate;
     QByteArray var_ZoneBefore;
     static constexpr const char* var_SlowMark = "slowshare";
+    // Whether the server runs with framed values (framingOn).
+    bool var_Framed = false;
 
     static QString dmy(const QDate& pDate) { return pDate.toString(QStringLiteral("dd-MM-yyyy")); }
     static QByteArray ymd(const QDate& pDate) { return pDate.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
@@ -169,6 +171,31 @@ class tst_KR_ManifestServer : public QObject
         return orders.join(QLatin1Char(','));
     }
 
+    // The orders of a date afterwards, KEEP1 stored before: KEEP1 and the six
+    // orders, none removed.
+    static QString sixStored(const char* pPrefix)
+    {
+        QStringList orders{QStringLiteral("KEEP11")};
+        for (int i = 1; i <= 6; ++i)
+            orders.append(QLatin1String(pPrefix) + QString::number(i) + QLatin1Char('0'));
+        return orders.join(QLatin1Char(','));
+    }
+
+    // pText as a writer that frames every cell writes it.
+    static QByteArray framedCells(const QByteArray& pText)
+    {
+        QByteArray text;
+        for (const QByteArray& line : pText.split('\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            QList<QByteArray> cells = line.trimmed().split(';');
+            for (QByteArray& cell : cells)
+                cell = '"' + cell + '"';
+            text += cells.join(';') + "\r\n";
+        }
+        return text;
+    }
+
     // Starts the server again once it has ended, and talks to it on the
     // port it listens on now.
     void startAgain()
@@ -177,6 +204,16 @@ class tst_KR_ManifestServer : public QObject
         QVERIFY(var_Run.start());
         QTRY_VERIFY_WITH_TIMEOUT(var_Run.listeningPorts().size() > starts, 30000);
         var_Run.port = var_Run.listeningPorts().last();
+    }
+
+    // Starts the server again with framed values for both kinds, once.
+    void framingOn()
+    {
+        if (var_Framed)
+            return;
+        restartWith({QStringLiteral("MANIFEST/IMPORT_CSV/ValueIsFramed"), QStringLiteral("MANIFEST/REWORKS_CSV/ValueIsFramed")},
+                    QStringLiteral("true"));
+        var_Framed = !QTest::currentTestFailed();
     }
 
     // Sets each of pKeys to pValue and starts the server again.
@@ -264,6 +301,95 @@ class tst_KR_ManifestServer : public QObject
                > 0;
     }
 
+    // Rows of a table of files that importOne checks, each with a date of
+    // its own (a name with %1 takes it as dd-MM-yyyy).
+    struct ImportRows
+    {
+        QDate var_Date;
+        void operator()(const char* pTag, const QString& pName, const QByteArray& pContent, const QString& pOutcome,
+                        const QString& pOrders, const QString& pReworks = QString(), const QString& pStatuses = QString())
+        {
+            const QDate date = var_Date;
+            var_Date = var_Date.addDays(1);
+            const QString name = pName.contains(QLatin1String("%1")) ? pName.arg(dmy(date)) : pName;
+            QTest::newRow(pTag) << date << name << pContent << pOutcome << pOrders << pReworks << pStatuses;
+        }
+    };
+    // The table's columns; its rows' dates from pFirstDay days on.
+    ImportRows importRows(int pFirstDay) const
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("outcome"); // "imported", "held" or the refusal logged
+        QTest::addColumn<QString>("orders");  // the date's orders afterwards (KEEP1 stored before)
+        QTest::addColumn<QString>("reworks"); // the rework marks afterwards; empty: as before
+        QTest::addColumn<QString>("statuses"); // order/status of the date's new orders; empty: not compared
+        return ImportRows{var_Today.addDays(pFirstDay)};
+    }
+
+    // Drops the file of the current row for its date, where an order KEEP1
+    // and a rework mark stand, and checks what came of it.
+    void importRow()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, outcome);
+        QFETCH(QString, orders);
+        QFETCH(QString, reworks);
+        QFETCH(QString, statuses);
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`) VALUES (%1, 'KEEP1')").arg(sqlDate(date))));
+        QVERIFY(var_Schema.exec(QStringLiteral("DELETE FROM reworks")));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO reworks (part_id) SELECT MIN(id) FROM order_parts")));
+        const QString marks = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.manifest, '/', o.`order`, '/', p.part) "
+                                             "ORDER BY o.manifest, o.`order`, p.part) FROM reworks r "
+                                             "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id");
+        const QString marksBefore = var_Schema.value(marks).toString();
+        QVERIFY(!marksBefore.isEmpty());
+        const QString stored = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
+                                   .arg(sqlDate(date));
+        const QString path = var_Folder + QLatin1Char('/') + name;
+        const QString failed = var_Folder + QStringLiteral("/failed/") + name;
+        QVERIFY(!QFileInfo::exists(failed));
+
+        drop({{name, content}});
+        // Up to the reload that ends the scan.
+        const QList<Frame> frames = until(*olivia, 1039);
+        QCOMPARE(commands(frames).count(1039), 1);
+        const int announced = int(dataOf(frames, 1002).size() + dataOf(frames, 1003).size());
+        const QStringList log = var_Run.logTexts();
+        if (outcome == QLatin1String("imported")) {
+            QCOMPARE(announced, 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
+            QVERIFY(!QFileInfo::exists(failed));
+        } else if (outcome == QLatin1String("held")) {
+            QCOMPARE(announced, 0);
+            QVERIFY2(log.contains(QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again "
+                                                 "once it changes.")
+                                      .arg(path)),
+                     qPrintable(var_Run.logText()));
+            QVERIFY(!QFileInfo::exists(failed));
+            QVERIFY(QFile::remove(path));
+        } else {
+            QCOMPARE(announced, 0);
+            QVERIFY(!QFileInfo::exists(path));
+            QVERIFY(QFileInfo(failed).isFile());
+            QVERIFY2(log.contains(QStringLiteral("The csv file {%1} %2").arg(path, outcome)), qPrintable(var_Run.logText()));
+            QVERIFY(log.contains(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(path, failed)));
+        }
+        QCOMPARE(var_Schema.value(stored).toString(), orders);
+        QCOMPARE(var_Schema.value(marks).toString(), reworks.isEmpty() ? marksBefore : reworks);
+        if (!statuses.isEmpty())
+            QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, '/', status) ORDER BY `order`) "
+                                                     "FROM orders WHERE manifest = %1 AND `order` <> 'KEEP1'")
+                                          .arg(sqlDate(date)))
+                         .toString(),
+                     statuses);
+    }
 
 private slots:
     void initTestCase()
@@ -601,31 +727,20 @@ private slots:
     // rework date in any line, or a manifest line naming an order that is no
     // whole record (narrower than the title row: a value broken across
     // lines; a field past the title row's last: a note after the status, a
-    // separator inside a value). A separator that ends a line, the title
-    // row's too, is no field: the status is the title row's last column. A
-    // line that names no order (a trailer, a line of separators) is ignored,
-    // whatever its width. A manifest of one line, with the title flag set,
-    // lists no order and is held.
+    // separator inside a value), or a first line that leaves the order,
+    // type or colours without a title (a comment, a sheet's heading), which
+    // is no title row. A separator that ends a line, the title row's too, is
+    // no field: the status is the title row's last column. A line that
+    // names no order (a trailer, a short line) is ignored when it is no
+    // wider than a record; a line of separators and spaces is an empty
+    // line; a cell of spaces is empty. A manifest of one line, with the
+    // title flag set, lists no order and is held.
     void fileKinds_data()
     {
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("outcome"); // "imported", "held" or the refusal logged
-        QTest::addColumn<QString>("orders");  // the date's orders afterwards (KEEP1 stored before)
-        QTest::addColumn<QString>("reworks"); // the rework marks afterwards; empty: as before
-        QTest::addColumn<QString>("statuses"); // order/status of the date's new orders; empty: not compared
-
         const QString reworkDate = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
         const QString imported = QStringLiteral("imported");
         // Dates of their own, clear of those the other tests use.
-        int day = 100;
-        const auto add = [&](const char* pTag, const QString& pName, const QByteArray& pContent, const QString& pOutcome,
-                             const QString& pOrders, const QString& pReworks = QString(), const QString& pStatuses = QString()) {
-            const QDate date = var_Today.addDays(day++);
-            const QString name = pName.contains(QLatin1String("%1")) ? pName.arg(dmy(date)) : pName;
-            QTest::newRow(pTag) << date << name << pContent << pOutcome << pOrders << pReworks << pStatuses;
-        };
+        ImportRows add = importRows(100);
         const QString manifestName = QStringLiteral("%1 ManifestQuartz.csv");
         const QString orderLines = QStringLiteral("P1;7;KITCHEN;%1;Someone;NERO;PLANNED%2\r\nP1;7;UTILITY;%3;Someone;GREY;RELEASED%2\r\n");
 
@@ -718,12 +833,7 @@ private slots:
         const auto sixOrders = [](const char* pPrefix, const QByteArray& pTitleEnd, const QByteArray& pLineEnd) {
             return tst_KR_ManifestServer::sixOrders("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS" + pTitleEnd, pPrefix, pLineEnd);
         };
-        const auto stored = [](const char* pPrefix) {
-            QStringList orders{QStringLiteral("KEEP11")};
-            for (int i = 1; i <= 6; ++i)
-                orders.append(QLatin1String(pPrefix) + QString::number(i) + QLatin1Char('0'));
-            return orders.join(QLatin1Char(','));
-        };
+        const auto stored = &tst_KR_ManifestServer::sixStored;
         const auto statuses = [](const char* pPrefix, int pFirst = 1, bool pAllPlanned = false) {
             return sixStatuses(pPrefix, pFirst, pAllPlanned);
         };
@@ -793,6 +903,36 @@ private slots:
         add("manifest with a line of separators and spaces among the orders", manifestName,
             QByteArray(sixOrders("UI", "", "")).replace("P7;2;ISLAND", "; ; ; ; ; ;\r\nP7;2;ISLAND"), imported, stored("UI"),
             QString(), statuses("UI"));
+        // A first line that holds a value but leaves the order, type or
+        // colours without a title is no title row: the file is refused rather
+        // than the title row stored as an order.
+        const QString noTitleRow =
+            QStringLiteral("has a line that is no whole record: its line 1 stands for the title row but leaves field 3 "
+                           "without a title.");
+        add("manifest with a comment line before the title row", manifestName,
+            "# export of the order system\r\n" + sixOrders("VA", "", ""), noTitleRow, QStringLiteral("KEEP10"));
+        add("manifest with a heading cell before the title row", manifestName,
+            ";;;Orders of the day;;;\r\n" + sixOrders("VB", ";", ";"), noTitleRow, QStringLiteral("KEEP10"));
+        // White space around a value is no part of it: a padded order is
+        // that order, and a trailer of padded empty cells names none.
+        add("manifest with orders padded with spaces", manifestName,
+            QByteArray(sixOrders("VC", "", "")).replace(";VC1;", "; VC1;").replace(";VC2;", ";VC2 ;").replace(";VC3;", "; VC3 ;"),
+            imported, stored("VC"), QString(), statuses("VC"));
+        add("manifest with a trailer of cells padded with spaces", manifestName,
+            sixOrders("VD", "", "") + "END; ; ; ; ; ; \r\n", imported, stored("VD"), QString(), statuses("VD"));
+        // A blank sheet exported without its title line is an empty rework
+        // list: refused, every rework mark kept. Lines of separators around
+        // a rework list named as a manifest still leave it a rework list.
+        add("rework list of separator lines", QStringLiteral("ManifestQuartz Reworks.csv"),
+            ";;;;;;;;;;;;;;;;\r\n;;;;;;;;;;;;;;;;\r\n", QStringLiteral("has no title line."), QStringLiteral("KEEP10"));
+        add("rework list of separators and spaces", QStringLiteral("ManifestQuartz %1 Reworks.csv"),
+            "; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; \r\n", QStringLiteral("has no title line."), QStringLiteral("KEEP10"));
+        add("rework list named as a manifest, among separator lines", QStringLiteral("%1 ManifestQuartz reworks.csv"),
+            ";;;;;;;;;;;;;;;;\r\n" + reworkTitle() + rework(QStringLiteral("100240"), QStringLiteral("B"), reworkDate, QString())
+                + ";;;;;;;;;;;;;;;;\r\n",
+            QStringLiteral("isn't a manifest file: 1 of its 1 lines are rework lines, of 17 fields or more with a date as "
+                           "{dd/MM/yyyy} in field 14."),
+            QStringLiteral("KEEP10"));
         // A separator inside a customer's name, whatever the title row names:
         // nothing of the file is applied.
         const QString harper = QStringLiteral("has a line that is no whole record: its line 2 has 8 fields, more than the 7 %1.");
@@ -834,66 +974,7 @@ private slots:
             QStringLiteral("has a line that is no whole record: its line 4 has 5 fields, fewer than the 7 of its title row."),
             QStringLiteral("KEEP10"));
     }
-    void fileKinds()
-    {
-        QFETCH(QDate, date);
-        QFETCH(QString, name);
-        QFETCH(QByteArray, content);
-        QFETCH(QString, outcome);
-        QFETCH(QString, orders);
-        QFETCH(QString, reworks);
-        QFETCH(QString, statuses);
-        auto olivia = login(QStringLiteral("office"));
-        QVERIFY(olivia && sync(*olivia));
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`) VALUES (%1, 'KEEP1')").arg(sqlDate(date))));
-        QVERIFY(var_Schema.exec(QStringLiteral("DELETE FROM reworks")));
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO reworks (part_id) SELECT MIN(id) FROM order_parts")));
-        const QString marks = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.manifest, '/', o.`order`, '/', p.part) "
-                                             "ORDER BY o.manifest, o.`order`, p.part) FROM reworks r "
-                                             "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id");
-        const QString marksBefore = var_Schema.value(marks).toString();
-        QVERIFY(!marksBefore.isEmpty());
-        const QString stored = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
-                                   .arg(sqlDate(date));
-        const QString path = var_Folder + QLatin1Char('/') + name;
-        const QString failed = var_Folder + QStringLiteral("/failed/") + name;
-        QVERIFY(!QFileInfo::exists(failed));
-
-        drop({{name, content}});
-        // Up to the reload that ends the scan.
-        const QList<Frame> frames = until(*olivia, 1039);
-        QCOMPARE(commands(frames).count(1039), 1);
-        const int announced = int(dataOf(frames, 1002).size() + dataOf(frames, 1003).size());
-        const QStringList log = var_Run.logTexts();
-        if (outcome == QLatin1String("imported")) {
-            QCOMPARE(announced, 1);
-            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
-            QVERIFY(!QFileInfo::exists(failed));
-        } else if (outcome == QLatin1String("held")) {
-            QCOMPARE(announced, 0);
-            QVERIFY2(log.contains(QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again "
-                                                 "once it changes.")
-                                      .arg(path)),
-                     qPrintable(var_Run.logText()));
-            QVERIFY(!QFileInfo::exists(failed));
-            QVERIFY(QFile::remove(path));
-        } else {
-            QCOMPARE(announced, 0);
-            QVERIFY(!QFileInfo::exists(path));
-            QVERIFY(QFileInfo(failed).isFile());
-            QVERIFY2(log.contains(QStringLiteral("The csv file {%1} %2").arg(path, outcome)), qPrintable(var_Run.logText()));
-            QVERIFY(log.contains(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(path, failed)));
-        }
-        QCOMPARE(var_Schema.value(stored).toString(), orders);
-        QCOMPARE(var_Schema.value(marks).toString(), reworks.isEmpty() ? marksBefore : reworks);
-        if (!statuses.isEmpty())
-            QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, '/', status) ORDER BY `order`) "
-                                                     "FROM orders WHERE manifest = %1 AND `order` <> 'KEEP1'")
-                                          .arg(sqlDate(date)))
-                         .toString(),
-                     statuses);
-    }
+    void fileKinds() { importRow(); }
 
     // A manifest written slowly, a line at a time: nothing changes while it is
     // written; it is imported once, whole, after the writer stopped. Its last
@@ -939,8 +1020,9 @@ private slots:
     }
 
     // The per-line rules read every line of a file of its kind: a manifest
-    // line without an order is ignored, whatever its width (a short line, a
-    // line of separators, a trailer), one without colours and status is
+    // line without an order is ignored when it is no wider than a record (a
+    // short line, a trailer; a line of separators is an empty line), one
+    // without colours and status is
     // read, a rework line that leaves out its last, empty program time is
     // read, a programmed one ignored; the log counts the ignored lines.
     void shortLinesAreRead()
@@ -1028,10 +1110,11 @@ private slots:
     }
 
     // The set-based import of a manifest writes the rows that the per-line
-    // procedures write for the same lines: later lines win, an empty status
-    // keeps the stored one, orders not listed exactly as stored are marked
-    // removed (a blank beside the order and another case count), an order
-    // marked removed comes back, a line without an order is ignored.
+    // procedures write for the same lines, each order read without the
+    // white space around it: later lines win, an empty status keeps the
+    // stored one, orders not listed as stored are marked removed (another
+    // case counts; a blank beside the order does not), an order marked
+    // removed comes back, a line without an order is ignored.
     void manifestAsPerLine_data()
     {
         QTest::addColumn<QList<QStringList>>("lines"); // type, order, colours, status
@@ -1074,14 +1157,16 @@ private slots:
         while (query.next())
             left << query.value(0).toString();
         for (const QStringList& line : lines) {
-            if (line.at(1).isEmpty())
+            // White space around a value is no part of it.
+            const QString order = line.at(1).trimmed();
+            if (order.isEmpty())
                 continue;
             QString error;
             QVERIFY2(var_Schema.exec(QStringLiteral("CALL proc_Manifest_AddOrder(%1, %2, %3, %4, %5)")
-                                         .arg(sqlDate(date), sqlText(line.at(1)), sqlText(line.at(0)), sqlText(line.at(2)), sqlText(line.at(3))),
+                                         .arg(sqlDate(date), sqlText(order), sqlText(line.at(0)), sqlText(line.at(2)), sqlText(line.at(3))),
                                      &error),
                      qPrintable(error));
-            left.removeAll(line.at(1));
+            left.removeAll(order);
         }
         for (const QString& order : std::as_const(left))
             QVERIFY(var_Schema.exec(QStringLiteral("CALL proc_Manifest_RemoveOrder(%1, %2)").arg(sqlDate(date), sqlText(order))));
@@ -1091,6 +1176,37 @@ private slots:
         drop({{dmy(date) + QStringLiteral(" ManifestQuartz.csv"), manifest(lines)}});
         QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 1);
         QCOMPARE(var_Schema.value(rows).toString(), perLine);
+    }
+
+    // A writer that pads its cells: white space around an order is no part
+    // of it, so the import of the same file, the first time and again,
+    // keeps every order it names (none marked removed).
+    void paddedOrdersImportedTwice()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(31);
+        const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+        const QString path = var_Folder + QLatin1Char('/') + name;
+        const QByteArray content = "PLAN ; RUN ; TYPE ; ORDER ; CUSTOMER ; COLOURS ; STATUS \r\n"
+                                   "P7; 1; KITCHEN; 7100270; Harper; ARCTIC WHITE; RELEASED \r\n"
+                                   "P7;1;UTILITY;7100271 ;Lowe;NERO;PLANNED\r\n"
+                                   "P7;2;ISLAND;\t7100272 ;Quinn;CONCRETE GREY;NOT_IN_IFS\r\n";
+        const QString rows = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', CONCAT('[', `order`, ']'), type, minix_colours, status, "
+                                            "removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
+                                 .arg(sqlDate(date));
+        const QString listed = QStringLiteral("SELECT GROUP_CONCAT(`order` ORDER BY `order`) FROM view_orders WHERE manifest = %1")
+                                   .arg(sqlDate(date));
+        for (int round = 1; round <= 2; ++round) {
+            drop({{name, content}});
+            QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
+            QCOMPARE(var_Schema.value(rows).toString(),
+                     QStringLiteral("[7100270]/KITCHEN/ARCTIC WHITE/RELEASED/0,[7100271]/UTILITY/NERO/PLANNED/0,"
+                                    "[7100272]/ISLAND/CONCRETE GREY/NOT_IN_IFS/0"));
+            QCOMPARE(var_Schema.value(listed).toString(), QStringLiteral("7100270,7100271,7100272"));
+        }
+        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
     }
 
     // Order and nesting reservations from two clients.
@@ -1592,8 +1708,7 @@ private slots:
     // it applied. Last: the server restarts with framing set for both kinds.
     void framedValuesHoldTheSeparator()
     {
-        restartWith({QStringLiteral("MANIFEST/IMPORT_CSV/ValueIsFramed"), QStringLiteral("MANIFEST/REWORKS_CSV/ValueIsFramed")},
-                    QStringLiteral("true"));
+        framingOn();
         if (QTest::currentTestFailed())
             return;
         auto olivia = login(QStringLiteral("office"));
@@ -1655,6 +1770,42 @@ private slots:
                  QStringLiteral("KEEP10"));
     }
 
+    // A writer that frames every cell: a framed empty value is empty, as an
+    // unframed one is, for an empty line, a line's width, the title row, a
+    // key and an empty file; white space inside the frame is no part of the
+    // value. The server runs with framed values.
+    void framedEmptyCells_data()
+    {
+        ImportRows add = importRows(200);
+        const QString imported = QStringLiteral("imported");
+        const auto orders = [](const char* pPrefix, const QByteArray& pTitleEnd, const QByteArray& pLineEnd) {
+            return framedCells(sixOrders("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS" + pTitleEnd, pPrefix, pLineEnd));
+        };
+        add("framed empty cells before the title row", QStringLiteral("%1 ManifestQuartz.csv"),
+            "\"\";\"\";\"\";\"\";\"\";\"\";\"\"\r\n" + orders("QA", "", ""), imported, sixStored("QA"), QString(),
+            sixStatuses("QA"));
+        add("data lines ending with a framed empty cell", QStringLiteral("%1 ManifestQuartz.csv"), orders("QB", "", ";"),
+            imported, sixStored("QB"), QString(), sixStatuses("QB"));
+        add("every line, the title row's too, ending with a framed empty cell", QStringLiteral("%1 ManifestQuartz.csv"),
+            orders("QC", ";", ";"), imported, sixStored("QC"), QString(), sixStatuses("QC"));
+        add("framed orders padded with spaces", QStringLiteral("%1 ManifestQuartz.csv"),
+            orders("QD", "", "").replace("\"QD1\"", "\" QD1\"").replace("\"QD2\"", "\"QD2 \""), imported, sixStored("QD"),
+            QString(), sixStatuses("QD"));
+        add("a framed heading cell before the title row", QStringLiteral("%1 ManifestQuartz.csv"),
+            "\"\";\"\";\"\";\"Orders of the day\";\"\";\"\";\"\"\r\n" + orders("QE", "", ""),
+            QStringLiteral("has a line that is no whole record: its line 1 stands for the title row but leaves field 3 "
+                           "without a title."),
+            QStringLiteral("KEEP10"));
+        add("rework list of framed empty cells", QStringLiteral("ManifestQuartz %1 Reworks.csv"),
+            framedCells(";;;;;;;;;;;;;;;;\n;;;;;;;;;;;;;;;;\n"), QStringLiteral("has no title line."), QStringLiteral("KEEP10"));
+    }
+    void framedEmptyCells()
+    {
+        framingOn();
+        if (!QTest::currentTestFailed())
+            importRow();
+    }
+
     // A manifest without a title row, as the settings say: the width most
     // of its lines fill stands for the title row. Separators that end every
     // line are no fields, and the status is never the colours; a field past
@@ -1701,6 +1852,22 @@ private slots:
                                                  .arg(path)),
                  qPrintable(var_Run.logText()));
         QCOMPARE(var_Schema.value(statuses.arg(sqlDate(wideDate))).toString(), QStringLiteral("KEEP1/PLANNED"));
+
+        // Lines split evenly between two widths: the narrower stands, and
+        // the wider line is refused rather than stored shifted.
+        const QDate evenDate = wideDate.addDays(1);
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO manifests (manifest) VALUES (%1)").arg(sqlDate(evenDate))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`) VALUES (%1, 'KEEP1')").arg(sqlDate(evenDate))));
+        const QString evenName = dmy(evenDate) + QStringLiteral(" ManifestQuartz.csv");
+        drop({{evenName, "P7;1;KITCHEN;7100270;Harper;ARCTIC WHITE;RELEASED;\r\n"
+                         "P7;1;KITCHEN;7100271;Harper; Sons;NERO BLACK;RELEASED\r\n"}});
+        QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile(), 30000);
+        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 2 "
+                                                            "has 8 fields, more than the 7 most of its lines fill.")
+                                                 .arg(var_Folder + QLatin1Char('/') + evenName)),
+                 qPrintable(var_Run.logText()));
+        QCOMPARE(var_Schema.value(statuses.arg(sqlDate(evenDate))).toString(), QStringLiteral("KEEP1/PLANNED"));
     }
 };
 

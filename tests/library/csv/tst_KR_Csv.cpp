@@ -261,7 +261,8 @@ private slots:
     // whatever its key. A line narrower than the title row fails it too,
     // unless it names no record (its key value is empty or missing): then it
     // is read as it stands. -1 never reads the field 0 reads. A line of
-    // separators and spaces is an empty line, before the title row too. With
+    // separators, spaces and framed empty values is an empty line, before
+    // the title row too, and a value loses the white space around it. With
     // framing, a framed value that does not close on its line fails the
     // import. The failure names the line as it stands in the file (a CR LF
     // ends one line, blank lines count).
@@ -299,7 +300,8 @@ private slots:
             << QByteArray("1;x;RELEASED;\n2;x;;\n3;x;PLANNED;\n") << false << false << -1
             << QStringList{"1|RELEASED", "2|", "3|PLANNED"} << QString();
         QTest::newRow("no title row: a line narrower than the columns")
-            << QByteArray("1;x;RELEASED\n2\n") << false << false << -1 << QStringList{"1|RELEASED", "2|"} << QString();
+            << QByteArray("1;x;RELEASED\n2\n3;y;PLANNED\n") << false << false << -1
+            << QStringList{"1|RELEASED", "2|", "3|PLANNED"} << QString();
         QTest::newRow("no title row: a field past the width most lines fill")
             << QByteArray("1;x;RELEASED\n2;x;RELEASED;urgent\n3;x;PLANNED;\n") << false << false << -1 << QStringList()
             << QStringLiteral("its line 2 has 4 fields, more than the 3 most of its lines fill");
@@ -339,8 +341,8 @@ private slots:
             << QByteArray("\"A\";\"KEY\";\"B\"\n\"1\";\"\"\n\"2\";\"k\";\"x\"\n") << true << true << 1
             << QStringList{"1|", "2|x"} << QString();
         QTest::newRow("a framed value that does not close on its line, no title row")
-            << QByteArray("\"P7\";\"KITCHEN\";\"1\"\n\"P7\";\"KITCHEN\nISLAND\";\"2\"\n") << false << true << -1
-            << QStringList() << QStringLiteral("its line 2 holds a framed value that does not close on it");
+            << QByteArray("\"P7\";\"KITCHEN\";\"1\"\n\"P7\";\"KITCHEN\";\"3\"\n\"P7\";\"KITCHEN\nISLAND\";\"2\"\n") << false
+            << true << -1 << QStringList() << QStringLiteral("its line 3 holds a framed value that does not close on it");
         QTest::newRow("a framed value that does not close on a line without a key")
             << QByteArray("A;KEY;B\n\"P7;;\"KITCHEN\nISLAND\";x\n") << true << true << 1 << QStringList()
             << QStringLiteral("its line 2 holds a framed value that does not close on it");
@@ -352,6 +354,37 @@ private slots:
         QTest::newRow("framed values that close, or are the frame alone")
             << QByteArray("\"A\";\"B\";\"C\";\"D\"\n\"x\";\";y\";\"\n\"A \"B\" C; D\";E;\"\"\n") << true << true << -1
             << QStringList{"x|\"", "A \"B\" C|"} << QString();
+        // Empty is judged on the value: white space around it and its frame
+        // are no part of it.
+        QTest::newRow("cells padded with spaces")
+            << QByteArray("KEY ; B ;STATUS \r\n 1 ;x; RELEASED \r\n2 ; x ;\r\n") << true << false << 0
+            << QStringList{"1|RELEASED", "2|"} << QString();
+        QTest::newRow("a trailer of cells padded with spaces, wider than the title row")
+            << QByteArray("A;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\nEND; ; ; ; ; \r\n") << true << false << 1
+            << QStringList{"1|RELEASED", "END|"} << QString();
+        QTest::newRow("framed empty cells before the title row and ending the lines")
+            << QByteArray("\"\";\"\";\"\"\r\n\"KEY\";\"B\";\"STATUS\"\r\n\"1\";\"x\";\"RELEASED\";\"\"\r\n\"2\";\"x\";\"\"\r\n")
+            << true << true << 0 << QStringList{"1|RELEASED", "2|"} << QString();
+        QTest::newRow("a framed empty cell ending every line, the title row's too")
+            << QByteArray("\"KEY\";\"B\";\"STATUS\";\"\"\n\"1\";\"x\";\"RELEASED\";\"\"\n\"2\";\"x\";\" \";\"\"\n")
+            << true << true << 0 << QStringList{"1|RELEASED", "2|"} << QString();
+        // A first line that leaves a column read from the start without a
+        // title is no title row: the line after it is never a record. Alone,
+        // it may be a title row still being written.
+        QTest::newRow("a heading cell before the title row")
+            << QByteArray(";;Orders of the day;\r\nKEY;B;STATUS\r\n1;x;RELEASED\r\n") << true << false << 0
+            << QStringList() << QStringLiteral("its line 1 stands for the title row but leaves field 1 without a title");
+        QTest::newRow("a first line of spaces and a heading, framed")
+            << QByteArray("\" \";\"Orders\"\r\n\"KEY\";\"STATUS\"\r\n") << true << true << 0 << QStringList()
+            << QStringLiteral("its line 1 stands for the title row but leaves field 1 without a title");
+        QTest::newRow("a lone heading cell") << QByteArray(";;Orders of the day\r\n") << true << false << 0 << QStringList()
+                                             << QString();
+        // Where the lines are the only witness of the width and split
+        // evenly, the narrower width stands: the wider line is refused
+        // rather than read shifted.
+        QTest::newRow("no title row: lines split evenly between two widths")
+            << QByteArray("1;x;RELEASED;\n2;Harper; Sons;RELEASED\n") << false << false << -1 << QStringList()
+            << QStringLiteral("its line 2 has 4 fields, more than the 3 most of its lines fill");
         QTest::newRow("frames are text when framing is off")
             << QByteArray("A;B\n\"P7;KITCHEN\n") << true << false << -1 << QStringList{"\"P7|KITCHEN"} << QString();
         {
@@ -394,6 +427,32 @@ private slots:
                          QStringLiteral("The csv file {%1} has a line that is no whole record: %2.").arg(file, broken));
             }
         }
+    }
+
+    // A file is empty when none of its lines holds a value: separators,
+    // white space and framed empty values are none.
+    void emptyText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("frame"); // empty: values not framed
+        QTest::addColumn<bool>("empty");
+
+        QTest::newRow("nothing") << QByteArray() << QString() << true;
+        QTest::newRow("line ends alone") << QByteArray("\r\n\r\n") << QString() << true;
+        QTest::newRow("a blank sheet's rows") << QByteArray(";;;;;;;;;;;;;;;;\r\n;;;;;;;;;;;;;;;;\r\n") << QString() << true;
+        QTest::newRow("separators and spaces, a byte order mark")
+            << QByteArray("\xEF\xBB\xBF; ; ;\r\n \t;\r\n") << QString() << true;
+        QTest::newRow("framed empty values") << QByteArray("\"\";\"\";\" \"\r\n") << QStringLiteral("\"") << true;
+        QTest::newRow("framed empty values, framing off") << QByteArray("\"\";\"\"\r\n") << QString() << false;
+        QTest::newRow("one value among separators") << QByteArray(";;;;\r\n;;x;;\r\n") << QString() << false;
+        QTest::newRow("a title line") << QByteArray("ID;ORDER;PART\r\n") << QString() << false;
+    }
+    void emptyText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, frame);
+        QFETCH(bool, empty);
+        QCOMPARE(KR_Csv::func_EmptyText(text, ";", frame), empty);
     }
 
     // A line longer than the reader's chunk, and many lines across chunks.
