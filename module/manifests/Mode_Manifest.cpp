@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -180,6 +181,13 @@ Mode_Manifest::Mode_Manifest(QObject* parent) : KR_ModeBase(parent)
     QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_TovikQuenlow"), var_ConnectionName);
 
     setupUi(this);
+    // The panels keep the width their controls need; beside the docks on a
+    // small screen they stand above the tree and the parts instead, each
+    // about as high as the page.
+    var_ScrollContents->installEventFilter(this);
+    QBoxLayout* columns = var_MainLayout;
+    TQuenlow_NS::func_FlowPageColumns(var_PageArea, columns,
+                                      [columns](bool pStacked) { columns->setStretch(0, pStacked ? 1 : 0); });
     func_CreateToolBar();
     var_TView_Manifests->header()->setDefaultAlignment(Qt::AlignCenter);
 
@@ -785,6 +793,15 @@ void Mode_Manifest::resizeEvent(QResizeEvent* event)
         var_SplitterRatio = double(h / 2 + first) / w;
     }
     var_Splitter->setSizes({first, second});
+}
+
+bool Mode_Manifest::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // The panels' area is as wide as their least width and a scroll bar beside it.
+    if (pWatched == var_ScrollContents && pEvent->type() == QEvent::LayoutRequest)
+        var_ScrollArea->setMinimumWidth(var_ScrollContents->minimumSizeHint().width() + 2 * var_ScrollArea->frameWidth()
+                                        + var_ScrollArea->verticalScrollBar()->sizeHint().width());
+    return KR_ModeBase::eventFilter(pWatched, pEvent);
 }
 
 void Mode_Manifest::func_ExpandedManifest(const QModelIndex& pIndex)

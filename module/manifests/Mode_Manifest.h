@@ -46,6 +46,8 @@ class QMenu;
 class TQUENLOW_EXPORT Ui_Mode_Manifest
 {
 public:
+    QScrollArea* var_PageArea = nullptr;
+    QWidget* var_PageContents = nullptr;
     QHBoxLayout* var_MainLayout = nullptr;
     QScrollArea* var_ScrollArea = nullptr;
     QWidget* var_ScrollContents = nullptr;
@@ -194,6 +196,7 @@ signals:
     void signal_InvalidateFilters();
 
 protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

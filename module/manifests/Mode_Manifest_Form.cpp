@@ -69,10 +69,21 @@ void Ui_Mode_Manifest::setupUi(QWidget* pForm)
 {
     if (pForm->objectName().isEmpty())
         pForm->setObjectName(QStringLiteral("Mode_Manifest"));
-    var_MainLayout = new QHBoxLayout(pForm);
+    // The page's two columns, the panels and the tree with the parts, in an
+    // area of their own: beside the docks on a small screen they stand one
+    // above the other and the page scrolls.
+    auto* pageLayout = new QHBoxLayout(pForm);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    var_PageArea = new QScrollArea(pForm);
+    var_PageArea->setObjectName(QStringLiteral("var_PageArea"));
+    var_PageArea->setFrameShape(QFrame::NoFrame);
+    var_PageArea->setWidgetResizable(true);
+    var_PageContents = new QWidget();
+    var_PageContents->setObjectName(QStringLiteral("var_PageContents"));
+    var_MainLayout = new QHBoxLayout(var_PageContents);
     var_MainLayout->setContentsMargins(2, 2, 2, 2);
 
-    var_ScrollArea = new QScrollArea(pForm);
+    var_ScrollArea = new QScrollArea(var_PageContents);
     var_ScrollArea->setObjectName(QStringLiteral("var_ScrollArea"));
     var_ScrollArea->setWidgetResizable(true);
     var_ScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -209,7 +220,7 @@ void Ui_Mode_Manifest::setupUi(QWidget* pForm)
     var_MainLayout->addWidget(var_ScrollArea);
 
     // Tree and parts.
-    var_Splitter = new QSplitter(Qt::Horizontal, pForm);
+    var_Splitter = new QSplitter(Qt::Horizontal, var_PageContents);
     var_Splitter->setObjectName(QStringLiteral("var_Splitter"));
     var_Splitter->setHandleWidth(20);
     var_Splitter->setChildrenCollapsible(false);
@@ -260,6 +271,8 @@ void Ui_Mode_Manifest::setupUi(QWidget* pForm)
     parts->addWidget(var_TView_Parts);
     var_Splitter->addWidget(var_PartsPane);
     var_MainLayout->addWidget(var_Splitter, 1);
+    var_PageArea->setWidget(var_PageContents);
+    pageLayout->addWidget(var_PageArea);
 
     retranslateUi(pForm);
     QMetaObject::connectSlotsByName(pForm);

@@ -25,6 +25,7 @@
 #include "TovikQuenlow_GUI_Line.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -676,21 +677,29 @@ private slots:
         QVERIFY(module->func_UtilizeModule());
     }
 
-    // Beside both docks on a 1366 x 768 screen a page scrolls only up and
-    // down, and its main views show their whole width.
+    // Beside both docks on a 1366 x 768 screen, as they open or dragged wider
+    // by the user, a page scrolls only up and down, and its main views and
+    // panels show their whole width. The manifest page shows its order parts.
     void pageBesideBothDocks_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("views");
-        QTest::newRow("order") << int(StatusBar_Modes::MODE_ORDER) << QStringList{"var_TableView", "var_GraphicsView"};
+        QTest::addColumn<int>("wider");
+        QTest::newRow("order") << int(StatusBar_Modes::MODE_ORDER) << QStringList{"var_TableView", "var_GraphicsView"} << 0;
         QTest::newRow("nesting") << int(StatusBar_Modes::MODE_NESTING)
-                                 << QStringList{"var_TabWidget", "var_TableView_Strips_Std", "var_TableView_Slabs"};
-        QTest::newRow("cutting") << int(StatusBar_Modes::MODE_CUTTING) << QStringList{"var_TView_Feeder", "var_Frame_Lines"};
+                                 << QStringList{"var_TabWidget", "var_TableView_Strips_Std", "var_TableView_Slabs"} << 0;
+        QTest::newRow("cutting") << int(StatusBar_Modes::MODE_CUTTING) << QStringList{"var_TView_Feeder", "var_Frame_Lines"}
+                                 << 0;
+        const QStringList manifest{"var_Frame_Filters", "var_Frame_View",      "var_Frame_Status",
+                                   "var_TView_Manifests", "var_LEdit_TotalQty", "var_TView_Parts"};
+        QTest::newRow("manifest") << int(StatusBar_Modes::MODE_MANIFEST) << manifest << 0;
+        QTest::newRow("manifest, docks wider") << int(StatusBar_Modes::MODE_MANIFEST) << manifest << 100;
     }
     void pageBesideBothDocks()
     {
         QFETCH(int, mode);
         QFETCH(QStringList, views);
+        QFETCH(int, wider);
         const auto look = programLook();
         // Three saw lines, two of them side by side, as in the demo plant.
         const QStringList cutting{"Line_Qty", "Line_Layout", "LineID/Line_1", "LineID/Line_2", "LineID/Line_3",
@@ -711,9 +720,21 @@ private slots:
         emit client.var_Module->signal_SelectMode(mode);
         client.var_Module->var_StatusBar_Docks->var_Button_Stock->setChecked(true);
         client.var_Module->var_StatusBar_Docks->var_Button_Folders->setChecked(true);
+        QWidget* page = client.var_Module->var_StackedWidget->currentWidget();
+        if (auto* manifest = qobject_cast<Mode_Manifest*>(page))
+            manifest->var_CBox_DisplayParts->setChecked(true);
+        if (wider > 0) {
+            QDockWidget* stock = client.var_Module->var_Dock_SlabsStock;
+            QDockWidget* folders = client.var_Module->var_Dock_FordersView;
+            // From the widths they opened with, as far as each dock goes.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QList<int> widths{qMin(stock->width() + wider, stock->maximumWidth()),
+                                    qMin(folders->width() + wider, folders->maximumWidth())};
+            window.resizeDocks({stock, folders}, widths, Qt::Horizontal);
+            QTRY_COMPARE_WITH_TIMEOUT((QList<int>{stock->width(), folders->width()}), widths, 10000);
+        }
         auto* outer = qobject_cast<QScrollArea*>(window.centralWidget());
         QVERIFY(outer);
-        QWidget* page = client.var_Module->var_StackedWidget->currentWidget();
         auto* inner = page->findChild<QScrollArea*>();
         QVERIFY(inner);
         const auto shownIn = [&window](const QWidget* pWidget) {
@@ -724,7 +745,6 @@ private slots:
                 return QStringLiteral("the window scrolls sideways");
             if (inner->horizontalScrollBar()->isVisible())
                 return QStringLiteral("the page scrolls sideways");
-            const QRect shown = shownIn(outer->viewport()).intersected(shownIn(inner->viewport()));
             QList<const QWidget*> shownViews;
             for (const QString& name : views)
                 shownViews << page->findChild<QWidget*>(name);
@@ -737,6 +757,13 @@ private slots:
                     return QStringLiteral("a view is missing");
                 const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
                                                                    : view->objectName();
+                // What every scroll area on its way shows.
+                QRect shown = shownIn(outer->viewport());
+                for (const QWidget* parent = view->parentWidget(); parent; parent = parent->parentWidget()) {
+                    const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+                    if (area && area->viewport() == parent)
+                        shown = shown.intersected(shownIn(parent));
+                }
                 const QRect at = shownIn(view);
                 if (at.left() < shown.left() || at.right() > shown.right())
                     return QStringLiteral("%1 at %2..%3 of %4..%5")
