@@ -2,6 +2,7 @@
 #include "KR_SqlQueryModel.h"
 #include "KR_Static.h"
 #include "KR_StockSettings.h"
+#include "KR_StorageRelay.h"
 #include "KR_Thread_Stock.h"
 #include "KR_ModuleSettings.h"
 #include "TQuenlow_NS.h"
@@ -13,12 +14,14 @@
 #include <QSettings>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -60,7 +63,7 @@ class tst_KR_Thread_Stock : public QObject
     TestSchema var_Schema;
     QTemporaryDir var_Folder;
     std::unique_ptr<QSettings> var_Ini;
-    QProcess var_Socat;
+    KR_StorageRelay var_Relay;
 
     QString file(const QString& pName) const { return var_Folder.filePath(pName); }
 
@@ -128,10 +131,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (var_Socat.state() != QProcess::NotRunning) {
-            var_Socat.terminate();
-            var_Socat.waitForFinished(5000);
-        }
+        var_Relay.stop();
         KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
         TQuenlow_NS::func_ClearSqlModels();
         var_Schema.exec(QStringLiteral("DROP DATABASE IF EXISTS dbo"));
@@ -398,13 +398,69 @@ private slots:
         worker.slot_Stop();
     }
 
+    // Two suites at once, each with its database on a port of its own:
+    // whichever relay started first, each suite's relay leads to its own
+    // database.
+    void relaysOfTwoSuites()
+    {
+        const auto greet = [](QTcpServer& pDatabase, const QByteArray& pName) {
+            QObject::connect(&pDatabase, &QTcpServer::newConnection, &pDatabase, [&pDatabase, pName] {
+                while (QTcpSocket* peer = pDatabase.nextPendingConnection()) {
+                    QObject::connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+                    peer->write(pName);
+                    peer->disconnectFromHost();
+                }
+            });
+        };
+        // The other suite's database is a listener of this test's: no suite
+        // has its database on that port while it listens.
+        QTcpServer theirs;
+        QTcpServer ours;
+        QVERIFY(theirs.listen(QHostAddress::LocalHost));
+        QVERIFY(ours.listen(QHostAddress::LocalHost));
+        greet(theirs, "their database");
+        greet(ours, "our database");
+        KR_StorageRelay theirRelay;
+        KR_StorageRelay ourRelay;
+        QString error;
+        QVERIFY2(theirRelay.start(theirs.serverPort(), QStringLiteral("127.0.0.1"), theirs.serverPort(), &error), qPrintable(error));
+        QVERIFY2(ourRelay.start(KR_TestDb::port(), QStringLiteral("127.0.0.1"), ours.serverPort(), &error), qPrintable(error));
+
+        for (const auto& [relay, expected] : {std::pair{&ourRelay, QByteArray("our database")},
+                                              std::pair{&theirRelay, QByteArray("their database")}}) {
+            QTcpSocket client;
+            QByteArray received;
+            QObject::connect(&client, &QTcpSocket::readyRead, &client, [&] { received += client.readAll(); });
+            client.connectToHost(QHostAddress(relay->address()), KR_StorageRelay::var_Port);
+            QTRY_VERIFY_WITH_TIMEOUT(received.size() >= expected.size() || client.state() == QAbstractSocket::UnconnectedState,
+                                     30000);
+            received += client.readAll();
+            QCOMPARE(received, expected);
+        }
+    }
+
+    // An address another program holds is refused, saying so: what answers
+    // there is not taken for the relay.
+    void relayAddressHeld()
+    {
+        QTcpServer holder;
+        QVERIFY2(holder.listen(QHostAddress(KR_StorageRelay::func_AddressFor(KR_TestDb::port())), KR_StorageRelay::var_Port),
+                 qPrintable(holder.errorString()));
+        KR_StorageRelay relay;
+        QString error;
+        QVERIFY(!relay.start(KR_TestDb::port(), KR_TestDb::host(), KR_TestDb::port(), &error));
+        const QString said = QStringLiteral("%1:3306, the storage relay's address of this suite, is held by another program")
+                                 .arg(KR_StorageRelay::func_AddressFor(KR_TestDb::port()));
+        QVERIFY2(error.startsWith(said), qPrintable(error));
+        QVERIFY(holder.isListening());
+    }
+
     // The storage view over ODBC: the driver named "SQL Server" is the
     // MariaDB one, the view lives in a database "dbo" reached on the
-    // default port through a relay; the password holds ";" and "}".
+    // default port through a relay of this suite's; the password holds ";"
+    // and "}".
     void importFromView()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
-            QFAIL("socat is missing (scripts/packages.txt)");
         const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so");
         QVERIFY2(QFile::exists(driver), "the MariaDB ODBC driver is missing (odbc-mariadb)");
         write(file("odbcinst.ini"), QStringLiteral("[SQL Server]\nDescription=MariaDB under the storage driver's name\n"
@@ -424,22 +480,14 @@ private slots:
         QVERIFY(var_Schema.exec(QStringLiteral("CREATE USER 'kr_tst_odbc'@'127.0.0.1' IDENTIFIED BY %1").arg(sqlText(password))));
         QVERIFY(var_Schema.exec(QStringLiteral("GRANT SELECT ON dbo.* TO 'kr_tst_odbc'@'127.0.0.1'")));
 
-        var_Socat.start(QStringLiteral("socat"), {QStringLiteral("TCP-LISTEN:3306,bind=127.0.0.2,reuseaddr,fork"),
-                                                  QStringLiteral("TCP:%1:%2").arg(KR_TestDb::host()).arg(KR_TestDb::port())});
-        QVERIFY(var_Socat.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [] {
-                QTcpSocket probe;
-                probe.connectToHost(QHostAddress(QStringLiteral("127.0.0.2")), 3306);
-                return probe.waitForConnected(500);
-            }(),
-            10000);
+        QString error;
+        QVERIFY2(var_Relay.start(KR_TestDb::port(), KR_TestDb::host(), KR_TestDb::port(), &error), qPrintable(error));
 
         resetSlabs();
         setSettings({{"SLABSTOCK/SlabStock/Source", "WINSTORE_STOCK"},
                      {"TIMERS/STOCK_THREAD/SlabStock", "600000"},
                      {"WINSTORE_STOCK/Storage1/Active", "true"},
-                     {"WINSTORE_STOCK/Storage1/Server", "127.0.0.2"},
+                     {"WINSTORE_STOCK/Storage1/Server", var_Relay.address()},
                      {"WINSTORE_STOCK/Storage1/Database", "dbo"},
                      {"WINSTORE_STOCK/Storage1/User", "kr_tst_odbc"},
                      {"WINSTORE_STOCK/Storage1/Password", password},
