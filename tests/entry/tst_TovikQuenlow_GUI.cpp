@@ -1,6 +1,7 @@
 #include "Dock_FordersView.h"
 #include "Dock_SlabsStock.h"
 #include "KR_FoldersView_Proxy.h"
+#include "KR_GuiMain.h"
 #include "KR_MessageBox.h"
 #include "KR_Platform.h"
 #include "KR_SqlQueryModel.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
@@ -55,6 +57,13 @@
 
 namespace
 {
+// A laptop's screen (1366 x 768) and an office one (1920 x 1080) side by
+// side, set before the application starts its platform.
+const bool var_Screens = []() {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=" KR_TEST_SCREENS));
+    return true;
+}();
+
 QStringList var_Log;
 void func_LogHandler(QtMsgType, const QMessageLogContext&, const QString& pText) { var_Log << pText; }
 
@@ -1028,6 +1037,65 @@ private slots:
                          && shown.endsWith(QStringLiteral(" 5 drawing(s) and 6 CSV file(s)")),
                      qPrintable(shown));
         }
+    }
+
+    // The office client shows itself maximised. With the scanner unplugged
+    // on its stable name and both docks open, it stays within its screen's
+    // free area, on a laptop's screen and on an office one. Restored, it
+    // comes back where the window manager puts it (one put the form's size
+    // at the screen's right edge) and grows to its least size there; it
+    // then lies within that area too.
+    void restoredClientWithinTheScreen_data()
+    {
+        QTest::addColumn<QString>("screenName");
+        QTest::newRow("laptop, 1366x768") << "laptop";
+        QTest::newRow("office, 1920x1080") << "office";
+    }
+    void restoredClientWithinTheScreen()
+    {
+        QFETCH(QString, screenName);
+        const auto look = programLook();
+        QScreen* screen = nullptr;
+        for (QScreen* candidate : QGuiApplication::screens()) {
+            if (candidate->name() == screenName)
+                screen = candidate;
+        }
+        QVERIFY2(screen, "the test's screens are not set up");
+        const QRect room = screen->availableGeometry();
+
+        ProgramWindow program(QStringLiteral("CLIENT"));
+        MainWindow& window = program.var_Window;
+        const QSize form = window.size();
+        window.setScreen(screen);
+        func_ShowMainWindow(window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The server accepts the program: its module loads into the window.
+        QVERIFY(program.load());
+        program.openScanner(var_ScannerById);
+        QTRY_VERIFY_WITH_TIMEOUT(program.scannerText()->text().endsWith(QStringLiteral(" not found")), 30000);
+        StatusBar_Docks* docks = program.client()->var_StatusBar_Docks;
+        docks->var_Button_Stock->setChecked(true);
+        docks->var_Button_Folders->setChecked(true);
+
+        const auto problem = [&]() -> QString {
+            settleLayouts();
+            const QRect frame = window.frameGeometry();
+            const QSize least = window.minimumSizeHint() + (frame.size() - window.size());
+            if (least.width() > room.width() || least.height() > room.height())
+                return QStringLiteral("least size %1 x %2").arg(least.width()).arg(least.height());
+            if (!room.contains(frame) || frame.width() < least.width() || frame.height() < least.height())
+                return QStringLiteral("at %1, %2 %3 x %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+            return QString();
+        };
+        QVERIFY(window.isMaximized());
+        QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
+
+        window.showNormal();
+        window.setGeometry(QRect(QPoint(room.right() + 1 - form.width(), room.top() + 40),
+                                 window.minimumSizeHint().expandedTo(form)));
+        QVERIFY(!window.isMaximized());
+        QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
+        QVERIFY(!window.isMaximized());
     }
 
     // A folders dock the user closed stays closed when the pages change,
