@@ -19,9 +19,12 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QScreen>
 #include <QSettings>
 #include <QStyle>
 #include <QTextStream>
+#include <QTimer>
+#include <QWindow>
 
 #ifdef KR_HAVE_QUICK
 #include <QQuickWindow>
@@ -109,6 +112,25 @@ void applyStyleSheet(const QString& pPath)
     QFile file(pPath);
     if (file.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+
+// A window in its normal state that lies partly outside its screen's free
+// area, or would once grown to its least size, is moved into it as far as
+// it fits there.
+void func_KeepWithinScreen(QWidget& pWindow)
+{
+    const QScreen* screen = pWindow.screen();
+    if (!screen || pWindow.windowState() != Qt::WindowNoState)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = pWindow.frameGeometry();
+    QRect wanted(frame.topLeft(), frame.size().expandedTo(pWindow.minimumSizeHint() + (frame.size() - pWindow.size())));
+    if (room.contains(wanted))
+        return;
+    wanted.moveLeft(qMax(room.left(), qMin(wanted.left(), room.right() + 1 - wanted.width())));
+    wanted.moveTop(qMax(room.top(), qMin(wanted.top(), room.bottom() + 1 - wanted.height())));
+    if (wanted.topLeft() != frame.topLeft())
+        pWindow.move(wanted.topLeft());
 }
 } // namespace
 
@@ -229,6 +251,28 @@ void func_LogSessionBanner(bool pStart)
         qCInfo(logInfo()).noquote() << line;
 }
 
+void func_ShowMainWindow(MainWindow& pWindow)
+{
+    if (var_IsTerminal) {
+        pWindow.show();
+        return;
+    }
+    pWindow.showMaximized();
+    // Restored, the window comes back where the window system puts it (one
+    // put the form's size at the screen's right edge) and grows to its least
+    // size there. Whenever its state or its size changes, what of it lies
+    // outside the screen's free area in the normal state is brought into
+    // it; a window the user only moves stays where it is put.
+    QWidget* window = &pWindow;
+    const auto keepWithin = [window]() {
+        QTimer::singleShot(0, window, [window]() { func_KeepWithinScreen(*window); });
+    };
+    QWindow* handle = pWindow.windowHandle();
+    QObject::connect(handle, &QWindow::windowStateChanged, window, keepWithin);
+    QObject::connect(handle, &QWindow::widthChanged, window, keepWithin);
+    QObject::connect(handle, &QWindow::heightChanged, window, keepWithin);
+}
+
 int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& pStarted)
 {
     qRegisterMetaType<QList<int>>();
@@ -332,10 +376,7 @@ int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& 
     });
     signalPipe.func_Install({SIGINT, SIGTERM});
 
-    if (var_IsTerminal)
-        window.show();
-    else
-        window.showMaximized();
+    func_ShowMainWindow(window);
     if (pStarted)
         pStarted(window);
     return application.exec();

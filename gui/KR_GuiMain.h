@@ -35,6 +35,11 @@ QString func_MissingSettingsText(const QString& pPath);
 bool func_LoadSettings();
 void func_LogSessionBanner(bool pStart);
 
+// Shows the window as the program does: the terminal as it is, the office
+// client maximised. Restored, the client lies within its screen's free
+// area, grown to its least size.
+void func_ShowMainWindow(MainWindow& pWindow);
+
 // The whole start-up and run of the program; returns the exit code.
 // pStarted runs once the window is shown, right before the event loop.
 int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& pStarted = {});

@@ -1,5 +1,6 @@
 #include "KR_Status.h"
 
+#include "KR_StatusLine.h"
 #include "KR_Thread_Scanner.h"
 #include "ui_KR_Status.h"
 
@@ -23,18 +24,24 @@ void KR_Status::slot_SetStatus_DontSleep(bool pStatus)
 
 void KR_Status::slot_SPortStatusChanged(int pStatus, QString pError)
 {
+    // The text shows what fits of itself. Where the frame has a tooltip of
+    // its own the text has none, so that the frame's shows over it too; a
+    // reason, which may be cut, carries its whole self as its tooltip.
+    KR_StatusLine* text = var_Ui->var_Text_BarCodeScanner;
     if (pStatus == KR_Thread_Scanner::SERIALPORT_OPEN) {
-        var_Ui->var_Text_BarCodeScanner->setText(tr("Running"));
+        text->setText(tr("Running"));
+        text->setToolTip(QString());
         var_Ui->var_Frame_BarCodeScanner->setToolTip(
             QStringLiteral("%1: %2").arg(tr("Port"), KR_Thread_Scanner::var_PortName) + QLatin1Char('\n')
             + QStringLiteral("%1: %2").arg(tr("Baud")).arg(KR_Thread_Scanner::var_BaudRate));
     } else if (KR_Thread_Scanner::var_PortName.isEmpty()) {
         // No port is configured: the port's error text ("Unknown error")
         // would only alarm.
-        var_Ui->var_Text_BarCodeScanner->setText(tr("No scanner"));
+        text->setText(tr("No scanner"));
+        text->setToolTip(QString());
         var_Ui->var_Frame_BarCodeScanner->setToolTip(tr("No barcode scanner is configured (BARCODE_SCANNER/PORT)."));
     } else {
-        var_Ui->var_Text_BarCodeScanner->setText(pError);
+        text->func_SetText(pError);
         var_Ui->var_Frame_BarCodeScanner->setToolTip(QString());
     }
 }

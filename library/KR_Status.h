@@ -13,7 +13,9 @@ class KR_Status;
 }
 
 // Status-bar widget: whether the computer is kept awake, and the barcode
-// scanner's state.
+// scanner's state. The scanner's text (a reason names the port) shows what
+// fits the room the bar gives it, in a widget no wider than its form: it
+// never widens the window nor takes the room of the bar's other texts.
 class KR_LIBRARY_EXPORT KR_Status : public QWidget
 {
     Q_OBJECT

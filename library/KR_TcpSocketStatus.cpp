@@ -3,8 +3,11 @@
 #include "KR_AnswerWait.h"
 #include "ui_KR_TcpSocketStatus.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QLayout>
 
 namespace
 {
@@ -21,9 +24,13 @@ KR_TcpSocketStatus::KR_TcpSocketStatus(QWidget* parent)
       var_Pixmap_Connected(QStringLiteral(":/Icons/Server Set/TcpSocket_24x24/TcpSocket_Connected.png"))
 {
     var_Ui->setupUi(this);
+    var_FormWidth = minimumWidth();
     var_Ui->var_Image->setPixmap(var_Pixmap_Disconnected);
     var_Ui->var_Message->setText(tr("Disconnected"));
     func_UpdateToolTip();
+    func_FitStates();
+    // A style sheet or the program sets the text's font later.
+    var_Ui->var_Message->installEventFilter(this);
 }
 
 KR_TcpSocketStatus::~KR_TcpSocketStatus()
@@ -90,6 +97,26 @@ void KR_TcpSocketStatus::func_ShowState()
                                  : var_NotAnswering ? tr("Not answering")
                                  : var_Waiting > 0  ? KR_AnswerWait::func_WaitingText()
                                                     : tr("Connected"));
+}
+
+bool KR_TcpSocketStatus::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == var_Ui->var_Message && pEvent->type() == QEvent::FontChange)
+        func_FitStates();
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void KR_TcpSocketStatus::func_FitStates()
+{
+    // A status bar short of room squeezes its widgets down to their least
+    // widths: at this one the state still reads whole.
+    const QFontMetrics metrics = var_Ui->var_Message->fontMetrics();
+    int widest = 0;
+    for (const QString& state : {tr("Disconnected"), tr("Not answering"), KR_AnswerWait::func_WaitingText(), tr("Connected")})
+        widest = qMax(widest, metrics.horizontalAdvance(state));
+    var_Ui->var_Message->setMinimumWidth(widest);
+    var_Ui->var_Frame->updateGeometry();
+    setMinimumWidth(qMax(var_FormWidth, layout()->totalMinimumSize().width()));
 }
 
 void KR_TcpSocketStatus::func_UpdateToolTip()

@@ -14,7 +14,8 @@ class KR_TcpSocketStatus;
 }
 
 // Status-bar widget: the state of the server connection, with the server's
-// and the MySQL server's address and port in its tooltip.
+// and the MySQL server's address and port in its tooltip. It is never
+// narrower than its longest state needs, so that every state reads whole.
 class KR_LIBRARY_EXPORT KR_TcpSocketStatus : public QWidget
 {
     Q_OBJECT
@@ -37,8 +38,13 @@ public slots:
     // waits, a connected server that has not failed to answer shows the wait.
     void slot_ServerWaiting(bool pWaiting);
 
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
     void func_UpdateToolTip();
+    // The least width at which every state reads whole, in the text's font now.
+    void func_FitStates();
     void func_ShowState();
 
     Ui::KR_TcpSocketStatus* var_Ui = nullptr;
@@ -51,6 +57,8 @@ private:
     bool var_Connected = false;
     bool var_NotAnswering = false;
     int var_Waiting = 0;
+    // The form's least width.
+    int var_FormWidth = 0;
 };
 
 #endif // KR_TCPSOCKETSTATUS_H

@@ -1,6 +1,7 @@
 #include "Dock_FordersView.h"
 #include "Dock_SlabsStock.h"
 #include "KR_FoldersView_Proxy.h"
+#include "KR_GuiMain.h"
 #include "KR_MessageBox.h"
 #include "KR_Platform.h"
 #include "KR_SqlQueryModel.h"
@@ -9,6 +10,8 @@
 #include "KR_StatusLineCheck.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_TestDb.h"
+#include "KR_Thread_Scanner.h"
+#include "MainWindow.h"
 #include "Mode_Cutting.h"
 #include "Mode_Manifest.h"
 #include "Mode_Nesting.h"
@@ -27,6 +30,8 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
@@ -53,6 +58,13 @@
 
 namespace
 {
+// A laptop's screen (1366 x 768) and an office one (1920 x 1080) side by
+// side, set before the application starts its platform.
+const bool var_Screens = []() {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=" KR_TEST_SCREENS));
+    return true;
+}();
+
 QStringList var_Log;
 void func_LogHandler(QtMsgType, const QMessageLogContext&, const QString& pText) { var_Log << pText; }
 
@@ -146,6 +158,58 @@ struct Client
     }
     QList<QTimer*> timers() const { return var_Module->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly); }
 };
+
+// The program's own window (the office client's build; the terminal's makes
+// the same status bar) with the module of the kind ("CLIENT", "LINE", "CNC",
+// "INFO") loaded into it, as the window loads it once the server has
+// accepted the program.
+struct ProgramWindow
+{
+    MainWindow var_Window{QStringLiteral("demo"), QStringLiteral("office")};
+    std::unique_ptr<KR_ClientModuleBase> var_Module;
+    explicit ProgramWindow(const QString& pKind)
+    {
+        if (pKind == QLatin1String("CLIENT"))
+            var_Module.reset(new TovikQuenlow_GUI_Client(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
+                                                         TQuenlow_NS::var_DatabaseName));
+        else
+            var_Module.reset(terminalModule(pKind));
+    }
+    ~ProgramWindow()
+    {
+        if (var_Module)
+            var_Module->func_UtilizeModule();
+        TQuenlow_NS::func_ClearSqlModels();
+        var_Module.reset();
+    }
+    TovikQuenlow_GUI_Client* client() const { return dynamic_cast<TovikQuenlow_GUI_Client*>(var_Module.get()); }
+    bool load()
+    {
+        if (!var_Module->func_InicializeModule(&var_Window))
+            return false;
+        if (TovikQuenlow_GUI_Client* office = client())
+            office->var_Dock_FordersView->func_InicializeDock();
+        return true;
+    }
+    // The scanner's thread opens the port and tells the window what it found.
+    void openScanner(const QString& pPort)
+    {
+        KR_Thread_Scanner::var_PortName = pPort;
+        emit var_Window.signal_SerialPort_Open(pPort);
+    }
+    QLabel* scannerText() const { return var_Window.var_Status->findChild<QLabel*>(QStringLiteral("var_Text_BarCodeScanner")); }
+};
+
+// Runs the layout requests posted so far, and those they post in turn, so
+// that the sizes read afterwards are those the layouts give.
+void settleLayouts()
+{
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// The stable name a USB scanner has on Linux.
+const QString var_ScannerById = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00");
 } // namespace
 
 // The office client module and the terminal modules in a main window, on the demo plant.
@@ -902,6 +966,163 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(KR_StatusLineCheck::problem(window, 1366, label, program), QString(), 30000);
         QCOMPARE(label->text(), program);
         QVERIFY(module->func_UtilizeModule());
+    }
+
+    // Every text of the status bar at its longest, in the office client's
+    // window and in each terminal's, at 1366 x 768 (and the client's at
+    // 1920 x 1080): the scanner unplugged on its stable name, the server
+    // connected and a screen waiting for it, Create CSV's message naming
+    // its session's import list under the plant's deep folders, the line's
+    // last program named at length. The window keeps its width; each text
+    // shows what fits in its room with the whole in its tooltip, and keeps
+    // a share of the bar; the connection's state reads whole. Beside a
+    // scanner that is fine (an office without one), and on an office
+    // screen, the client's message shows what was done, the session
+    // folder's own name and the counts.
+    void statusBarTextsKeepTheWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("scanner");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("client, 1366x768") << "CLIENT" << QSize(1366, 768) << var_ScannerById << false;
+        QTest::newRow("client, 1366x768, no scanner") << "CLIENT" << QSize(1366, 768) << QString() << true;
+        QTest::newRow("client, 1920x1080") << "CLIENT" << QSize(1920, 1080) << var_ScannerById << true;
+        QTest::newRow("line, 1366x768") << "LINE" << QSize(1366, 768) << var_ScannerById << false;
+        QTest::newRow("cnc, 1366x768") << "CNC" << QSize(1366, 768) << var_ScannerById << false;
+        QTest::newRow("info, 1366x768") << "INFO" << QSize(1366, 768) << var_ScannerById << false;
+    }
+    void statusBarTextsKeepTheWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, screen);
+        QFETCH(QString, scanner);
+        QFETCH(bool, readable);
+        const auto look = programLook();
+        // The plant keeps its nesting data deep in its network folders.
+        const QString key = QStringLiteral("MODE_NESTING/Folder/Local/NestingData");
+        const QVariant before = var_Settings->value(key);
+        const QString deep = path(QStringLiteral("network/office_data/Korvane/plant_quartz_worktops/nesting_data"));
+        QVERIFY(QDir().mkpath(deep + QStringLiteral("/Sessions")));
+        var_Settings->setValue(key, deep);
+        const auto restore = qScopeGuard([this, key, before]() { var_Settings->setValue(key, before); });
+
+        KR_Thread_Scanner::var_PortName.clear();
+        ProgramWindow program(kind);
+        MainWindow& window = program.var_Window;
+        QVERIFY(program.load());
+        window.resize(screen);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), screen, 30000);
+
+        if (scanner.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(program.scannerText()->text(), QStringLiteral("No scanner"), 30000);
+        } else {
+            program.openScanner(scanner);
+            QTRY_COMPARE_WITH_TIMEOUT(program.scannerText()->text(), QStringLiteral("Scanner port %1 not found").arg(scanner), 30000);
+        }
+        window.var_TcpSocketStatus->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 1);
+        window.var_TcpSocketStatus->slot_ServerWaiting(true);
+        const auto* connection = window.var_TcpSocketStatus->findChild<QLabel*>(QStringLiteral("var_Message"));
+        QCOMPARE(connection->text(), QStringLiteral("Waiting for the server\u2026"));
+        QString session;
+        QString message;
+        if (TovikQuenlow_GUI_Client* office = program.client()) {
+            // The pages start with the module's data: the nesting page its session.
+            QSignalSpy loaded(office, &KR_ModuleBase::signal_ModuleLoaded);
+            QVERIFY(office->func_InicializeData());
+            QVERIFY(loaded.count() > 0 || loaded.wait(30000));
+            session = office->var_Mode_Nesting->func_SessionPath();
+            QVERIFY(session.startsWith(deep));
+            message = QStringLiteral("Create CSV: %1 written with %2 drawing(s) and %3 CSV file(s)")
+                          .arg(QDir::toNativeSeparators(session + QStringLiteral("/NestingImport_10-15-00.csv")))
+                          .arg(5)
+                          .arg(6);
+        } else {
+            message = QStringLiteral("Save DBase: %1 written").arg(deep);
+        }
+        window.statusBar()->showMessage(message);
+        if (kind == QLatin1String("LINE")) {
+            auto* line = static_cast<TovikQuenlow_GUI_Line*>(program.var_Module.get());
+            QString name = QStringLiteral("100240");
+            while (line->var_Label_LastProgram->fontMetrics().horizontalAdvance(name) < 2 * screen.width())
+                name += QStringLiteral("_Calacatta_Gold_Worktop_%1").arg(name.size());
+            line->func_SetLastProgramToPLC(name);
+        }
+
+        const auto problem = [&]() {
+            settleLayouts();
+            return KR_StatusLineCheck::statusBarProblem(window, screen.width());
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
+        auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("var_StatusLine"));
+        QCOMPARE(line->text(), message);
+        if (readable) {
+            const QString shown = KR_StatusLineCheck::shownText(line);
+            const QString folder = QDir::separator() + QFileInfo(session).fileName() + QDir::separator();
+            QVERIFY2(shown.startsWith(QStringLiteral("Create CSV: ")) && shown.contains(folder)
+                         && shown.endsWith(QStringLiteral(" 5 drawing(s) and 6 CSV file(s)")),
+                     qPrintable(shown));
+        }
+    }
+
+    // The office client shows itself maximised. With the scanner unplugged
+    // on its stable name and both docks open, it stays within its screen's
+    // free area, on a laptop's screen and on an office one. Restored, it
+    // comes back where the window manager puts it (one put the form's size
+    // at the screen's right edge) and grows to its least size there; it
+    // then lies within that area too.
+    void restoredClientWithinTheScreen_data()
+    {
+        QTest::addColumn<QString>("screenName");
+        QTest::newRow("laptop, 1366x768") << "laptop";
+        QTest::newRow("office, 1920x1080") << "office";
+    }
+    void restoredClientWithinTheScreen()
+    {
+        QFETCH(QString, screenName);
+        const auto look = programLook();
+        QScreen* screen = nullptr;
+        for (QScreen* candidate : QGuiApplication::screens()) {
+            if (candidate->name() == screenName)
+                screen = candidate;
+        }
+        QVERIFY2(screen, "the test's screens are not set up");
+        const QRect room = screen->availableGeometry();
+
+        ProgramWindow program(QStringLiteral("CLIENT"));
+        MainWindow& window = program.var_Window;
+        const QSize form = window.size();
+        window.setScreen(screen);
+        func_ShowMainWindow(window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The server accepts the program: its module loads into the window.
+        QVERIFY(program.load());
+        program.openScanner(var_ScannerById);
+        QTRY_VERIFY_WITH_TIMEOUT(program.scannerText()->text().endsWith(QStringLiteral(" not found")), 30000);
+        StatusBar_Docks* docks = program.client()->var_StatusBar_Docks;
+        docks->var_Button_Stock->setChecked(true);
+        docks->var_Button_Folders->setChecked(true);
+
+        const auto problem = [&]() -> QString {
+            settleLayouts();
+            const QRect frame = window.frameGeometry();
+            const QSize least = window.minimumSizeHint() + (frame.size() - window.size());
+            if (least.width() > room.width() || least.height() > room.height())
+                return QStringLiteral("least size %1 x %2").arg(least.width()).arg(least.height());
+            if (!room.contains(frame) || frame.width() < least.width() || frame.height() < least.height())
+                return QStringLiteral("at %1, %2 %3 x %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+            return QString();
+        };
+        QVERIFY(window.isMaximized());
+        QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
+
+        window.showNormal();
+        window.setGeometry(QRect(QPoint(room.right() + 1 - form.width(), room.top() + 40),
+                                 window.minimumSizeHint().expandedTo(form)));
+        QVERIFY(!window.isMaximized());
+        QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
+        QVERIFY(!window.isMaximized());
     }
 
     // A folders dock the user closed stays closed when the pages change,

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -225,8 +226,10 @@ private slots:
 
     // Create CSV's message names the session's whole path. On a laptop's
     // screen and on an office one the window keeps the width it has: the
-    // status line shows what fits of the message, its start and its end, and
-    // keeps the whole of it in its tooltip; a later short message shows whole.
+    // status line shows what fits of the message, the path's leading folders
+    // cut first, so that what was done, the session folder's own name and
+    // the counts stay; it keeps the whole of it in its tooltip; a later short
+    // message shows whole.
     void longMessageKeepsTheWindow_data()
     {
         QTest::addColumn<QSize>("screen");
@@ -250,8 +253,9 @@ private slots:
         window.statusBar()->showMessage(message);
         QTRY_COMPARE_WITH_TIMEOUT(KR_StatusLineCheck::problem(window, screen.width(), line, message), QString(), 30000);
         const QString shown = KR_StatusLineCheck::shownText(line);
-        QVERIFY2(shown.startsWith(QStringLiteral("Create CSV: /home/office/"))
-                     && shown.endsWith(QStringLiteral(" written with 5 drawing(s) and 6 CSV file(s)")) && shown != message,
+        const QString folder = QLatin1Char('/') + QFileInfo(session).fileName() + QLatin1Char('/');
+        QVERIFY2(shown.startsWith(QStringLiteral("Create CSV: ")) && shown.contains(folder)
+                     && shown.endsWith(QStringLiteral(" with 5 drawing(s) and 6 CSV file(s)")) && shown != message,
                  qPrintable(shown));
         QCOMPARE(line->text(), message);
 

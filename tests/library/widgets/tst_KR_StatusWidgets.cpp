@@ -5,6 +5,7 @@
 #include "msg_LostConnection.h"
 
 #include <QFont>
+#include <QHBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -88,7 +89,57 @@ private slots:
         QCOMPARE(status.objectName(), QStringLiteral("KR_TcpSocketStatus"));
         QCOMPARE(status.minimumHeight(), 26);
         QCOMPARE(status.maximumHeight(), 26);
-        QCOMPARE(status.minimumWidth(), 150);
+        QVERIFY(status.minimumWidth() >= 150);
+    }
+
+    // A status bar short of room gives the field its least width: there each
+    // state reads whole, also in a font set after it was made (a style sheet).
+    void socketStateReadable_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<QString>("text");
+        const QString waiting = QStringLiteral("Waiting for the server\u2026");
+        for (int pointSize : {8, 16}) {
+            QTest::addRow("disconnected, %d pt", pointSize) << 0 << pointSize << QStringLiteral("Disconnected");
+            QTest::addRow("connected, %d pt", pointSize) << 1 << pointSize << QStringLiteral("Connected");
+            QTest::addRow("waiting, %d pt", pointSize) << 2 << pointSize << waiting;
+            QTest::addRow("not answering, %d pt", pointSize) << 3 << pointSize << QStringLiteral("Not answering");
+        }
+    }
+    void socketStateReadable()
+    {
+        QFETCH(int, state);
+        QFETCH(int, pointSize);
+        QFETCH(QString, text);
+        QWidget bar;
+        auto* layout = new QHBoxLayout(&bar);
+        layout->setContentsMargins(0, 0, 0, 0);
+        // A scanner's reason beside it asks for all the room there is.
+        auto* reason = new KR_StatusLine(&bar);
+        reason->func_SetText(QString(300, QLatin1Char('x')));
+        layout->addWidget(reason);
+        auto* status = new KR_TcpSocketStatus(&bar);
+        layout->addWidget(status);
+        QFont font = status->font();
+        font.setPointSize(pointSize);
+        status->setFont(font);
+        if (state > 0)
+            status->slot_SocketStateChanged(QAbstractSocket::ConnectedState, -1);
+        if (state == 2)
+            status->slot_ServerWaiting(true);
+        if (state == 3)
+            status->slot_ServerNotAnswering();
+        bar.resize(layout->minimumSize().width(), 26);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        auto* message = status->findChild<QLabel*>(QStringLiteral("var_Message"));
+        QCOMPARE(message->text(), text);
+        QTRY_COMPARE_WITH_TIMEOUT(reason->width(), reason->minimumSizeHint().width(), 10000);
+        QVERIFY2(message->contentsRect().width() >= message->fontMetrics().horizontalAdvance(text),
+                 qPrintable(QStringLiteral("%1 px for %2 px of text")
+                                .arg(message->contentsRect().width())
+                                .arg(message->fontMetrics().horizontalAdvance(text))));
     }
 
     void keepAwake()
@@ -110,17 +161,28 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QString>("textToolTip");
         const QString port = QStringLiteral("ttyUSB3");
         QTest::newRow("open") << port << 1 << QStringLiteral("No error") << QStringLiteral("Running")
-                              << QStringLiteral("Port: ttyUSB3\nBaud: 19200");
+                              << QStringLiteral("Port: ttyUSB3\nBaud: 19200") << QString();
         QTest::newRow("closed with a reason") << port << 0 << QStringLiteral("Permission denied")
-                                              << QStringLiteral("Permission denied") << QString();
-        QTest::newRow("closed without text") << port << 0 << QString() << QString() << QString();
-        QTest::newRow("unknown state") << port << 5 << QStringLiteral("odd") << QStringLiteral("odd") << QString();
+                                              << QStringLiteral("Permission denied") << QString()
+                                              << QStringLiteral("Permission denied");
+        QTest::newRow("closed without text") << port << 0 << QString() << QString() << QString() << QString();
+        QTest::newRow("unknown state") << port << 5 << QStringLiteral("odd") << QStringLiteral("odd") << QString()
+                                       << QStringLiteral("odd");
         // The closed port's start state carries the port's "Unknown error".
         QTest::newRow("no scanner configured") << QString() << 0 << QStringLiteral("Unknown error")
                                                << QStringLiteral("No scanner")
-                                               << QStringLiteral("No barcode scanner is configured (BARCODE_SCANNER/PORT).");
+                                               << QStringLiteral("No barcode scanner is configured (BARCODE_SCANNER/PORT).")
+                                               << QString();
+        // A USB scanner's stable name on Linux, the scanner unplugged; a
+        // port another program holds.
+        const QString byId = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00");
+        const QString notFound = QStringLiteral("Scanner port %1 not found").arg(byId);
+        QTest::newRow("stable name, unplugged") << byId << 0 << notFound << notFound << QString() << notFound;
+        const QString inUse = QStringLiteral("Scanner port COM3: in use by another program or no permission");
+        QTest::newRow("held by another program") << QStringLiteral("COM3") << 0 << inUse << inUse << QString() << inUse;
     }
 
     void scannerState()
@@ -130,6 +192,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, text);
         QFETCH(QString, toolTip);
+        QFETCH(QString, textToolTip);
         KR_Thread_Scanner::var_PortName = port;
         KR_Thread_Scanner::var_BaudRate = 19200;
         KR_Status status;
@@ -137,27 +200,64 @@ private slots:
         auto* frame = status.findChild<QFrame*>(QStringLiteral("var_Frame_BarCodeScanner"));
         QVERIFY(label && frame);
         QCOMPARE(label->text(), QStringLiteral("Stopped"));
+        const int least = status.minimumSizeHint().width();
         status.slot_SPortStatusChanged(1, QString());
         status.slot_SPortStatusChanged(state, error);
         QCOMPARE(label->text(), text);
         QCOMPARE(frame->toolTip(), toolTip);
+        // The text shows what fits: whatever it says, the widget asks for
+        // no more room than before, and a reason, which may be cut, is
+        // whole in the text's own tooltip.
+        QCOMPARE(label->toolTip(), textToolTip);
+        QCOMPARE(status.minimumSizeHint().width(), least);
     }
 
     // A status line shows what fits of its text at the width and in the font
     // it has, whenever they change: the start and the end of a long text
-    // with "…" between them. Its least width is the same whatever the text,
-    // and the whole text stays its text and its tooltip.
+    // with "…" between them. A path in the text gives up its leading folders
+    // first, then what follows its own folder, so that the start, that
+    // folder's name and the end stay (pieces: what stays in sight in a line
+    // just wide enough for them, width -1). Its least width is the same
+    // whatever the text, and the whole text stays its text and its tooltip.
     void statusLine_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("pointSize");
+        QTest::addColumn<QStringList>("pieces");
         const QString path = QStringLiteral("/srv/plant/office/nesting/2024-03-05/session_101500/NestingImport_20240305.csv");
         const QString message = QStringLiteral("Create CSV: %1 written with 5 drawing(s) and 6 CSV file(s)").arg(path);
-        QTest::newRow("short text, whole") << QStringLiteral("EST: 2 of 2 part(s) sorted") << 400 << 0;
-        QTest::newRow("long message, cut") << message << 300 << 0;
-        QTest::newRow("long message, larger font") << message << 300 << 20;
-        QTest::newRow("narrower than the mark") << path << 4 << 0;
+        QTest::newRow("short text, whole") << QStringLiteral("EST: 2 of 2 part(s) sorted") << 400 << 0 << QStringList();
+        QTest::newRow("long message, cut") << message << 300 << 0 << QStringList();
+        QTest::newRow("long message, larger font") << message << 300 << 20 << QStringList();
+        QTest::newRow("narrower than the mark") << path << 4 << 0 << QStringList();
+
+        const QString session = QStringLiteral("/home/office/Korvane/network/nesting/Sessions/05-03-2024aBcDeF/"
+                                               "NestingImport_10-15-00.csv");
+        const QString created = QStringLiteral("Create CSV: %1 written with 5 drawing(s) and 6 CSV file(s)");
+        const QStringList kept{QStringLiteral("Create CSV: "), QStringLiteral("/05-03-2024aBcDeF/"),
+                               QStringLiteral(" 6 CSV file(s)")};
+        QTest::newRow("session folder and counts") << created.arg(session) << -1 << 0 << kept;
+        QTest::newRow("session folder and counts, larger font") << created.arg(session) << -1 << 20 << kept;
+        QTest::newRow("only the leading folders go")
+            << created.arg(session) << -1 << 0
+            << QStringList{QStringLiteral("Create CSV: "),
+                           QStringLiteral("/05-03-2024aBcDeF/NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)")};
+        QTest::newRow("windows path with spaces")
+            << created.arg(QStringLiteral("C:\\Users\\Office Manager\\Korvane Data\\network\\nesting\\Sessions\\"
+                                          "05-03-2024aBcDeF\\NestingImport_10-15-00.csv"))
+            << -1 << 0
+            << QStringList{QStringLiteral("Create CSV: "), QStringLiteral("\\05-03-2024aBcDeF\\"),
+                           QStringLiteral(" 6 CSV file(s)")};
+        QTest::newRow("scanner's stable name")
+            << QStringLiteral("Scanner port /dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00 not found")
+            << -1 << 0
+            << QStringList{QStringLiteral("Scanner port "), QStringLiteral("/by-id/"), QStringLiteral("-if00 not found")};
+        QTest::newRow("two paths")
+            << QStringLiteral("Moved /srv/plant/lines/Line_1/Programs/100240_A.pgm to /srv/plant/lines/Line_1/Backup/100240_A.pgm")
+            << -1 << 0
+            << QStringList{QStringLiteral("Moved "), QStringLiteral("/Programs/100240_A.pgm to "),
+                           QStringLiteral("/Backup/100240_A.pgm")};
     }
 
     void statusLine()
@@ -165,6 +265,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, width);
         QFETCH(int, pointSize);
+        QFETCH(QStringList, pieces);
+        const QChar mark(0x2026);
         KR_StatusLine line;
         const int least = line.minimumSizeHint().width();
         line.func_SetText(text);
@@ -176,17 +278,32 @@ private slots:
             font.setPointSize(pointSize);
             line.setFont(font);
         }
+        const QFontMetrics metrics = line.fontMetrics();
+        if (width < 0)
+            width = metrics.horizontalAdvance(pieces.join(mark)) + 2;
         line.resize(width, line.sizeHint().height());
 
-        const QFontMetrics metrics = line.fontMetrics();
         const QString shown = line.func_ShownText();
         QVERIFY2(metrics.horizontalAdvance(shown) <= line.contentsRect().width(), qPrintable(shown));
         const bool whole = metrics.horizontalAdvance(text) <= line.contentsRect().width();
         QCOMPARE(shown == text, whole);
+        // What shows is the text with stretches of it cut: its start, its
+        // end and pieces of it in order between them.
         if (!whole && !shown.isEmpty()) {
-            const QChar mark(0x2026);
-            QCOMPARE(shown.count(mark), 1);
-            QVERIFY2(text.startsWith(shown.section(mark, 0, 0)) && text.endsWith(shown.section(mark, 1)), qPrintable(shown));
+            const QStringList kept = shown.split(mark);
+            QVERIFY2(kept.size() > 1 && text.startsWith(kept.first()) && text.endsWith(kept.last()), qPrintable(shown));
+            qsizetype at = 0;
+            for (const QString& piece : kept) {
+                at = text.indexOf(piece, at);
+                QVERIFY2(at >= 0, qPrintable(shown));
+                at += piece.size();
+            }
+        }
+        qsizetype at = 0;
+        for (const QString& piece : pieces) {
+            at = shown.indexOf(piece, at);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" not in \"%2\"").arg(piece, shown)));
+            at += piece.size();
         }
         // What it paints is what it shows.
         QLabel painted(shown);
