@@ -475,11 +475,28 @@ private slots:
         QSqlQuery lock(holder);
         QVERIFY2(lock.exec(QStringLiteral("LOCK TABLES %1.manifest_activity WRITE").arg(KR_TestDb::schema())),
                  qPrintable(lock.lastError().text()));
+        // Released however the test ends: other test programs share the schema.
+        const auto release = qScopeGuard([&lock]() { lock.exec(QStringLiteral("UNLOCK TABLES")); });
         const auto loaderWaits = [&holder]() {
             QSqlQuery query(holder);
             return query.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
                                              "CONNECTION_ID() AND INFO LIKE '%view_manifest_activity%'"))
                    && query.next() && query.value(0).toInt() > 0;
+        };
+        // What the database's connections are doing, for a failure.
+        const auto processes = [&holder]() {
+            QSqlQuery query(holder);
+            QStringList lines;
+            if (query.exec(QStringLiteral("SELECT ID, DB, COMMAND, TIME, STATE, LEFT(INFO, 160) FROM information_schema.PROCESSLIST "
+                                          "WHERE ID <> CONNECTION_ID() AND COMMAND <> 'Sleep'"))) {
+                while (query.next()) {
+                    QStringList fields;
+                    for (int i = 0; i < 6; ++i)
+                        fields << query.value(i).toString();
+                    lines << fields.join(QLatin1String(" | "));
+                }
+            }
+            return lines.join(QLatin1Char('\n'));
         };
 
         Client client;
@@ -494,7 +511,7 @@ private slots:
         QVERIFY(module->var_Mode_Cutting->isEnabled());
         QVERIFY2(!watch.var_Seen, "the slab-stock dock was set up before the last page");
 
-        QTRY_VERIFY_WITH_TIMEOUT(loaderWaits(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(loaderWaits(), qPrintable(processes()), 30000);
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(sent.count(), 0);
         QVERIFY(lock.exec(QStringLiteral("UNLOCK TABLES")));
