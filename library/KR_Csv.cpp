@@ -75,18 +75,24 @@ void func_FieldBounds(const char* pLine, qsizetype pLength, const QByteArray& pS
     }
 }
 
+// Takes the frame pFrame (one character; empty: none) off each end of a
+// value where it stands.
+void func_TakeFrame(QString& pValue, const QString& pFrame)
+{
+    if (pFrame.isEmpty() || pValue.size() <= 1)
+        return;
+    if (pValue.startsWith(pFrame))
+        pValue.remove(0, 1);
+    if (pValue.endsWith(pFrame))
+        pValue.chop(1);
+}
+
 // A value as whole records read it: white space around it is no part of
-// it, nor is its frame (pFrame; empty when values are not framed), one
-// character at each end as the import takes it off.
+// it, nor is its frame (pFrame; empty when values are not framed).
 QString func_ValueOff(QString pValue, const QString& pFrame)
 {
     pValue = pValue.trimmed();
-    if (!pFrame.isEmpty() && pValue.size() > 1) {
-        if (pValue.startsWith(pFrame))
-            pValue.remove(0, 1);
-        if (pValue.endsWith(pFrame))
-            pValue.chop(1);
-    }
+    func_TakeFrame(pValue, pFrame);
     return pValue.trimmed();
 }
 
@@ -619,12 +625,8 @@ bool KR_Csv::func_NamesRecord(const char* pLine, const qsizetype* pStarts, const
 
 void KR_Csv::func_FrameOff(QString& pValue) const
 {
-    if (!var_ImportValueIsFramed || pValue.size() <= 1 || var_ImportValueFrame.isEmpty())
-        return;
-    if (pValue.startsWith(var_ImportValueFrame))
-        pValue.remove(0, 1);
-    if (pValue.endsWith(var_ImportValueFrame))
-        pValue.chop(1);
+    if (var_ImportValueIsFramed)
+        func_TakeFrame(pValue, var_ImportValueFrame);
 }
 
 bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
