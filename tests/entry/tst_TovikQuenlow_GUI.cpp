@@ -469,8 +469,15 @@ private slots:
     // loader's thread has gone.
     void loadedWithTheLoader()
     {
+        QTest::failOnWarning("QSqlQuery::exec: called before driver has been set up");
         QSqlDatabase holder = QSqlDatabase::cloneDatabase(QSqlDatabase::database(QStringLiteral("MySQL_Default"), false),
                                                           QStringLiteral("tst_gui_holder"));
+        // The connection goes once the lock below is released on it.
+        const auto remove = qScopeGuard([&holder]() {
+            holder.close();
+            holder = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("tst_gui_holder"));
+        });
         QVERIFY(holder.open());
         QSqlQuery lock(holder);
         QVERIFY2(lock.exec(QStringLiteral("LOCK TABLES %1.manifest_activity WRITE").arg(KR_TestDb::schema())),
@@ -538,9 +545,6 @@ private slots:
         QCOMPARE(goneBeforeThreads, QStringList());
         for (const QString& name : connections)
             QVERIFY2(!QSqlDatabase::contains(name), qPrintable(name));
-        holder.close();
-        holder = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("tst_gui_holder"));
     }
 
     // Folder-reconnect timers: 1 ms without a mount script, 10 s with one; one per command.

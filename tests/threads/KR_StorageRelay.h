@@ -9,6 +9,14 @@
 // ports never share one. The relay counts as started only once socat itself
 // holds the listening socket; an address another program holds is refused,
 // saying so.
+//
+// socat ends with the program that started it, however that ends (a crash,
+// a time-out, a signal): the kernel kills it when its parent goes. A relay
+// is started from the program's main thread only, as the kernel counts the
+// thread that started a process as its parent. socat's child for a
+// connection does not keep the listening socket; it ends when its
+// connection's client closes, and the clients are this program's: they
+// close when it ends.
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -22,6 +30,9 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <csignal>
+
+#include <sys/prctl.h>
 #include <unistd.h>
 
 class KR_StorageRelay
@@ -48,9 +59,23 @@ public:
     {
         stop();
         var_Address = func_AddressFor(pSuitePort);
+        if (::gettid() != ::getpid())
+            return fail(pError, QStringLiteral("a relay starts from the program's main thread only: socat would end with "
+                                               "the thread that started it"));
         const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
         if (socat.isEmpty())
             return fail(pError, QStringLiteral("socat is missing (scripts/packages.txt)"));
+        // Between fork and exec, in socat: killed when this program ends. A
+        // program that ended before that line has already left socat to
+        // another parent, and socat goes at once.
+        const pid_t program = ::getpid();
+        var_Socat.setChildProcessModifier([program]() {
+            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != program) {
+                static const char said[] = "socat is not tied to the program that starts it\n";
+                [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, said, sizeof(said) - 1);
+                ::_exit(127);
+            }
+        });
         var_Socat.start(socat, {QStringLiteral("TCP-LISTEN:%1,bind=%2,reuseaddr,fork").arg(var_Port).arg(var_Address),
                                 QStringLiteral("TCP:%1:%2").arg(pHost).arg(pPort)});
         if (!var_Socat.waitForStarted(30000))

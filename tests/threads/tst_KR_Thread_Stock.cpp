@@ -10,6 +10,7 @@
 #include "TQuenlow_SlabStock.h"
 
 #include <QMutex>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSemaphore>
@@ -108,6 +109,29 @@ class tst_KR_Thread_Stock : public QObject
     }
 
     static QTimer* timerOf(KR_Thread_Stock& pWorker) { return pWorker.findChild<QTimer*>(); }
+
+    // The sockets on port 3306 of pAddress that a program holds (the kernel
+    // lists those none holds, such as a closed connection's last wait, with
+    // inode 0): "<local> <remote> <state>" as /proc/net/tcp gives them.
+    static QStringList socketsOn(const QString& pAddress)
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return {QStringLiteral("/proc/net/tcp: %1").arg(table.errorString())};
+        const QByteArray local = QStringLiteral("%1:%2")
+                                     .arg(qToBigEndian(QHostAddress(pAddress).toIPv4Address()), 8, 16, QLatin1Char('0'))
+                                     .arg(KR_StorageRelay::var_Port, 4, 16, QLatin1Char('0'))
+                                     .toUpper()
+                                     .toLatin1();
+        QStringList sockets;
+        const QList<QByteArray> lines = table.readAll().split('\n');
+        for (const QByteArray& line : lines) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields.at(1) == local && fields.at(9) != "0")
+                sockets << QString::fromLatin1(fields.at(1) + ' ' + fields.at(2) + ' ' + fields.at(3));
+        }
+        return sockets;
+    }
 
 private slots:
     void initTestCase()
@@ -453,6 +477,67 @@ private slots:
                                  .arg(KR_StorageRelay::func_AddressFor(KR_TestDb::port()));
         QVERIFY2(error.startsWith(said), qPrintable(error));
         QVERIFY(holder.isListening());
+    }
+
+    // A program that holds a relay and is killed leaves the relay's address
+    // free, with or without a connection open through the relay: nothing
+    // listens there and no program keeps a connection on it.
+    void relayEndsWithItsProgram_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("no connection") << false;
+        QTest::newRow("a connection open") << true;
+    }
+    void relayEndsWithItsProgram()
+    {
+        QFETCH(bool, connected);
+        // The far end is a listener of this test's: the relay's address,
+        // made from its port, is no suite's while it listens. It greets
+        // what connects and keeps it.
+        QTcpServer database;
+        QVERIFY(database.listen(QHostAddress::LocalHost));
+        int peers = 0;
+        QObject::connect(&database, &QTcpServer::newConnection, &database, [&database, &peers] {
+            while (QTcpSocket* peer = database.nextPendingConnection()) {
+                peer->write("database");
+                ++peers;
+            }
+        });
+        const QString address = KR_StorageRelay::func_AddressFor(database.serverPort());
+        QStringList arguments{QString::number(database.serverPort())};
+        if (connected)
+            arguments << QStringLiteral("connect");
+        QProcess holder;
+        holder.start(QStringLiteral(KR_RELAY_HOLDER), arguments);
+        QTRY_VERIFY_WITH_TIMEOUT(holder.canReadLine() || holder.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(holder.readLine() == "relaying\n", holder.readAllStandardError().constData());
+        QCOMPARE(peers, connected ? 1 : 0);
+        QVERIFY(!socketsOn(address).isEmpty());
+
+        holder.kill(); // SIGKILL: the program ends without a word
+        QVERIFY(holder.waitForFinished(30000));
+        QTRY_VERIFY2_WITH_TIMEOUT(socketsOn(address).isEmpty(), qPrintable(socketsOn(address).join(QLatin1Char('\n'))), 30000);
+        QTcpServer next;
+        QVERIFY2(next.listen(QHostAddress(address), KR_StorageRelay::var_Port), qPrintable(next.errorString()));
+    }
+
+    // socat would end with the thread that started it: a relay is started
+    // from the program's main thread only, and another thread is refused.
+    void relayFromAnotherThreadRefused()
+    {
+        QTcpServer database;
+        QVERIFY(database.listen(QHostAddress::LocalHost));
+        bool started = true;
+        QString error;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            KR_StorageRelay relay;
+            started = relay.start(database.serverPort(), QStringLiteral("127.0.0.1"), database.serverPort(), &error);
+        }));
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        QVERIFY(!started);
+        QCOMPARE(error, QStringLiteral("a relay starts from the program's main thread only: socat would end with the thread "
+                                       "that started it"));
     }
 
     // The storage view over ODBC: the driver named "SQL Server" is the
