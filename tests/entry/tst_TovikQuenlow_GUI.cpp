@@ -51,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -207,6 +208,9 @@ void settleLayouts()
     for (int pass = 0; pass < 10; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
+
+// What the user does with the restored office client.
+enum Afterwards { NOTHING, RESIZED_ACROSS_THE_EDGE, PLACED_ACROSS_BOTH_SCREENS };
 
 // The stable name a USB scanner has on Linux.
 const QString var_ScannerById = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00");
@@ -1088,16 +1092,24 @@ private slots:
     // free area, on a laptop's screen and on an office one. Restored, it
     // comes back where the window manager puts it (one put the form's size
     // at the screen's right edge) and grows to its least size there; it
-    // then lies within that area too.
+    // then lies within that area too. What the user does with the window
+    // afterwards stays as they did it: a window resized across its screen's
+    // edge, or placed across both screens and resized, is not moved.
     void restoredClientWithinTheScreen_data()
     {
         QTest::addColumn<QString>("screenName");
-        QTest::newRow("laptop, 1366x768") << "laptop";
-        QTest::newRow("office, 1920x1080") << "office";
+        QTest::addColumn<int>("afterwards");
+        QTest::newRow("laptop, 1366x768") << "laptop" << int(NOTHING);
+        QTest::newRow("office, 1920x1080") << "office" << int(NOTHING);
+        QTest::newRow("laptop, then resized across its edge") << "laptop" << int(RESIZED_ACROSS_THE_EDGE);
+        QTest::newRow("office, then resized across its edge") << "office" << int(RESIZED_ACROSS_THE_EDGE);
+        QTest::newRow("office, then placed across both screens and resized") << "office"
+                                                                            << int(PLACED_ACROSS_BOTH_SCREENS);
     }
     void restoredClientWithinTheScreen()
     {
         QFETCH(QString, screenName);
+        QFETCH(int, afterwards);
         const auto look = programLook();
         QScreen* screen = nullptr;
         for (QScreen* candidate : QGuiApplication::screens()) {
@@ -1139,6 +1151,53 @@ private slots:
                                  window.minimumSizeHint().expandedTo(form)));
         QVERIFY(!window.isMaximized());
         QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
+        QVERIFY(!window.isMaximized());
+        if (afterwards == NOTHING)
+            return;
+
+        // The user puts the window somewhere: once the window system has
+        // taken the new geometry, what that set going has run, and the
+        // window is where the user put it.
+        QWindow* handle = window.windowHandle();
+        const auto userPuts = [&](const QRect& pGeometry) {
+            QSignalSpy moved(handle, &QWindow::xChanged);
+            QSignalSpy resized(handle, &QWindow::widthChanged);
+            const QRect before = window.geometry();
+            window.setGeometry(pGeometry);
+            const auto taken = [&](const QSignalSpy& pSpy, int pBefore, int pNow) {
+                return pNow == pBefore || std::any_of(pSpy.cbegin(), pSpy.cend(), [pNow](const QList<QVariant>& pArguments) {
+                           return pArguments.at(0).toInt() == pNow;
+                       });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(taken(moved, before.x(), pGeometry.x())
+                                         && taken(resized, before.width(), pGeometry.width()),
+                                     30000);
+            bool ran = false;
+            QTimer::singleShot(0, &window, [&ran]() { ran = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(ran, 30000);
+        };
+        // Where the laptop's screen ends and the office one begins.
+        const int between = screenName == QLatin1String("laptop") ? room.right() + 1 : room.left();
+        const QRect restored = window.geometry();
+        QRect put = restored;
+        if (afterwards == RESIZED_ACROSS_THE_EDGE) {
+            // The edge towards the other screen dragged 80 pixels onto it.
+            if (screenName == QLatin1String("laptop"))
+                put.setRight(between + 79);
+            else
+                put.setLeft(between - 80);
+        } else {
+            put.moveLeft(between - put.width() / 2);
+            userPuts(put);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(window.geometry(), put);
+            put.setWidth(put.width() + 40);
+        }
+        userPuts(put);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(window.geometry(), put);
         QVERIFY(!window.isMaximized());
     }
 
