@@ -1,5 +1,6 @@
 #include "Dock_FordersView.h"
 #include "Dock_SlabsStock.h"
+#include "KR_Delegate_Root.h"
 #include "KR_FoldersView_Proxy.h"
 #include "KR_GuiMain.h"
 #include "KR_MessageBox.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
@@ -49,8 +51,11 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QStyleOptionFrame>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include <algorithm>
@@ -207,6 +212,25 @@ void settleLayouts()
 {
     for (int pass = 0; pass < 10; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// The width in which a line edit shows its text: its contents less the
+// frame the style draws and the margins the edit keeps beside the text.
+int lineEditTextWidth(const QLineEdit* pEdit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(pEdit);
+    option.rect = pEdit->contentsRect();
+    option.lineWidth = pEdit->hasFrame() ? pEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, pEdit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (pEdit->isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = pEdit->style()->subElementRect(QStyle::SE_LineEditContents, &option, pEdit);
+    const QMargins margins = pEdit->textMargins();
+    // A line edit keeps two pixels free on either side of its text.
+    return contents.width() - margins.left() - margins.right() - 2 * 2;
 }
 
 // What the user does with the restored office client.
@@ -764,27 +788,34 @@ private slots:
 
     // Beside both docks on a 1366 x 768 screen, as they open or dragged wider
     // by the user, a page scrolls only up and down, and its main views and
-    // panels show their whole width. The manifest page shows its order parts.
+    // panels show their whole width. The manifest page shows its order parts;
+    // beside the docks dragged wider its tree and the parts' fields keep the
+    // width of the dates and orders they show, and the page scrolls sideways
+    // to them instead.
     void pageBesideBothDocks_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("views");
         QTest::addColumn<int>("wider");
-        QTest::newRow("order") << int(StatusBar_Modes::MODE_ORDER) << QStringList{"var_TableView", "var_GraphicsView"} << 0;
+        QTest::addColumn<bool>("sideways");
+        QTest::newRow("order") << int(StatusBar_Modes::MODE_ORDER) << QStringList{"var_TableView", "var_GraphicsView"} << 0
+                               << false;
         QTest::newRow("nesting") << int(StatusBar_Modes::MODE_NESTING)
-                                 << QStringList{"var_TabWidget", "var_TableView_Strips_Std", "var_TableView_Slabs"} << 0;
+                                 << QStringList{"var_TabWidget", "var_TableView_Strips_Std", "var_TableView_Slabs"} << 0
+                                 << false;
         QTest::newRow("cutting") << int(StatusBar_Modes::MODE_CUTTING) << QStringList{"var_TView_Feeder", "var_Frame_Lines"}
-                                 << 0;
+                                 << 0 << false;
         const QStringList manifest{"var_Frame_Filters", "var_Frame_View",      "var_Frame_Status",
                                    "var_TView_Manifests", "var_LEdit_TotalQty", "var_TView_Parts"};
-        QTest::newRow("manifest") << int(StatusBar_Modes::MODE_MANIFEST) << manifest << 0;
-        QTest::newRow("manifest, docks wider") << int(StatusBar_Modes::MODE_MANIFEST) << manifest << 100;
+        QTest::newRow("manifest") << int(StatusBar_Modes::MODE_MANIFEST) << manifest << 0 << false;
+        QTest::newRow("manifest, docks wider") << int(StatusBar_Modes::MODE_MANIFEST) << manifest << 100 << true;
     }
     void pageBesideBothDocks()
     {
         QFETCH(int, mode);
         QFETCH(QStringList, views);
         QFETCH(int, wider);
+        QFETCH(bool, sideways);
         const auto look = programLook();
         // Three saw lines, two of them side by side, as in the demo plant.
         const QStringList cutting{"Line_Qty", "Line_Layout", "LineID/Line_1", "LineID/Line_2", "LineID/Line_3",
@@ -828,7 +859,7 @@ private slots:
         const auto problem = [&]() -> QString {
             if (outer->horizontalScrollBar()->isVisible())
                 return QStringLiteral("the window scrolls sideways");
-            if (inner->horizontalScrollBar()->isVisible())
+            if (!sideways && inner->horizontalScrollBar()->isVisible())
                 return QStringLiteral("the page scrolls sideways");
             QList<const QWidget*> shownViews;
             for (const QString& name : views)
@@ -842,11 +873,14 @@ private slots:
                     return QStringLiteral("a view is missing");
                 const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
                                                                    : view->objectName();
-                // What every scroll area on its way shows.
-                QRect shown = shownIn(outer->viewport());
+                // What every scroll area on its way shows; a page that
+                // scrolls sideways brings the whole width of its contents
+                // into view.
+                const bool scrolled = sideways && inner->horizontalScrollBar()->isVisible();
+                QRect shown = scrolled ? shownIn(inner->widget()) : shownIn(outer->viewport());
                 for (const QWidget* parent = view->parentWidget(); parent; parent = parent->parentWidget()) {
                     const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-                    if (area && area->viewport() == parent)
+                    if (area && area->viewport() == parent && !(scrolled && (area == inner || area == outer)))
                         shown = shown.intersected(shownIn(parent));
                 }
                 const QRect at = shownIn(view);
@@ -869,6 +903,119 @@ private slots:
         }
         // The docks leave the page narrow indeed.
         QVERIFY2(outer->viewport()->width() < 800, qPrintable(QString::number(outer->viewport()->width())));
+    }
+
+    // The manifest page of the demo plant beside both docks, dragged wider by
+    // the user, with the order parts shown, on a laptop's screen and on an
+    // office one: the tree shows every date and every order's number whole,
+    // and the parts' fields the chosen order's whole date and number.
+    void manifestKeysShownWhole_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("laptop, 1366x768") << QSize(1366, 768);
+        QTest::newRow("office, 1920x1080") << QSize(1920, 1080);
+    }
+    void manifestKeysShownWhole()
+    {
+        QFETCH(QSize, screen);
+        const auto look = programLook();
+        Client client;
+        QMainWindow& window = client.var_Window;
+        programStatusBar(window);
+        TovikQuenlow_GUI_Client* module = client.var_Module.get();
+        QVERIFY(module->func_InicializeModule(&window));
+        module->var_Dock_FordersView->func_InicializeDock();
+        QSignalSpy loaded(module, &KR_ModuleBase::signal_ModuleLoaded);
+        QSignalSpy unloaded(module, &KR_ModuleBase::signal_ModuleUnloaded);
+        QVERIFY(module->func_InicializeData());
+        // The loaders stop however the test ends.
+        const auto unload = qScopeGuard([&]() {
+            if (!module->func_UtilizeModule())
+                unloaded.wait(30000);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+        window.resize(screen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        emit module->signal_SelectMode(StatusBar_Modes::MODE_MANIFEST);
+        module->var_StatusBar_Docks->var_Button_Stock->setChecked(true);
+        module->var_StatusBar_Docks->var_Button_Folders->setChecked(true);
+        // From the widths they opened with, 100 pixels wider, as far as each dock goes.
+        QDockWidget* stock = module->var_Dock_SlabsStock;
+        QDockWidget* folders = module->var_Dock_FordersView;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<int> widths{qMin(stock->width() + 100, stock->maximumWidth()),
+                                qMin(folders->width() + 100, folders->maximumWidth())};
+        window.resizeDocks({stock, folders}, widths, Qt::Horizontal);
+        QTRY_COMPARE_WITH_TIMEOUT((QList<int>{stock->width(), folders->width()}), widths, 10000);
+        Mode_Manifest* page = module->var_Mode_Manifest;
+        page->var_CBox_DisplayParts->setChecked(true);
+
+        QTreeView* tree = page->var_TView_Manifests;
+        QAbstractItemModel* model = tree->model();
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() >= 3, 30000);
+        // Where a row's key (a date, an order's number) is drawn in the
+        // tree's viewport, when it is not shown whole.
+        const auto keyCut = [&](const QModelIndex& pIndex) -> QString {
+            QStyleOptionViewItem option;
+            option.initFrom(tree);
+            option.rect = tree->visualRect(pIndex);
+            QList<Manifests::CellText> texts;
+            page->var_Delegate_Root->func_LayoutTexts(option, pIndex, &texts);
+            const bool isOrder = pIndex.parent().isValid();
+            if (texts.size() <= (isOrder ? 1 : 0))
+                return QStringLiteral("no key");
+            const Manifests::CellText& key = texts.at(isOrder ? 1 : 0);
+            const QRect box = key.var_TextRect.translated(option.rect.topLeft());
+            const int width = QFontMetrics(key.var_Font).horizontalAdvance(key.var_Text);
+            const int left = box.left() + (box.width() - width) / 2;
+            if (left >= 0 && left + width <= tree->viewport()->width())
+                return QString();
+            return QStringLiteral("%1 at %2..%3 of 0..%4")
+                .arg(key.var_Text)
+                .arg(left)
+                .arg(left + width - 1)
+                .arg(tree->viewport()->width() - 1);
+        };
+        const auto treeCuts = [&]() {
+            settleLayouts();
+            QStringList cuts;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex date = model->index(row, 0);
+                cuts << keyCut(date);
+                if (tree->isExpanded(date)) {
+                    for (int child = 0; child < model->rowCount(date); ++child)
+                        cuts << keyCut(model->index(child, 0, date));
+                }
+            }
+            cuts.removeAll(QString());
+            return cuts.join(QStringLiteral("; "));
+        };
+        // Each date opened in turn (the page keeps one open at a time).
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex date = model->index(row, 0);
+            tree->expand(date);
+            QTRY_COMPARE_WITH_TIMEOUT(treeCuts(), QString(), 10000);
+            if (model->rowCount(date) > 0)
+                tree->setCurrentIndex(model->index(0, 0, date));
+        }
+
+        // The fields show the chosen order's date and number whole.
+        QLineEdit* const fields[] = {page->var_LEdit_PartManifest, page->var_LEdit_PartOrder};
+        const auto fieldCuts = [&]() {
+            settleLayouts();
+            QStringList cuts;
+            for (const QLineEdit* field : fields) {
+                const int needed = field->fontMetrics().horizontalAdvance(field->text());
+                const int shown = lineEditTextWidth(field);
+                if (field->text().isEmpty() || needed > shown)
+                    cuts << QStringLiteral("%1 \"%2\" %3 in %4").arg(field->objectName(), field->text()).arg(needed).arg(shown);
+            }
+            return cuts.join(QStringLiteral("; "));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(fieldCuts(), QString(), 10000);
+        // What does not fit beside the docks scrolls: they keep their widths.
+        QCOMPARE((QList<int>{stock->width(), folders->width()}), widths);
     }
 
     // At the start of the day the slab-stock dock is filled while it is still
