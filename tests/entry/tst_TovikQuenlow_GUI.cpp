@@ -1,8 +1,8 @@
 #include "Dock_FordersView.h"
 #include "Dock_SlabsStock.h"
-#include "KR_Delegate_Root.h"
 #include "KR_FoldersView_Proxy.h"
 #include "KR_GuiMain.h"
+#include "KR_ManifestKeysCheck.h"
 #include "KR_MessageBox.h"
 #include "KR_Platform.h"
 #include "KR_SqlQueryModel.h"
@@ -33,7 +33,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
@@ -51,8 +50,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QStyleOptionFrame>
-#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -212,25 +209,6 @@ void settleLayouts()
 {
     for (int pass = 0; pass < 10; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
-
-// The width in which a line edit shows its text: its contents less the
-// frame the style draws and the margins the edit keeps beside the text.
-int lineEditTextWidth(const QLineEdit* pEdit)
-{
-    QStyleOptionFrame option;
-    option.initFrom(pEdit);
-    option.rect = pEdit->contentsRect();
-    option.lineWidth = pEdit->hasFrame() ? pEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, pEdit) : 0;
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    if (pEdit->isReadOnly())
-        option.state |= QStyle::State_ReadOnly;
-    option.features = QStyleOptionFrame::None;
-    const QRect contents = pEdit->style()->subElementRect(QStyle::SE_LineEditContents, &option, pEdit);
-    const QMargins margins = pEdit->textMargins();
-    // A line edit keeps two pixels free on either side of its text.
-    return contents.width() - margins.left() - margins.right() - 2 * 2;
 }
 
 // What the user does with the restored office client.
@@ -954,66 +932,25 @@ private slots:
         QTreeView* tree = page->var_TView_Manifests;
         QAbstractItemModel* model = tree->model();
         QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() >= 3, 30000);
-        // Where a row's key (a date, an order's number) is drawn in the
-        // tree's viewport, when it is not shown whole.
-        const auto keyCut = [&](const QModelIndex& pIndex) -> QString {
-            QStyleOptionViewItem option;
-            option.initFrom(tree);
-            option.rect = tree->visualRect(pIndex);
-            QList<Manifests::CellText> texts;
-            page->var_Delegate_Root->func_LayoutTexts(option, pIndex, &texts);
-            const bool isOrder = pIndex.parent().isValid();
-            if (texts.size() <= (isOrder ? 1 : 0))
-                return QStringLiteral("no key");
-            const Manifests::CellText& key = texts.at(isOrder ? 1 : 0);
-            const QRect box = key.var_TextRect.translated(option.rect.topLeft());
-            const int width = QFontMetrics(key.var_Font).horizontalAdvance(key.var_Text);
-            const int left = box.left() + (box.width() - width) / 2;
-            if (left >= 0 && left + width <= tree->viewport()->width())
-                return QString();
-            return QStringLiteral("%1 at %2..%3 of 0..%4")
-                .arg(key.var_Text)
-                .arg(left)
-                .arg(left + width - 1)
-                .arg(tree->viewport()->width() - 1);
-        };
-        const auto treeCuts = [&]() {
+        const auto treeCut = [&]() {
             settleLayouts();
-            QStringList cuts;
-            for (int row = 0; row < model->rowCount(); ++row) {
-                const QModelIndex date = model->index(row, 0);
-                cuts << keyCut(date);
-                if (tree->isExpanded(date)) {
-                    for (int child = 0; child < model->rowCount(date); ++child)
-                        cuts << keyCut(model->index(child, 0, date));
-                }
-            }
-            cuts.removeAll(QString());
-            return cuts.join(QStringLiteral("; "));
+            return KR_ManifestKeysCheck::treeCut(tree, page->var_Delegate_Root);
         };
         // Each date opened in turn (the page keeps one open at a time).
         for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex date = model->index(row, 0);
             tree->expand(date);
-            QTRY_COMPARE_WITH_TIMEOUT(treeCuts(), QString(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(treeCut(), QString(), 10000);
             if (model->rowCount(date) > 0)
                 tree->setCurrentIndex(model->index(0, 0, date));
         }
 
         // The fields show the chosen order's date and number whole.
-        QLineEdit* const fields[] = {page->var_LEdit_PartManifest, page->var_LEdit_PartOrder};
-        const auto fieldCuts = [&]() {
+        const auto fieldsCut = [&]() {
             settleLayouts();
-            QStringList cuts;
-            for (const QLineEdit* field : fields) {
-                const int needed = field->fontMetrics().horizontalAdvance(field->text());
-                const int shown = lineEditTextWidth(field);
-                if (field->text().isEmpty() || needed > shown)
-                    cuts << QStringLiteral("%1 \"%2\" %3 in %4").arg(field->objectName(), field->text()).arg(needed).arg(shown);
-            }
-            return cuts.join(QStringLiteral("; "));
+            return KR_ManifestKeysCheck::fieldsCut({page->var_LEdit_PartManifest, page->var_LEdit_PartOrder});
         };
-        QTRY_COMPARE_WITH_TIMEOUT(fieldCuts(), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fieldsCut(), QString(), 10000);
         // What does not fit beside the docks scrolls: they keep their widths.
         QCOMPARE((QList<int>{stock->width(), folders->width()}), widths);
     }
