@@ -23,8 +23,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTextStream>
-#include <QTimer>
-#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #ifdef KR_HAVE_QUICK
 #include <QQuickWindow>
@@ -132,6 +131,63 @@ void func_KeepWithinScreen(QWidget& pWindow)
     if (wanted.topLeft() != frame.topLeft())
         pWindow.move(wanted.topLeft());
 }
+
+// Brings a window restored from maximised within its screen's free area, and
+// with it the geometry changes that follow the restore at once: the window
+// system puts the window where it keeps it in the normal state (one put the
+// form's size at the screen's right edge), and the window then grows to its
+// least size there. These two are what the restore brings, in whichever
+// order the window system sends them, and both can be seen on the window
+// itself: it no longer covers the screen's free area as when maximised, and
+// it has reached its least size. Once both hold, the restore has settled and
+// the window is left alone: a move or a resize after that is the user's, and
+// the window stays where they put it, across two screens too. No timer
+// decides it, so a slow machine that sends the changes late is served alike.
+class RestoreWithinScreen : public QObject
+{
+public:
+    explicit RestoreWithinScreen(QWidget& pWindow) : QObject(&pWindow), var_Window(pWindow)
+    {
+        pWindow.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pWatched == &var_Window) {
+            const QEvent::Type type = pEvent->type();
+            if (type == QEvent::WindowStateChange) {
+                const auto* change = static_cast<QWindowStateChangeEvent*>(pEvent);
+                var_Restoring = change->oldState().testFlag(Qt::WindowMaximized)
+                                && var_Window.windowState() == Qt::WindowNoState;
+            }
+            // Looked at once the event has been handled and the window's
+            // geometry is its new one.
+            if (var_Restoring && (type == QEvent::WindowStateChange || type == QEvent::Move || type == QEvent::Resize))
+                QMetaObject::invokeMethod(this, &RestoreWithinScreen::settle, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    void settle()
+    {
+        if (!var_Restoring)
+            return;
+        const QScreen* screen = var_Window.screen();
+        if (!screen || var_Window.windowState() != Qt::WindowNoState) {
+            var_Restoring = false;
+            return;
+        }
+        func_KeepWithinScreen(var_Window);
+        const QSize least = var_Window.minimumSizeHint().expandedTo(var_Window.minimumSize());
+        const bool asMaximised = var_Window.frameGeometry().contains(screen->availableGeometry());
+        if (!asMaximised && var_Window.width() >= least.width() && var_Window.height() >= least.height())
+            var_Restoring = false;
+    }
+
+    QWidget& var_Window;
+    bool var_Restoring = false;
+};
 } // namespace
 
 QString func_ProgramName()
@@ -258,19 +314,9 @@ void func_ShowMainWindow(MainWindow& pWindow)
         return;
     }
     pWindow.showMaximized();
-    // Restored, the window comes back where the window system puts it (one
-    // put the form's size at the screen's right edge) and grows to its least
-    // size there. Whenever its state or its size changes, what of it lies
-    // outside the screen's free area in the normal state is brought into
-    // it; a window the user only moves stays where it is put.
-    QWidget* window = &pWindow;
-    const auto keepWithin = [window]() {
-        QTimer::singleShot(0, window, [window]() { func_KeepWithinScreen(*window); });
-    };
-    QWindow* handle = pWindow.windowHandle();
-    QObject::connect(handle, &QWindow::windowStateChanged, window, keepWithin);
-    QObject::connect(handle, &QWindow::widthChanged, window, keepWithin);
-    QObject::connect(handle, &QWindow::heightChanged, window, keepWithin);
+    // Restored from maximised, the window lies within its screen's free area;
+    // a window the user moves or resizes afterwards stays where it is put.
+    new RestoreWithinScreen(pWindow);
 }
 
 int func_GuiMain(int argc, char** argv, const std::function<void(MainWindow&)>& pStarted)

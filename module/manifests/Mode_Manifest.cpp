@@ -25,6 +25,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QStyleOptionFrame>
+#include <QStyleOptionViewItem>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -56,6 +59,10 @@ constexpr int R10 = Qt::UserRole + 10;
 constexpr int R11 = Qt::UserRole + 11;
 
 const QString kTimeFormat = QStringLiteral("[HH:mm:ss] dd-MM-yyyy");
+// How the parts pane shows the chosen order's date.
+const QString kPartsDateFormat = QStringLiteral("dd MMMM yyyy");
+// An order's number as the plant's orders have it: six digits.
+const QString kOrderNumber = QStringLiteral("100240");
 const QString kModule = QStringLiteral("TovikQuenlow");
 
 QString iniSetting(const QString& pKey)
@@ -137,6 +144,88 @@ void writeActivity(QStandardItem* pCell, const QVariant& pUsers, int pJob, const
     pCell->setData(pTime, R10);
 }
 
+// The width of the widest of the texts in the font, each digit counted as
+// the font's widest one.
+int widestText(const QFontMetrics& pMetrics, const QStringList& pTexts)
+{
+    QChar digit = QLatin1Char('0');
+    for (char candidate = '1'; candidate <= '9'; ++candidate) {
+        if (pMetrics.horizontalAdvance(QLatin1Char(candidate)) > pMetrics.horizontalAdvance(digit))
+            digit = QLatin1Char(candidate);
+    }
+    int width = 0;
+    for (QString text : pTexts) {
+        for (QChar& character : text) {
+            if (character.isDigit())
+                character = digit;
+        }
+        width = qMax(width, pMetrics.horizontalAdvance(text));
+    }
+    return width;
+}
+
+// The least width of a line edit that shows each of the texts whole in its
+// font, with the frame its style draws and the margins it keeps.
+int leastEditWidth(const QLineEdit* pEdit, const QStringList& pTexts)
+{
+    QStyleOptionFrame option;
+    option.initFrom(pEdit);
+    option.lineWidth = pEdit->hasFrame() ? pEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, pEdit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (pEdit->isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    const QMargins margins = pEdit->textMargins();
+    // A line edit keeps two pixels free on either side of its text.
+    const QSize text(widestText(pEdit->fontMetrics(), pTexts) + 2 * 2 + margins.left() + margins.right(),
+                     pEdit->fontMetrics().height() + margins.top() + margins.bottom());
+    return pEdit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, pEdit).width();
+}
+
+// The tree's least width: a date whole on a top-level row and an order's
+// number whole on a row of the level below, each where the delegate draws it
+// in the tree's font (centred in its box, in the row's own font, the first
+// column as wide as the two rows ask), after the indentation that holds the
+// branch's arrow; with the tree's frame and a vertical scroll bar.
+int leastTreeWidth(const QTreeView* pTree, const KR_Delegate_Base* pDelegate)
+{
+    QStandardItemModel sample;
+    auto* date = new KR_ManifestItem_Root(KR_ManifestItem_Base::KIND_DATE);
+    date->setData(QDate(2000, 12, 28), ROLE_DATE);
+    auto* order = new KR_ManifestItem_Root(KR_ManifestItem_Base::KIND_ORDER);
+    order->setData(kOrderNumber, ROLE_ORDER);
+    date->appendRow(order);
+    sample.appendRow(date);
+    struct Row
+    {
+        QModelIndex index;
+        int key;
+        int indent;
+    };
+    const int arrow = pTree->rootIsDecorated() ? pTree->indentation() : 0;
+    const QModelIndex dateIndex = sample.index(0, 0);
+    const Row rows[] = {{dateIndex, 0, arrow}, {sample.index(0, 0, dateIndex), 1, arrow + pTree->indentation()}};
+    QStyleOptionViewItem option;
+    option.initFrom(pTree);
+    option.rect = QRect();
+    int column = 0;
+    for (const Row& row : rows)
+        column = qMax(column, row.indent + pDelegate->sizeHint(option, row.index).width());
+    int width = 0;
+    for (const Row& row : rows) {
+        option.rect = QRect(0, 0, column - row.indent, 0);
+        QList<CellText> texts;
+        pDelegate->func_LayoutTexts(option, row.index, &texts);
+        if (texts.size() <= row.key)
+            continue;
+        const CellText& key = texts.at(row.key);
+        const int keyWidth = widestText(QFontMetrics(key.var_Font), {key.var_Text});
+        width = qMax(width, row.indent + key.var_TextRect.left() + (key.var_TextRect.width() + keyWidth + 1) / 2);
+    }
+    return width + 2 * pTree->frameWidth() + pTree->verticalScrollBar()->sizeHint().width();
+}
+
 std::function<int(QDialog*)>& dialogRunner()
 {
     static std::function<int(QDialog*)> runner;
@@ -185,6 +274,11 @@ Mode_Manifest::Mode_Manifest(QObject* parent) : KR_ModeBase(parent)
     // small screen they stand above the tree and the parts instead, each
     // about as high as the page.
     var_ScrollContents->installEventFilter(this);
+    // The tree and the parts' fields keep the width of the keys they show:
+    // the page scrolls rather than squeeze them.
+    for (QWidget* keys : std::initializer_list<QWidget*>{var_TView_Manifests, var_LEdit_PartManifest, var_LEdit_PartOrder})
+        keys->installEventFilter(this);
+    func_KeepKeysWhole();
     QBoxLayout* columns = var_MainLayout;
     TQuenlow_NS::func_FlowPageColumns(var_PageArea, columns,
                                       [columns](bool pStacked) { columns->setStretch(0, pStacked ? 1 : 0); });
@@ -801,7 +895,21 @@ bool Mode_Manifest::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pWatched == var_ScrollContents && pEvent->type() == QEvent::LayoutRequest)
         var_ScrollArea->setMinimumWidth(var_ScrollContents->minimumSizeHint().width() + 2 * var_ScrollArea->frameWidth()
                                         + var_ScrollArea->verticalScrollBar()->sizeHint().width());
+    // The keys are measured again in a new font or style.
+    if ((pWatched == var_TView_Manifests || pWatched == var_LEdit_PartManifest || pWatched == var_LEdit_PartOrder)
+        && (pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::StyleChange))
+        func_KeepKeysWhole();
     return KR_ModeBase::eventFilter(pWatched, pEvent);
+}
+
+void Mode_Manifest::func_KeepKeysWhole()
+{
+    var_TView_Manifests->setMinimumWidth(leastTreeWidth(var_TView_Manifests, var_Delegate_Root));
+    QStringList dates;
+    for (int month = 1; month <= 12; ++month)
+        dates << QDate(2000, month, 28).toString(kPartsDateFormat);
+    var_LEdit_PartManifest->setMinimumWidth(leastEditWidth(var_LEdit_PartManifest, dates));
+    var_LEdit_PartOrder->setMinimumWidth(leastEditWidth(var_LEdit_PartOrder, {kOrderNumber}));
 }
 
 void Mode_Manifest::func_ExpandedManifest(const QModelIndex& pIndex)
@@ -1019,7 +1127,7 @@ void Mode_Manifest::slot_SelectedDated(QModelIndex pMIndex_Curr, QModelIndex pMI
     var_LEdit_PartOrder->clear();
     var_LEdit_TotalQty->clear();
     var_Model_Parts->var_ProxyOrder.func_SetManifestOrder(date, order);
-    var_LEdit_PartManifest->setText(date.isValid() ? date.toString(QStringLiteral("dd MMMM yyyy")) : QString());
+    var_LEdit_PartManifest->setText(date.isValid() ? date.toString(kPartsDateFormat) : QString());
     var_LEdit_PartOrder->setText(order);
     var_LEdit_TotalQty->setText(quantity);
 }

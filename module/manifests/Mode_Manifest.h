@@ -201,6 +201,9 @@ protected:
 
 private:
     void func_CreateToolBar();
+    // Gives the tree and the parts' fields the least widths that show their
+    // keys whole (a date, an order's number) in their fonts.
+    void func_KeepKeysWhole();
     void func_FillManifests(Manifests::ManifestPack* pPack);
     void func_FillActivity(Manifests::ActivityPack* pPack);
     void func_ExpandedManifest(const QModelIndex& pIndex);

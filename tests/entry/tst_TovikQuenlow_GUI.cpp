@@ -2,6 +2,7 @@
 #include "Dock_SlabsStock.h"
 #include "KR_FoldersView_Proxy.h"
 #include "KR_GuiMain.h"
+#include "KR_ManifestKeysCheck.h"
 #include "KR_MessageBox.h"
 #include "KR_Platform.h"
 #include "KR_SqlQueryModel.h"
@@ -51,6 +52,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -207,6 +210,9 @@ void settleLayouts()
     for (int pass = 0; pass < 10; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
+
+// What the user does with the restored office client.
+enum Afterwards { NOTHING, RESIZED_ACROSS_THE_EDGE, PLACED_ACROSS_BOTH_SCREENS };
 
 // The stable name a USB scanner has on Linux.
 const QString var_ScannerById = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00");
@@ -764,27 +770,34 @@ private slots:
 
     // Beside both docks on a 1366 x 768 screen, as they open or dragged wider
     // by the user, a page scrolls only up and down, and its main views and
-    // panels show their whole width. The manifest page shows its order parts.
+    // panels show their whole width. The manifest page shows its order parts;
+    // beside the docks dragged wider its tree and the parts' fields keep the
+    // width of the dates and orders they show, and the page scrolls sideways
+    // to them instead.
     void pageBesideBothDocks_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("views");
         QTest::addColumn<int>("wider");
-        QTest::newRow("order") << int(StatusBar_Modes::MODE_ORDER) << QStringList{"var_TableView", "var_GraphicsView"} << 0;
+        QTest::addColumn<bool>("sideways");
+        QTest::newRow("order") << int(StatusBar_Modes::MODE_ORDER) << QStringList{"var_TableView", "var_GraphicsView"} << 0
+                               << false;
         QTest::newRow("nesting") << int(StatusBar_Modes::MODE_NESTING)
-                                 << QStringList{"var_TabWidget", "var_TableView_Strips_Std", "var_TableView_Slabs"} << 0;
+                                 << QStringList{"var_TabWidget", "var_TableView_Strips_Std", "var_TableView_Slabs"} << 0
+                                 << false;
         QTest::newRow("cutting") << int(StatusBar_Modes::MODE_CUTTING) << QStringList{"var_TView_Feeder", "var_Frame_Lines"}
-                                 << 0;
+                                 << 0 << false;
         const QStringList manifest{"var_Frame_Filters", "var_Frame_View",      "var_Frame_Status",
                                    "var_TView_Manifests", "var_LEdit_TotalQty", "var_TView_Parts"};
-        QTest::newRow("manifest") << int(StatusBar_Modes::MODE_MANIFEST) << manifest << 0;
-        QTest::newRow("manifest, docks wider") << int(StatusBar_Modes::MODE_MANIFEST) << manifest << 100;
+        QTest::newRow("manifest") << int(StatusBar_Modes::MODE_MANIFEST) << manifest << 0 << false;
+        QTest::newRow("manifest, docks wider") << int(StatusBar_Modes::MODE_MANIFEST) << manifest << 100 << true;
     }
     void pageBesideBothDocks()
     {
         QFETCH(int, mode);
         QFETCH(QStringList, views);
         QFETCH(int, wider);
+        QFETCH(bool, sideways);
         const auto look = programLook();
         // Three saw lines, two of them side by side, as in the demo plant.
         const QStringList cutting{"Line_Qty", "Line_Layout", "LineID/Line_1", "LineID/Line_2", "LineID/Line_3",
@@ -828,7 +841,7 @@ private slots:
         const auto problem = [&]() -> QString {
             if (outer->horizontalScrollBar()->isVisible())
                 return QStringLiteral("the window scrolls sideways");
-            if (inner->horizontalScrollBar()->isVisible())
+            if (!sideways && inner->horizontalScrollBar()->isVisible())
                 return QStringLiteral("the page scrolls sideways");
             QList<const QWidget*> shownViews;
             for (const QString& name : views)
@@ -842,11 +855,14 @@ private slots:
                     return QStringLiteral("a view is missing");
                 const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
                                                                    : view->objectName();
-                // What every scroll area on its way shows.
-                QRect shown = shownIn(outer->viewport());
+                // What every scroll area on its way shows; a page that
+                // scrolls sideways brings the whole width of its contents
+                // into view.
+                const bool scrolled = sideways && inner->horizontalScrollBar()->isVisible();
+                QRect shown = scrolled ? shownIn(inner->widget()) : shownIn(outer->viewport());
                 for (const QWidget* parent = view->parentWidget(); parent; parent = parent->parentWidget()) {
                     const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-                    if (area && area->viewport() == parent)
+                    if (area && area->viewport() == parent && !(scrolled && (area == inner || area == outer)))
                         shown = shown.intersected(shownIn(parent));
                 }
                 const QRect at = shownIn(view);
@@ -869,6 +885,78 @@ private slots:
         }
         // The docks leave the page narrow indeed.
         QVERIFY2(outer->viewport()->width() < 800, qPrintable(QString::number(outer->viewport()->width())));
+    }
+
+    // The manifest page of the demo plant beside both docks, dragged wider by
+    // the user, with the order parts shown, on a laptop's screen and on an
+    // office one: the tree shows every date and every order's number whole,
+    // and the parts' fields the chosen order's whole date and number.
+    void manifestKeysShownWhole_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("laptop, 1366x768") << QSize(1366, 768);
+        QTest::newRow("office, 1920x1080") << QSize(1920, 1080);
+    }
+    void manifestKeysShownWhole()
+    {
+        QFETCH(QSize, screen);
+        const auto look = programLook();
+        Client client;
+        QMainWindow& window = client.var_Window;
+        programStatusBar(window);
+        TovikQuenlow_GUI_Client* module = client.var_Module.get();
+        QVERIFY(module->func_InicializeModule(&window));
+        module->var_Dock_FordersView->func_InicializeDock();
+        QSignalSpy loaded(module, &KR_ModuleBase::signal_ModuleLoaded);
+        QSignalSpy unloaded(module, &KR_ModuleBase::signal_ModuleUnloaded);
+        QVERIFY(module->func_InicializeData());
+        // The loaders stop however the test ends.
+        const auto unload = qScopeGuard([&]() {
+            if (!module->func_UtilizeModule())
+                unloaded.wait(30000);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+        window.resize(screen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        emit module->signal_SelectMode(StatusBar_Modes::MODE_MANIFEST);
+        module->var_StatusBar_Docks->var_Button_Stock->setChecked(true);
+        module->var_StatusBar_Docks->var_Button_Folders->setChecked(true);
+        // From the widths they opened with, 100 pixels wider, as far as each dock goes.
+        QDockWidget* stock = module->var_Dock_SlabsStock;
+        QDockWidget* folders = module->var_Dock_FordersView;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<int> widths{qMin(stock->width() + 100, stock->maximumWidth()),
+                                qMin(folders->width() + 100, folders->maximumWidth())};
+        window.resizeDocks({stock, folders}, widths, Qt::Horizontal);
+        QTRY_COMPARE_WITH_TIMEOUT((QList<int>{stock->width(), folders->width()}), widths, 10000);
+        Mode_Manifest* page = module->var_Mode_Manifest;
+        page->var_CBox_DisplayParts->setChecked(true);
+
+        QTreeView* tree = page->var_TView_Manifests;
+        QAbstractItemModel* model = tree->model();
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() >= 3, 30000);
+        const auto treeCut = [&]() {
+            settleLayouts();
+            return KR_ManifestKeysCheck::treeCut(tree, page->var_Delegate_Root);
+        };
+        // Each date opened in turn (the page keeps one open at a time).
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex date = model->index(row, 0);
+            tree->expand(date);
+            QTRY_COMPARE_WITH_TIMEOUT(treeCut(), QString(), 10000);
+            if (model->rowCount(date) > 0)
+                tree->setCurrentIndex(model->index(0, 0, date));
+        }
+
+        // The fields show the chosen order's date and number whole.
+        const auto fieldsCut = [&]() {
+            settleLayouts();
+            return KR_ManifestKeysCheck::fieldsCut({page->var_LEdit_PartManifest, page->var_LEdit_PartOrder});
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(fieldsCut(), QString(), 10000);
+        // What does not fit beside the docks scrolls: they keep their widths.
+        QCOMPARE((QList<int>{stock->width(), folders->width()}), widths);
     }
 
     // At the start of the day the slab-stock dock is filled while it is still
@@ -1092,16 +1180,24 @@ private slots:
     // free area, on a laptop's screen and on an office one. Restored, it
     // comes back where the window manager puts it (one put the form's size
     // at the screen's right edge) and grows to its least size there; it
-    // then lies within that area too.
+    // then lies within that area too. What the user does with the window
+    // afterwards stays as they did it: a window resized across its screen's
+    // edge, or placed across both screens and resized, is not moved.
     void restoredClientWithinTheScreen_data()
     {
         QTest::addColumn<QString>("screenName");
-        QTest::newRow("laptop, 1366x768") << "laptop";
-        QTest::newRow("office, 1920x1080") << "office";
+        QTest::addColumn<int>("afterwards");
+        QTest::newRow("laptop, 1366x768") << "laptop" << int(NOTHING);
+        QTest::newRow("office, 1920x1080") << "office" << int(NOTHING);
+        QTest::newRow("laptop, then resized across its edge") << "laptop" << int(RESIZED_ACROSS_THE_EDGE);
+        QTest::newRow("office, then resized across its edge") << "office" << int(RESIZED_ACROSS_THE_EDGE);
+        QTest::newRow("office, then placed across both screens and resized") << "office"
+                                                                            << int(PLACED_ACROSS_BOTH_SCREENS);
     }
     void restoredClientWithinTheScreen()
     {
         QFETCH(QString, screenName);
+        QFETCH(int, afterwards);
         const auto look = programLook();
         QScreen* screen = nullptr;
         for (QScreen* candidate : QGuiApplication::screens()) {
@@ -1143,6 +1239,53 @@ private slots:
                                  window.minimumSizeHint().expandedTo(form)));
         QVERIFY(!window.isMaximized());
         QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
+        QVERIFY(!window.isMaximized());
+        if (afterwards == NOTHING)
+            return;
+
+        // The user puts the window somewhere: once the window system has
+        // taken the new geometry, what that set going has run, and the
+        // window is where the user put it.
+        QWindow* handle = window.windowHandle();
+        const auto userPuts = [&](const QRect& pGeometry) {
+            QSignalSpy moved(handle, &QWindow::xChanged);
+            QSignalSpy resized(handle, &QWindow::widthChanged);
+            const QRect before = window.geometry();
+            window.setGeometry(pGeometry);
+            const auto taken = [&](const QSignalSpy& pSpy, int pBefore, int pNow) {
+                return pNow == pBefore || std::any_of(pSpy.cbegin(), pSpy.cend(), [pNow](const QList<QVariant>& pArguments) {
+                           return pArguments.at(0).toInt() == pNow;
+                       });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(taken(moved, before.x(), pGeometry.x())
+                                         && taken(resized, before.width(), pGeometry.width()),
+                                     30000);
+            bool ran = false;
+            QTimer::singleShot(0, &window, [&ran]() { ran = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(ran, 30000);
+        };
+        // Where the laptop's screen ends and the office one begins.
+        const int between = screenName == QLatin1String("laptop") ? room.right() + 1 : room.left();
+        const QRect restored = window.geometry();
+        QRect put = restored;
+        if (afterwards == RESIZED_ACROSS_THE_EDGE) {
+            // The edge towards the other screen dragged 80 pixels onto it.
+            if (screenName == QLatin1String("laptop"))
+                put.setRight(between + 79);
+            else
+                put.setLeft(between - 80);
+        } else {
+            put.moveLeft(between - put.width() / 2);
+            userPuts(put);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(window.geometry(), put);
+            put.setWidth(put.width() + 40);
+        }
+        userPuts(put);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(window.geometry(), put);
         QVERIFY(!window.isMaximized());
     }
 

@@ -9,6 +9,7 @@
 #include "Dialog_Strips.h"
 #include "KR_BoxRecorder.h"
 #include "KR_ManifestItem_Root.h"
+#include "KR_ManifestKeysCheck.h"
 #include "KR_ManifestSnapshot.h"
 #include "KR_MessageBox.h"
 #include "KR_ProxyModel.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -474,6 +476,36 @@ private slots:
             QCOMPARE(spy.at(0).at(0).toInt(), reworks ? 1035 : 1033);
             QCOMPARE(spy.at(0).at(1).toByteArray(), sent);
         }
+    }
+
+    // On a page narrower than its tree and parts, the tree and the parts'
+    // fields keep the width of the dates and orders they show, in the font
+    // they have, also in one a style sheet gives them after the page was
+    // made: the keys show whole and the page scrolls sideways to them.
+    void keysWholeInTheirFont_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("as made") << QString();
+        QTest::newRow("a larger font") << QStringLiteral("QTreeView, QLineEdit { font-size: 14pt; }");
+    }
+    void keysWholeInTheirFont()
+    {
+        QFETCH(QString, sheet);
+        auto page = newPage();
+        page->setStyleSheet(sheet);
+        page->var_CBox_DisplayParts->setChecked(true);
+        // The longest month's name.
+        const QDate day(2024, 9, 28);
+        const QString number = QStringLiteral("100240");
+        page->slot_LoadData_FromThread(pack({}, snapshot({{day, {{number, order({{"1", ""}})}}}})), nullptr);
+        page->resize(300, 600);
+        QTreeView* tree = page->var_TView_Manifests;
+        tree->expand(dateIndex(*page, day));
+        tree->setCurrentIndex(orderIndex(*page, day, number));
+        QTRY_COMPARE_WITH_TIMEOUT(KR_ManifestKeysCheck::treeCut(tree, page->var_Delegate_Root), QString(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(KR_ManifestKeysCheck::fieldsCut({page->var_LEdit_PartManifest, page->var_LEdit_PartOrder}),
+                                  QString(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->var_PageArea->horizontalScrollBar()->isVisible(), 30000);
     }
 
     void boxFilter()
