@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSqlRecord>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
@@ -187,41 +188,49 @@ int leastEditWidth(const QLineEdit* pEdit, const QStringList& pTexts)
 // number whole on a row of the level below, each where the delegate draws it
 // in the tree's font (centred in its box, in the row's own font, the first
 // column as wide as the two rows ask), after the indentation that holds the
-// branch's arrow; with the tree's frame and a vertical scroll bar.
+// branch's arrow and, in nesting mode, after the row's check box; with the
+// tree's frame and a vertical scroll bar.
 int leastTreeWidth(const QTreeView* pTree, const KR_Delegate_Base* pDelegate)
 {
-    QStandardItemModel sample;
-    auto* date = new KR_ManifestItem_Root(KR_ManifestItem_Base::KIND_DATE);
-    date->setData(QDate(2000, 12, 28), ROLE_DATE);
-    auto* order = new KR_ManifestItem_Root(KR_ManifestItem_Base::KIND_ORDER);
-    order->setData(kOrderNumber, ROLE_ORDER);
-    date->appendRow(order);
-    sample.appendRow(date);
-    struct Row
-    {
-        QModelIndex index;
-        int key;
-        int indent;
-    };
-    const int arrow = pTree->rootIsDecorated() ? pTree->indentation() : 0;
-    const QModelIndex dateIndex = sample.index(0, 0);
-    const Row rows[] = {{dateIndex, 0, arrow}, {sample.index(0, 0, dateIndex), 1, arrow + pTree->indentation()}};
-    QStyleOptionViewItem option;
-    option.initFrom(pTree);
-    option.rect = QRect();
-    int column = 0;
-    for (const Row& row : rows)
-        column = qMax(column, row.indent + pDelegate->sizeHint(option, row.index).width());
     int width = 0;
-    for (const Row& row : rows) {
-        option.rect = QRect(0, 0, column - row.indent, 0);
-        QList<CellText> texts;
-        pDelegate->func_LayoutTexts(option, row.index, &texts);
-        if (texts.size() <= row.key)
-            continue;
-        const CellText& key = texts.at(row.key);
-        const int keyWidth = widestText(QFontMetrics(key.var_Font), {key.var_Text});
-        width = qMax(width, row.indent + key.var_TextRect.left() + (key.var_TextRect.width() + keyWidth + 1) / 2);
+    for (const bool checkable : {false, true}) {
+        QStandardItemModel sample;
+        auto* date = new KR_ManifestItem_Root(KR_ManifestItem_Base::KIND_DATE);
+        date->setData(QDate(2000, 12, 28), ROLE_DATE);
+        date->setCheckable(checkable);
+        auto* order = new KR_ManifestItem_Root(KR_ManifestItem_Base::KIND_ORDER);
+        order->setData(kOrderNumber, ROLE_ORDER);
+        order->setCheckable(checkable);
+        date->appendRow(order);
+        sample.appendRow(date);
+        // The delegate sees the check box through the proxy the tree shows.
+        QSortFilterProxyModel shown;
+        shown.setSourceModel(&sample);
+        struct Row
+        {
+            QModelIndex index;
+            int key;
+            int indent;
+        };
+        const int arrow = pTree->rootIsDecorated() ? pTree->indentation() : 0;
+        const QModelIndex dateIndex = shown.index(0, 0);
+        const Row rows[] = {{dateIndex, 0, arrow}, {shown.index(0, 0, dateIndex), 1, arrow + pTree->indentation()}};
+        QStyleOptionViewItem option;
+        option.initFrom(pTree);
+        option.rect = QRect();
+        int column = 0;
+        for (const Row& row : rows)
+            column = qMax(column, row.indent + pDelegate->sizeHint(option, row.index).width());
+        for (const Row& row : rows) {
+            option.rect = QRect(0, 0, column - row.indent, 0);
+            QList<CellText> texts;
+            pDelegate->func_LayoutTexts(option, row.index, &texts);
+            if (texts.size() <= row.key)
+                continue;
+            const CellText& key = texts.at(row.key);
+            const int keyWidth = widestText(QFontMetrics(key.var_Font), {key.var_Text});
+            width = qMax(width, row.indent + key.var_TextRect.left() + (key.var_TextRect.width() + keyWidth + 1) / 2);
+        }
     }
     return width + 2 * pTree->frameWidth() + pTree->verticalScrollBar()->sizeHint().width();
 }

@@ -894,12 +894,15 @@ private slots:
     void manifestKeysShownWhole_data()
     {
         QTest::addColumn<QSize>("screen");
-        QTest::newRow("laptop, 1366x768") << QSize(1366, 768);
-        QTest::newRow("office, 1920x1080") << QSize(1920, 1080);
+        QTest::addColumn<bool>("nesting");
+        QTest::newRow("laptop, 1366x768") << QSize(1366, 768) << false;
+        QTest::newRow("office, 1920x1080") << QSize(1920, 1080) << false;
+        QTest::newRow("laptop, Nesting: ticked") << QSize(1366, 768) << true;
     }
     void manifestKeysShownWhole()
     {
         QFETCH(QSize, screen);
+        QFETCH(bool, nesting);
         const auto look = programLook();
         Client client;
         QMainWindow& window = client.var_Window;
@@ -932,6 +935,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT((QList<int>{stock->width(), folders->width()}), widths, 10000);
         Mode_Manifest* page = module->var_Mode_Manifest;
         page->var_CBox_DisplayParts->setChecked(true);
+        // Nesting mode gives every row a check box before its texts.
+        page->var_GBox_Nesting->setChecked(nesting);
 
         QTreeView* tree = page->var_TView_Manifests;
         QAbstractItemModel* model = tree->model();
