@@ -729,11 +729,13 @@ private slots:
     // lines; a field past the title row's last: a note after the status, a
     // separator inside a value), or a first line that leaves the order,
     // type or colours without a title (a comment, a sheet's heading), which
-    // is no title row. A separator that ends a line, the title row's too, is
-    // no field: the status is the title row's last column. A line that
-    // names no order (a trailer, a short line) is ignored when it is no
-    // wider than a record; a line of separators and spaces is an empty
-    // line; a cell of spaces is empty. A manifest of one line, with the
+    // is no title row, or a later line whose order is the title row's order
+    // title (the title row again: two exports appended, a title row
+    // commented out above the real one). A separator that ends a line, the
+    // title row's too, is no field: the status is the record's last field.
+    // A line that names no order (a trailer, a short line) is ignored when
+    // it is no wider than a record; a line of separators and spaces is an
+    // empty line; a cell of spaces is empty. A manifest of one line, with the
     // title flag set, lists no order and is held.
     void fileKinds_data()
     {
@@ -762,7 +764,7 @@ private slots:
                 QStringLiteral("KEEP10"));
         }
         // Twenty fields, the last ones empty, the title row's too: they are
-        // separators, and the status is the title row's last column.
+        // separators, and the status is the record's last field.
         add("manifest of 20 fields", manifestName,
             "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS;;;;;;;;;;;;;\r\n"
                 + orderLines.arg(QStringLiteral("W1"), QStringLiteral(";;;;;;;;;;;;;"), QStringLiteral("W2")).toUtf8(),
@@ -913,6 +915,19 @@ private slots:
             "# export of the order system\r\n" + sixOrders("VA", "", ""), noTitleRow, QStringLiteral("KEEP10"));
         add("manifest with a heading cell before the title row", manifestName,
             ";;;Orders of the day;;;\r\n" + sixOrders("VB", ";", ";"), noTitleRow, QStringLiteral("KEEP10"));
+        // A later line whose order is the title row's order title is the
+        // title row again, never an order "ORDER": the file is refused. An
+        // order that merely holds the title is an order.
+        const QString titleAgain = QStringLiteral("has a line that is no whole record: its line %1 repeats the title row.");
+        add("manifest of two exports appended, each with its title row", manifestName,
+            manifest({{QStringLiteral("KITCHEN"), QStringLiteral("VE1"), QStringLiteral("NERO"), QStringLiteral("PLANNED")}})
+                + manifest({{QStringLiteral("UTILITY"), QStringLiteral("VE2"), QStringLiteral("GREY"), QStringLiteral("RELEASED")}}),
+            titleAgain.arg(3), QStringLiteral("KEEP10"));
+        add("manifest with a title row commented out above the real one", manifestName,
+            "# PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VF", "", ""), titleAgain.arg(2),
+            QStringLiteral("KEEP10"));
+        add("manifest whose orders hold the order title", manifestName, sixOrders("ORDER", "", ""), imported,
+            stored("ORDER"), QString(), statuses("ORDER"));
         // White space around a value is no part of it: a padded order is
         // that order, and a trailer of padded empty cells names none.
         add("manifest with orders padded with spaces", manifestName,
@@ -1773,7 +1788,8 @@ private slots:
     // A writer that frames every cell: a framed empty value is empty, as an
     // unframed one is, for an empty line, a line's width, the title row, a
     // key and an empty file; white space inside the frame is no part of the
-    // value. The server runs with framed values.
+    // value, so a framed title row again, padded and in another case, is
+    // the title row. The server runs with framed values.
     void framedEmptyCells_data()
     {
         ImportRows add = importRows(200);
@@ -1796,6 +1812,10 @@ private slots:
             QStringLiteral("has a line that is no whole record: its line 1 stands for the title row but leaves field 3 "
                            "without a title."),
             QStringLiteral("KEEP10"));
+        add("the title row again, framed, in another case and padded", QStringLiteral("%1 ManifestQuartz.csv"),
+            framedCells("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\nP7;1;KITCHEN;QF1;Harper;NERO;PLANNED\n"
+                        "plan;run;type; order ;customer;colours;status\nP7;1;UTILITY;QF2;Lowe;NERO;RELEASED\n"),
+            QStringLiteral("has a line that is no whole record: its line 3 repeats the title row."), QStringLiteral("KEEP10"));
         add("rework list of framed empty cells", QStringLiteral("ManifestQuartz %1 Reworks.csv"),
             framedCells(";;;;;;;;;;;;;;;;\n;;;;;;;;;;;;;;;;\n"), QStringLiteral("has no title line."), QStringLiteral("KEEP10"));
     }
@@ -1864,7 +1884,8 @@ private slots:
         QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile(), 30000);
         QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 2 "
-                                                            "has 8 fields, more than the 7 most of its lines fill.")
+                                                            "has 8 fields, more than the 7 that as many of its lines fill "
+                                                            "as fill 8.")
                                                  .arg(var_Folder + QLatin1Char('/') + evenName)),
                  qPrintable(var_Run.logText()));
         QCOMPARE(var_Schema.value(statuses.arg(sqlDate(evenDate))).toString(), QStringLiteral("KEEP1/PLANNED"));
