@@ -405,6 +405,8 @@ void KR_Csv::func_BeginFile()
     var_LineNumber = 0;
     var_EndsWithCR = false;
     var_TitleFields = 0;
+    var_TieWidth = 0;
+    var_TitleKey.clear();
     var_Surveying = false;
     var_FilledWidths.clear();
     var_BrokenLine.clear();
@@ -423,15 +425,20 @@ void KR_Csv::func_EndSurvey()
     // record); of two as common, the narrower, so that a line is refused
     // rather than read shifted.
     int width = 0;
+    int tie = 0;
     qint64 lines = 0;
     for (auto it = var_FilledWidths.cbegin(); it != var_FilledWidths.cend(); ++it) {
         if (it.value() > lines) {
             lines = it.value();
             width = it.key();
+            tie = 0;
+        } else if (it.value() == lines && tie == 0) {
+            tie = it.key();
         }
     }
     func_BeginFile();
     var_TitleFields = width;
+    var_TieWidth = tie;
 }
 
 bool KR_Csv::func_ImportFile(const QString& pFile)
@@ -552,12 +559,22 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
         var_BrokenLine = QStringLiteral("its line %1 holds a framed value that does not close on it").arg(var_LineNumber);
         return false;
     }
+    // A line that holds the title row's key title where its key stands is
+    // the title row again (two files appended, a title row commented out
+    // above the real one), never a record.
+    if (!pTitle && !var_TitleKey.isEmpty() && var_ImportRecordKey < pCount
+        && func_KeyValue(pLine, pStarts, pEnds).compare(var_TitleKey, Qt::CaseInsensitive) == 0) {
+        var_BrokenLine = QStringLiteral("its line %1 repeats the title row").arg(var_LineNumber);
+        return false;
+    }
     const int filled = func_Filled(pLine, pStarts, pEnds, pCount, var_ValueFrame);
     if (pTitle) {
         // A separator that ends the title row is no column, nor is an empty
         // cell at its end; only the columns counted from the end may go
         // without a title.
         var_TitleFields = filled;
+        if (var_ImportRecordKey >= 0 && var_ImportRecordKey < pCount)
+            var_TitleKey = func_KeyValue(pLine, pStarts, pEnds);
         for (const int position : std::as_const(var_StartPositions)) {
             if (position >= pCount
                 || func_BlankValue(pLine + pStarts[position], pEnds[position] - pStarts[position], var_ValueFrame)) {
@@ -580,8 +597,12 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
         pCount = qMax(filled, width);
     if (filled > width) {
         QString of = QStringLiteral("of a record");
-        if (var_TitleFields >= var_RecordFields)
-            of = var_ImportFirstRowIsTitles ? QStringLiteral("of its title row") : QStringLiteral("most of its lines fill");
+        if (var_ImportFirstRowIsTitles && var_TitleFields >= var_RecordFields)
+            of = QStringLiteral("of its title row");
+        else if (var_TieWidth > 0)
+            of = QStringLiteral("that as many of its lines fill as fill %1").arg(var_TieWidth);
+        else if (var_TitleFields >= var_RecordFields)
+            of = QStringLiteral("most of its lines fill");
         var_BrokenLine = QStringLiteral("its line %1 has %2 fields, more than the %3 %4")
                              .arg(var_LineNumber)
                              .arg(filled)
@@ -621,6 +642,12 @@ bool KR_Csv::func_NamesRecord(const char* pLine, const qsizetype* pStarts, const
     if (key < 0)
         return true;
     return key < pCount && !func_BlankValue(pLine + pStarts[key], pEnds[key] - pStarts[key], var_ValueFrame);
+}
+
+QString KR_Csv::func_KeyValue(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds) const
+{
+    const int key = var_ImportRecordKey;
+    return func_ValueOff(QString::fromUtf8(pLine + pStarts[key], pEnds[key] - pStarts[key]), var_ValueFrame);
 }
 
 void KR_Csv::func_FrameOff(QString& pValue) const

@@ -65,7 +65,11 @@ public:
     // judged on the value: white space around a value, and its frame, are
     // no part of it, so a field of spaces or a framed "" is empty (for the
     // width, the key and the title row), a line of such fields is an empty
-    // line, and the values read lose the white space around them.
+    // line, and the values read lose the white space around them. With a
+    // title row and a record key, a later line whose key value so judged is
+    // the title row's own title of that column, whatever its case, is the
+    // title row again and no whole record; a title row whose key title is
+    // empty is compared with nothing.
     // Off by default.
     void func_SetImportWholeRecords(bool pWhole);
     // With whole records: the position in the line (from 0) of the value
@@ -176,6 +180,9 @@ private:
     // Whether the line names a record: its key value, frame off, is not
     // empty (every line does without a key).
     bool func_NamesRecord(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount) const;
+    // The value of the line at the record key (which it has), as whole
+    // records read it.
+    QString func_KeyValue(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds) const;
     // Takes the frame off a value read, as the import does.
     void func_FrameOff(QString& pValue) const;
     // Frames the values whose export column is not numeric.
@@ -203,6 +210,11 @@ private:
     // The title row's columns: its fields up to its last non-empty one; in
     // a file without one, the width most of its lines fill (0 before).
     int var_TitleFields = 0;
+    // In a file without a title row, the next wider width that as many of
+    // its lines fill (0: none); with one, its value at the record key
+    // (empty: none).
+    int var_TieWidth = 0;
+    QString var_TitleKey;
     // How wide the columns say a record is at least.
     int var_RecordFields = 0;
     // While a file is surveyed: how many of its lines that name a record

@@ -729,11 +729,13 @@ private slots:
     // lines; a field past the title row's last: a note after the status, a
     // separator inside a value), or a first line that leaves the order,
     // type or colours without a title (a comment, a sheet's heading), which
-    // is no title row. A separator that ends a line, the title row's too, is
-    // no field: the status is the title row's last column. A line that
-    // names no order (a trailer, a short line) is ignored when it is no
-    // wider than a record; a line of separators and spaces is an empty
-    // line; a cell of spaces is empty. A manifest of one line, with the
+    // is no title row, or a later line whose order is the title row's order
+    // title (the title row again: two exports appended, a title row
+    // commented out above the real one). A separator that ends a line, the
+    // title row's too, is no field: the status is the record's last field.
+    // A line that names no order (a trailer, a short line) is ignored when
+    // it is no wider than a record; a line of separators and spaces is an
+    // empty line; a cell of spaces is empty. A manifest of one line, with the
     // title flag set, lists no order and is held.
     void fileKinds_data()
     {
@@ -762,7 +764,7 @@ private slots:
                 QStringLiteral("KEEP10"));
         }
         // Twenty fields, the last ones empty, the title row's too: they are
-        // separators, and the status is the title row's last column.
+        // separators, and the status is the record's last field.
         add("manifest of 20 fields", manifestName,
             "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS;;;;;;;;;;;;;\r\n"
                 + orderLines.arg(QStringLiteral("W1"), QStringLiteral(";;;;;;;;;;;;;"), QStringLiteral("W2")).toUtf8(),
@@ -913,6 +915,19 @@ private slots:
             "# export of the order system\r\n" + sixOrders("VA", "", ""), noTitleRow, QStringLiteral("KEEP10"));
         add("manifest with a heading cell before the title row", manifestName,
             ";;;Orders of the day;;;\r\n" + sixOrders("VB", ";", ";"), noTitleRow, QStringLiteral("KEEP10"));
+        // A later line whose order is the title row's order title is the
+        // title row again, never an order "ORDER": the file is refused. An
+        // order that merely holds the title is an order.
+        const QString titleAgain = QStringLiteral("has a line that is no whole record: its line %1 repeats the title row.");
+        add("manifest of two exports appended, each with its title row", manifestName,
+            manifest({{QStringLiteral("KITCHEN"), QStringLiteral("VE1"), QStringLiteral("NERO"), QStringLiteral("PLANNED")}})
+                + manifest({{QStringLiteral("UTILITY"), QStringLiteral("VE2"), QStringLiteral("GREY"), QStringLiteral("RELEASED")}}),
+            titleAgain.arg(3), QStringLiteral("KEEP10"));
+        add("manifest with a title row commented out above the real one", manifestName,
+            "# PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VF", "", ""), titleAgain.arg(2),
+            QStringLiteral("KEEP10"));
+        add("manifest whose orders hold the order title", manifestName, sixOrders("ORDER", "", ""), imported,
+            stored("ORDER"), QString(), statuses("ORDER"));
         // White space around a value is no part of it: a padded order is
         // that order, and a trailer of padded empty cells names none.
         add("manifest with orders padded with spaces", manifestName,
@@ -1112,35 +1127,42 @@ private slots:
     // The set-based import of a manifest writes the rows that the per-line
     // procedures write for the same lines, each order read without the
     // white space around it: later lines win, an empty status keeps the
-    // stored one, orders not listed as stored are marked removed (another
-    // case counts; a blank beside the order does not), an order marked
-    // removed comes back, a line without an order is ignored.
+    // stored one, orders not listed are marked removed (an order is listed
+    // as its key compares: in any case, whatever the blanks beside it; the
+    // stored order keeps its spelling), an order marked removed comes back,
+    // a line without an order is ignored.
     void manifestAsPerLine_data()
     {
         QTest::addColumn<QList<QStringList>>("lines"); // type, order, colours, status
+        QTest::addColumn<QString>("rows");             // [order]/type/colours/status/removed afterwards
 
         QTest::newRow("later lines, empty status, empty order")
             << QList<QStringList>{{"KITCHEN", "B1", "NERO", "RELEASED"},
                                   {"UTILITY", "B1", "ARCTIC WHITE", ""},
                                   {"ISLAND", "E1", "", ""},
                                   {"KITCHEN", "", "NERO", "PLANNED"},
-                                  {"KITCHEN", "C1", "NERO", "in progress"}};
+                                  {"KITCHEN", "C1", "NERO", "in progress"}}
+            << QStringLiteral("[A1]/KITCHEN/NERO/RELEASED/1,[B1]/UTILITY/ARCTIC WHITE/RELEASED/0,[C1]/KITCHEN/NERO/IN_PROGRESS/0,"
+                              "[D1]/ISLAND//PLANNED/1,[E1]/ISLAND//PLANNED/0");
         QTest::newRow("blanks and case")
             << QList<QStringList>{{"KITCHEN", "A1 ", "NERO", "RELEASED"},
                                   {"KITCHEN", " D1", "NERO", "PLANNED"},
                                   {"KITCHEN", "b1", "NERO", ""},
-                                  {"KITCHEN", "E 1", "NERO", "PLANNED"}};
+                                  {"KITCHEN", "E 1", "NERO", "PLANNED"}}
+            << QStringLiteral("[A1]/KITCHEN/NERO/RELEASED/0,[B1]/KITCHEN/NERO/IN_CUT/0,[C1]/UTILITY//PLANNED/1,"
+                              "[D1]/KITCHEN/NERO/PLANNED/0,[E 1]/KITCHEN/NERO/PLANNED/0");
     }
     void manifestAsPerLine()
     {
         QFETCH(QList<QStringList>, lines);
+        QFETCH(QString, rows);
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
         const QDate date = var_Today.addDays(29);
-        const QString rows = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', CONCAT('[', `order`, ']'), type, minix_colours, status, removed) "
-                                            "ORDER BY `order`) FROM orders WHERE manifest = %1")
-                                 .arg(sqlDate(date));
-        const auto stored = [&] {
+        const QString stored = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', CONCAT('[', `order`, ']'), type, minix_colours, status, "
+                                              "removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
+                                   .arg(sqlDate(date));
+        const auto store = [&] {
             return var_Schema.exec(QStringLiteral("DELETE FROM orders WHERE manifest = %1").arg(sqlDate(date)))
                    && var_Schema.exec(QStringLiteral("INSERT IGNORE INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date)))
                    && var_Schema.exec(QStringLiteral("INSERT INTO orders (manifest, `order`, type, minix_colours, status, removed) VALUES "
@@ -1150,7 +1172,7 @@ private slots:
         };
 
         // The per-line procedures, as the import once called them.
-        QVERIFY(stored());
+        QVERIFY(store());
         QStringList left;
         QSqlQuery query(QSqlDatabase::database(QStringLiteral("kit_") + var_Schema.name()));
         QVERIFY(query.exec(QStringLiteral("SELECT `order` FROM view_orders WHERE manifest = %1").arg(sqlDate(date))));
@@ -1166,45 +1188,72 @@ private slots:
                                          .arg(sqlDate(date), sqlText(order), sqlText(line.at(0)), sqlText(line.at(2)), sqlText(line.at(3))),
                                      &error),
                      qPrintable(error));
-            left.removeAll(order);
+            left.removeIf([&](const QString& pStored) { return pStored.compare(order, Qt::CaseInsensitive) == 0; });
         }
         for (const QString& order : std::as_const(left))
             QVERIFY(var_Schema.exec(QStringLiteral("CALL proc_Manifest_RemoveOrder(%1, %2)").arg(sqlDate(date), sqlText(order))));
-        const QString perLine = var_Schema.value(rows).toString();
+        QCOMPARE(var_Schema.value(stored).toString(), rows);
 
-        QVERIFY(stored());
+        QVERIFY(store());
         drop({{dmy(date) + QStringLiteral(" ManifestQuartz.csv"), manifest(lines)}});
         QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 1);
-        QCOMPARE(var_Schema.value(rows).toString(), perLine);
+        QCOMPARE(var_Schema.value(stored).toString(), rows);
     }
 
-    // A writer that pads its cells: white space around an order is no part
-    // of it, so the import of the same file, the first time and again,
-    // keeps every order it names (none marked removed).
-    void paddedOrdersImportedTwice()
+    // A manifest imported again keeps every order it names (none marked
+    // removed, none stored twice): a writer that pads its cells (white space
+    // around an order is no part of it), and a writer that spells an order
+    // in another case the next time (an order is named as its key compares;
+    // the stored order keeps its spelling, the other values are taken as
+    // written).
+    void ordersImportedAgain_data()
     {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QByteArrayList>("files");  // imported one after another
+        QTest::addColumn<QStringList>("rows");      // [order]/type/colours/status/removed after each
+        QTest::addColumn<QString>("listed");        // the date's orders in view_orders after each
+
+        const QByteArray padded = "PLAN ; RUN ; TYPE ; ORDER ; CUSTOMER ; COLOURS ; STATUS \r\n"
+                                  "P7; 1; KITCHEN; 7100270; Harper; ARCTIC WHITE; RELEASED \r\n"
+                                  "P7;1;UTILITY;7100271 ;Lowe;NERO;PLANNED\r\n"
+                                  "P7;2;ISLAND;\t7100272 ;Quinn;CONCRETE GREY;NOT_IN_IFS\r\n";
+        const QString paddedRows = QStringLiteral("[7100270]/KITCHEN/ARCTIC WHITE/RELEASED/0,[7100271]/UTILITY/NERO/PLANNED/0,"
+                                                  "[7100272]/ISLAND/CONCRETE GREY/NOT_IN_IFS/0");
+        QTest::newRow("orders padded with spaces") << 31 << QByteArrayList{padded, padded} << QStringList{paddedRows, paddedRows}
+                                                   << QStringLiteral("7100270,7100271,7100272");
+        const QByteArray title = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n";
+        QTest::newRow("an order in another case")
+            << 32
+            << QByteArrayList{title + "P7;1;KITCHEN;SO8130001;Harper;ARCTIC WHITE;RELEASED\r\n"
+                                      "P7;1;UTILITY;SO8130002;Lowe;NERO;PLANNED\r\n",
+                              title + "P7;1;KITCHEN;so8130001;Harper;NERO;IN CUT\r\n"
+                                      "P7;1;UTILITY;SO8130002;Lowe;NERO;PLANNED\r\n"}
+            << QStringList{QStringLiteral("[SO8130001]/KITCHEN/ARCTIC WHITE/RELEASED/0,[SO8130002]/UTILITY/NERO/PLANNED/0"),
+                           QStringLiteral("[SO8130001]/KITCHEN/NERO/IN_CUT/0,[SO8130002]/UTILITY/NERO/PLANNED/0")}
+            << QStringLiteral("SO8130001,SO8130002");
+    }
+    void ordersImportedAgain()
+    {
+        QFETCH(int, day);
+        QFETCH(QByteArrayList, files);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, listed);
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
-        const QDate date = var_Today.addDays(31);
+        const QDate date = var_Today.addDays(day);
         const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
         const QString path = var_Folder + QLatin1Char('/') + name;
-        const QByteArray content = "PLAN ; RUN ; TYPE ; ORDER ; CUSTOMER ; COLOURS ; STATUS \r\n"
-                                   "P7; 1; KITCHEN; 7100270; Harper; ARCTIC WHITE; RELEASED \r\n"
-                                   "P7;1;UTILITY;7100271 ;Lowe;NERO;PLANNED\r\n"
-                                   "P7;2;ISLAND;\t7100272 ;Quinn;CONCRETE GREY;NOT_IN_IFS\r\n";
-        const QString rows = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', CONCAT('[', `order`, ']'), type, minix_colours, status, "
-                                            "removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
-                                 .arg(sqlDate(date));
-        const QString listed = QStringLiteral("SELECT GROUP_CONCAT(`order` ORDER BY `order`) FROM view_orders WHERE manifest = %1")
+        const QString stored = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', CONCAT('[', `order`, ']'), type, minix_colours, status, "
+                                              "removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
                                    .arg(sqlDate(date));
-        for (int round = 1; round <= 2; ++round) {
-            drop({{name, content}});
+        const QString inView = QStringLiteral("SELECT GROUP_CONCAT(`order` ORDER BY `order`) FROM view_orders WHERE manifest = %1")
+                                   .arg(sqlDate(date));
+        for (int round = 0; round < files.size(); ++round) {
+            drop({{name, files.at(round)}});
             QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 1);
             QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
-            QCOMPARE(var_Schema.value(rows).toString(),
-                     QStringLiteral("[7100270]/KITCHEN/ARCTIC WHITE/RELEASED/0,[7100271]/UTILITY/NERO/PLANNED/0,"
-                                    "[7100272]/ISLAND/CONCRETE GREY/NOT_IN_IFS/0"));
-            QCOMPARE(var_Schema.value(listed).toString(), QStringLiteral("7100270,7100271,7100272"));
+            QCOMPARE(var_Schema.value(stored).toString(), rows.at(round));
+            QCOMPARE(var_Schema.value(inView).toString(), listed);
         }
         QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
     }
@@ -1773,7 +1822,8 @@ private slots:
     // A writer that frames every cell: a framed empty value is empty, as an
     // unframed one is, for an empty line, a line's width, the title row, a
     // key and an empty file; white space inside the frame is no part of the
-    // value. The server runs with framed values.
+    // value, so a framed title row again, padded and in another case, is
+    // the title row. The server runs with framed values.
     void framedEmptyCells_data()
     {
         ImportRows add = importRows(200);
@@ -1796,6 +1846,10 @@ private slots:
             QStringLiteral("has a line that is no whole record: its line 1 stands for the title row but leaves field 3 "
                            "without a title."),
             QStringLiteral("KEEP10"));
+        add("the title row again, framed, in another case and padded", QStringLiteral("%1 ManifestQuartz.csv"),
+            framedCells("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\nP7;1;KITCHEN;QF1;Harper;NERO;PLANNED\n"
+                        "plan;run;type; order ;customer;colours;status\nP7;1;UTILITY;QF2;Lowe;NERO;RELEASED\n"),
+            QStringLiteral("has a line that is no whole record: its line 3 repeats the title row."), QStringLiteral("KEEP10"));
         add("rework list of framed empty cells", QStringLiteral("ManifestQuartz %1 Reworks.csv"),
             framedCells(";;;;;;;;;;;;;;;;\n;;;;;;;;;;;;;;;;\n"), QStringLiteral("has no title line."), QStringLiteral("KEEP10"));
     }
@@ -1864,7 +1918,8 @@ private slots:
         QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile(), 30000);
         QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 2 "
-                                                            "has 8 fields, more than the 7 most of its lines fill.")
+                                                            "has 8 fields, more than the 7 that as many of its lines fill "
+                                                            "as fill 8.")
                                                  .arg(var_Folder + QLatin1Char('/') + evenName)),
                  qPrintable(var_Run.logText()));
         QCOMPARE(var_Schema.value(statuses.arg(sqlDate(evenDate))).toString(), QStringLiteral("KEEP1/PLANNED"));

@@ -264,8 +264,9 @@ private slots:
     // separators, spaces and framed empty values is an empty line, before
     // the title row too, and a value loses the white space around it. With
     // framing, a framed value that does not close on its line fails the
-    // import. The failure names the line as it stands in the file (a CR LF
-    // ends one line, blank lines count).
+    // import, and so does a line whose key holds the title row's key title
+    // (the title row again). The failure names the line as it stands in the
+    // file (a CR LF ends one line, blank lines count).
     void importWholeRecords_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -384,7 +385,29 @@ private slots:
         // rather than read shifted.
         QTest::newRow("no title row: lines split evenly between two widths")
             << QByteArray("1;x;RELEASED;\n2;Harper; Sons;RELEASED\n") << false << false << -1 << QStringList()
-            << QStringLiteral("its line 2 has 4 fields, more than the 3 most of its lines fill");
+            << QStringLiteral("its line 2 has 4 fields, more than the 3 that as many of its lines fill as fill 4");
+        // A line whose key holds the title row's own key title, whatever its
+        // case, its padding and its frame, is the title row again (two files
+        // appended, a title row commented out above the real one): never a
+        // record. A key that merely holds the title, or a title row without
+        // a key title, is compared with nothing.
+        QTest::newRow("the title row again among the records")
+            << QByteArray("A;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\nA;KEY;B;STATUS\r\n2;k2;x;PLANNED\r\n") << true << false << 1
+            << QStringList() << QStringLiteral("its line 3 repeats the title row");
+        QTest::newRow("a title row commented out above the real one")
+            << QByteArray("# A;KEY;B;STATUS\r\nA;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\n") << true << false << 1 << QStringList()
+            << QStringLiteral("its line 2 repeats the title row");
+        QTest::newRow("the title row again in another case and padded, the first ending with a separator")
+            << QByteArray("A;KEY;B;STATUS;\r\n1;k1;x;RELEASED;\r\na; Key ;b;status\r\n") << true << false << 1
+            << QStringList() << QStringLiteral("its line 3 repeats the title row");
+        QTest::newRow("the title row again, framed")
+            << QByteArray("\"A\";\"KEY\";\"B\"\n\"1\";\"k1\";\"x\"\n\"A\";\" key\";\"B\"\n") << true << true << 1
+            << QStringList() << QStringLiteral("its line 3 repeats the title row");
+        QTest::newRow("keys that hold the key title and more")
+            << QByteArray("A;KEY;B\n1;KEY1;x\n2;MY KEY;y\n") << true << false << 1 << QStringList{"1|x", "2|y"} << QString();
+        QTest::newRow("a title row without a key title")
+            << QByteArray("A;;B;STATUS\r\n1;;x;RELEASED\r\n2;k2;x;PLANNED\r\n") << true << false << 1
+            << QStringList{"1|RELEASED", "2|PLANNED"} << QString();
         QTest::newRow("frames are text when framing is off")
             << QByteArray("A;B\n\"P7;KITCHEN\n") << true << false << -1 << QStringList{"\"P7|KITCHEN"} << QString();
         {
