@@ -600,7 +600,7 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
         if (var_ImportFirstRowIsTitles && var_TitleFields >= var_RecordFields)
             of = QStringLiteral("of its title row");
         else if (var_TieWidth > 0)
-            of = QStringLiteral("that as many of its lines fill as fill %1").arg(var_TieWidth);
+            of = QStringLiteral("that stand: as many of its lines fill %1 as %2, and the narrower stands").arg(width).arg(var_TieWidth);
         else if (var_TitleFields >= var_RecordFields)
             of = QStringLiteral("most of its lines fill");
         var_BrokenLine = QStringLiteral("its line %1 has %2 fields, more than the %3 %4")

@@ -1918,8 +1918,8 @@ private slots:
         QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile(), 30000);
         QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 2 "
-                                                            "has 8 fields, more than the 7 that as many of its lines fill "
-                                                            "as fill 8.")
+                                                            "has 8 fields, more than the 7 that stand: as many of its lines "
+                                                            "fill 7 as 8, and the narrower stands.")
                                                  .arg(var_Folder + QLatin1Char('/') + evenName)),
                  qPrintable(var_Run.logText()));
         QCOMPARE(var_Schema.value(statuses.arg(sqlDate(evenDate))).toString(), QStringLiteral("KEEP1/PLANNED"));

@@ -385,7 +385,7 @@ private slots:
         // rather than read shifted.
         QTest::newRow("no title row: lines split evenly between two widths")
             << QByteArray("1;x;RELEASED;\n2;Harper; Sons;RELEASED\n") << false << false << -1 << QStringList()
-            << QStringLiteral("its line 2 has 4 fields, more than the 3 that as many of its lines fill as fill 4");
+            << QStringLiteral("its line 2 has 4 fields, more than the 3 that stand: as many of its lines fill 3 as 4, and the narrower stands");
         // A line whose key holds the title row's own key title, whatever its
         // case, its padding and its frame, is the title row again (two files
         // appended, a title row commented out above the real one): never a
