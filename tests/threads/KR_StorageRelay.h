@@ -112,6 +112,33 @@ public:
         }
     }
 
+    // The lines of /proc/net/tcp, split into their fields, of the sockets on
+    // the relay's port of pAddress (empty when the table cannot be read).
+    // Fields 1 to 3 are the local and the remote address and the state,
+    // field 9 the inode (0 for a socket no program holds, such as a closed
+    // connection's last wait).
+    static QList<QList<QByteArray>> func_SocketsOn(const QString& pAddress)
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return {};
+        // The kernel writes the address as the four bytes in network order
+        // read as one number of the machine's, and the port in hex.
+        const QByteArray local = QStringLiteral("%1:%2")
+                                     .arg(qToBigEndian(QHostAddress(pAddress).toIPv4Address()), 8, 16, QLatin1Char('0'))
+                                     .arg(var_Port, 4, 16, QLatin1Char('0'))
+                                     .toUpper()
+                                     .toLatin1();
+        QList<QList<QByteArray>> sockets;
+        const QList<QByteArray> lines = table.readAll().split('\n');
+        for (const QByteArray& line : lines) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields.at(1) == local)
+                sockets << fields;
+        }
+        return sockets;
+    }
+
 private:
     static bool fail(QString* pError, const QString& pText)
     {
@@ -124,22 +151,10 @@ private:
     // socat's own open files.
     bool func_Listening() const
     {
-        QFile table(QStringLiteral("/proc/net/tcp"));
-        if (!table.open(QIODevice::ReadOnly))
-            return false;
-        // The kernel writes the address as the four bytes in network order
-        // read as one number of the machine's, and the port in hex.
-        const QByteArray local = QStringLiteral("%1:%2")
-                                     .arg(qToBigEndian(QHostAddress(var_Address).toIPv4Address()), 8, 16, QLatin1Char('0'))
-                                     .arg(var_Port, 4, 16, QLatin1Char('0'))
-                                     .toUpper()
-                                     .toLatin1();
         QStringList sockets;
-        const QList<QByteArray> lines = table.readAll().split('\n');
-        for (const QByteArray& line : lines) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            // local address, state (0A: listening), inode
-            if (fields.size() > 9 && fields.at(1) == local && fields.at(3) == "0A")
+        for (const QList<QByteArray>& fields : func_SocketsOn(var_Address)) {
+            // state (0A: listening), inode
+            if (fields.at(3) == "0A")
                 sockets << QStringLiteral("socket:[%1]").arg(QString::fromLatin1(fields.at(9)));
         }
         if (sockets.isEmpty())

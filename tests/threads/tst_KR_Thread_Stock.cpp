@@ -115,19 +115,11 @@ class tst_KR_Thread_Stock : public QObject
     // inode 0): "<local> <remote> <state>" as /proc/net/tcp gives them.
     static QStringList socketsOn(const QString& pAddress)
     {
-        QFile table(QStringLiteral("/proc/net/tcp"));
-        if (!table.open(QIODevice::ReadOnly))
-            return {QStringLiteral("/proc/net/tcp: %1").arg(table.errorString())};
-        const QByteArray local = QStringLiteral("%1:%2")
-                                     .arg(qToBigEndian(QHostAddress(pAddress).toIPv4Address()), 8, 16, QLatin1Char('0'))
-                                     .arg(KR_StorageRelay::var_Port, 4, 16, QLatin1Char('0'))
-                                     .toUpper()
-                                     .toLatin1();
+        if (!QFile::exists(QStringLiteral("/proc/net/tcp")))
+            return {QStringLiteral("/proc/net/tcp is missing")};
         QStringList sockets;
-        const QList<QByteArray> lines = table.readAll().split('\n');
-        for (const QByteArray& line : lines) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() > 9 && fields.at(1) == local && fields.at(9) != "0")
+        for (const QList<QByteArray>& fields : KR_StorageRelay::func_SocketsOn(pAddress)) {
+            if (fields.at(9) != "0")
                 sockets << QString::fromLatin1(fields.at(1) + ' ' + fields.at(2) + ' ' + fields.at(3));
         }
         return sockets;
