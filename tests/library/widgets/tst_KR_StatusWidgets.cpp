@@ -1,5 +1,6 @@
 #include "KR_Status.h"
 #include "KR_StatusLine.h"
+#include "KR_StatusLineCheck.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_Thread_Scanner.h"
 #include "msg_LostConnection.h"
@@ -201,6 +202,15 @@ private slots:
         QVERIFY(label && frame);
         QCOMPARE(label->text(), QStringLiteral("Stopped"));
         const int least = status.minimumSizeHint().width();
+        // At its least width it says each state of the scanner's own whole.
+        status.resize(least, status.height());
+        status.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&status));
+        const QStringList own{QStringLiteral("Stopped"), QStringLiteral("Running"), QStringLiteral("No scanner")};
+        for (const QString& word : own)
+            QVERIFY2(label->fontMetrics().horizontalAdvance(word) <= label->contentsRect().width(),
+                     qPrintable(QStringLiteral("\"%1\" in %2 px").arg(word).arg(label->contentsRect().width())));
+        QCOMPARE(KR_StatusLineCheck::shownText(label), QStringLiteral("Stopped"));
         status.slot_SPortStatusChanged(1, QString());
         status.slot_SPortStatusChanged(state, error);
         QCOMPARE(label->text(), text);
@@ -210,54 +220,86 @@ private slots:
         // whole in the text's own tooltip.
         QCOMPARE(label->toolTip(), textToolTip);
         QCOMPARE(status.minimumSizeHint().width(), least);
+        if (own.contains(text))
+            QCOMPARE(KR_StatusLineCheck::shownText(label), text);
     }
 
     // A status line shows what fits of its text at the width and in the font
     // it has, whenever they change: the start and the end of a long text
-    // with "…" between them. A path in the text gives up its leading folders
-    // first, then what follows its own folder, so that the start, that
-    // folder's name and the end stay (pieces: what stays in sight in a line
-    // just wide enough for them, width -1). Its least width is the same
-    // whatever the text, and the whole text stays its text and its tooltip.
+    // with "…" between them. A path in the text gives up its characters
+    // first: its leading folders, then the name after its own folder from
+    // its start, then all of it but "…"; the words before and after it stay
+    // whole until then (pieces: what stays in sight in a line just wide
+    // enough for them, width -1, with spare px more; showing: all it shows
+    // there). Its least width is the same whatever the text, and the whole
+    // text stays its text and its tooltip.
     void statusLine_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("pointSize");
         QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<int>("spare");
+        QTest::addColumn<QString>("showing");
         const QString path = QStringLiteral("/srv/plant/office/nesting/2024-03-05/session_101500/NestingImport_20240305.csv");
         const QString message = QStringLiteral("Create CSV: %1 written with 5 drawing(s) and 6 CSV file(s)").arg(path);
-        QTest::newRow("short text, whole") << QStringLiteral("EST: 2 of 2 part(s) sorted") << 400 << 0 << QStringList();
-        QTest::newRow("long message, cut") << message << 300 << 0 << QStringList();
-        QTest::newRow("long message, larger font") << message << 300 << 20 << QStringList();
-        QTest::newRow("narrower than the mark") << path << 4 << 0 << QStringList();
+        QTest::newRow("short text, whole") << QStringLiteral("EST: 2 of 2 part(s) sorted") << 400 << 0 << QStringList() << 0
+                                           << QString();
+        QTest::newRow("long message, cut") << message << 300 << 0 << QStringList() << 0 << QString();
+        QTest::newRow("long message, larger font") << message << 300 << 20 << QStringList() << 0 << QString();
+        QTest::newRow("narrower than the mark") << path << 4 << 0 << QStringList() << 0 << QString();
 
         const QString session = QStringLiteral("/home/office/Korvane/network/nesting/Sessions/05-03-2024aBcDeF/"
                                                "NestingImport_10-15-00.csv");
         const QString created = QStringLiteral("Create CSV: %1 written with 5 drawing(s) and 6 CSV file(s)");
-        const QStringList kept{QStringLiteral("Create CSV: "), QStringLiteral("/05-03-2024aBcDeF/"),
-                               QStringLiteral(" 6 CSV file(s)")};
-        QTest::newRow("session folder and counts") << created.arg(session) << -1 << 0 << kept;
-        QTest::newRow("session folder and counts, larger font") << created.arg(session) << -1 << 20 << kept;
+        const QString written = QStringLiteral(" written with 5 drawing(s) and 6 CSV file(s)");
+        const QStringList kept{QStringLiteral("Create CSV: "), QStringLiteral("/05-03-2024aBcDeF/"), written};
+        QTest::newRow("session folder and what was written") << created.arg(session) << -1 << 0 << kept << 2 << QString();
+        QTest::newRow("session folder and what was written, larger font")
+            << created.arg(session) << -1 << 20 << kept << 2 << QString();
         QTest::newRow("only the leading folders go")
             << created.arg(session) << -1 << 0
             << QStringList{QStringLiteral("Create CSV: "),
-                           QStringLiteral("/05-03-2024aBcDeF/NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)")};
+                           QStringLiteral("/05-03-2024aBcDeF/NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)")}
+            << 2 << QString();
         QTest::newRow("windows path with spaces")
             << created.arg(QStringLiteral("C:\\Users\\Office Manager\\Korvane Data\\network\\nesting\\Sessions\\"
                                           "05-03-2024aBcDeF\\NestingImport_10-15-00.csv"))
-            << -1 << 0
-            << QStringList{QStringLiteral("Create CSV: "), QStringLiteral("\\05-03-2024aBcDeF\\"),
-                           QStringLiteral(" 6 CSV file(s)")};
+            << -1 << 0 << QStringList{QStringLiteral("Create CSV: "), QStringLiteral("\\05-03-2024aBcDeF\\"), written} << 2
+            << QString();
+        const QString byId = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00");
+        const QString notFound = QStringLiteral("Scanner port %1 not found").arg(byId);
         QTest::newRow("scanner's stable name")
-            << QStringLiteral("Scanner port /dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00 not found")
-            << -1 << 0
-            << QStringList{QStringLiteral("Scanner port "), QStringLiteral("/by-id/"), QStringLiteral("-if00 not found")};
+            << notFound << -1 << 0
+            << QStringList{QStringLiteral("Scanner port "), QStringLiteral("/by-id/"), QStringLiteral("-if00 not found")} << 2
+            << QString();
         QTest::newRow("two paths")
             << QStringLiteral("Moved /srv/plant/lines/Line_1/Programs/100240_A.pgm to /srv/plant/lines/Line_1/Backup/100240_A.pgm")
             << -1 << 0
             << QStringList{QStringLiteral("Moved "), QStringLiteral("/Programs/100240_A.pgm to "),
-                           QStringLiteral("/Backup/100240_A.pgm")};
+                           QStringLiteral("/Backup/100240_A.pgm")}
+            << 2 << QString();
+
+        // At the edges: just the room for the whole text, and a px less; the
+        // room for the path's own folder and "…" for its name, and a px less;
+        // the room for "…" for the path, and a px less, where the words go.
+        QTest::newRow("stable name, room for the whole") << notFound << -1 << 0 << QStringList{notFound} << 0 << notFound;
+        QTest::newRow("stable name, a px short")
+            << notFound << -1 << 0 << QStringList{notFound} << -1
+            << QStringLiteral("Scanner port \u2026/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00 not found");
+        const QString csv = created.arg(QStringLiteral("/home/office/Korvane/network/nesting/Sessions/15-12-2026.iernMS/"
+                                                       "NestingImport_10-15-00.csv"));
+        const QStringList folder{QStringLiteral("Create CSV: "), QStringLiteral("/15-12-2026.iernMS/"), written};
+        QTest::newRow("session name, room for its folder")
+            << csv << -1 << 0 << folder << 0
+            << QStringLiteral("Create CSV: \u2026/15-12-2026.iernMS/\u2026 written with 5 drawing(s) and 6 CSV file(s)");
+        QTest::newRow("session name, a px short of its folder")
+            << csv << -1 << 0 << folder << -1
+            << QStringLiteral("Create CSV: \u2026 written with 5 drawing(s) and 6 CSV file(s)");
+        const QStringList words{QStringLiteral("Scanner port "), QStringLiteral(" not found")};
+        QTest::newRow("stable name, room for the words") << notFound << -1 << 0 << words << 0
+                                                         << QStringLiteral("Scanner port \u2026 not found");
+        QTest::newRow("stable name, a px short of the words") << notFound << -1 << 0 << words << -1 << QString();
     }
 
     void statusLine()
@@ -266,6 +308,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, pointSize);
         QFETCH(QStringList, pieces);
+        QFETCH(int, spare);
+        QFETCH(QString, showing);
         const QChar mark(0x2026);
         KR_StatusLine line;
         const int least = line.minimumSizeHint().width();
@@ -280,7 +324,7 @@ private slots:
         }
         const QFontMetrics metrics = line.fontMetrics();
         if (width < 0)
-            width = metrics.horizontalAdvance(pieces.join(mark)) + 2;
+            width = metrics.horizontalAdvance(pieces.join(mark)) + spare;
         line.resize(width, line.sizeHint().height());
 
         const QString shown = line.func_ShownText();
@@ -300,19 +344,21 @@ private slots:
             }
         }
         qsizetype at = 0;
-        for (const QString& piece : pieces) {
+        for (const QString& piece : spare < 0 ? QStringList() : pieces) {
             at = shown.indexOf(piece, at);
             QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" not in \"%2\"").arg(piece, shown)));
             at += piece.size();
         }
+        if (!showing.isEmpty())
+            QCOMPARE(shown, showing);
         // What it paints is what it shows.
         QLabel painted(shown);
         painted.setFont(line.font());
         painted.resize(line.size());
         QCOMPARE(line.grab().toImage(), painted.grab().toImage());
 
-        // Given the room, it shows the whole text again.
-        line.resize(metrics.horizontalAdvance(text) + 10, line.height());
+        // Given the room it asks for, it shows the whole text again.
+        line.resize(line.sizeHint());
         QCOMPARE(line.func_ShownText(), text);
     }
 
