@@ -967,6 +967,32 @@ private slots:
         QVERIFY(module->func_UtilizeModule());
     }
 
+    // A terminal window grows to its page, never to a text of its status
+    // bar: the info terminal, whose page is small, keeps its form's width
+    // beside a scanner unplugged on its stable name.
+    void terminalWindowNotWidenedByItsTexts()
+    {
+        const auto look = programLook();
+        KR_Thread_Scanner::var_PortName.clear();
+        ProgramWindow program(QStringLiteral("INFO"));
+        MainWindow& window = program.var_Window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int form = window.width();
+        program.openScanner(var_ScannerById);
+        QTRY_COMPARE_WITH_TIMEOUT(program.scannerText()->text(), ProgramWindow::scannerState(var_ScannerById), 30000);
+        QVERIFY(program.load());
+        // The window fits itself to its page after what is queued now.
+        bool fitted = false;
+        QMetaObject::invokeMethod(&window, [&fitted]() { fitted = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(fitted, 30000);
+        settleLayouts();
+        auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+        QVERIFY(scroll && scroll->widget());
+        QVERIFY(scroll->viewport()->width() >= scroll->widget()->minimumSizeHint().width());
+        QCOMPARE(window.width(), qMax(form, window.minimumSizeHint().width()));
+    }
+
     // The line terminal's last program is named as its file is, at any
     // length: on a 1366 px wide screen the window keeps its width, and the
     // status bar shows what fits of the name and the whole in its tooltip.
