@@ -11,6 +11,7 @@
 #include "KR_Static.h"
 #include "KR_Status.h"
 #include "KR_StatusLine.h"
+#include "KR_StatusShare.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_Thread_Scanner.h"
 #include "KR_Updater.h"
@@ -139,6 +140,9 @@ void MainWindow::func_CreateStatusBar()
     var_StatusBar->addPermanentWidget(var_Status, 0);
     var_StatusBar->addPermanentWidget(var_TcpSocketStatus, 0);
     var_StatusBar->setContentsMargins(10, 0, 10, 2);
+    // Short of room, the bar's texts keep their words before any shows
+    // more than them.
+    KR_StatusShare::func_Share(var_StatusBar);
     QStatusBar* bar = var_StatusBar;
     QProgressBar* progress = var_ProgressBar;
     connect(bar, &QStatusBar::messageChanged, line, [bar, line, room, progress](const QString& pText) {

@@ -29,8 +29,8 @@ struct PathCut
     int var_Folders = 0;
     // The most px its name may take; -1: all it needs.
     int var_NameRoom = -1;
-    // Nothing of it shows but "…".
-    bool var_Gone = false;
+    // Its folders are gone too: "…" and the end of its name.
+    bool var_NameOnly = false;
 };
 
 // The absolute paths of a text: a word that starts with a separator or a
@@ -74,8 +74,13 @@ QString func_WithCuts(const QString& pText, const QList<TextPath>& pPaths, const
         const PathCut& cut = pCuts.at(i);
         built += pText.mid(from, path.var_Start - from);
         from = path.var_End;
-        if (cut.var_Gone) {
-            built += var_Mark;
+        const QString name = func_Name(pText, path);
+        if (cut.var_NameOnly) {
+            // What fits of the name's end, after the "…" for all before it.
+            const QString kept = cut.var_NameRoom < 0 || pMetrics.horizontalAdvance(name) <= cut.var_NameRoom
+                                     ? var_Mark + name
+                                     : pMetrics.elidedText(name, Qt::ElideLeft, cut.var_NameRoom);
+            built += kept.isEmpty() ? QString(var_Mark) : kept;
             continue;
         }
         int at = path.var_Start;
@@ -84,7 +89,6 @@ QString func_WithCuts(const QString& pText, const QList<TextPath>& pPaths, const
             at = path.var_Separators.at(cut.var_Folders);
         }
         built += pText.mid(at, path.func_NameStart() - at);
-        const QString name = func_Name(pText, path);
         if (cut.var_NameRoom < 0 || pMetrics.horizontalAdvance(name) <= cut.var_NameRoom) {
             built += name;
         } else {
@@ -124,8 +128,8 @@ QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWi
             return shown;
     }
     // Then the names, each given the same most room, as much as fits; when
-    // even "…" for each does not fit, the path with the widest folder goes
-    // but for "…", and the others' names have room again.
+    // even "…" for each does not fit, the path with the widest folder gives
+    // that up too, and what is left of it is "…" and its name's end.
     const auto nameRoom = [&](int pRoom) {
         for (PathCut& cut : cuts)
             cut.var_NameRoom = pRoom;
@@ -135,10 +139,8 @@ QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWi
         if (fits(&shown)) {
             int fitting = 0;
             int most = 0;
-            for (int i = 0; i < paths.size(); ++i) {
-                if (!cuts.at(i).var_Gone)
-                    most = qMax(most, pMetrics.horizontalAdvance(func_Name(pText, paths.at(i))));
-            }
+            for (const TextPath& path : paths)
+                most = qMax(most, pMetrics.horizontalAdvance(func_Name(pText, path)));
             QString probe;
             while (fitting < most) {
                 const int room = (fitting + most + 1) / 2;
@@ -155,7 +157,7 @@ QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWi
         int next = -1;
         int widest = -1;
         for (int i = 0; i < paths.size(); ++i) {
-            if (cuts.at(i).var_Gone)
+            if (cuts.at(i).var_NameOnly)
                 continue;
             const TextPath& path = paths.at(i);
             const int folders = cuts.at(i).var_Folders;
@@ -168,7 +170,7 @@ QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWi
         }
         if (next < 0)
             break;
-        cuts[next].var_Gone = true;
+        cuts[next].var_NameOnly = true;
     }
     // Only then the words around the paths: in the middle, so that the
     // start (what was done) and the end stay longest; in a line narrower
@@ -198,6 +200,20 @@ void KR_StatusLine::func_SetShortStates(const QStringList& pStates)
 QString KR_StatusLine::func_ShownText() const
 {
     return func_FitText(text(), fontMetrics(), func_TextRoom().width());
+}
+
+int KR_StatusLine::func_WordsWidth() const
+{
+    const QString whole = text();
+    QString words;
+    int from = 0;
+    for (const TextPath& path : func_Paths(whole)) {
+        words += whole.mid(from, path.var_Start - from) + var_Mark;
+        from = path.var_End;
+    }
+    words += whole.mid(from);
+    const int width = fontMetrics().horizontalAdvance(words) + func_Around();
+    return qBound(minimumSizeHint().width(), width, sizeHint().width());
 }
 
 QSize KR_StatusLine::sizeHint() const

@@ -13,9 +13,10 @@
 // only where its bar is short of room. A path in the text gives up its
 // characters first: its leading folders ("…/folder/file"), then the middle
 // of what is left, from the end of its own folder on ("…/folder/…name"),
-// then the path goes but for "…"; the words before and after the path stay
-// whole until then, so that what was done and its outcome ("not found",
-// "written", the counts) still read. A text that does not fit even so, or
+// then that folder too ("…name"), the name's end staying longest (a
+// device's "-if00", a file's time and kind). The words before and after the
+// path stay whole until then, so that what was done and its outcome ("not
+// found", "written", the counts) still read. A text that does not fit even so, or
 // has no path, is cut in the middle with "…". Its least width holds the
 // short states its owner declares (its own words, never a text from
 // elsewhere), or the "…" alone: no text ever widens its bar or its window.
@@ -33,6 +34,11 @@ public:
     void func_SetShortStates(const QStringList& pStates);
     // What the line shows of its text at its width and font now.
     QString func_ShownText() const;
+
+    // The width that shows the words of its text whole, each path in it
+    // "…" (the whole text's when it has no path): the room it is given
+    // before another line of its bar gives up its words.
+    int func_WordsWidth() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

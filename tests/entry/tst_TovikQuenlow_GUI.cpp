@@ -1048,7 +1048,7 @@ private slots:
         const QString words = QStringLiteral("message");
         const QString folder = QStringLiteral("folder");
         QTest::newRow("client, 1366x768") << "CLIENT" << laptop << var_ScannerById << true << QString() << none
-                                          << QStringList{words};
+                                          << QStringList{reason, words};
         QTest::newRow("client, 1366x768, no scanner")
             << "CLIENT" << laptop << QString() << true << QString() << QStringList{reason} << QStringList{words};
         QTest::newRow("client, 1920x1080") << "CLIENT" << office << var_ScannerById << true << QString() << none

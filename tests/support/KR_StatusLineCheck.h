@@ -65,8 +65,9 @@ inline const QLayout* layoutHolding(const QLayout* pLayout, const QWidget* pWidg
 
 // Why pLine, a status line of pBar that shows less than its text, had room
 // it was not given: it asks for less than its whole text; it, or a widget
-// that holds it, is kept below what it asks for by its own most width; or
-// the bar gives room away. A box layout gives its items without stretch
+// within the bar's item that holds it, is kept below what it asks for by its
+// own most width; or the bar gives room away (to its stretch, or to an item
+// wider than it asks for). A box layout gives its items without stretch
 // their size hints before it gives an item with stretch more than its least
 // width, and when those hints do not fit it takes from each of them alike
 // (down to its least width) and leaves each item with stretch at its least:
@@ -76,7 +77,9 @@ inline QString roomKeptFrom(const QStatusBar* pBar, const KR_StatusLine* pLine)
 {
     const QWidget* item = pLine; // what of it is the bar's own
     for (const QWidget* widget = pLine; widget && widget != pBar; widget = widget->parentWidget()) {
-        if (widget->width() >= widget->maximumWidth() && widget->width() < widget->sizeHint().width())
+        // The bar's own item may be held to its share of a bar short of room.
+        if (widget->parentWidget() != pBar && widget->width() >= widget->maximumWidth()
+            && widget->width() < widget->sizeHint().width())
             return QStringLiteral("\"%1\" is cut in %2, held at its most width %3 px of the %4 px it asks for")
                 .arg(pLine->text(), widget->objectName())
                 .arg(widget->maximumWidth())

@@ -1,6 +1,7 @@
 #include "KR_Status.h"
 #include "KR_StatusLine.h"
 #include "KR_StatusLineCheck.h"
+#include "KR_StatusShare.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_Thread_Scanner.h"
 #include "msg_LostConnection.h"
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 namespace
@@ -228,8 +230,8 @@ private slots:
     // it has, whenever they change: the start and the end of a long text
     // with "…" between them. A path in the text gives up its characters
     // first: its leading folders, then the name after its own folder from
-    // its start, then all of it but "…"; the words before and after it stay
-    // whole until then (pieces: what stays in sight in a line just wide
+    // its start, then that folder, its name's end staying longest; the words
+    // before and after it stay whole until it is "…" alone (pieces: what stays in sight in a line just wide
     // enough for them, width -1, with spare px more; showing: all it shows
     // there). Its least width is the same whatever the text, and the whole
     // text stays its text and its tooltip.
@@ -281,8 +283,9 @@ private slots:
             << 2 << QString();
 
         // At the edges: just the room for the whole text, and a px less; the
-        // room for the path's own folder and "…" for its name, and a px less;
-        // the room for "…" for the path, and a px less, where the words go.
+        // room for the path's own folder and "…" for its name; the room for the
+        // end of its name alone; the room for "…" for the path, and a px
+        // less, where the words go.
         QTest::newRow("stable name, room for the whole") << notFound << -1 << 0 << QStringList{notFound} << 0 << notFound;
         QTest::newRow("stable name, a px short")
             << notFound << -1 << 0 << QStringList{notFound} << -1
@@ -293,9 +296,12 @@ private slots:
         QTest::newRow("session name, room for its folder")
             << csv << -1 << 0 << folder << 0
             << QStringLiteral("Create CSV: \u2026/15-12-2026.iernMS/\u2026 written with 5 drawing(s) and 6 CSV file(s)");
-        QTest::newRow("session name, a px short of its folder")
-            << csv << -1 << 0 << folder << -1
-            << QStringLiteral("Create CSV: \u2026 written with 5 drawing(s) and 6 CSV file(s)");
+        QTest::newRow("session name, room for its kind")
+            << csv << -1 << 0 << QStringList{QStringLiteral("Create CSV: "), QStringLiteral(".csv") + written} << 0
+            << QString();
+        QTest::newRow("stable name, room for its end")
+            << notFound << -1 << 0 << QStringList{QStringLiteral("Scanner port "), QStringLiteral("-if00 not found")} << 0
+            << QStringLiteral("Scanner port \u2026-if00 not found");
         const QStringList words{QStringLiteral("Scanner port "), QStringLiteral(" not found")};
         QTest::newRow("stable name, room for the words") << notFound << -1 << 0 << words << 0
                                                          << QStringLiteral("Scanner port \u2026 not found");
@@ -360,6 +366,80 @@ private slots:
         // Given the room it asks for, it shows the whole text again.
         line.resize(line.sizeHint());
         QCOMPARE(line.func_ShownText(), text);
+    }
+
+    // A bar short of room for its texts whole gives each the room of its
+    // words before any shows more of its path than "…": a scanner's reason
+    // beside a long message keeps "Scanner port" and "not found" where the
+    // bar has the room of both texts' words (extra: px beyond that room; the
+    // whole: the room of both texts whole). Short of even that, the bar lays
+    // its items out as it does on its own, and with room again each text
+    // shows whole.
+    void statusShare_data()
+    {
+        QTest::addColumn<int>("extra");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("words");
+        QTest::newRow("room for both texts whole") << 0 << true << true;
+        QTest::newRow("a px short of both texts whole") << -1 << false << true;
+        QTest::newRow("room for both texts' words") << 0 << false << true;
+        QTest::newRow("room for their words and more") << 40 << false << true;
+        QTest::newRow("short of their words") << -40 << false << false;
+    }
+    void statusShare()
+    {
+        QFETCH(int, extra);
+        QFETCH(bool, whole);
+        QFETCH(bool, words);
+        const QString reason =
+            QStringLiteral("Scanner port /dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00 not found");
+        const QString message =
+            QStringLiteral("Create CSV: /home/office/Korvane/network/nesting/Sessions/15-12-2026.iernMS/"
+                           "NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)");
+        QStatusBar bar;
+        bar.setSizeGripEnabled(false);
+        auto* scanner = new KR_StatusLine(&bar);
+        scanner->func_SetShortStates({QStringLiteral("Stopped"), QStringLiteral("Running"), QStringLiteral("No scanner")});
+        scanner->func_SetText(reason);
+        auto* line = new KR_StatusLine(&bar);
+        line->func_SetText(message);
+        bar.addPermanentWidget(line, 0);
+        bar.addPermanentWidget(scanner, 0);
+        bar.addPermanentWidget(new QLabel(QStringLiteral("Waiting for the server\u2026"), &bar), 0);
+        KR_StatusShare::func_Share(&bar);
+        const int wholeWidth = bar.sizeHint().width();
+        const int wordsWidth = wholeWidth - (scanner->sizeHint().width() - scanner->func_WordsWidth())
+                               - (line->sizeHint().width() - line->func_WordsWidth());
+        const int width = (whole || extra == -1 ? wholeWidth : wordsWidth) + extra;
+        bar.resize(width, bar.sizeHint().height());
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        const auto settled = [&bar]() {
+            for (int pass = 0; pass < 10; ++pass)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return bar.width();
+        };
+        QTRY_COMPARE(settled(), width);
+        const QString shownReason = scanner->func_ShownText();
+        const QString shownMessage = line->func_ShownText();
+        const QString both = shownReason + QStringLiteral(" | ") + shownMessage;
+        QVERIFY2(scanner->geometry().right() < bar.width() && line->geometry().right() < bar.width(), qPrintable(both));
+        QCOMPARE(shownReason == reason && shownMessage == message, whole);
+        const bool wordsKept = shownReason.startsWith(QStringLiteral("Scanner port "))
+                               && shownReason.endsWith(QStringLiteral(" not found"))
+                               && shownMessage.startsWith(QStringLiteral("Create CSV: "))
+                               && shownMessage.endsWith(QStringLiteral(" written with 5 drawing(s) and 6 CSV file(s)"));
+        QVERIFY2(!words || wordsKept, qPrintable(both));
+        if (!words) {
+            // Laid out as the bar does on its own: none of them held.
+            for (const QWidget* item : {static_cast<const QWidget*>(scanner), static_cast<const QWidget*>(line)})
+                QCOMPARE(item->maximumWidth(), QWIDGETSIZE_MAX);
+        }
+        // Given the room again, each shows whole.
+        bar.resize(wholeWidth, bar.height());
+        QTRY_COMPARE(settled(), wholeWidth);
+        QCOMPARE(scanner->func_ShownText(), reason);
+        QCOMPARE(line->func_ShownText(), message);
     }
 
     void lostConnectionForm()
