@@ -11,6 +11,7 @@
 #include "KR_Static.h"
 #include "KR_Status.h"
 #include "KR_StatusLine.h"
+#include "KR_StatusShare.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_Thread_Scanner.h"
 #include "KR_Updater.h"
@@ -123,23 +124,34 @@ void MainWindow::func_CreateStatusBar()
     var_StatusBar->setSizeGripEnabled(false);
     // A status line a screen shows takes the progress bar's room, which is
     // wide, until the next progress starts. It shows what fits there: a
-    // message never widens the window.
+    // message never widens the window. Like the bar's other texts it asks
+    // for the room of its whole self, so that where the bar is short of
+    // room they give alike; the room it leaves stays empty after it (an
+    // item that takes the bar's stretch is only given what the others leave).
     auto* line = new KR_StatusLine(var_StatusBar);
     line->setObjectName(QStringLiteral("var_StatusLine"));
     line->hide();
+    auto* room = new QWidget(var_StatusBar);
+    room->setObjectName(QStringLiteral("var_StatusLineRoom"));
+    room->hide();
     var_StatusBar->addPermanentWidget(var_ProgressBar, 1);
-    var_StatusBar->addPermanentWidget(line, 1);
+    var_StatusBar->addPermanentWidget(line, 0);
+    var_StatusBar->addPermanentWidget(room, 1);
     var_StatusBar->addPermanentWidget(var_Status, 0);
     var_StatusBar->addPermanentWidget(var_TcpSocketStatus, 0);
     var_StatusBar->setContentsMargins(10, 0, 10, 2);
+    // Short of room, the bar's texts keep their words before any shows
+    // more than them.
+    KR_StatusShare::func_Share(var_StatusBar);
     QStatusBar* bar = var_StatusBar;
     QProgressBar* progress = var_ProgressBar;
-    connect(bar, &QStatusBar::messageChanged, line, [bar, line, progress](const QString& pText) {
+    connect(bar, &QStatusBar::messageChanged, line, [bar, line, room, progress](const QString& pText) {
         if (pText.isEmpty())
             return;
         line->func_SetText(pText);
         progress->hide();
         line->show();
+        room->show();
         // Not also in the bar's own narrow message room.
         bar->clearMessage();
     });
@@ -521,8 +533,10 @@ void MainWindow::slot_SPortStatusChanged(int pStatus, QString pError)
 void MainWindow::slot_ProgressBar_Start(QString pModuleName, int pMaxValue)
 {
     Q_UNUSED(pModuleName)
-    if (auto* line = var_StatusBar->findChild<QLabel*>(QStringLiteral("var_StatusLine")))
-        line->hide();
+    for (const QString& name : {QStringLiteral("var_StatusLine"), QStringLiteral("var_StatusLineRoom")}) {
+        if (auto* widget = var_StatusBar->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+            widget->hide();
+    }
     var_ProgressBar->show();
     var_ProgressBar->setValue(0);
     var_ProgressBar->setMaximum(pMaxValue);

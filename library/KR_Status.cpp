@@ -9,6 +9,9 @@ KR_Status::KR_Status(QWidget* parent)
       var_Pixmap_Off(QStringLiteral(":/Icons/Run/Off_22x22.png"))
 {
     var_Ui->setupUi(this);
+    // At its least width the text still says each state of the scanner's
+    // own; a reason, which names the port, shows what fits.
+    var_Ui->var_Text_BarCodeScanner->func_SetShortStates({tr("Stopped"), tr("Running"), tr("No scanner")});
 }
 
 KR_Status::~KR_Status()

@@ -13,9 +13,10 @@ class KR_Status;
 }
 
 // Status-bar widget: whether the computer is kept awake, and the barcode
-// scanner's state. The scanner's text (a reason names the port) shows what
-// fits the room the bar gives it, in a widget no wider than its form: it
-// never widens the window nor takes the room of the bar's other texts.
+// scanner's state. The scanner's text asks for the room of its whole self
+// and shows what fits the room the bar gives it (a reason names the port);
+// at its least width it still reads "Stopped", "Running" or "No scanner",
+// and no reason ever widens the window.
 class KR_LIBRARY_EXPORT KR_Status : public QWidget
 {
     Q_OBJECT

@@ -9,8 +9,6 @@
 namespace
 {
 const QChar var_Mark(0x2026);
-// The most room a line asks for, in average characters.
-const int var_MostCharacters = 80;
 
 // A path in a text: where it starts and ends and where its separators stand.
 struct TextPath
@@ -20,6 +18,19 @@ struct TextPath
     QList<int> var_Separators;
     // How many of its leading folders may go: all but the last.
     int func_MaxCut() const { return qMax(0, int(var_Separators.size()) - 2); }
+    // Where the name after its last separator starts.
+    int func_NameStart() const { return var_Separators.last() + 1; }
+};
+
+// How much of a path is cut.
+struct PathCut
+{
+    // Its leading folders that show as "…".
+    int var_Folders = 0;
+    // The most px its name may take; -1: all it needs.
+    int var_NameRoom = -1;
+    // Its folders are gone too: "…" and the end of its name.
+    bool var_NameOnly = false;
 };
 
 // The absolute paths of a text: a word that starts with a separator or a
@@ -46,62 +57,126 @@ QList<TextPath> func_Paths(const QString& pText)
     return paths;
 }
 
-// The text with the first pCuts[i] folders of path i replaced by "…"; in
-// pFolderEnd, where the first path with a folder has its last separator
-// behind it in that text (-1 when none has).
-QString func_WithCuts(const QString& pText, const QList<TextPath>& pPaths, const QList<int>& pCuts, int* pFolderEnd)
+// The name path pPath ends with.
+QString func_Name(const QString& pText, const TextPath& pPath)
+{
+    return pText.mid(pPath.func_NameStart(), pPath.var_End - pPath.func_NameStart());
+}
+
+// The text with its paths cut as pCuts say; the words around them whole.
+QString func_WithCuts(const QString& pText, const QList<TextPath>& pPaths, const QList<PathCut>& pCuts,
+                      const QFontMetrics& pMetrics)
 {
     QString built;
     int from = 0;
-    *pFolderEnd = -1;
     for (int i = 0; i < pPaths.size(); ++i) {
         const TextPath& path = pPaths.at(i);
+        const PathCut& cut = pCuts.at(i);
         built += pText.mid(from, path.var_Start - from);
-        from = path.var_Start;
-        if (pCuts.at(i) > 0) {
-            built += var_Mark;
-            from = path.var_Separators.at(pCuts.at(i));
+        from = path.var_End;
+        const QString name = func_Name(pText, path);
+        if (cut.var_NameOnly) {
+            // What fits of the name's end, after the "…" for all before it.
+            const QString kept = cut.var_NameRoom < 0 || pMetrics.horizontalAdvance(name) <= cut.var_NameRoom
+                                     ? var_Mark + name
+                                     : pMetrics.elidedText(name, Qt::ElideLeft, cut.var_NameRoom);
+            built += kept.isEmpty() ? QString(var_Mark) : kept;
+            continue;
         }
-        if (*pFolderEnd < 0 && path.var_Separators.size() >= 2)
-            *pFolderEnd = int(built.size()) + path.var_Separators.last() + 1 - from;
+        int at = path.var_Start;
+        if (cut.var_Folders > 0) {
+            built += var_Mark;
+            at = path.var_Separators.at(cut.var_Folders);
+        }
+        built += pText.mid(at, path.func_NameStart() - at);
+        if (cut.var_NameRoom < 0 || pMetrics.horizontalAdvance(name) <= cut.var_NameRoom) {
+            built += name;
+        } else {
+            // The name gives up its start: its end tells it from its
+            // neighbours (a device's "-if00", a file's time and kind).
+            const QString kept = pMetrics.elidedText(name, Qt::ElideLeft, cut.var_NameRoom);
+            built += kept.isEmpty() ? QString(var_Mark) : kept;
+        }
     }
     return built + pText.mid(from);
 }
+
 // What of pText fits pWidth px in pMetrics, cut as the class says.
 QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWidth)
 {
     if (pMetrics.horizontalAdvance(pText) <= pWidth)
         return pText;
     const QList<TextPath> paths = func_Paths(pText);
-    QList<int> cuts(paths.size(), 0);
-    int folderEnd = -1;
-    QString shown = func_WithCuts(pText, paths, cuts, &folderEnd);
-    // The path that shows the most folders gives up its first.
+    QList<PathCut> cuts(paths.size());
+    QString shown = pText;
+    const auto fits = [&](QString* pShown) {
+        *pShown = func_WithCuts(pText, paths, cuts, pMetrics);
+        return pMetrics.horizontalAdvance(*pShown) <= pWidth;
+    };
+    // The leading folders go first, of the path that shows the most of them.
     for (;;) {
-        if (pMetrics.horizontalAdvance(shown) <= pWidth)
-            return shown;
         int next = -1;
         for (int i = 0; i < paths.size(); ++i) {
-            const int left = paths.at(i).func_MaxCut() - cuts.at(i);
-            if (left > 0 && (next < 0 || left > paths.at(next).func_MaxCut() - cuts.at(next)))
+            const int left = paths.at(i).func_MaxCut() - cuts.at(i).var_Folders;
+            if (left > 0 && (next < 0 || left > paths.at(next).func_MaxCut() - cuts.at(next).var_Folders))
                 next = i;
         }
         if (next < 0)
             break;
-        ++cuts[next];
-        shown = func_WithCuts(pText, paths, cuts, &folderEnd);
+        ++cuts[next].var_Folders;
+        if (fits(&shown))
+            return shown;
     }
-    // Then what follows the folder is cut from its start.
-    if (folderEnd > 0 && folderEnd < shown.size()) {
-        const QString head = shown.left(folderEnd);
-        const int room = pWidth - pMetrics.horizontalAdvance(head);
-        if (room >= pMetrics.horizontalAdvance(var_Mark)) {
-            const QString cut = head + pMetrics.elidedText(shown.mid(folderEnd), Qt::ElideLeft, room);
-            if (pMetrics.horizontalAdvance(cut) <= pWidth)
-                return cut;
+    // Then the names, each given the same most room, as much as fits; when
+    // even "…" for each does not fit, the path with the widest folder gives
+    // that up too, and what is left of it is "…" and its name's end.
+    const auto nameRoom = [&](int pRoom) {
+        for (PathCut& cut : cuts)
+            cut.var_NameRoom = pRoom;
+    };
+    for (;;) {
+        nameRoom(0);
+        if (fits(&shown)) {
+            int fitting = 0;
+            int most = 0;
+            for (const TextPath& path : paths)
+                most = qMax(most, pMetrics.horizontalAdvance(func_Name(pText, path)));
+            QString probe;
+            while (fitting < most) {
+                const int room = (fitting + most + 1) / 2;
+                nameRoom(room);
+                if (fits(&probe))
+                    fitting = room;
+                else
+                    most = room - 1;
+            }
+            nameRoom(fitting);
+            fits(&shown);
+            return shown;
         }
+        int next = -1;
+        int widest = -1;
+        for (int i = 0; i < paths.size(); ++i) {
+            if (cuts.at(i).var_NameOnly)
+                continue;
+            const TextPath& path = paths.at(i);
+            const int folders = cuts.at(i).var_Folders;
+            const int start = folders > 0 ? path.var_Separators.at(folders) : path.var_Start;
+            const int folder = pMetrics.horizontalAdvance(pText.mid(start, path.func_NameStart() - start));
+            if (folder > widest) {
+                widest = folder;
+                next = i;
+            }
+        }
+        if (next < 0)
+            break;
+        cuts[next].var_NameOnly = true;
     }
-    return pMetrics.elidedText(shown, Qt::ElideMiddle, pWidth);
+    // Only then the words around the paths: in the middle, so that the
+    // start (what was done) and the end stay longest; in a line narrower
+    // than "…" nothing shows.
+    const QString cut = pMetrics.elidedText(shown, Qt::ElideMiddle, pWidth);
+    return pMetrics.horizontalAdvance(cut) <= pWidth ? cut : QString();
 }
 } // namespace
 
@@ -116,25 +191,51 @@ void KR_StatusLine::func_SetText(const QString& pText)
     setToolTip(pText);
 }
 
+void KR_StatusLine::func_SetShortStates(const QStringList& pStates)
+{
+    var_ShortStates = pStates;
+    updateGeometry();
+}
+
 QString KR_StatusLine::func_ShownText() const
 {
     return func_FitText(text(), fontMetrics(), func_TextRoom().width());
 }
 
+int KR_StatusLine::func_WordsWidth() const
+{
+    const QString whole = text();
+    QString words;
+    int from = 0;
+    for (const TextPath& path : func_Paths(whole)) {
+        words += whole.mid(from, path.var_Start - from) + var_Mark;
+        from = path.var_End;
+    }
+    words += whole.mid(from);
+    const int width = fontMetrics().horizontalAdvance(words) + func_Around();
+    return qBound(minimumSizeHint().width(), width, sizeHint().width());
+}
+
 QSize KR_StatusLine::sizeHint() const
 {
-    const QSize whole = QLabel::sizeHint();
-    const QMargins around = contentsMargins();
-    const int most = fontMetrics().averageCharWidth() * var_MostCharacters + around.left() + around.right() + 2 * margin();
-    return QSize(qMin(whole.width(), most), whole.height());
+    // The room of the whole text: the bar cuts it only where it is short.
+    const int width = fontMetrics().horizontalAdvance(text()) + func_Around();
+    return QSize(width, QLabel::sizeHint().height()).expandedTo(minimumSizeHint());
 }
 
 QSize KR_StatusLine::minimumSizeHint() const
 {
-    // The label's own would be the whole text's width.
+    // Never the text's own: no text from elsewhere widens the window.
+    int width = fontMetrics().horizontalAdvance(var_Mark);
+    for (const QString& state : var_ShortStates)
+        width = qMax(width, fontMetrics().horizontalAdvance(state));
+    return QSize(width + func_Around(), QLabel::minimumSizeHint().height());
+}
+
+int KR_StatusLine::func_Around() const
+{
     const QMargins around = contentsMargins();
-    const int width = fontMetrics().horizontalAdvance(var_Mark) + around.left() + around.right() + 2 * margin();
-    return QSize(width, QLabel::minimumSizeHint().height());
+    return around.left() + around.right() + 2 * margin();
 }
 
 QRect KR_StatusLine::func_TextRoom() const

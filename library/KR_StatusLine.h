@@ -5,17 +5,22 @@
 
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 // Status-bar line for a text that comes from elsewhere (a message, a file
-// or port name, a reason): it takes the room its bar gives it and shows what
-// fits of the text. A path in the text gives up its leading folders first
-// ("…/folder/file"); then what follows the path's own folder is cut from its
-// start, so that the start (what was done), that folder's name and the end
-// (the counts) stay; a text that still does not fit, or has no path, is cut
-// in the middle with "…". Its least width is the "…" alone: no text ever
-// widens its bar or its window; it asks for the room of its whole text up to
-// some eighty characters, so that a long one beside other texts of the bar
-// leaves them their share. The whole text stays its text() and its tooltip.
+// or port name, a reason). It asks its bar for the room of its whole text
+// and shows what fits of the text in the room the bar gives it, so it is cut
+// only where its bar is short of room. A path in the text gives up its
+// characters first: its leading folders ("…/folder/file"), then the middle
+// of what is left, from the end of its own folder on ("…/folder/…name"),
+// then that folder too ("…name"), the name's end staying longest (a
+// device's "-if00", a file's time and kind). The words before and after the
+// path stay whole until then, so that what was done and its outcome ("not
+// found", "written", the counts) still read. A text that does not fit even so, or
+// has no path, is cut in the middle with "…". Its least width holds the
+// short states its owner declares (its own words, never a text from
+// elsewhere), or the "…" alone: no text ever widens its bar or its window.
+// The whole text stays its text() and, set with func_SetText, its tooltip.
 class KR_LIBRARY_EXPORT KR_StatusLine : public QLabel
 {
     Q_OBJECT
@@ -25,8 +30,15 @@ public:
 
     // Sets the whole text as the line's text and tooltip.
     void func_SetText(const QString& pText);
+    // The short texts the line shows whole at its least width.
+    void func_SetShortStates(const QStringList& pStates);
     // What the line shows of its text at its width and font now.
     QString func_ShownText() const;
+
+    // The width that shows the words of its text whole, each path in it
+    // "…" (the whole text's when it has no path): the room it is given
+    // before another line of its bar gives up its words.
+    int func_WordsWidth() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,6 +48,10 @@ protected:
 
 private:
     QRect func_TextRoom() const;
+    // The width of the line around its text.
+    int func_Around() const;
+
+    QStringList var_ShortStates;
 };
 
 #endif // KR_STATUSLINE_H

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QSqlDatabase>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace TQuenlow_NS
@@ -52,7 +53,21 @@ void func_FitTerminalWindow(QMainWindow* pWindow)
             return;
         scroll->widget()->layout()->invalidate();
         pWindow->layout()->invalidate();
-        const QSize wanted = pWindow->sizeHint() - scroll->sizeHint() + scroll->widget()->minimumSizeHint();
+        // The status bar counts with its least width (the window measured
+        // with the bar's width left out, then no narrower than that): its
+        // texts ask for the room of their whole selves but show what fits of
+        // them, and no text from elsewhere widens the window.
+        QSize hint = pWindow->sizeHint();
+        if (QStatusBar* bar = pWindow->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QSizePolicy policy = bar->sizePolicy();
+            QSizePolicy measured = policy;
+            measured.setHorizontalPolicy(QSizePolicy::Ignored);
+            bar->setSizePolicy(measured);
+            hint = pWindow->sizeHint();
+            bar->setSizePolicy(policy);
+            hint.setWidth(qMax(hint.width(), bar->minimumSizeHint().expandedTo(bar->minimumSize()).width()));
+        }
+        const QSize wanted = hint - scroll->sizeHint() + scroll->widget()->minimumSizeHint();
         QSize room = wanted;
         if (const QScreen* screen = pWindow->screen())
             room = screen->availableGeometry().size() - (pWindow->frameGeometry().size() - pWindow->geometry().size());

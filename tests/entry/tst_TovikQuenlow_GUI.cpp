@@ -200,6 +200,13 @@ struct ProgramWindow
         KR_Thread_Scanner::var_PortName = pPort;
         emit var_Window.signal_SerialPort_Open(pPort);
     }
+    // What the scanner's field says once its thread has told the window of
+    // the port (empty: none configured): no scanner, or that the port of a
+    // scanner that is not plugged in is not found.
+    static QString scannerState(const QString& pPort)
+    {
+        return pPort.isEmpty() ? QStringLiteral("No scanner") : QStringLiteral("Scanner port %1 not found").arg(pPort);
+    }
     QLabel* scannerText() const { return var_Window.var_Status->findChild<QLabel*>(QStringLiteral("var_Text_BarCodeScanner")); }
 };
 
@@ -1057,6 +1064,32 @@ private slots:
         QVERIFY(module->func_UtilizeModule());
     }
 
+    // A terminal window grows to its page, never to a text of its status
+    // bar: the info terminal, whose page is small, keeps its form's width
+    // beside a scanner unplugged on its stable name.
+    void terminalWindowNotWidenedByItsTexts()
+    {
+        const auto look = programLook();
+        KR_Thread_Scanner::var_PortName.clear();
+        ProgramWindow program(QStringLiteral("INFO"));
+        MainWindow& window = program.var_Window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int form = window.width();
+        program.openScanner(var_ScannerById);
+        QTRY_COMPARE_WITH_TIMEOUT(program.scannerText()->text(), ProgramWindow::scannerState(var_ScannerById), 30000);
+        QVERIFY(program.load());
+        // The window fits itself to its page after what is queued now.
+        bool fitted = false;
+        QMetaObject::invokeMethod(&window, [&fitted]() { fitted = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(fitted, 30000);
+        settleLayouts();
+        auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+        QVERIFY(scroll && scroll->widget());
+        QVERIFY(scroll->viewport()->width() >= scroll->widget()->minimumSizeHint().width());
+        QCOMPARE(window.width(), qMax(form, window.minimumSizeHint().width()));
+    }
+
     // The line terminal's last program is named as its file is, at any
     // length: on a 1366 px wide screen the window keeps its width, and the
     // status bar shows what fits of the name and the whole in its tooltip.
@@ -1082,36 +1115,73 @@ private slots:
         QVERIFY(module->func_UtilizeModule());
     }
 
-    // Every text of the status bar at its longest, in the office client's
-    // window and in each terminal's, at 1366 x 768 (and the client's at
-    // 1920 x 1080): the scanner unplugged on its stable name, the server
-    // connected and a screen waiting for it, Create CSV's message naming
-    // its session's import list under the plant's deep folders, the line's
-    // last program named at length. The window keeps its width; each text
-    // shows what fits in its room with the whole in its tooltip, and keeps
-    // a share of the bar; the connection's state reads whole. Beside a
-    // scanner that is fine (an office without one), and on an office
-    // screen, the client's message shows what was done, the session
-    // folder's own name and the counts.
+    // The status bar's texts in the office client's window and in each
+    // terminal's, at 1366 x 768 and at 1920 x 1080: the scanner unplugged
+    // on its stable name, with the reason its thread gives, or none
+    // configured; the server connected and a screen waiting for it; a
+    // screen's message (Create CSV's names its session's import list under
+    // the plant's deep folders); the line's last program, named at length
+    // (empty: twice as wide as the screen). The window keeps its width; each
+    // text asks for the room of its whole self and is cut only where the bar
+    // is short of room, with the whole in its tooltip; the connection's state
+    // reads whole. Where the bar has room a text shows whole (whole: the
+    // scanner's, the line's program); cut where it is short, the scanner's
+    // reason and the message keep the words around their path (readable):
+    // what it is about and "not found", what was done and what was written,
+    // and where there is room for it the session folder's own name.
     void statusBarTextsKeepTheWindow_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QString>("scanner");
-        QTest::addColumn<bool>("readable");
-        QTest::newRow("client, 1366x768") << "CLIENT" << QSize(1366, 768) << var_ScannerById << false;
-        QTest::newRow("client, 1366x768, no scanner") << "CLIENT" << QSize(1366, 768) << QString() << true;
-        QTest::newRow("client, 1920x1080") << "CLIENT" << QSize(1920, 1080) << var_ScannerById << true;
-        QTest::newRow("line, 1366x768") << "LINE" << QSize(1366, 768) << var_ScannerById << false;
-        QTest::newRow("cnc, 1366x768") << "CNC" << QSize(1366, 768) << var_ScannerById << false;
-        QTest::newRow("info, 1366x768") << "INFO" << QSize(1366, 768) << var_ScannerById << false;
+        QTest::addColumn<bool>("message");
+        QTest::addColumn<QString>("lastProgram");
+        QTest::addColumn<QStringList>("whole");
+        QTest::addColumn<QStringList>("readable");
+        const QSize laptop(1366, 768);
+        const QSize office(1920, 1080);
+        const QStringList none;
+        const QString reason = QStringLiteral("scanner");
+        const QString words = QStringLiteral("message");
+        const QString folder = QStringLiteral("folder");
+        QTest::newRow("client, 1366x768") << "CLIENT" << laptop << var_ScannerById << true << QString() << none
+                                          << QStringList{reason, words};
+        QTest::newRow("client, 1366x768, no scanner")
+            << "CLIENT" << laptop << QString() << true << QString() << QStringList{reason} << QStringList{words};
+        QTest::newRow("client, 1920x1080") << "CLIENT" << office << var_ScannerById << true << QString() << none
+                                           << QStringList{reason, words, folder};
+        QTest::newRow("line, 1366x768") << "LINE" << laptop << var_ScannerById << true << QString() << none << none;
+        QTest::newRow("cnc, 1366x768") << "CNC" << laptop << var_ScannerById << true << QString() << none
+                                       << QStringList{reason, words};
+        QTest::newRow("info, 1366x768") << "INFO" << laptop << var_ScannerById << true << QString() << none
+                                        << QStringList{reason, words};
+        QTest::newRow("client, 1366x768, scanner unplugged")
+            << "CLIENT" << laptop << var_ScannerById << false << QString() << none << QStringList{reason};
+        QTest::newRow("client, 1920x1080, scanner unplugged")
+            << "CLIENT" << office << var_ScannerById << false << QString() << QStringList{reason} << none;
+        QTest::newRow("cnc, 1366x768, scanner unplugged")
+            << "CNC" << laptop << var_ScannerById << false << QString() << none << QStringList{reason};
+        QTest::newRow("cnc, 1920x1080, scanner unplugged")
+            << "CNC" << office << var_ScannerById << false << QString() << QStringList{reason} << none;
+        // Bold capitals, as the saw's programs are named.
+        QTest::newRow("line, 1366x768, a program of 64 characters")
+            << "LINE" << laptop << QString() << false
+            << QStringLiteral("QZWHT20_0001_100240_CALACATTA_GOLD_WORKTOP_3050X650_SINK_LEFT_AB")
+            << QStringList{QStringLiteral("program")} << none;
+        QTest::newRow("line, 1920x1080, a program of 63 characters")
+            << "LINE" << office << QString() << false
+            << QStringLiteral("QZWHT20_0002_100241_STATUARIO_VENATO_UPSTAND_2900X100_HOB_RIGHT")
+            << QStringList{QStringLiteral("program")} << none;
     }
     void statusBarTextsKeepTheWindow()
     {
         QFETCH(QString, kind);
         QFETCH(QSize, screen);
         QFETCH(QString, scanner);
-        QFETCH(bool, readable);
+        QFETCH(bool, message);
+        QFETCH(QString, lastProgram);
+        QFETCH(QStringList, whole);
+        QFETCH(QStringList, readable);
         const auto look = programLook();
         // The plant keeps its nesting data deep in its network folders.
         const QString key = QStringLiteral("MODE_NESTING/Folder/Local/NestingData");
@@ -1129,18 +1199,18 @@ private slots:
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(window.size(), screen, 30000);
 
-        if (scanner.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(program.scannerText()->text(), QStringLiteral("No scanner"), 30000);
-        } else {
+        if (!scanner.isEmpty())
             program.openScanner(scanner);
-            QTRY_COMPARE_WITH_TIMEOUT(program.scannerText()->text(), QStringLiteral("Scanner port %1 not found").arg(scanner), 30000);
-        }
+        QTRY_COMPARE_WITH_TIMEOUT(program.scannerText()->text(), ProgramWindow::scannerState(scanner), 30000);
         window.var_TcpSocketStatus->slot_SocketStateChanged(QAbstractSocket::ConnectedState, 1);
         window.var_TcpSocketStatus->slot_ServerWaiting(true);
         const auto* connection = window.var_TcpSocketStatus->findChild<QLabel*>(QStringLiteral("var_Message"));
         QCOMPARE(connection->text(), QStringLiteral("Waiting for the server\u2026"));
+        // The message: the words around its path.
+        QString done = QStringLiteral("Save DBase: ");
+        QString where = deep;
+        QString written = QStringLiteral(" written");
         QString session;
-        QString message;
         if (TovikQuenlow_GUI_Client* office = program.client()) {
             // The pages start with the module's data: the nesting page its session.
             QSignalSpy loaded(office, &KR_ModuleBase::signal_ModuleLoaded);
@@ -1148,20 +1218,23 @@ private slots:
             QVERIFY(loaded.count() > 0 || loaded.wait(30000));
             session = office->var_Mode_Nesting->func_SessionPath();
             QVERIFY(session.startsWith(deep));
-            message = QStringLiteral("Create CSV: %1 written with %2 drawing(s) and %3 CSV file(s)")
-                          .arg(QDir::toNativeSeparators(session + QStringLiteral("/NestingImport_10-15-00.csv")))
-                          .arg(5)
-                          .arg(6);
-        } else {
-            message = QStringLiteral("Save DBase: %1 written").arg(deep);
+            done = QStringLiteral("Create CSV: ");
+            where = QDir::toNativeSeparators(session + QStringLiteral("/NestingImport_10-15-00.csv"));
+            written = QStringLiteral(" written with 5 drawing(s) and 6 CSV file(s)");
         }
-        window.statusBar()->showMessage(message);
+        const QString text = done + where + written;
+        if (message)
+            window.statusBar()->showMessage(text);
+        QLabel* name = nullptr;
         if (kind == QLatin1String("LINE")) {
             auto* line = static_cast<TovikQuenlow_GUI_Line*>(program.var_Module.get());
-            QString name = QStringLiteral("100240");
-            while (line->var_Label_LastProgram->fontMetrics().horizontalAdvance(name) < 2 * screen.width())
-                name += QStringLiteral("_Calacatta_Gold_Worktop_%1").arg(name.size());
-            line->func_SetLastProgramToPLC(name);
+            name = line->var_Label_LastProgram;
+            if (lastProgram.isEmpty()) {
+                lastProgram = QStringLiteral("100240");
+                while (name->fontMetrics().horizontalAdvance(lastProgram) < 2 * screen.width())
+                    lastProgram += QStringLiteral("_Calacatta_Gold_Worktop_%1").arg(lastProgram.size());
+            }
+            line->func_SetLastProgramToPLC(lastProgram);
         }
 
         const auto problem = [&]() {
@@ -1169,15 +1242,59 @@ private slots:
             return KR_StatusLineCheck::statusBarProblem(window, screen.width());
         };
         QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
+        QLabel* scannerText = program.scannerText();
+        if (whole.contains(QStringLiteral("scanner")))
+            QCOMPARE(KR_StatusLineCheck::shownText(scannerText), scannerText->text());
+        if (whole.contains(QStringLiteral("program")))
+            QCOMPARE(KR_StatusLineCheck::shownText(name), lastProgram);
         auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("var_StatusLine"));
-        QCOMPARE(line->text(), message);
-        if (readable) {
-            const QString shown = KR_StatusLineCheck::shownText(line);
-            const QString folder = QDir::separator() + QFileInfo(session).fileName() + QDir::separator();
-            QVERIFY2(shown.startsWith(QStringLiteral("Create CSV: ")) && shown.contains(folder)
-                         && shown.endsWith(QStringLiteral(" 5 drawing(s) and 6 CSV file(s)")),
-                     qPrintable(shown));
-        }
+        if (message)
+            QCOMPARE(line->text(), text);
+        const QString reason = KR_StatusLineCheck::shownText(scannerText);
+        if (readable.contains(QStringLiteral("scanner")))
+            QVERIFY2(reason.startsWith(QStringLiteral("Scanner port ")) && reason.endsWith(QStringLiteral(" not found")),
+                     qPrintable(reason));
+        const QString shown = KR_StatusLineCheck::shownText(line);
+        if (readable.contains(QStringLiteral("message")))
+            QVERIFY2(shown.startsWith(done) && shown.endsWith(written), qPrintable(shown));
+        const QString folder = QDir::separator() + QFileInfo(session).fileName() + QDir::separator();
+        if (readable.contains(QStringLiteral("folder")))
+            QVERIFY2(shown.contains(folder), qPrintable(shown));
+    }
+
+    // Restored, the office client sits at its least width on a laptop's
+    // screen: the scanner's field still says each of its states whole, and
+    // asks for no more room than they need.
+    void leastClientSaysTheScannerState()
+    {
+        const auto look = programLook();
+        KR_Thread_Scanner::var_PortName.clear();
+        ProgramWindow program(QStringLiteral("CLIENT"));
+        MainWindow& window = program.var_Window;
+        QVERIFY(program.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        settleLayouts();
+        const int least = window.minimumSizeHint().width();
+        window.resize(least, 700);
+        QTRY_COMPARE_WITH_TIMEOUT(window.width(), least, 30000);
+        QLabel* text = program.scannerText();
+        const auto says = [&](const QString& pState) -> QString {
+            settleLayouts();
+            const QString problem = KR_StatusLineCheck::statusBarProblem(window, least);
+            if (!problem.isEmpty())
+                return problem;
+            // Just the room of the widest state, whichever shows now.
+            int widest = 0;
+            for (const char* state : {"Stopped", "Running", "No scanner"})
+                widest = qMax(widest, text->fontMetrics().horizontalAdvance(QLatin1String(state)));
+            if (text->contentsRect().width() != widest)
+                return QStringLiteral("%1 px for states of %2 px").arg(text->contentsRect().width()).arg(widest);
+            return KR_StatusLineCheck::shownText(text) == pState ? QString() : KR_StatusLineCheck::shownText(text);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(says(QStringLiteral("No scanner")), QString(), 30000);
+        window.var_Status->slot_SPortStatusChanged(KR_Thread_Scanner::SERIALPORT_OPEN, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(says(QStringLiteral("Running")), QString(), 30000);
     }
 
     // The office client shows itself maximised. With the scanner unplugged

@@ -255,7 +255,7 @@ private slots:
         const QString shown = KR_StatusLineCheck::shownText(line);
         const QString folder = QLatin1Char('/') + QFileInfo(session).fileName() + QLatin1Char('/');
         QVERIFY2(shown.startsWith(QStringLiteral("Create CSV: ")) && shown.contains(folder)
-                     && shown.endsWith(QStringLiteral(" with 5 drawing(s) and 6 CSV file(s)")) && shown != message,
+                     && shown.endsWith(QStringLiteral(" written with 5 drawing(s) and 6 CSV file(s)")) && shown != message,
                  qPrintable(shown));
         QCOMPARE(line->text(), message);
 

@@ -1,5 +1,7 @@
 #include "KR_Status.h"
 #include "KR_StatusLine.h"
+#include "KR_StatusLineCheck.h"
+#include "KR_StatusShare.h"
 #include "KR_TcpSocketStatus.h"
 #include "KR_Thread_Scanner.h"
 #include "msg_LostConnection.h"
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 namespace
@@ -201,6 +204,15 @@ private slots:
         QVERIFY(label && frame);
         QCOMPARE(label->text(), QStringLiteral("Stopped"));
         const int least = status.minimumSizeHint().width();
+        // At its least width it says each state of the scanner's own whole.
+        status.resize(least, status.height());
+        status.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&status));
+        const QStringList own{QStringLiteral("Stopped"), QStringLiteral("Running"), QStringLiteral("No scanner")};
+        for (const QString& word : own)
+            QVERIFY2(label->fontMetrics().horizontalAdvance(word) <= label->contentsRect().width(),
+                     qPrintable(QStringLiteral("\"%1\" in %2 px").arg(word).arg(label->contentsRect().width())));
+        QCOMPARE(KR_StatusLineCheck::shownText(label), QStringLiteral("Stopped"));
         status.slot_SPortStatusChanged(1, QString());
         status.slot_SPortStatusChanged(state, error);
         QCOMPARE(label->text(), text);
@@ -210,54 +222,90 @@ private slots:
         // whole in the text's own tooltip.
         QCOMPARE(label->toolTip(), textToolTip);
         QCOMPARE(status.minimumSizeHint().width(), least);
+        if (own.contains(text))
+            QCOMPARE(KR_StatusLineCheck::shownText(label), text);
     }
 
     // A status line shows what fits of its text at the width and in the font
     // it has, whenever they change: the start and the end of a long text
-    // with "…" between them. A path in the text gives up its leading folders
-    // first, then what follows its own folder, so that the start, that
-    // folder's name and the end stay (pieces: what stays in sight in a line
-    // just wide enough for them, width -1). Its least width is the same
-    // whatever the text, and the whole text stays its text and its tooltip.
+    // with "…" between them. A path in the text gives up its characters
+    // first: its leading folders, then the name after its own folder from
+    // its start, then that folder, its name's end staying longest; the words
+    // before and after it stay whole until it is "…" alone (pieces: what stays in sight in a line just wide
+    // enough for them, width -1, with spare px more; showing: all it shows
+    // there). Its least width is the same whatever the text, and the whole
+    // text stays its text and its tooltip.
     void statusLine_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("pointSize");
         QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<int>("spare");
+        QTest::addColumn<QString>("showing");
         const QString path = QStringLiteral("/srv/plant/office/nesting/2024-03-05/session_101500/NestingImport_20240305.csv");
         const QString message = QStringLiteral("Create CSV: %1 written with 5 drawing(s) and 6 CSV file(s)").arg(path);
-        QTest::newRow("short text, whole") << QStringLiteral("EST: 2 of 2 part(s) sorted") << 400 << 0 << QStringList();
-        QTest::newRow("long message, cut") << message << 300 << 0 << QStringList();
-        QTest::newRow("long message, larger font") << message << 300 << 20 << QStringList();
-        QTest::newRow("narrower than the mark") << path << 4 << 0 << QStringList();
+        QTest::newRow("short text, whole") << QStringLiteral("EST: 2 of 2 part(s) sorted") << 400 << 0 << QStringList() << 0
+                                           << QString();
+        QTest::newRow("long message, cut") << message << 300 << 0 << QStringList() << 0 << QString();
+        QTest::newRow("long message, larger font") << message << 300 << 20 << QStringList() << 0 << QString();
+        QTest::newRow("narrower than the mark") << path << 4 << 0 << QStringList() << 0 << QString();
 
         const QString session = QStringLiteral("/home/office/Korvane/network/nesting/Sessions/05-03-2024aBcDeF/"
                                                "NestingImport_10-15-00.csv");
         const QString created = QStringLiteral("Create CSV: %1 written with 5 drawing(s) and 6 CSV file(s)");
-        const QStringList kept{QStringLiteral("Create CSV: "), QStringLiteral("/05-03-2024aBcDeF/"),
-                               QStringLiteral(" 6 CSV file(s)")};
-        QTest::newRow("session folder and counts") << created.arg(session) << -1 << 0 << kept;
-        QTest::newRow("session folder and counts, larger font") << created.arg(session) << -1 << 20 << kept;
+        const QString written = QStringLiteral(" written with 5 drawing(s) and 6 CSV file(s)");
+        const QStringList kept{QStringLiteral("Create CSV: "), QStringLiteral("/05-03-2024aBcDeF/"), written};
+        QTest::newRow("session folder and what was written") << created.arg(session) << -1 << 0 << kept << 2 << QString();
+        QTest::newRow("session folder and what was written, larger font")
+            << created.arg(session) << -1 << 20 << kept << 2 << QString();
         QTest::newRow("only the leading folders go")
             << created.arg(session) << -1 << 0
             << QStringList{QStringLiteral("Create CSV: "),
-                           QStringLiteral("/05-03-2024aBcDeF/NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)")};
+                           QStringLiteral("/05-03-2024aBcDeF/NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)")}
+            << 2 << QString();
         QTest::newRow("windows path with spaces")
             << created.arg(QStringLiteral("C:\\Users\\Office Manager\\Korvane Data\\network\\nesting\\Sessions\\"
                                           "05-03-2024aBcDeF\\NestingImport_10-15-00.csv"))
-            << -1 << 0
-            << QStringList{QStringLiteral("Create CSV: "), QStringLiteral("\\05-03-2024aBcDeF\\"),
-                           QStringLiteral(" 6 CSV file(s)")};
+            << -1 << 0 << QStringList{QStringLiteral("Create CSV: "), QStringLiteral("\\05-03-2024aBcDeF\\"), written} << 2
+            << QString();
+        const QString byId = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00");
+        const QString notFound = QStringLiteral("Scanner port %1 not found").arg(byId);
         QTest::newRow("scanner's stable name")
-            << QStringLiteral("Scanner port /dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00 not found")
-            << -1 << 0
-            << QStringList{QStringLiteral("Scanner port "), QStringLiteral("/by-id/"), QStringLiteral("-if00 not found")};
+            << notFound << -1 << 0
+            << QStringList{QStringLiteral("Scanner port "), QStringLiteral("/by-id/"), QStringLiteral("-if00 not found")} << 2
+            << QString();
         QTest::newRow("two paths")
             << QStringLiteral("Moved /srv/plant/lines/Line_1/Programs/100240_A.pgm to /srv/plant/lines/Line_1/Backup/100240_A.pgm")
             << -1 << 0
             << QStringList{QStringLiteral("Moved "), QStringLiteral("/Programs/100240_A.pgm to "),
-                           QStringLiteral("/Backup/100240_A.pgm")};
+                           QStringLiteral("/Backup/100240_A.pgm")}
+            << 2 << QString();
+
+        // At the edges: just the room for the whole text, and a px less; the
+        // room for the path's own folder and "…" for its name; the room for the
+        // end of its name alone; the room for "…" for the path, and a px
+        // less, where the words go.
+        QTest::newRow("stable name, room for the whole") << notFound << -1 << 0 << QStringList{notFound} << 0 << notFound;
+        QTest::newRow("stable name, a px short")
+            << notFound << -1 << 0 << QStringList{notFound} << -1
+            << QStringLiteral("Scanner port \u2026/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00 not found");
+        const QString csv = created.arg(QStringLiteral("/home/office/Korvane/network/nesting/Sessions/15-12-2026.iernMS/"
+                                                       "NestingImport_10-15-00.csv"));
+        const QStringList folder{QStringLiteral("Create CSV: "), QStringLiteral("/15-12-2026.iernMS/"), written};
+        QTest::newRow("session name, room for its folder")
+            << csv << -1 << 0 << folder << 0
+            << QStringLiteral("Create CSV: \u2026/15-12-2026.iernMS/\u2026 written with 5 drawing(s) and 6 CSV file(s)");
+        QTest::newRow("session name, room for its kind")
+            << csv << -1 << 0 << QStringList{QStringLiteral("Create CSV: "), QStringLiteral(".csv") + written} << 0
+            << QString();
+        QTest::newRow("stable name, room for its end")
+            << notFound << -1 << 0 << QStringList{QStringLiteral("Scanner port "), QStringLiteral("-if00 not found")} << 0
+            << QStringLiteral("Scanner port \u2026-if00 not found");
+        const QStringList words{QStringLiteral("Scanner port "), QStringLiteral(" not found")};
+        QTest::newRow("stable name, room for the words") << notFound << -1 << 0 << words << 0
+                                                         << QStringLiteral("Scanner port \u2026 not found");
+        QTest::newRow("stable name, a px short of the words") << notFound << -1 << 0 << words << -1 << QString();
     }
 
     void statusLine()
@@ -266,6 +314,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, pointSize);
         QFETCH(QStringList, pieces);
+        QFETCH(int, spare);
+        QFETCH(QString, showing);
         const QChar mark(0x2026);
         KR_StatusLine line;
         const int least = line.minimumSizeHint().width();
@@ -280,7 +330,7 @@ private slots:
         }
         const QFontMetrics metrics = line.fontMetrics();
         if (width < 0)
-            width = metrics.horizontalAdvance(pieces.join(mark)) + 2;
+            width = metrics.horizontalAdvance(pieces.join(mark)) + spare;
         line.resize(width, line.sizeHint().height());
 
         const QString shown = line.func_ShownText();
@@ -300,20 +350,96 @@ private slots:
             }
         }
         qsizetype at = 0;
-        for (const QString& piece : pieces) {
+        for (const QString& piece : spare < 0 ? QStringList() : pieces) {
             at = shown.indexOf(piece, at);
             QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" not in \"%2\"").arg(piece, shown)));
             at += piece.size();
         }
+        if (!showing.isEmpty())
+            QCOMPARE(shown, showing);
         // What it paints is what it shows.
         QLabel painted(shown);
         painted.setFont(line.font());
         painted.resize(line.size());
         QCOMPARE(line.grab().toImage(), painted.grab().toImage());
 
-        // Given the room, it shows the whole text again.
-        line.resize(metrics.horizontalAdvance(text) + 10, line.height());
+        // Given the room it asks for, it shows the whole text again.
+        line.resize(line.sizeHint());
         QCOMPARE(line.func_ShownText(), text);
+    }
+
+    // A bar short of room for its texts whole gives each the room of its
+    // words before any shows more of its path than "…": a scanner's reason
+    // beside a long message keeps "Scanner port" and "not found" where the
+    // bar has the room of both texts' words (extra: px beyond that room; the
+    // whole: the room of both texts whole). Short of even that, the bar lays
+    // its items out as it does on its own, and with room again each text
+    // shows whole.
+    void statusShare_data()
+    {
+        QTest::addColumn<int>("extra");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("words");
+        QTest::newRow("room for both texts whole") << 0 << true << true;
+        QTest::newRow("a px short of both texts whole") << -1 << false << true;
+        QTest::newRow("room for both texts' words") << 0 << false << true;
+        QTest::newRow("room for their words and more") << 40 << false << true;
+        QTest::newRow("short of their words") << -40 << false << false;
+    }
+    void statusShare()
+    {
+        QFETCH(int, extra);
+        QFETCH(bool, whole);
+        QFETCH(bool, words);
+        const QString reason =
+            QStringLiteral("Scanner port /dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00 not found");
+        const QString message =
+            QStringLiteral("Create CSV: /home/office/Korvane/network/nesting/Sessions/15-12-2026.iernMS/"
+                           "NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)");
+        QStatusBar bar;
+        bar.setSizeGripEnabled(false);
+        auto* scanner = new KR_StatusLine(&bar);
+        scanner->func_SetShortStates({QStringLiteral("Stopped"), QStringLiteral("Running"), QStringLiteral("No scanner")});
+        scanner->func_SetText(reason);
+        auto* line = new KR_StatusLine(&bar);
+        line->func_SetText(message);
+        bar.addPermanentWidget(line, 0);
+        bar.addPermanentWidget(scanner, 0);
+        bar.addPermanentWidget(new QLabel(QStringLiteral("Waiting for the server\u2026"), &bar), 0);
+        KR_StatusShare::func_Share(&bar);
+        const int wholeWidth = bar.sizeHint().width();
+        const int wordsWidth = wholeWidth - (scanner->sizeHint().width() - scanner->func_WordsWidth())
+                               - (line->sizeHint().width() - line->func_WordsWidth());
+        const int width = (whole || extra == -1 ? wholeWidth : wordsWidth) + extra;
+        bar.resize(width, bar.sizeHint().height());
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        const auto settled = [&bar]() {
+            for (int pass = 0; pass < 10; ++pass)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return bar.width();
+        };
+        QTRY_COMPARE(settled(), width);
+        const QString shownReason = scanner->func_ShownText();
+        const QString shownMessage = line->func_ShownText();
+        const QString both = shownReason + QStringLiteral(" | ") + shownMessage;
+        QVERIFY2(scanner->geometry().right() < bar.width() && line->geometry().right() < bar.width(), qPrintable(both));
+        QCOMPARE(shownReason == reason && shownMessage == message, whole);
+        const bool wordsKept = shownReason.startsWith(QStringLiteral("Scanner port "))
+                               && shownReason.endsWith(QStringLiteral(" not found"))
+                               && shownMessage.startsWith(QStringLiteral("Create CSV: "))
+                               && shownMessage.endsWith(QStringLiteral(" written with 5 drawing(s) and 6 CSV file(s)"));
+        QVERIFY2(!words || wordsKept, qPrintable(both));
+        if (!words) {
+            // Laid out as the bar does on its own: none of them held.
+            for (const QWidget* item : {static_cast<const QWidget*>(scanner), static_cast<const QWidget*>(line)})
+                QCOMPARE(item->maximumWidth(), QWIDGETSIZE_MAX);
+        }
+        // Given the room again, each shows whole.
+        bar.resize(wholeWidth, bar.height());
+        QTRY_COMPARE(settled(), wholeWidth);
+        QCOMPARE(scanner->func_ShownText(), reason);
+        QCOMPARE(line->func_ShownText(), message);
     }
 
     void lostConnectionForm()
