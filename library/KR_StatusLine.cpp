@@ -172,10 +172,12 @@ QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWi
             break;
         cuts[next].var_NameOnly = true;
     }
-    // Only then the words around the paths: in the middle, so that the
-    // start (what was done) and the end stay longest; in a line narrower
-    // than "…" nothing shows.
-    const QString cut = pMetrics.elidedText(shown, Qt::ElideMiddle, pWidth);
+    // Only then the words around the paths. Those after a path say how it
+    // went ("not found", "written with 5 drawing(s)"), so those before it
+    // give way first; a text without a path is cut in the middle, so that
+    // its start and its end stay longest. In a line narrower than "…"
+    // nothing shows.
+    const QString cut = pMetrics.elidedText(shown, paths.isEmpty() ? Qt::ElideMiddle : Qt::ElideLeft, pWidth);
     return pMetrics.horizontalAdvance(cut) <= pWidth ? cut : QString();
 }
 } // namespace

@@ -16,8 +16,9 @@
 // then that folder too ("…name"), the name's end staying longest (a
 // device's "-if00", a file's time and kind). The words before and after the
 // path stay whole until then, so that what was done and its outcome ("not
-// found", "written", the counts) still read. A text that does not fit even so, or
-// has no path, is cut in the middle with "…". Its least width holds the
+// found", "written", the counts) still read. When even they do not fit, the
+// words before the path give way first, so that its outcome stays longest;
+// a text without a path is cut in the middle with "…". Its least width holds the
 // short states its owner declares (its own words, never a text from
 // elsewhere), or the "…" alone: no text ever widens its bar or its window.
 // The whole text stays its text() and, set with func_SetText, its tooltip.

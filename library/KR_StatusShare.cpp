@@ -79,23 +79,19 @@ bool KR_StatusShare::func_Apply()
     QLayout* row = func_Row(var_Bar->layout());
     if (!row)
         return false;
-    // The room the items that give room have, with what the bar's stretch
-    // holds beside them.
+    // The room the items that give room have, with what the others hold
+    // beyond what they ask for (the bar's stretch, an item with stretch).
     QList<Share> shares;
     int room = 0;
     bool texts = false;
     for (int i = 0; i < row->count(); ++i) {
         QLayoutItem* item = row->itemAt(i);
-        if (QSpacerItem* spacer = item->spacerItem()) {
-            if (spacer->expandingDirections() & Qt::Horizontal)
-                room += item->geometry().width();
-            continue;
-        }
+        const int beyond = qMax(0, item->geometry().width() - item->sizeHint().width());
         QWidget* widget = item->widget();
-        if (!widget || item->isEmpty())
-            continue;
-        if (!widget->sizeHint().isValid()) {
-            room += item->geometry().width(); // a widget that only keeps room
+        if (widget && item->isEmpty())
+            continue; // hidden
+        if (!widget || !widget->sizeHint().isValid()) {
+            room += beyond;
             continue;
         }
         const int least = qMax(widget->minimumSizeHint().width(), widget->minimumWidth());
@@ -103,8 +99,10 @@ bool KR_StatusShare::func_Apply()
         // An item of a fixed width, or held to a width of its own, keeps it.
         const bool held = std::any_of(var_Held.cbegin(), var_Held.cend(),
                                       [widget](const QPointer<QWidget>& pHeld) { return pHeld == widget; });
-        if (whole <= least || (!held && widget->maximumWidth() < QWIDGETSIZE_MAX))
+        if (whole <= least || (!held && widget->maximumWidth() < QWIDGETSIZE_MAX)) {
+            room += beyond;
             continue;
+        }
         Share share;
         share.var_Item = widget;
         share.var_Whole = whole;

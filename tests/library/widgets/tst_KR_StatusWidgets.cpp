@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -306,6 +307,9 @@ private slots:
         QTest::newRow("stable name, room for the words") << notFound << -1 << 0 << words << 0
                                                          << QStringLiteral("Scanner port \u2026 not found");
         QTest::newRow("stable name, a px short of the words") << notFound << -1 << 0 << words << -1 << QString();
+        QTest::newRow("stable name, room for how it went")
+            << notFound << -1 << 0 << QStringList{QString(), QStringLiteral(" not found")} << 0
+            << QStringLiteral("\u2026 not found");
     }
 
     void statusLine()
@@ -406,6 +410,11 @@ private slots:
         bar.addPermanentWidget(line, 0);
         bar.addPermanentWidget(scanner, 0);
         bar.addPermanentWidget(new QLabel(QStringLiteral("Waiting for the server\u2026"), &bar), 0);
+        // An item with stretch, as the window's progress bar, which has all
+        // the room the texts leave.
+        auto* progress = new QProgressBar(&bar);
+        progress->setMinimumWidth(150);
+        bar.addPermanentWidget(progress, 1);
         KR_StatusShare::func_Share(&bar);
         const int wholeWidth = bar.sizeHint().width();
         const int wordsWidth = wholeWidth - (scanner->sizeHint().width() - scanner->func_WordsWidth())
@@ -435,9 +444,9 @@ private slots:
             for (const QWidget* item : {static_cast<const QWidget*>(scanner), static_cast<const QWidget*>(line)})
                 QCOMPARE(item->maximumWidth(), QWIDGETSIZE_MAX);
         }
-        // Given the room again, each shows whole.
-        bar.resize(wholeWidth, bar.height());
-        QTRY_COMPARE(settled(), wholeWidth);
+        // Given the room again, and more, each shows whole.
+        bar.resize(wholeWidth + 200, bar.height());
+        QTRY_COMPARE(settled(), wholeWidth + 200);
         QCOMPARE(scanner->func_ShownText(), reason);
         QCOMPARE(line->func_ShownText(), message);
     }
