@@ -211,9 +211,9 @@ private:
     // a file without one, the width most of its lines fill (0 before).
     int var_TitleFields = 0;
     // In a file without a title row, the next wider width that as many of
-    // its lines fill (0: none); with one, its value at the record key
-    // (empty: none).
+    // its lines fill as the one that stands (0: none).
     int var_TieWidth = 0;
+    // The title row's value at the record key, frame off (empty: none).
     QString var_TitleKey;
     // How wide the columns say a record is at least.
     int var_RecordFields = 0;

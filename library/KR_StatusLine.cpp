@@ -206,15 +206,15 @@ QString KR_StatusLine::func_ShownText() const
 
 int KR_StatusLine::func_WordsWidth() const
 {
-    const QString whole = text();
-    QString words;
-    int from = 0;
-    for (const TextPath& path : func_Paths(whole)) {
-        words += whole.mid(from, path.var_Start - from) + var_Mark;
-        from = path.var_End;
+    // The text as its cuts leave it when every path is "…".
+    const QList<TextPath> paths = func_Paths(text());
+    QList<PathCut> cuts(paths.size());
+    for (PathCut& cut : cuts) {
+        cut.var_NameOnly = true;
+        cut.var_NameRoom = 0;
     }
-    words += whole.mid(from);
-    const int width = fontMetrics().horizontalAdvance(words) + func_Around();
+    const QFontMetrics metrics = fontMetrics();
+    const int width = metrics.horizontalAdvance(func_WithCuts(text(), paths, cuts, metrics)) + func_Around();
     return qBound(minimumSizeHint().width(), width, sizeHint().width());
 }
 
