@@ -33,6 +33,13 @@ private:
         environment.insert(QStringLiteral("KORVANE_REGISTRY"), var_Dir.filePath(QStringLiteral("Korvane_Registry.ini")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
+        // The programs' single-copy locks lie in a folder of this test's own,
+        // so that a suite of another checkout running the same instances at
+        // the same time neither blocks them nor is blocked.
+        const QString runtime = var_Dir.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         return environment;
     }
 
