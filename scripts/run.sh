@@ -12,6 +12,8 @@
 # demo's data folder (default .local: database, settings, logs, network).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=processes.sh
+. "$root/scripts/processes.sh"
 # A relative folder is one of the folder this was started from.
 absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 local_dir="$(absolute "${KR_LOCAL_DIR:-$root/.local}")"
@@ -130,13 +132,16 @@ port_holder() {
 # The server runs in the background until it listens on its port (its own
 # process, not one that held the port before) or ends: a server that cannot
 # listen ends with an error, and no client is started against another one.
+# It is signalled only while its pid is still its own: with a display it may
+# have ended hours before the client closes, its pid taken by another program.
 "${server_command[@]}" &
 server=$!
-trap 'kill -INT $server 2>/dev/null; wait $server 2>/dev/null' EXIT
+server_mark="$(process_mark "$server")" || server_mark=""
+trap 'process_signal INT "$server_mark" 2>/dev/null || true; wait $server 2>/dev/null' EXIT
 listening=0
 for _ in $(seq 1 600); do
     if [[ "$(ss -Hltnp "sport = :$server_port" 2>/dev/null)" == *"pid=$server,"* ]]; then listening=1; break; fi
-    kill -0 $server 2>/dev/null || break
+    process_runs "$server_mark" || break
     sleep 0.1
 done
 if [ $listening = 0 ]; then
@@ -153,10 +158,10 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     # passed on to it. Either way it stops in order, and this script ends
     # with it.
     echo "Server instance demo on 127.0.0.1:$server_port; log in $logs. Ctrl-C stops it."
-    trap 'kill -INT $server 2>/dev/null' INT TERM
+    trap 'process_signal INT "$server_mark" 2>/dev/null || true' INT TERM
     status=0
     wait $server || status=$?
-    while kill -0 $server 2>/dev/null; do
+    while process_is "$server_mark"; do
         status=0
         wait $server || status=$?
     done

@@ -16,6 +16,8 @@
 # which needs root.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=processes.sh
+. "$root/scripts/processes.sh"
 
 tools=(xvfb xauth x11-apps xdotool netpbm)
 missing=()
@@ -62,18 +64,22 @@ if ! mkdir -m 700 "$data" 2>/dev/null; then
     exit 1
 fi
 
+# The programs started are stopped by their marks (processes.sh): one that
+# ended meanwhile may have left its pid to another program.
 run_pid=""
+run_mark=""
 terminal_pid=""
-client_pid=""
+terminal_mark=""
+client_mark=""
 finish() {
     local status=$?
     set +e
-    if [ -n "$terminal_pid" ]; then kill "$terminal_pid" 2>/dev/null; wait "$terminal_pid" 2>/dev/null; fi
+    if [ -n "$terminal_pid" ]; then process_signal TERM "$terminal_mark" 2>/dev/null; wait "$terminal_pid" 2>/dev/null; fi
     # Closing the client stops the demo server (scripts/run.sh); without a
     # client, scripts/run.sh's own programs (its server) are stopped.
-    if [ -n "$client_pid" ]; then
-        kill "$client_pid" 2>/dev/null
-    elif [ -n "$run_pid" ]; then
+    if [ -n "$client_mark" ]; then
+        process_signal TERM "$client_mark" 2>/dev/null
+    elif process_is "$run_mark"; then
         pkill -TERM -P "$run_pid" 2>/dev/null
     fi
     if [ -n "$run_pid" ]; then wait "$run_pid" 2>/dev/null; fi
@@ -129,8 +135,10 @@ logs="$data/appdata/logs"
 echo "Starting the demo plant in $data (database port $KR_DB_PORT, server port $KR_SERVER_PORT)"
 bash "$root/scripts/run.sh" > "$data/run.log" 2>&1 &
 run_pid=$!
+run_mark="$(process_mark "$run_pid")" || run_mark=""
 client="$(window_of 'demo \[--office--\]' 180)"
 client_pid="$(xdotool getwindowpid "$client")"
+client_mark="$(process_mark "$client_pid")" || client_mark=""
 wait_for_line "$(ls "$logs"/KR_Client_demo/ClientLog_office_*.txt | head -n 1)" "has been loaded" 60
 fit "$client"
 
@@ -186,6 +194,7 @@ shot "$client" client-cutting.png
 KORVANE_REGISTRY="$data/Korvane_Registry.ini" TMPDIR="$data/tmp" XDG_RUNTIME_DIR= \
     "$root/build/bin/KR_Terminal" -i demo -s LINE -u line1 > "$data/terminal.log" 2>&1 &
 terminal_pid=$!
+terminal_mark="$(process_mark "$terminal_pid")" || terminal_mark=""
 terminal="$(window_of 'demo_LINE \[--line1--\]' 60)"
 wait_for_line "$(ls "$logs"/KR_Terminal_demo/TerminalLog_LINE_line1_*.txt | head -n 1)" "has been loaded" 60
 fit "$terminal"

@@ -10,12 +10,20 @@ set -euo pipefail
 db="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 # shellcheck source=expect-check.sh
 . "$(dirname "${BASH_SOURCE[0]}")/expect-check.sh"
+# shellcheck source=../../scripts/processes.sh
+. "$(dirname "$db")/processes.sh"
 
-# The servers this script started are stopped by their pid, whatever happens.
+# The servers this script started are stopped by their pid, whatever happens,
+# while it is still theirs: each is marked when it has started (the mark in
+# $mark), and a pid that another program has taken since is left alone.
 started=()
+mark_started() {
+    mark="$(process_mark "$1")" || mark=""
+    started+=("$mark")
+}
 finish() {
-    local pid
-    for pid in "${started[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    local mark
+    for mark in "${started[@]}"; do process_signal TERM "$mark" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap finish EXIT
@@ -26,16 +34,10 @@ second="$work/second"
 failed=0
 fail() { echo "FAIL $1"; [ ! -f "$work/out" ] || cat "$work/out"; failed=1; }
 
-# Whether a pid runs (a zombie no longer does, nor one gone while it is read).
-runs() {
-    local state
-    state="$(sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/status" 2>/dev/null)"
-    [ -n "$state" ] && [ "$state" != Z ]
-}
-# Waits up to 60 s for a pid to end.
+# Waits up to 60 s for a marked server to end (a zombie has ended).
 wait_gone() {
     for _ in $(seq 1 600); do
-        runs "$1" || return 0
+        process_runs "$1" || return 0
         sleep 0.1
     done
 }
@@ -52,8 +54,9 @@ ours_listening() {
 
 KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1 || { fail "start of the first database"; exit 1; }
 pid="$(cat "$first/mysqld.pid")"
-started+=("$pid")
-runs "$pid" && listening || { fail "the first database does not listen on $port"; exit 1; }
+mark_started "$pid"
+first_mark="$mark"
+process_runs "$first_mark" && listening || { fail "the first database does not listen on $port"; exit 1; }
 
 # Another data folder on the same port: refused, naming the holder.
 status=0
@@ -82,10 +85,10 @@ fi
 
 status=0
 KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 || status=$?
-wait_gone "$pid"
+wait_gone "$first_mark"
 if [ "$status" != 0 ]; then
     fail "stop_without_socket: exit $status"
-elif runs "$pid" || ours_listening; then
+elif process_runs "$first_mark" || ours_listening; then
     fail "stop_without_socket: the database (pid $pid) still runs"
 else
     echo "PASS stop_without_socket"
@@ -94,8 +97,8 @@ fi
 # The port free again: the folder's database starts anew and stops.
 if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1; then
     again="$(cat "$first/mysqld.pid")"
-    started+=("$again")
-    if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 && wait_gone "$again" && ! ours_listening; then
+    mark_started "$again"
+    if KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" stop > "$work/out" 2>&1 && wait_gone "$mark" && ! ours_listening; then
         echo "PASS start_again_after_stop"
     else
         fail "start_again_after_stop: it did not stop"
@@ -113,13 +116,13 @@ stop_deleted_as_named() {
         return
     fi
     row_pid="$(cat "$named/mysqld.pid")"
-    started+=("$row_pid")
+    mark_started "$row_pid"
     rm -rf "$remove"
     KR_DB_DIR="$named" KR_DB_PORT="$row_port" bash "$db" stop > "$work/out" 2>&1 || status=$?
-    wait_gone "$row_pid"
+    wait_gone "$mark"
     if [ "$status" != 0 ]; then
         fail "$row: exit $status"
-    elif runs "$row_pid"; then
+    elif process_runs "$mark"; then
         fail "$row: the database (pid $row_pid) still runs"
     else
         echo "PASS $row"
@@ -137,12 +140,13 @@ mkdir -p "$work/here" "$work/elsewhere"
 other=""
 if (cd "$work/here" && KR_DB_DIR=relative KR_DB_PORT="$other_port" bash "$db" start) > "$work/out" 2>&1; then
     other="$(cat "$work/here/relative/mysqld.pid")"
-    started+=("$other")
+    mark_started "$other"
+    other_mark="$mark"
     status=0
     (cd "$work/elsewhere" && KR_DB_DIR=relative KR_DB_PORT="$other_port" bash "$db" stop) > "$work/out" 2>&1 || status=$?
     if [ "$status" != 0 ]; then
         fail "relative_folder_stopped_elsewhere: exit $status"
-    elif ! runs "$other"; then
+    elif ! process_runs "$other_mark"; then
         fail "relative_folder_stopped_elsewhere: the database of $work/here/relative was stopped"
     else
         echo "PASS relative_folder_stopped_elsewhere"
@@ -160,12 +164,12 @@ if [ -n "$other" ]; then
     KR_DB_DIR="$work/here/relative" KR_DB_PORT="$other_port" bash "$db" stop > "$work/out" 2>&1 || status=$?
     if [ "$status" != 0 ]; then
         fail "same_path_another_folder: exit $status"
-    elif ! runs "$other"; then
+    elif ! process_runs "$other_mark"; then
         fail "same_path_another_folder: the database now in $work/here/moved was stopped"
     else
         echo "PASS same_path_another_folder"
     fi
-    kill -TERM "$other" 2>/dev/null || true
-    wait_gone "$other"
+    process_signal TERM "$other_mark" 2>/dev/null || true
+    wait_gone "$other_mark"
 fi
 exit $failed

@@ -5,30 +5,102 @@
 # until Ctrl-C (no display) or until the client closes (a display). A second
 # run in the data folder of a running server says which server runs on which
 # port and ends before it writes anything; once that server has ended, its
-# lock file left behind, the same run starts.
+# lock file left behind, the same run starts. A server is stopped by SIGINT,
+# and only while it is the script's own: a program that took the pid of a
+# server that ended before the client closed is left alone.
 # It runs on a small tree of its own: the script beside stand-ins for the
 # steps before the server (packages, build, database, network; the database's
 # notes each call) and for the two programs: a server that takes its
 # single-instance lock as the real one does, listens on its port until SIGINT
-# or SIGTERM and ends with 1 when it cannot, a client that notes that it ran.
+# or SIGTERM (noting its pid and the signal that stopped it) and ends with 1
+# when it cannot, a client that notes that it ran.
 #
 #   tests/scripts/run-listen-cases.sh <scripts/run.sh>
 set -euo pipefail
 run="$1"
+[ "$run" != --pid-taken ] || run="$2"
+# shellcheck source=../../scripts/processes.sh
+. "$(dirname "$run")/processes.sh"
+
+# The server's pid taken by another program, in a pid namespace of its own
+# (started below) whose next pid this sets: the program started after the
+# server has ended gets the server's pid.
+#   pid_taken <the tree's run.sh> <work folder> <free port>
+pid_taken() {
+    local script="$1" work="$2" port="$3" run server taken taken_mark status=0
+    rm -rf "$work/local" "$work/client-ran" "$work/server-pid" "$work/taken-signals"*
+    mkfifo "$work/client-closes"
+    env -u WAYLAND_DISPLAY DISPLAY=:99 KR_LOCAL_DIR="$work/local" KR_SERVER_PORT="$port" \
+        bash "$script" > "$work/out" 2>&1 &
+    run=$!
+    # The client runs, so the server listens; the server ends.
+    for _ in $(seq 1 300); do [ -e "$work/client-ran" ] && break; sleep 0.1; done
+    server="$(cat "$work/server-pid" 2>/dev/null)" || true
+    if [ ! -e "$work/client-ran" ] || ! process_signal TERM "$(process_mark "$server")"; then
+        echo "FAIL server_pid_taken: the server did not come up"; cat "$work/out"; return 1
+    fi
+    for _ in $(seq 1 300); do [ -e "/proc/$server" ] || break; sleep 0.1; done
+    # Another program takes its pid, noting the signals it gets.
+    echo $((server - 1)) > /proc/sys/kernel/ns_last_pid
+    python3 -c '
+import signal, sys
+def note(number, _):
+    with open(sys.argv[1], "a") as notes:
+        notes.write(signal.Signals(number).name + "\n")
+for number in (signal.SIGINT, signal.SIGTERM):
+    signal.signal(number, note)
+open(sys.argv[1] + "-ready", "w").close()
+while True:
+    signal.pause()
+' "$work/taken-signals" &
+    taken=$!
+    taken_mark="$(process_mark "$taken")" || true
+    for _ in $(seq 1 300); do [ -e "$work/taken-signals-ready" ] && break; sleep 0.1; done
+    # The client closes, and the script ends.
+    { echo >&3; } 3<> "$work/client-closes"
+    wait "$run" || status=$?
+    if [ "$taken" != "$server" ]; then
+        echo "FAIL server_pid_taken: the other program got pid $taken, not the server's $server"; status=1
+    elif [ -e "$work/taken-signals" ] || ! process_runs "$taken_mark"; then
+        echo "FAIL server_pid_taken: the program that took the server's pid $server was signalled:" \
+            "$(cat "$work/taken-signals" 2>/dev/null)"
+        cat "$work/out"; status=1
+    elif [ "$status" != 0 ]; then
+        echo "FAIL server_pid_taken: exit $status, expected 0"; cat "$work/out"
+    else
+        echo "PASS server_pid_taken"
+    fi
+    process_signal KILL "$taken_mark" || true
+    return "$status"
+}
+if [ "$1" = --pid-taken ]; then
+    shift
+    pid_taken "$@"
+    exit
+fi
+
 # shellcheck source=expect-check.sh
 . "$(dirname "${BASH_SOURCE[0]}")/expect-check.sh"
 
-pids=()
+# The programs this script started, marked: stopped only while they are its
+# own. mark_started <pid> marks one, the mark in $mark.
+marks=()
+mark_started() {
+    mark="$(process_mark "$1")" || mark=""
+    marks+=("$mark")
+}
 finish() {
-    local pid
-    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    local mark
+    for mark in "${marks[@]}"; do process_signal TERM "$mark" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap finish EXIT
+# Where the stand-ins note what happened to them.
+export KR_TEST_NOTES="$work"
 
 tree="$work/tree"
 mkdir -p "$tree/scripts" "$tree/build/bin"
-cp "$run" "$tree/scripts/run.sh"
+cp "$run" "$(dirname "$run")/processes.sh" "$tree/scripts/"
 for step in install-deps.sh build.sh; do printf '#!/usr/bin/env bash\nexit 0\n' > "$tree/scripts/$step"; done
 printf '#!/usr/bin/env bash\necho "$*" >> "%s/db-calls"\n' "$work" > "$tree/scripts/db.sh"
 printf '#!/usr/bin/env bash\nmkdir -p "$1"; : > "$2"\n' > "$tree/scripts/demo-network.sh"
@@ -51,13 +123,26 @@ try:
     listener.listen()
 except OSError:
     sys.exit(1)
+notes = os.environ["KR_TEST_NOTES"]
+def stop(number, _):
+    with open(os.path.join(notes, "server-stops"), "a") as stops:
+        stops.write(signal.Signals(number).name + "\n")
+    sys.exit(0)
 for number in (signal.SIGINT, signal.SIGTERM):
-    signal.signal(number, lambda *_: sys.exit(0))
+    signal.signal(number, stop)
+with open(os.path.join(notes, "server-pid"), "w") as pid:
+    pid.write("%d\n" % os.getpid())
 while True:
     signal.pause()
 ' "$@"
 SERVER
-printf '#!/usr/bin/env bash\n: > "%s/client-ran"\n' "$work" > "$tree/build/bin/KR_Client"
+# The client closes at once, or once a line comes through client-closes
+# where that exists.
+cat > "$tree/build/bin/KR_Client" <<'CLIENT'
+#!/usr/bin/env bash
+: > "$KR_TEST_NOTES/client-ran"
+[ ! -p "$KR_TEST_NOTES/client-closes" ] || read -r _ < "$KR_TEST_NOTES/client-closes"
+CLIENT
 chmod +x "$tree"/scripts/*.sh "$tree"/build/bin/*
 
 # A program that holds a port (the one the system gives it), until killed.
@@ -70,7 +155,8 @@ print(holder.getsockname()[1], flush=True)
 signal.pause()
 ' > "$work/held-port" &
 holder=$!
-pids+=("$holder")
+mark_started "$holder"
+holder_mark="$mark"
 for _ in $(seq 1 600); do [ -s "$work/held-port" ] && break; sleep 0.1; done
 held="$(cat "$work/held-port")"
 free="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
@@ -91,17 +177,17 @@ came_up() {
 # case <name> <port> <display or ""> <expected exit> <expected text> <client expected: 1/0>
 check_case() {
     local name="$1" port="$2" display="$3" expected="$4" text="$5" client="$6" status=0 pid
-    rm -rf "$work/local" "$work/client-ran" "$work/out"
+    rm -rf "$work/local" "$work/client-ran" "$work/out" "$work/server-stops"
     env -u WAYLAND_DISPLAY DISPLAY="$display" KR_LOCAL_DIR="$work/local" KR_SERVER_PORT="$port" \
         bash "$tree/scripts/run.sh" > "$work/out" 2>&1 &
     pid=$!
-    pids+=("$pid")
+    mark_started "$pid"
     if [ -z "$display" ] && [ "$expected" = 0 ]; then
         # The server runs in the foreground: once it listens, a stop signal
         # to the script stops it (SIGTERM: a script started in the
         # background ignores SIGINT, as Ctrl-C's would be).
         came_up "$text" "$port" || fail "$name: the server did not come up"
-        kill -TERM "$pid"
+        process_signal TERM "$mark" || true
     fi
     wait "$pid" || status=$?
     local ran=0
@@ -114,6 +200,8 @@ check_case() {
         fail "$name: the client ran: $ran, expected $client"
     elif [ "$port" = "$free" ] && listened "$port"; then
         fail "$name: the server still listens"
+    elif [ "$expected" = 0 ] && [ "$(cat "$work/server-stops" 2>/dev/null)" != SIGINT ]; then
+        fail "$name: the server was not stopped by SIGINT alone: $(cat "$work/server-stops" 2>/dev/null)"
     else
         echo "PASS $name"
     fi
@@ -143,11 +231,13 @@ rm -rf "$work/local" "$work/client-ran" "$work/out" "$work/db-calls"
 env -u WAYLAND_DISPLAY DISPLAY= KR_LOCAL_DIR="$work/local" KR_SERVER_PORT="$free" \
     bash "$tree/scripts/run.sh" > "$work/out" 2>&1 &
 first=$!
-pids+=("$first")
+mark_started "$first"
+first_mark="$mark"
 if ! came_up "Server instance demo on 127.0.0.1:$free" "$free"; then
     fail "second_run_while_running: the first server did not come up"
 else
     server="$(ss -Hltnp "sport = :$free" | grep -o 'pid=[0-9]*' | head -n 1 | cut -d= -f2)"
+    server_mark="$(process_mark "$server")" || server_mark=""
     before="$(written)"
     status=0
     "${second_run[@]}" > "$work/second.out" 2>&1 || status=$?
@@ -158,13 +248,13 @@ else
         fail "second_run_while_running: the output lacks \"$said\""; cat "$work/second.out"
     elif [ "$(written)" != "$before" ]; then
         fail "second_run_while_running: it wrote:"; diff <(echo "$before") <(written) || true
-    elif listened "$other" || ! kill -0 "$server" 2>/dev/null; then
+    elif listened "$other" || ! process_runs "$server_mark"; then
         fail "second_run_while_running: a server listens on $other, or the first one ended"
     else
         echo "PASS second_run_while_running"
     fi
 fi
-kill -TERM "$first"
+process_signal TERM "$first_mark" || true
 wait "$first" || true
 if [ ! -e "$work/local/tmp/korvane-$(id -u)/KR_Server_demo_Memory.lock" ]; then
     fail "second_run_after_stop: the server left no lock file"
@@ -172,12 +262,23 @@ else
     rm -f "$work/out"
     "${second_run[@]}" > "$work/out" 2>&1 &
     pid=$!
-    pids+=("$pid")
+    mark_started "$pid"
     came_up "Server instance demo on 127.0.0.1:$other" "$other" || fail "second_run_after_stop: the server did not come up"
-    kill -TERM "$pid"
+    process_signal TERM "$mark" || true
     status=0
     wait "$pid" || status=$?
     if [ "$status" != 0 ]; then fail "second_run_after_stop: exit $status, expected 0"; else echo "PASS second_run_after_stop"; fi
 fi
-kill -0 "$holder" 2>/dev/null || { echo "FAIL the program that held the port was stopped"; failed=1; }
+
+# The server ends while the client still runs, and another program takes its
+# pid before the client closes: closing the client leaves that program alone.
+# Pids come round by themselves on a busy machine; here, in a pid namespace of
+# the case's own (a user namespace gives the right), the next pid is set.
+if unshare --user --map-root-user --pid --fork --mount-proc true 2>/dev/null; then
+    unshare --user --map-root-user --pid --fork --mount-proc \
+        bash "${BASH_SOURCE[0]}" --pid-taken "$tree/scripts/run.sh" "$work" "$free" || failed=1
+else
+    echo "SKIP server_pid_taken: this machine makes no user and pid namespace (unshare)"
+fi
+process_runs "$holder_mark" || { echo "FAIL the program that held the port was stopped"; failed=1; }
 exit $failed
