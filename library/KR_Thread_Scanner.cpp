@@ -10,6 +10,17 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
+namespace
+{
+// A port that can no longer be read: its device has gone (unplugged,
+// switched off). On Linux a hung-up port reads end of file, which Qt reports
+// as a read error (with whatever system text was left), or a resource error.
+bool func_IsGone(QSerialPort::SerialPortError pError)
+{
+    return pError == QSerialPort::ReadError || pError == QSerialPort::ResourceError;
+}
+} // namespace
+
 QString KR_Thread_Scanner::var_PortName;
 int KR_Thread_Scanner::var_BaudRate = 9600;
 int KR_Thread_Scanner::var_DataBits = 8;
@@ -41,6 +52,10 @@ void KR_Thread_Scanner::func_Start()
 {
     var_SerialPort = new QSerialPort();
     connect(var_SerialPort, &QSerialPort::aboutToClose, this, &KR_Thread_Scanner::slot_AboutToClose);
+    // Queued: the port is closed only after it has finished its own
+    // notification, and by what it says then, not by an error a close left.
+    connect(var_SerialPort, &QSerialPort::errorOccurred, this, &KR_Thread_Scanner::slot_PortError,
+            Qt::QueuedConnection);
     emit signal_SerialPortStatusChanged(var_SerialPort->isOpen() ? SERIALPORT_OPEN : SERIALPORT_CLOSED,
                                         var_SerialPort->errorString());
 }
@@ -97,6 +112,7 @@ void KR_Thread_Scanner::slot_Open(QString pSerialPortName)
             func_OpenErrorText(pSerialPortName, int(var_SerialPort->error()), var_SerialPort->errorString()));
         return;
     }
+    var_OpenName = pSerialPortName;
     var_SerialPort->clear(QSerialPort::AllDirections);
     connect(var_SerialPort, &QSerialPort::readyRead, this, &KR_Thread_Scanner::slot_ReadyReadData,
             Qt::UniqueConnection);
@@ -150,7 +166,21 @@ void KR_Thread_Scanner::slot_ReadyReadData()
 
 void KR_Thread_Scanner::slot_AboutToClose()
 {
+    // Taken before the buffers are cleared, which fails on the closed port.
+    // A device that has gone is said as the open errors are said, by the
+    // port's name and one short last word that a narrow bar still shows
+    // whole; Qt's text for it is whatever the system said last.
+    const bool gone = func_IsGone(var_SerialPort->error());
     disconnect(var_SerialPort, &QSerialPort::readyRead, this, &KR_Thread_Scanner::slot_ReadyReadData);
     var_SerialPort->clear(QSerialPort::AllDirections);
-    emit signal_SerialPortStatusChanged(SERIALPORT_CLOSED, var_SerialPort->errorString());
+    emit signal_SerialPortStatusChanged(SERIALPORT_CLOSED, gone ? tr("Scanner port %1 gone").arg(var_OpenName)
+                                                                : var_SerialPort->errorString());
+}
+
+void KR_Thread_Scanner::slot_PortError()
+{
+    // A port whose device has gone would notify without end: it is closed
+    // (and says so). Opened again it is read again.
+    if (var_SerialPort && var_SerialPort->isOpen() && func_IsGone(var_SerialPort->error()))
+        slot_Close();
 }

@@ -53,6 +53,8 @@ protected:
     QSerialPort* var_SerialPort = nullptr;
     QByteArray var_DataBuffer;
     bool var_Locked = false;
+    // The name the open port was asked for, as its reasons name it.
+    QString var_OpenName;
 
 public slots:
     void slot_Open(QString pSerialPortName);
@@ -60,6 +62,7 @@ public slots:
     void slot_Locked(bool pLocked);
     void slot_ReadyReadData();
     void slot_AboutToClose();
+    void slot_PortError();
 
 signals:
     void signal_SerialPortStatusChanged(int pStatus, QString pError = QString());

@@ -22,6 +22,7 @@ public:
 
     // The bytes waiting for their CR; read in the scanner's thread.
     QByteArray buffered() const { return var_DataBuffer; }
+    bool portOpen() const { return var_SerialPort && var_SerialPort->isOpen(); }
 
 protected:
     QStringList func_AvailablePortNames() const override
@@ -54,9 +55,11 @@ private:
     QList<QByteArray> var_Codes;
     QList<Status> var_States;
 
-    void write(const QByteArray& pBytes)
+    void write(const QByteArray& pBytes) { write(pBytes, var_WriterPath); }
+
+    static void write(const QByteArray& pBytes, const QString& pWriter)
     {
-        QFile writer(var_WriterPath);
+        QFile writer(pWriter);
         QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         QCOMPARE(writer.write(pBytes), qint64(pBytes.size()));
     }
@@ -64,6 +67,13 @@ private:
     void open(const QString& pName)
     {
         QMetaObject::invokeMethod(var_Scanner, "slot_Open", Qt::QueuedConnection, Q_ARG(QString, pName));
+    }
+
+    bool portOpen()
+    {
+        bool isOpen = false;
+        QMetaObject::invokeMethod(var_Scanner, [&]() { isOpen = var_Scanner->portOpen(); }, Qt::BlockingQueuedConnection);
+        return isOpen;
     }
 
     QByteArray buffered()
@@ -90,6 +100,17 @@ private:
         QCoreApplication::sendPostedEvents();
     }
 
+    // A scanner on a pseudo-terminal of its own: pPort is the scanner's
+    // side, pWriter the side its codes are written to.
+    static void startScanner(QProcess& pSocat, const QString& pPort, const QString& pWriter)
+    {
+        pSocat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        pSocat.start(QStandardPaths::findExecutable(QStringLiteral("socat")),
+                     {QStringLiteral("pty,raw,echo=0,link=") + pPort, QStringLiteral("pty,raw,echo=0,link=") + pWriter});
+        QVERIFY(pSocat.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pPort) && QFile::exists(pWriter), 30000);
+    }
+
     void openPort()
     {
         open(var_PortPath);
@@ -107,11 +128,9 @@ private slots:
         QVERIFY(var_Dir->isValid());
         var_PortPath = var_Dir->filePath(QStringLiteral("scanner"));
         var_WriterPath = var_Dir->filePath(QStringLiteral("writer"));
-        var_Socat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        var_Socat.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + var_PortPath,
-                                QStringLiteral("pty,raw,echo=0,link=") + var_WriterPath});
-        QVERIFY(var_Socat.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(var_PortPath) && QFile::exists(var_WriterPath), 30000);
+        startScanner(var_Socat, var_PortPath, var_WriterPath);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void cleanupTestCase()
@@ -258,6 +277,54 @@ private slots:
         openPort();
         write("NEW\r");
         QTRY_COMPARE_WITH_TIMEOUT(var_Codes, QList<QByteArray>({"NEW"}), 30000);
+    }
+
+    // A scanner that goes away (unplugged, switched off; here the other side
+    // of its pseudo-terminal ends, as socat does) closes its port and says
+    // so: the dead port is read no more, a half code is dropped with it, and
+    // the worker opens a port again when asked.
+    void scannerGoesAway_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QList<QByteArray>>("codes");
+        QTest::newRow("after a scan") << QByteArray("100240_A\r") << QList<QByteArray>({"100240_A"});
+        QTest::newRow("half a code waiting") << QByteArray("100240_A\r1002") << QList<QByteArray>({"100240_A"});
+        QTest::newRow("before any scan") << QByteArray() << QList<QByteArray>();
+    }
+
+    void scannerGoesAway()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QList<QByteArray>, codes);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString port = dir.filePath(QStringLiteral("scanner"));
+        QProcess socat;
+        startScanner(socat, port, dir.filePath(QStringLiteral("feed")));
+        if (QTest::currentTestFailed())
+            return;
+        open(port);
+        QTRY_VERIFY_WITH_TIMEOUT(!var_States.isEmpty() && var_States.last().state == KR_Thread_Scanner::SERIALPORT_OPEN, 30000);
+        var_States.clear();
+        if (!before.isEmpty()) {
+            write(before, dir.filePath(QStringLiteral("feed")));
+            QTRY_COMPARE_WITH_TIMEOUT(received(), before, 30000);
+        }
+
+        socat.terminate();
+        QVERIFY(socat.waitForFinished(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(var_States.size(), 1, 30000);
+        QCOMPARE(var_States.first().state, int(KR_Thread_Scanner::SERIALPORT_CLOSED));
+        QCOMPARE(var_States.first().error, QStringLiteral("Scanner port %1 gone").arg(port));
+        QVERIFY(!portOpen());
+        QCOMPARE(buffered(), QByteArray());
+        settle();
+        QCOMPARE(var_States.size(), 1);
+        QCOMPARE(var_Codes, codes);
+
+        openPort();
+        write("NEXT\r");
+        QTRY_COMPARE_WITH_TIMEOUT(var_Codes, codes + QList<QByteArray>({"NEXT"}), 30000);
     }
 
     void stopClosesThePort()
