@@ -607,6 +607,55 @@ private slots:
         QCOMPARE(selected.size(), 1);
     }
 
+    // With "Nesting:" ticked, a refresh that brings a new date, or a new
+    // order under a date shown, gives its rows unticked boxes: the planner
+    // ticks them and reserves them with the orders ticked before, which kept
+    // their ticks (a date sums up its orders).
+    void rowsArrivingInNestingMode_data()
+    {
+        QTest::addColumn<bool>("newDate");
+        QTest::newRow("a new date") << true;
+        QTest::newRow("an order under today") << false;
+    }
+    void rowsArrivingInNestingMode()
+    {
+        QFETCH(bool, newDate);
+        auto page = newPage();
+        const QString a = QStringLiteral("100240");
+        const QString b = QStringLiteral("100241");
+        const QString c = QStringLiteral("SO8130001");
+        const ManifestSnapshot first
+            = snapshot({{var_Today, {{a, order({{"1", ""}, {"2", ""}})}, {b, order({{"1", ""}})}}}});
+        page->slot_LoadData_FromThread(pack({}, first), nullptr);
+        page->var_GBox_Nesting->setChecked(true);
+        QAbstractItemModel* tree = page->var_TView_Manifests->model();
+        QVERIFY(tree->setData(orderIndex(*page, var_Today, a), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(tree->setData(orderIndex(*page, var_Today, b), Qt::Checked, Qt::CheckStateRole));
+
+        ManifestSnapshot second = first;
+        const QDate day = newDate ? var_Tomorrow : var_Today;
+        second[day].var_Orders[c] = order({{"1", ""}, {"2", ""}});
+        second[day].var_OrdersQty = int(second[day].var_Orders.size());
+        page->slot_LoadData_FromThread(pack(first, second), nullptr);
+        QCOMPARE(dateIndex(*page, var_Today).data(Qt::CheckStateRole).toInt(),
+                 int(newDate ? Qt::Checked : Qt::PartiallyChecked));
+        const QModelIndex arrived = newDate ? dateIndex(*page, day) : orderIndex(*page, day, c);
+        QVERIFY(arrived.isValid());
+        QCOMPARE(arrived.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(tree->flags(arrived).testFlag(Qt::ItemIsUserCheckable));
+        QVERIFY(tree->flags(orderIndex(*page, day, c)).testFlag(Qt::ItemIsUserCheckable));
+        QVERIFY(tree->setData(arrived, Qt::Checked, Qt::CheckStateRole));
+
+        QSignalSpy selected(page.get(), &Mode_Manifest::signal_NestingSelected);
+        page->var_Button_Reserve->click();
+        QCOMPARE(selected.size(), 1);
+        using Selection = QMap<QDate, QMap<QString, QStringList>>;
+        Selection expected{{var_Today, {{a, {"1", "2"}}, {b, {"1"}}}}};
+        expected[day][c] = QStringList{"1", "2"};
+        QCOMPARE(selected.at(0).at(0).value<Selection>(), expected);
+        QCOMPARE(dateIndex(*page, var_Today).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+
     // A part saved on a slab loses its tick, and its order the part's share;
     // a part left on the "NOT NESTED" slab keeps it.
     void savedPartsLoseTicks_data()
