@@ -479,24 +479,29 @@ private slots:
     }
 
     // On a page narrower than its tree and parts, the tree and the parts'
-    // fields keep the width of the dates and orders they show, in the font
-    // they have, also in one a style sheet gives them after the page was
-    // made: the keys show whole and the page scrolls sideways to them.
+    // fields keep the width of the dates and orders they show (a longer
+    // order's number too), in the font they have, also in one a style sheet
+    // gives them after the page was made: the keys show whole, the page
+    // scrolls sideways to them, and each field's tooltip holds its value.
     void keysWholeInTheirFont_data()
     {
         QTest::addColumn<QString>("sheet");
-        QTest::newRow("as made") << QString();
-        QTest::newRow("a larger font") << QStringLiteral("QTreeView, QLineEdit { font-size: 14pt; }");
+        QTest::addColumn<QString>("number");
+        const QString larger = QStringLiteral("QTreeView, QLineEdit { font-size: 14pt; }");
+        QTest::newRow("as made") << QString() << QStringLiteral("100240");
+        QTest::newRow("a larger font") << larger << QStringLiteral("100240");
+        QTest::newRow("a longer order") << QString() << QStringLiteral("SO8130001");
+        QTest::newRow("a longer order, a larger font") << larger << QStringLiteral("SO8130001");
     }
     void keysWholeInTheirFont()
     {
         QFETCH(QString, sheet);
+        QFETCH(QString, number);
         auto page = newPage();
         page->setStyleSheet(sheet);
         page->var_CBox_DisplayParts->setChecked(true);
         // The longest month's name.
         const QDate day(2024, 9, 28);
-        const QString number = QStringLiteral("100240");
         page->slot_LoadData_FromThread(pack({}, snapshot({{day, {{number, order({{"1", ""}})}}}})), nullptr);
         page->resize(300, 600);
         QTreeView* tree = page->var_TView_Manifests;
@@ -506,6 +511,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(KR_ManifestKeysCheck::fieldsCut({page->var_LEdit_PartManifest, page->var_LEdit_PartOrder}),
                                   QString(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(page->var_PageArea->horizontalScrollBar()->isVisible(), 30000);
+        QCOMPARE(page->var_LEdit_PartManifest->toolTip(), QStringLiteral("28 September 2024"));
+        QCOMPARE(page->var_LEdit_PartOrder->toolTip(), number);
     }
 
     void boxFilter()
