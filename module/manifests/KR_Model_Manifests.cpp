@@ -52,6 +52,7 @@ KR_Model_Manifests::KR_Model_Manifests(QObject* parent)
     var_Proxy.setSourceModel(this);
     connect(this, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex& pParent, int pFirst, int pLast) { func_IndexRows(pParent, pFirst, pLast, true); });
+    connect(this, &QAbstractItemModel::rowsInserted, this, &KR_Model_Manifests::func_MarkAddedRows);
     connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex& pParent, int pFirst, int pLast) { func_IndexRows(pParent, pFirst, pLast, false); });
     connect(this, &QAbstractItemModel::modelReset, this, [this] { func_Reindex(); });
@@ -167,6 +168,7 @@ QList<QStandardItem*> KR_Model_Manifests::func_GetOrderRow(const QDate& pDate, c
 
 void KR_Model_Manifests::func_SetCheckable(bool pCheckable)
 {
+    var_Checkable = pCheckable;
     for (int row = 0; row < rowCount(); ++row) {
         QStandardItem* date = item(row, 0);
         if (!date)
@@ -180,6 +182,31 @@ void KR_Model_Manifests::func_SetCheckable(bool pCheckable)
             }
         }
     }
+}
+
+// A row added while the check boxes are on gets an unticked one, and so do
+// the orders a new date brings along; the rows already there keep their
+// checks, and the date an order joins sums up its orders again.
+void KR_Model_Manifests::func_MarkAddedRows(const QModelIndex& pParent, int pFirst, int pLast)
+{
+    if (!var_Checkable || (pParent.isValid() && pParent.column() != 0))
+        return;
+    QStandardItem* parentItem = pParent.isValid() ? itemFromIndex(pParent) : invisibleRootItem();
+    const auto mark = [](QStandardItem* pItem) {
+        pItem->setCheckable(true);
+        pItem->setData(Qt::Unchecked, ROLE_CHECK_SILENT);
+    };
+    for (int row = pFirst; row <= pLast; ++row) {
+        QStandardItem* item = parentItem->child(row, 0);
+        if (!item)
+            continue;
+        mark(item);
+        for (int child = 0; child < item->rowCount(); ++child)
+            if (QStandardItem* order = item->child(child, 0))
+                mark(order);
+    }
+    if (pParent.isValid())
+        setData(pParent, QVariant(), ROLE_CHECK_SUMMARY);
 }
 
 bool KR_Model_Manifests::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -38,6 +38,8 @@ public:
     void func_RemoveOrder(const QDate& pDate, const QString& pOrder);
     void func_RemoveOrderWithoutParts(const QDate& pDate, const QString& pOrder);
     QList<QStandardItem*> func_GetOrderRow(const QDate& pDate, const QString& pOrder) const;
+    // Check boxes on every date and order row, or on none, all unticked;
+    // rows added afterwards follow.
     void func_SetCheckable(bool pCheckable);
 
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -61,6 +63,9 @@ signals:
 private:
     void func_IndexRows(const QModelIndex& pParent, int pFirst, int pLast, bool pAdd);
     void func_Reindex();
+    void func_MarkAddedRows(const QModelIndex& pParent, int pFirst, int pLast);
+
+    bool var_Checkable = false;
 
     KR_ManifestKeyIndex<QDate> var_DateIndex;
     KR_ManifestKeyIndex<QPair<QDate, QString>> var_OrderIndex;

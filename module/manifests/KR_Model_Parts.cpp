@@ -47,8 +47,10 @@ KR_Model_Parts::KR_Model_Parts(QObject* parent)
     var_ProxyOrder.setSourceModel(this);
     var_ProxyAll.setSourceModel(this);
     connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& pParent, int pFirst, int pLast) {
-        if (!pParent.isValid())
+        if (!pParent.isValid()) {
             func_IndexRows(pFirst, pLast, true);
+            func_MarkAddedRows(pFirst, pLast);
+        }
     });
     connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex& pParent, int pFirst, int pLast) {
@@ -171,9 +173,24 @@ QList<QStandardItem*> KR_Model_Parts::func_GetPartRow(const QDate& pDate, const 
 
 void KR_Model_Parts::func_SetCheckable(bool pCheckable)
 {
+    var_Checkable = pCheckable;
     for (int row = 0; row < rowCount(); ++row) {
         if (QStandardItem* cell = item(row, 0)) {
             cell->setCheckable(pCheckable);
+            cell->setData(Qt::Unchecked, ROLE_CHECK_SILENT);
+        }
+    }
+}
+
+// A part added while the check boxes are on gets an unticked one; the parts
+// already there keep their checks.
+void KR_Model_Parts::func_MarkAddedRows(int pFirst, int pLast)
+{
+    if (!var_Checkable)
+        return;
+    for (int row = pFirst; row <= pLast; ++row) {
+        if (QStandardItem* cell = item(row, 0)) {
+            cell->setCheckable(true);
             cell->setData(Qt::Unchecked, ROLE_CHECK_SILENT);
         }
     }

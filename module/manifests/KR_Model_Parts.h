@@ -53,6 +53,8 @@ public:
     // Removes every part row of the manifest date.
     void func_RemoveDateParts(const QDate& pDate);
     QList<QStandardItem*> func_GetPartRow(const QDate& pDate, const QString& pOrder, const QString& pPart) const;
+    // Check boxes on every part row, or on none, all unticked; rows added
+    // afterwards follow.
     void func_SetCheckable(bool pCheckable);
     // Empties the activity of that part, or of every part of the order when pPart is empty.
     void func_ClearActivity(const QDate& pDate, const QString& pOrder, const QString& pPart);
@@ -73,6 +75,7 @@ signals:
 private:
     void func_IndexRows(int pFirst, int pLast, bool pAdd);
     void func_Reindex();
+    void func_MarkAddedRows(int pFirst, int pLast);
     // The root cells of every part of the order, in no particular order.
     QList<QStandardItem*> func_OrderParts(const QDate& pDate, const QString& pOrder) const;
     // Removes the rows, neighbouring ones in one step.
@@ -80,6 +83,7 @@ private:
 
     KR_ManifestKeyIndex<KR_PartKey> var_PartIndex;
     KR_ManifestKeyIndex<QPair<QDate, QString>> var_OrderIndex;
+    bool var_Checkable = false;
 };
 } // namespace Manifests
 

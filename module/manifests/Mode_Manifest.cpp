@@ -62,7 +62,7 @@ constexpr int R11 = Qt::UserRole + 11;
 const QString kTimeFormat = QStringLiteral("[HH:mm:ss] dd-MM-yyyy");
 // How the parts pane shows the chosen order's date.
 const QString kPartsDateFormat = QStringLiteral("dd MMMM yyyy");
-// An order's number as the plant's orders have it: six digits.
+// An order's number as most of the plant's orders have it: six digits.
 const QString kOrderNumber = QStringLiteral("100240");
 const QString kModule = QStringLiteral("TovikQuenlow");
 
@@ -918,7 +918,9 @@ void Mode_Manifest::func_KeepKeysWhole()
     for (int month = 1; month <= 12; ++month)
         dates << QDate(2000, month, 28).toString(kPartsDateFormat);
     var_LEdit_PartManifest->setMinimumWidth(leastEditWidth(var_LEdit_PartManifest, dates));
-    var_LEdit_PartOrder->setMinimumWidth(leastEditWidth(var_LEdit_PartOrder, {kOrderNumber}));
+    // The Order field holds a usual order's number, and the longer one it shows.
+    var_LEdit_PartOrder->setMinimumWidth(
+        leastEditWidth(var_LEdit_PartOrder, {kOrderNumber, var_LEdit_PartOrder->text()}));
 }
 
 void Mode_Manifest::func_ExpandedManifest(const QModelIndex& pIndex)
@@ -1136,9 +1138,14 @@ void Mode_Manifest::slot_SelectedDated(QModelIndex pMIndex_Curr, QModelIndex pMI
     var_LEdit_PartOrder->clear();
     var_LEdit_TotalQty->clear();
     var_Model_Parts->var_ProxyOrder.func_SetManifestOrder(date, order);
-    var_LEdit_PartManifest->setText(date.isValid() ? date.toString(kPartsDateFormat) : QString());
+    // Each field's tooltip holds its value whole.
+    const QString day = date.isValid() ? date.toString(kPartsDateFormat) : QString();
+    var_LEdit_PartManifest->setText(day);
+    var_LEdit_PartManifest->setToolTip(day);
     var_LEdit_PartOrder->setText(order);
+    var_LEdit_PartOrder->setToolTip(order);
     var_LEdit_TotalQty->setText(quantity);
+    func_KeepKeysWhole();
 }
 
 // ------------------------------------------------------ report dialogs

@@ -202,7 +202,8 @@ protected:
 private:
     void func_CreateToolBar();
     // Gives the tree and the parts' fields the least widths that show their
-    // keys whole (a date, an order's number) in their fonts.
+    // keys whole (a date, an order's number, the one the Order field shows)
+    // in their fonts.
     void func_KeepKeysWhole();
     void func_FillManifests(Manifests::ManifestPack* pPack);
     void func_FillActivity(Manifests::ActivityPack* pPack);

@@ -3,6 +3,7 @@
 #include "KR_FoldersView_Proxy.h"
 #include "KR_GuiMain.h"
 #include "KR_ManifestKeysCheck.h"
+#include "KR_ManifestSnapshot.h"
 #include "KR_MessageBox.h"
 #include "KR_Platform.h"
 #include "KR_SqlQueryModel.h"
@@ -897,19 +898,24 @@ private slots:
     // The manifest page of the demo plant beside both docks, dragged wider by
     // the user, with the order parts shown, on a laptop's screen and on an
     // office one: the tree shows every date and every order's number whole,
-    // and the parts' fields the chosen order's whole date and number.
+    // and the parts' fields the chosen order's whole date and number, also
+    // that of an order whose number is longer than the plant's usual six
+    // digits; on the office screen the page has room for it without
+    // scrolling sideways.
     void manifestKeysShownWhole_data()
     {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<bool>("nesting");
-        QTest::newRow("laptop, 1366x768") << QSize(1366, 768) << false;
-        QTest::newRow("office, 1920x1080") << QSize(1920, 1080) << false;
-        QTest::newRow("laptop, Nesting: ticked") << QSize(1366, 768) << true;
+        QTest::addColumn<bool>("room");
+        QTest::newRow("laptop, 1366x768") << QSize(1366, 768) << false << false;
+        QTest::newRow("office, 1920x1080") << QSize(1920, 1080) << false << true;
+        QTest::newRow("laptop, Nesting: ticked") << QSize(1366, 768) << true << false;
     }
     void manifestKeysShownWhole()
     {
         QFETCH(QSize, screen);
         QFETCH(bool, nesting);
+        QFETCH(bool, room);
         const auto look = programLook();
         Client client;
         QMainWindow& window = client.var_Window;
@@ -967,6 +973,29 @@ private slots:
             return KR_ManifestKeysCheck::fieldsCut({page->var_LEdit_PartManifest, page->var_LEdit_PartOrder});
         };
         QTRY_COMPARE_WITH_TIMEOUT(fieldsCut(), QString(), 10000);
+
+        // An order with a longer number arrives under the chosen order's
+        // date, as the page's loader brings it, and is chosen.
+        const QString longer = QStringLiteral("SO8130001");
+        const QModelIndex dateIndex = tree->currentIndex().parent();
+        QVERIFY(dateIndex.isValid());
+        Manifests::ManifestSnapshot arriving;
+        arriving[dateIndex.data(Qt::UserRole + 8).toDate()].var_Flag = Manifests::EIB_OLD;
+        Manifests::ManifestOrder& order = arriving.first().var_Orders[longer];
+        order.var_PartsQty = 1;
+        order.var_Parts.insert(QStringLiteral("A"), Manifests::ManifestPart());
+        page->slot_LoadData_FromThread(Manifests::func_BuildManifestPack({}, arriving), nullptr);
+        QModelIndex arrived;
+        for (int child = 0; child < model->rowCount(dateIndex); ++child)
+            if (model->index(child, 0, dateIndex).data(Qt::UserRole + 9).toString() == longer)
+                arrived = model->index(child, 0, dateIndex);
+        QVERIFY(arrived.isValid());
+        tree->setCurrentIndex(arrived);
+        QCOMPARE(page->var_LEdit_PartOrder->text(), longer);
+        QTRY_COMPARE_WITH_TIMEOUT(fieldsCut(), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(treeCut(), QString(), 10000);
+        if (room)
+            QVERIFY(!page->var_PageArea->horizontalScrollBar()->isVisible());
         // What does not fit beside the docks scrolls: they keep their widths.
         QCOMPARE((QList<int>{stock->width(), folders->width()}), widths);
     }

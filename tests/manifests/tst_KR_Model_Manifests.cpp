@@ -258,6 +258,85 @@ private slots:
         QCOMPARE(partSpy.count(), 3);
     }
 
+    // Rows that arrive while the check boxes are on (an order under a date
+    // shown, a new date with its orders, a new part) carry an unticked box
+    // and can be ticked; the rows ticked before keep their ticks, and a date
+    // sums up its orders. Rows that arrive while they are off carry none.
+    void rowsAddedKeepTicks_data()
+    {
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<QStringList>("ticked"); // orders of the first date ticked before
+        QTest::addColumn<bool>("newDate");       // order C comes under a new date, else under the first
+        QTest::addColumn<int>("dateAfter");      // the first date's state once C is there
+        QTest::newRow("under a date all ticked") << true << QStringList{"A", "B"} << false << int(Qt::PartiallyChecked);
+        QTest::newRow("under a date partly ticked") << true << QStringList{"A"} << false << int(Qt::PartiallyChecked);
+        QTest::newRow("under a date unticked") << true << QStringList() << false << int(Qt::Unchecked);
+        QTest::newRow("a new date") << true << QStringList{"A", "B"} << true << int(Qt::Checked);
+        QTest::newRow("check boxes off") << false << QStringList() << false << int(Qt::Unchecked);
+    }
+    void rowsAddedKeepTicks()
+    {
+        QFETCH(bool, checkable);
+        QFETCH(QStringList, ticked);
+        QFETCH(bool, newDate);
+        QFETCH(int, dateAfter);
+        KR_Model_Manifests tree;
+        KR_Model_Parts parts;
+        connect(&tree, &KR_Model_Manifests::signal_Checked, &parts, &KR_Model_Parts::slot_Checked);
+        connect(&parts, &KR_Model_Parts::signal_Checked, &tree, &KR_Model_Manifests::slot_Checked);
+        QStandardItem* date = addDate(tree, d1);
+        const QList<QStandardItem*> orders{addOrder(date, {"A"}), addOrder(date, {"B"})};
+        const QList<QStandardItem*> own{addPart(parts, {d1, "A", "1"}), addPart(parts, {d1, "B", "1"})};
+        tree.func_SetCheckable(true);
+        parts.func_SetCheckable(true);
+        for (const QString& order : ticked)
+            QVERIFY(tree.setData(tree.func_FindOrder(d1, order)->index(), int(Qt::Checked), Qt::CheckStateRole));
+        if (!checkable) {
+            tree.func_SetCheckable(false);
+            parts.func_SetCheckable(false);
+        }
+
+        // As a refresh adds them: the parts first, then a new date whole, or an order under its date.
+        const QDate day = newDate ? d2 : d1;
+        QStandardItem* newPart = addPart(parts, {day, "C", "1"});
+        QStandardItem* morePart = addPart(parts, {d1, "A", "2"});
+        QStandardItem* newOrder = nullptr;
+        QStandardItem* dateOfC = date;
+        if (newDate) {
+            QList<QStandardItem*> row = KR_Model_Manifests::func_CreateRow(0);
+            row[0]->setData(d2, U + 8);
+            dateOfC = row[0];
+            newOrder = addOrder(dateOfC, {"C"});
+            tree.appendRow(row);
+        } else {
+            newOrder = addOrder(date, {"C"});
+        }
+
+        for (QStandardItem* added : {newOrder, dateOfC, newPart, morePart}) {
+            if (added == dateOfC && !newDate)
+                continue;
+            QCOMPARE(added->isCheckable(), checkable);
+            // Without check boxes the row shows none.
+            QCOMPARE(added->data(Qt::CheckStateRole).isValid(), checkable);
+            QCOMPARE(added->checkState(), Qt::Unchecked);
+        }
+        for (int row = 0; row < orders.size(); ++row) {
+            const bool tick = ticked.contains(orders[row]->data(U + 9).toString());
+            QCOMPARE(orders[row]->checkState(), tick ? Qt::Checked : Qt::Unchecked);
+            QCOMPARE(own[row]->checkState(), tick ? Qt::Checked : Qt::Unchecked);
+        }
+        QCOMPARE(int(date->checkState()), dateAfter);
+        if (!checkable)
+            return;
+
+        // The new order is ticked with its part, and its date sums it up.
+        QVERIFY(tree.setData(newOrder->index(), int(Qt::Checked), Qt::CheckStateRole));
+        QCOMPARE(newPart->checkState(), Qt::Checked);
+        QCOMPARE(dateOfC->checkState(), newDate || ticked.size() == 2 ? Qt::Checked : Qt::PartiallyChecked);
+        QVERIFY(parts.setData(morePart->index(), int(Qt::Checked), Qt::CheckStateRole));
+        QCOMPARE(orders[0]->checkState(), ticked.contains("A") ? Qt::Checked : Qt::PartiallyChecked);
+    }
+
     void clearActivity()
     {
         KR_Model_Parts parts;

@@ -479,24 +479,29 @@ private slots:
     }
 
     // On a page narrower than its tree and parts, the tree and the parts'
-    // fields keep the width of the dates and orders they show, in the font
-    // they have, also in one a style sheet gives them after the page was
-    // made: the keys show whole and the page scrolls sideways to them.
+    // fields keep the width of the dates and orders they show (a longer
+    // order's number too), in the font they have, also in one a style sheet
+    // gives them after the page was made: the keys show whole, the page
+    // scrolls sideways to them, and each field's tooltip holds its value.
     void keysWholeInTheirFont_data()
     {
         QTest::addColumn<QString>("sheet");
-        QTest::newRow("as made") << QString();
-        QTest::newRow("a larger font") << QStringLiteral("QTreeView, QLineEdit { font-size: 14pt; }");
+        QTest::addColumn<QString>("number");
+        const QString larger = QStringLiteral("QTreeView, QLineEdit { font-size: 14pt; }");
+        QTest::newRow("as made") << QString() << QStringLiteral("100240");
+        QTest::newRow("a larger font") << larger << QStringLiteral("100240");
+        QTest::newRow("a longer order") << QString() << QStringLiteral("SO8130001");
+        QTest::newRow("a longer order, a larger font") << larger << QStringLiteral("SO8130001");
     }
     void keysWholeInTheirFont()
     {
         QFETCH(QString, sheet);
+        QFETCH(QString, number);
         auto page = newPage();
         page->setStyleSheet(sheet);
         page->var_CBox_DisplayParts->setChecked(true);
         // The longest month's name.
         const QDate day(2024, 9, 28);
-        const QString number = QStringLiteral("100240");
         page->slot_LoadData_FromThread(pack({}, snapshot({{day, {{number, order({{"1", ""}})}}}})), nullptr);
         page->resize(300, 600);
         QTreeView* tree = page->var_TView_Manifests;
@@ -506,6 +511,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(KR_ManifestKeysCheck::fieldsCut({page->var_LEdit_PartManifest, page->var_LEdit_PartOrder}),
                                   QString(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(page->var_PageArea->horizontalScrollBar()->isVisible(), 30000);
+        QCOMPARE(page->var_LEdit_PartManifest->toolTip(), QStringLiteral("28 September 2024"));
+        QCOMPARE(page->var_LEdit_PartOrder->toolTip(), number);
     }
 
     void boxFilter()
@@ -605,6 +612,55 @@ private slots:
         page->var_GBox_Nesting->setChecked(true);
         page->var_Button_Reserve->click();
         QCOMPARE(selected.size(), 1);
+    }
+
+    // With "Nesting:" ticked, a refresh that brings a new date, or a new
+    // order under a date shown, gives its rows unticked boxes: the planner
+    // ticks them and reserves them with the orders ticked before, which kept
+    // their ticks (a date sums up its orders).
+    void rowsArrivingInNestingMode_data()
+    {
+        QTest::addColumn<bool>("newDate");
+        QTest::newRow("a new date") << true;
+        QTest::newRow("an order under today") << false;
+    }
+    void rowsArrivingInNestingMode()
+    {
+        QFETCH(bool, newDate);
+        auto page = newPage();
+        const QString a = QStringLiteral("100240");
+        const QString b = QStringLiteral("100241");
+        const QString c = QStringLiteral("SO8130001");
+        const ManifestSnapshot first
+            = snapshot({{var_Today, {{a, order({{"1", ""}, {"2", ""}})}, {b, order({{"1", ""}})}}}});
+        page->slot_LoadData_FromThread(pack({}, first), nullptr);
+        page->var_GBox_Nesting->setChecked(true);
+        QAbstractItemModel* tree = page->var_TView_Manifests->model();
+        QVERIFY(tree->setData(orderIndex(*page, var_Today, a), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(tree->setData(orderIndex(*page, var_Today, b), Qt::Checked, Qt::CheckStateRole));
+
+        ManifestSnapshot second = first;
+        const QDate day = newDate ? var_Tomorrow : var_Today;
+        second[day].var_Orders[c] = order({{"1", ""}, {"2", ""}});
+        second[day].var_OrdersQty = int(second[day].var_Orders.size());
+        page->slot_LoadData_FromThread(pack(first, second), nullptr);
+        QCOMPARE(dateIndex(*page, var_Today).data(Qt::CheckStateRole).toInt(),
+                 int(newDate ? Qt::Checked : Qt::PartiallyChecked));
+        const QModelIndex arrived = newDate ? dateIndex(*page, day) : orderIndex(*page, day, c);
+        QVERIFY(arrived.isValid());
+        QCOMPARE(arrived.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(tree->flags(arrived).testFlag(Qt::ItemIsUserCheckable));
+        QVERIFY(tree->flags(orderIndex(*page, day, c)).testFlag(Qt::ItemIsUserCheckable));
+        QVERIFY(tree->setData(arrived, Qt::Checked, Qt::CheckStateRole));
+
+        QSignalSpy selected(page.get(), &Mode_Manifest::signal_NestingSelected);
+        page->var_Button_Reserve->click();
+        QCOMPARE(selected.size(), 1);
+        using Selection = QMap<QDate, QMap<QString, QStringList>>;
+        Selection expected{{var_Today, {{a, {"1", "2"}}, {b, {"1"}}}}};
+        expected[day][c] = QStringList{"1", "2"};
+        QCOMPARE(selected.at(0).at(0).value<Selection>(), expected);
+        QCOMPARE(dateIndex(*page, var_Today).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     }
 
     // A part saved on a slab loses its tick, and its order the part's share;
