@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace
 {
 const QChar var_Mark(0x2026);
@@ -172,12 +174,23 @@ QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWi
             break;
         cuts[next].var_NameOnly = true;
     }
-    // Only then the words around the paths. Those after a path say how it
-    // went ("not found", "written with 5 drawing(s)"), so those before it
-    // give way first; a text without a path is cut in the middle, so that
-    // its start and its end stay longest. In a line narrower than "…"
+    // Only then the words. The last of them say how it went ("not found",
+    // "in use by another program", "written with 5 drawing(s)"), with a path
+    // before them or without one, so those before them give way first, and
+    // a path that is "…" goes with them rather than stand as a second "…".
+    // A name alone (a program's: no white space) is cut in the middle, so
+    // that its start and its end stay longest. In a line narrower than "…"
     // nothing shows.
-    const QString cut = pMetrics.elidedText(shown, paths.isEmpty() ? Qt::ElideMiddle : Qt::ElideLeft, pWidth);
+    const bool name = paths.isEmpty()
+                      && std::none_of(pText.cbegin(), pText.cend(), [](QChar pChar) { return pChar.isSpace(); });
+    QString cut = pMetrics.elidedText(shown, name ? Qt::ElideMiddle : Qt::ElideLeft, pWidth);
+    if (!name && cut != shown && cut.startsWith(var_Mark)) {
+        qsizetype at = 1;
+        while (at < cut.size() && cut.at(at).isSpace())
+            ++at;
+        if (at < cut.size() && cut.at(at) == var_Mark)
+            cut.remove(0, at);
+    }
     return pMetrics.horizontalAdvance(cut) <= pWidth ? cut : QString();
 }
 } // namespace

@@ -17,10 +17,11 @@
 // device's "-if00", a file's time and kind). The words before and after the
 // path stay whole until then, so that what was done and its outcome ("not
 // found", "written", the counts) still read. When even they do not fit, the
-// words before the path give way first, so that its outcome stays longest;
-// a text without a path is cut in the middle with "…". Its least width holds the
-// short states its owner declares (its own words, never a text from
-// elsewhere), or the "…" alone: no text ever widens its bar or its window.
+// words give way from the start of the text, with a path or without one, so
+// that its outcome stays longest; a name alone (no white space: a program's)
+// is cut in the middle with "…". Its least width holds the short states its
+// owner declares (its own words, never a text from elsewhere), or the "…"
+// alone: no text ever widens its bar or its window.
 // The whole text stays its text() and, set with func_SetText, its tooltip.
 class KR_LIBRARY_EXPORT KR_StatusLine : public QLabel
 {

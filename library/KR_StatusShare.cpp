@@ -27,13 +27,14 @@ QLayout* func_Row(QLayout* pLayout)
     return nullptr;
 }
 
-// An item of the bar that can give room: its whole width, and the least it
-// keeps (its texts' words, or its own least width).
+// An item of the bar that can give room: its whole width, the width of its
+// texts' words (its own least width when it has no text), and its least.
 struct Share
 {
     QWidget* var_Item = nullptr;
     int var_Whole = 0;
     int var_Floor = 0;
+    int var_Least = 0;
     int var_Width = 0;
 };
 } // namespace
@@ -120,6 +121,7 @@ bool KR_StatusShare::func_Apply()
         if (!hasText)
             share.var_Floor = least;
         share.var_Floor = qBound(least, share.var_Floor, whole);
+        share.var_Least = least;
         texts = texts || hasText;
         room += item->geometry().width();
         shares.append(share);
@@ -134,14 +136,22 @@ bool KR_StatusShare::func_Apply()
     }
     QList<QWidget*> holding;
     bool changed = false;
-    if (texts && wholes > room && floors <= room) {
-        // The least cut each item above its floor gives alike that fits.
+    if (texts && wholes > room) {
+        // Each item gives alike, down to its texts' words, so that the paths
+        // go before any word of any text. Short of the room for every text's
+        // words too, each item holds its words (every path "…") and gives
+        // alike from them, down to its least: no text loses more than the
+        // bar lacks.
+        const bool words = floors <= room;
+        const auto top = [words](const Share& pShare) { return words ? pShare.var_Whole : pShare.var_Floor; };
+        const auto bottom = [words](const Share& pShare) { return words ? pShare.var_Floor : pShare.var_Least; };
+        // The least cut each item above its bottom gives alike that fits.
         int low = 0;
         int high = most;
-        const auto sum = [&shares](int pCut) {
+        const auto sum = [&](int pCut) {
             int total = 0;
             for (const Share& share : shares)
-                total += qMax(share.var_Floor, share.var_Whole - pCut);
+                total += qMax(bottom(share), top(share) - pCut);
             return total;
         };
         while (low < high) {
@@ -153,8 +163,8 @@ bool KR_StatusShare::func_Apply()
         }
         int left = room - sum(low);
         for (Share& share : shares) {
-            share.var_Width = qMax(share.var_Floor, share.var_Whole - low);
-            if (left > 0 && share.var_Width < share.var_Whole && share.var_Whole - low >= share.var_Floor) {
+            share.var_Width = qMax(bottom(share), top(share) - low);
+            if (left > 0 && share.var_Width < top(share) && top(share) - low >= bottom(share)) {
                 ++share.var_Width;
                 --left;
             }

@@ -17,9 +17,11 @@ class QWidget;
 // keeps the room of its texts' words ("Scanner port … not found", "Create
 // CSV: … written with …") before any of them gives more than the paths in
 // it; the rest is taken from each alike as before. Where the bar cannot
-// hold even the words of all, or has room for every text whole, the bar
-// lays its items out as it does on its own. The items' most widths carry
-// the shares; no share ever widens the bar or its window.
+// hold even the words of all, every path is "…" and the words give alike,
+// each item down to its least width, so that no text (a program's name)
+// loses more than the bar lacks. Where the bar has room for every text
+// whole, it lays its items out as it does on its own. The items' most
+// widths carry the shares; no share ever widens the bar or its window.
 class KR_LIBRARY_EXPORT KR_StatusShare : public QObject
 {
     Q_OBJECT

@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSerialPortInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -1157,7 +1158,12 @@ private slots:
     // scanner's, the line's program); cut where it is short, the scanner's
     // reason and the message keep the words around their path (readable):
     // what it is about and "not found", what was done and what was written,
-    // and where there is room for it the session folder's own name.
+    // and where there is room for it the session folder's own name. Short of
+    // room for every text's words, every path is "…" and the texts give
+    // alike from their words, so that none loses more than the bar lacks:
+    // the line's program, cut at a panel's 1024 px beside a scanner
+    // unplugged on its stable name, shows that much of itself, and the
+    // reason nothing of its path.
     void statusBarTextsKeepTheWindow_data()
     {
         QTest::addColumn<QString>("kind");
@@ -1201,6 +1207,14 @@ private slots:
             << "LINE" << office << QString() << false
             << QStringLiteral("QZWHT20_0002_100241_STATUARIO_VENATO_UPSTAND_2900X100_HOB_RIGHT")
             << QStringList{QStringLiteral("program")} << none;
+        const QString program = QStringLiteral("QZWHT20_0001_100240_CALACATTA_GOLD_WORKTOP_3050X650_SINK_LEFT_AB");
+        const QStringList named{QStringLiteral("program")};
+        QTest::newRow("line, 1024x768, a program of 64 characters, scanner unplugged")
+            << "LINE" << QSize(1024, 768) << var_ScannerById << false << program << none << none;
+        QTest::newRow("line, 1152x864, a program of 64 characters, scanner unplugged")
+            << "LINE" << QSize(1152, 864) << var_ScannerById << false << program << named << QStringList{reason};
+        QTest::newRow("line, 1280x1024, a program of 64 characters, scanner unplugged")
+            << "LINE" << QSize(1280, 1024) << var_ScannerById << false << program << named << QStringList{reason};
     }
     void statusBarTextsKeepTheWindow()
     {
@@ -1224,8 +1238,13 @@ private slots:
         ProgramWindow program(kind);
         MainWindow& window = program.var_Window;
         QVERIFY(program.load());
-        window.resize(screen);
         window.show();
+        // A terminal's window fits itself to its page after what is queued
+        // now; the user sizes it afterwards.
+        bool fitted = false;
+        QMetaObject::invokeMethod(&window, [&fitted]() { fitted = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(fitted, 30000);
+        window.resize(screen);
         QTRY_COMPARE_WITH_TIMEOUT(window.size(), screen, 30000);
 
         if (!scanner.isEmpty())
@@ -1280,6 +1299,9 @@ private slots:
         if (message)
             QCOMPARE(line->text(), text);
         const QString reason = KR_StatusLineCheck::shownText(scannerText);
+        const auto* reasonLine = qobject_cast<KR_StatusLine*>(scannerText);
+        if (!scanner.isEmpty())
+            QCOMPARE(KR_StatusLineCheck::outcomeProblem(reasonLine, QStringLiteral(" not found")), QString());
         if (readable.contains(QStringLiteral("scanner")))
             QVERIFY2(reason.startsWith(QStringLiteral("Scanner port ")) && reason.endsWith(QStringLiteral(" not found")),
                      qPrintable(reason));
@@ -1289,13 +1311,39 @@ private slots:
         const QString folder = QDir::separator() + QFileInfo(session).fileName() + QDir::separator();
         if (readable.contains(QStringLiteral("folder")))
             QVERIFY2(shown.contains(folder), qPrintable(shown));
+        if (name && !scanner.isEmpty() && KR_StatusLineCheck::shownText(name) != lastProgram) {
+            // While the program is cut, the reason shows nothing of its path.
+            const QString whole = scannerText->text();
+            const QString before = whole.left(whole.indexOf(scanner));
+            const QString after = whole.mid(before.size() + scanner.size());
+            for (const QString& piece : reason.split(QChar(0x2026), Qt::SkipEmptyParts))
+                QVERIFY2(before.contains(piece) || after.contains(piece),
+                         qPrintable(reason + QStringLiteral(" | ") + KR_StatusLineCheck::shownText(name)));
+        }
     }
 
     // Restored, the office client sits at its least width on a laptop's
     // screen: the scanner's field still says each of its states whole, and
-    // asks for no more room than they need.
+    // asks for no more room than they need. A reason there (port: as set,
+    // none when empty) keeps how it went (outcome), for a port named as the
+    // system lists it as for one named by its path.
+    void leastClientSaysTheScannerState_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("no scanner configured") << QString() << QString();
+        QTest::newRow("port as the system lists it, no scanner") << QStringLiteral("ttyUSB0")
+                                                                 << QStringLiteral(" not found");
+        QTest::newRow("stable name, unplugged") << var_ScannerById << QStringLiteral(" not found");
+    }
     void leastClientSaysTheScannerState()
     {
+        QFETCH(QString, port);
+        QFETCH(QString, outcome);
+        const auto listed = QSerialPortInfo::availablePorts();
+        const auto there = [&port](const QSerialPortInfo& pInfo) { return pInfo.portName() == port; };
+        if (std::any_of(listed.cbegin(), listed.cend(), there))
+            QSKIP("a port of that name is there on this machine");
         const auto look = programLook();
         KR_Thread_Scanner::var_PortName.clear();
         ProgramWindow program(QStringLiteral("CLIENT"));
@@ -1307,7 +1355,8 @@ private slots:
         const int least = window.minimumSizeHint().width();
         window.resize(least, 700);
         QTRY_COMPARE_WITH_TIMEOUT(window.width(), least, 30000);
-        QLabel* text = program.scannerText();
+        auto* text = qobject_cast<KR_StatusLine*>(program.scannerText());
+        QVERIFY(text);
         const auto says = [&](const QString& pState) -> QString {
             settleLayouts();
             const QString problem = KR_StatusLineCheck::statusBarProblem(window, least);
@@ -1319,9 +1368,17 @@ private slots:
                 widest = qMax(widest, text->fontMetrics().horizontalAdvance(QLatin1String(state)));
             if (text->contentsRect().width() != widest)
                 return QStringLiteral("%1 px for states of %2 px").arg(text->contentsRect().width()).arg(widest);
+            if (pState.isEmpty())
+                return KR_StatusLineCheck::outcomeProblem(text, outcome);
             return KR_StatusLineCheck::shownText(text) == pState ? QString() : KR_StatusLineCheck::shownText(text);
         };
-        QTRY_COMPARE_WITH_TIMEOUT(says(QStringLiteral("No scanner")), QString(), 30000);
+        if (port.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(says(QStringLiteral("No scanner")), QString(), 30000);
+        } else {
+            program.openScanner(port);
+            QTRY_COMPARE_WITH_TIMEOUT(text->text(), ProgramWindow::scannerState(port), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(says(QString()), QString(), 30000);
+        }
         window.var_Status->slot_SPortStatusChanged(KR_Thread_Scanner::SERIALPORT_OPEN, QString());
         QTRY_COMPARE_WITH_TIMEOUT(says(QStringLiteral("Running")), QString(), 30000);
     }

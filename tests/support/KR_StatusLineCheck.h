@@ -3,10 +3,13 @@
 
 #include "KR_StatusLine.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
+#include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QString>
 #include <QWidget>
@@ -111,12 +114,116 @@ inline QString roomKeptFrom(const QStatusBar* pBar, const KR_StatusLine* pLine)
     return QString();
 }
 
+// The px the row of pBar's items lacks for every text of the bar at the
+// room of its words (each path "…"), with every other item at the least it
+// keeps (or at a width of its own): what the items ask for so, less what
+// they have. Not above 0 where the bar has that room.
+inline int wordsLack(const QStatusBar* pBar)
+{
+    const QLayout* row = nullptr;
+    for (const QWidget* widget : pBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if ((row = layoutHolding(pBar->layout(), widget)))
+            break;
+    }
+    if (!row)
+        return 0;
+    int lack = 0;
+    for (int i = 0; i < row->count(); ++i) {
+        const QLayoutItem* item = row->itemAt(i);
+        const QWidget* widget = item->widget();
+        if (widget && item->isEmpty())
+            continue; // hidden
+        int asks = item->sizeHint().width();
+        if (widget) {
+            const int least = qMax(widget->minimumSizeHint().width(), widget->minimumWidth());
+            asks = least;
+            QList<const KR_StatusLine*> lines;
+            for (const KR_StatusLine* line : widget->findChildren<const KR_StatusLine*>())
+                lines.append(line);
+            if (const auto* line = qobject_cast<const KR_StatusLine*>(widget))
+                lines.append(line);
+            int paths = 0;
+            bool texts = false;
+            for (const KR_StatusLine* line : std::as_const(lines)) {
+                if (!line->isVisibleTo(pBar))
+                    continue;
+                texts = true;
+                paths += line->sizeHint().width() - line->func_WordsWidth();
+            }
+            if (texts)
+                asks = qMax(least, qMax(widget->sizeHint().width(), least) - paths);
+            else if (widget->maximumWidth() < QWIDGETSIZE_MAX)
+                asks = item->sizeHint().width(); // a width of its own
+        }
+        lack += asks - item->geometry().width();
+    }
+    return lack;
+}
+
+// What is wrong with the share of a bar short of room that each status line
+// of pBar got: the bar lacks px for every text's words (each path "…"), and
+// a line is given more than its words, or loses more of them than the bar
+// lacks. Empty when all is well.
+inline QString wordsShareProblem(const QStatusBar* pBar)
+{
+    const int lack = qMax(0, wordsLack(pBar));
+    for (const KR_StatusLine* line : pBar->findChildren<const KR_StatusLine*>()) {
+        if (!line->isVisibleTo(pBar) || line->text().isEmpty())
+            continue;
+        const int words = line->func_WordsWidth();
+        if (line->width() < words - lack || (lack > 0 && line->width() > words))
+            return QStringLiteral("\"%1\" has %2 px, the room of its words %3 px, where the bar lacks %4 px for every "
+                                  "text's words")
+                .arg(line->text())
+                .arg(line->width())
+                .arg(words)
+                .arg(lack);
+    }
+    return QString();
+}
+
+// What is wrong with what pLine shows of its text, a reason that ends with
+// its outcome pOutcome (" not found"): given the room of its words, it ends
+// with the outcome; short of that, it shows "…", then what fits of the
+// words before the outcome, a path in them "…", and of the outcome's end
+// as much as fits after "…" (to a px: the text's font measures in parts of
+// one); never a "…" that stands for nothing but another. Empty when all is
+// well.
+inline QString outcomeProblem(const KR_StatusLine* pLine, const QString& pOutcome)
+{
+    const QChar mark(0x2026);
+    const QString text = pLine->text();
+    const QString shown = pLine->func_ShownText();
+    if (shown == text)
+        return QString();
+    const QFontMetricsF metrics(pLine->font());
+    const int room = pLine->contentsRect().width() - 2 * pLine->margin();
+    const QString problem = QStringLiteral("\"%1\" in %2 px shows \"%3\"").arg(text).arg(room).arg(shown);
+    static const QRegularExpression markForMark(QStringLiteral("\u2026\\s*\u2026"));
+    if (shown.contains(markForMark))
+        return problem;
+    if (pLine->width() >= pLine->func_WordsWidth())
+        return shown.endsWith(pOutcome) ? QString() : problem;
+    if (metrics.horizontalAdvance(mark) > room)
+        return shown.isEmpty() ? QString() : problem;
+    qsizetype fits = pOutcome.size();
+    while (fits > 0 && metrics.horizontalAdvance(mark) + metrics.horizontalAdvance(pOutcome.right(fits)) > room - 1)
+        --fits;
+    const QString end = shown.mid(shown.lastIndexOf(mark) + 1);
+    if (!shown.startsWith(mark) || !text.endsWith(end) || end.size() < fits)
+        return problem;
+    return QString();
+}
+
 // What is wrong with the status bar of pWindow that the user made pWidth px
 // wide: the window wider than that or asking for more; a widget of the bar
 // beyond the window's right edge; a text of the bar beyond its room; a
 // status line that shows less than its text without the whole of it in its
 // tooltip, or while its bar had room for more (roomKeptFrom); a text of the
-// program's own (a plain label) not shown whole. Empty when all is well.
+// program's own (a plain label) not shown whole; a status line given more
+// than its words, or losing more of them than the bar lacks, while the bar
+// is short of every text's words (wordsShareProblem). Empty when all is
+// well.
 inline QString statusBarProblem(const QMainWindow& pWindow, int pWidth)
 {
     if (pWindow.width() != pWidth || pWindow.minimumSizeHint().width() > pWidth || pWindow.minimumWidth() > pWidth)
@@ -153,7 +260,7 @@ inline QString statusBarProblem(const QMainWindow& pWindow, int pWidth)
                 return kept;
         }
     }
-    return QString();
+    return wordsShareProblem(bar);
 }
 } // namespace KR_StatusLineCheck
 

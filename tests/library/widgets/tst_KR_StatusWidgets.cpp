@@ -310,6 +310,10 @@ private slots:
         QTest::newRow("stable name, room for how it went")
             << notFound << -1 << 0 << QStringList{QString(), QStringLiteral(" not found")} << 0
             << QStringLiteral("\u2026 not found");
+        // A name alone, a program's, keeps its start and its end.
+        QTest::newRow("program's name")
+            << QStringLiteral("QZWHT20_0001_100240_CALACATTA_GOLD_WORKTOP_3050X650_SINK_LEFT_AB") << -1 << 0
+            << QStringList{QStringLiteral("QZWHT20_0001_"), QStringLiteral("_SINK_LEFT_AB")} << 2 << QString();
     }
 
     void statusLine()
@@ -372,41 +376,81 @@ private slots:
         QCOMPARE(line.func_ShownText(), text);
     }
 
+    // A scanner's reason keeps how it went at every width of its line,
+    // with the port named as the system lists it or by its path: cut, it
+    // shows "…" and the end of its words, and of its outcome as much as fits
+    // after "…" (KR_StatusLineCheck::outcomeProblem).
+    void reasonKeepsItsOutcome_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("outcome");
+        const QString notFound = QStringLiteral(" not found");
+        const QString inUse = QStringLiteral(" in use by another program or no permission");
+        const QString cannot = QStringLiteral(" cannot be opened (Inappropriate ioctl for device)");
+        QTest::newRow("not found, as listed") << QStringLiteral("Scanner port ttyUSB0 not found") << notFound;
+        const QString byId = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00");
+        QTest::newRow("not found, stable name") << QStringLiteral("Scanner port %1 not found").arg(byId) << notFound;
+        QTest::newRow("in use, as listed") << QStringLiteral("Scanner port COM3:") + inUse << inUse;
+        QTest::newRow("in use, by its path") << QStringLiteral("Scanner port /dev/ttyUSB0:") + inUse << inUse;
+        QTest::newRow("cannot be opened, as listed") << QStringLiteral("Scanner port ttyS0") + cannot << cannot;
+        QTest::newRow("cannot be opened, by its path") << QStringLiteral("Scanner port /dev/ttyS0") + cannot << cannot;
+    }
+    void reasonKeepsItsOutcome()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, outcome);
+        KR_StatusLine line;
+        line.func_SetText(reason);
+        for (int width = line.minimumSizeHint().width(); width <= line.sizeHint().width(); ++width) {
+            line.resize(width, line.sizeHint().height());
+            const QString problem = KR_StatusLineCheck::outcomeProblem(&line, outcome);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+    }
+
     // A bar short of room for its texts whole gives each the room of its
     // words before any shows more of its path than "…": a scanner's reason
-    // beside a long message keeps "Scanner port" and "not found" where the
-    // bar has the room of both texts' words (extra: px beyond that room; the
-    // whole: the room of both texts whole). Short of even that, the bar lays
-    // its items out as it does on its own, and with room again each text
-    // shows whole.
+    // beside a long message and a program's name keeps "Scanner port" and
+    // "not found" where the bar has the room of the texts' words (extra: px
+    // beyond that room; whole: beyond the room of the texts whole). Short of
+    // even that, every path is "…" and the texts give alike from their
+    // words: none loses more than the bar lacks, down to its least (least:
+    // the reason is there). With room again each text shows whole.
     void statusShare_data()
     {
         QTest::addColumn<int>("extra");
         QTest::addColumn<bool>("whole");
-        QTest::addColumn<bool>("words");
-        QTest::newRow("room for both texts whole") << 0 << true << true;
-        QTest::newRow("a px short of both texts whole") << -1 << false << true;
-        QTest::newRow("room for both texts' words") << 0 << false << true;
-        QTest::newRow("room for their words and more") << 40 << false << true;
+        QTest::addColumn<bool>("least");
+        QTest::newRow("room for the texts whole") << 0 << true << false;
+        QTest::newRow("a px short of the texts whole") << -1 << true << false;
+        QTest::newRow("room for the texts' words") << 0 << false << false;
+        QTest::newRow("room for their words and more") << 40 << false << false;
+        QTest::newRow("a px short of their words") << -1 << false << false;
         QTest::newRow("short of their words") << -40 << false << false;
+        QTest::newRow("short of their words, the reason down to its least") << -300 << false << true;
     }
     void statusShare()
     {
         QFETCH(int, extra);
         QFETCH(bool, whole);
-        QFETCH(bool, words);
-        const QString reason =
-            QStringLiteral("Scanner port /dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00 not found");
-        const QString message =
-            QStringLiteral("Create CSV: /home/office/Korvane/network/nesting/Sessions/15-12-2026.iernMS/"
-                           "NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)");
+        QFETCH(bool, least);
+        const QChar mark(0x2026);
+        const QString port = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00");
+        const QString reason = QStringLiteral("Scanner port %1 not found").arg(port);
+        const QString path = QStringLiteral("/home/office/Korvane/network/nesting/Sessions/15-12-2026.iernMS/"
+                                            "NestingImport_10-15-00.csv");
+        const QString message = QStringLiteral("Create CSV: %1 written with 5 drawing(s) and 6 CSV file(s)").arg(path);
+        const QString program = QStringLiteral("QZWHT20_0001_100240_CALACATTA_GOLD_WORKTOP_3050X650_SINK_LEFT_AB");
         QStatusBar bar;
         bar.setSizeGripEnabled(false);
+        auto* name = new KR_StatusLine(&bar);
+        name->func_SetText(program);
         auto* scanner = new KR_StatusLine(&bar);
         scanner->func_SetShortStates({QStringLiteral("Stopped"), QStringLiteral("Running"), QStringLiteral("No scanner")});
         scanner->func_SetText(reason);
         auto* line = new KR_StatusLine(&bar);
         line->func_SetText(message);
+        bar.addPermanentWidget(name, 0);
         bar.addPermanentWidget(line, 0);
         bar.addPermanentWidget(scanner, 0);
         bar.addPermanentWidget(new QLabel(QStringLiteral("Waiting for the server\u2026"), &bar), 0);
@@ -416,10 +460,12 @@ private slots:
         progress->setMinimumWidth(150);
         bar.addPermanentWidget(progress, 1);
         KR_StatusShare::func_Share(&bar);
+        const QList<KR_StatusLine*> texts{name, scanner, line};
         const int wholeWidth = bar.sizeHint().width();
-        const int wordsWidth = wholeWidth - (scanner->sizeHint().width() - scanner->func_WordsWidth())
-                               - (line->sizeHint().width() - line->func_WordsWidth());
-        const int width = (whole || extra == -1 ? wholeWidth : wordsWidth) + extra;
+        int wordsWidth = wholeWidth;
+        for (const KR_StatusLine* text : texts)
+            wordsWidth -= text->sizeHint().width() - text->func_WordsWidth();
+        const int width = (whole ? wholeWidth : wordsWidth) + extra;
         bar.resize(width, bar.sizeHint().height());
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
@@ -431,24 +477,45 @@ private slots:
         QTRY_COMPARE(settled(), width);
         const QString shownReason = scanner->func_ShownText();
         const QString shownMessage = line->func_ShownText();
-        const QString both = shownReason + QStringLiteral(" | ") + shownMessage;
-        QVERIFY2(scanner->geometry().right() < bar.width() && line->geometry().right() < bar.width(), qPrintable(both));
-        QCOMPARE(shownReason == reason && shownMessage == message, whole);
+        const QString all = QStringList{name->func_ShownText(), shownReason, shownMessage}.join(QStringLiteral(" | "));
+        for (const KR_StatusLine* text : texts)
+            QVERIFY2(text->geometry().right() < bar.width(), qPrintable(all));
+        QCOMPARE(shownReason == reason && shownMessage == message && name->func_ShownText() == program,
+                 whole && extra == 0);
+        // Each text loses no more than the bar lacks for the words of all;
+        // where it lacks any, none shows more than its words.
+        const int lack = qMax(0, wordsWidth - width);
+        for (const KR_StatusLine* text : texts) {
+            const QString room = QStringLiteral("%1: %2 px, its words %3 px, the bar lacks %4 px")
+                                     .arg(all)
+                                     .arg(text->width())
+                                     .arg(text->func_WordsWidth())
+                                     .arg(lack);
+            QVERIFY2(text->width() >= text->func_WordsWidth() - lack, qPrintable(room));
+            if (lack > 0)
+                QVERIFY2(text->width() <= text->func_WordsWidth(), qPrintable(room));
+        }
         const bool wordsKept = shownReason.startsWith(QStringLiteral("Scanner port "))
                                && shownReason.endsWith(QStringLiteral(" not found"))
                                && shownMessage.startsWith(QStringLiteral("Create CSV: "))
-                               && shownMessage.endsWith(QStringLiteral(" written with 5 drawing(s) and 6 CSV file(s)"));
-        QVERIFY2(!words || wordsKept, qPrintable(both));
-        if (!words) {
-            // Laid out as the bar does on its own: none of them held.
-            for (const QWidget* item : {static_cast<const QWidget*>(scanner), static_cast<const QWidget*>(line)})
-                QCOMPARE(item->maximumWidth(), QWIDGETSIZE_MAX);
+                               && shownMessage.endsWith(QStringLiteral(" written with 5 drawing(s) and 6 CSV file(s)"))
+                               && name->func_ShownText() == program;
+        QVERIFY2(lack > 0 || wordsKept, qPrintable(all));
+        if (lack > 0) {
+            // Nothing of a path shows.
+            const QString before = QStringLiteral("Scanner port ");
+            const QString after = QStringLiteral(" not found");
+            for (const QString& piece : shownReason.split(mark, Qt::SkipEmptyParts))
+                QVERIFY2(before.contains(piece) || after.contains(piece), qPrintable(all));
+            QVERIFY2(!shownMessage.contains(QLatin1Char('/')), qPrintable(all));
         }
+        QCOMPARE(scanner->width() == scanner->minimumSizeHint().width(), least);
         // Given the room again, and more, each shows whole.
         bar.resize(wholeWidth + 200, bar.height());
         QTRY_COMPARE(settled(), wholeWidth + 200);
         QCOMPARE(scanner->func_ShownText(), reason);
         QCOMPARE(line->func_ShownText(), message);
+        QCOMPARE(name->func_ShownText(), program);
     }
 
     void lostConnectionForm()
