@@ -24,7 +24,9 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -39,6 +41,20 @@ const int var_MaxFanOutHelpers = 3;
 // The output a connection may hold unsent when "CONNECTIONS/MaxUnsentBytes"
 // does not say: far beyond what a peer that reads ever lets wait.
 const qint64 var_DefaultMaxUnsentBytes = 32 * 1024 * 1024;
+// How long, from its close, an older connection replaced by its user's
+// newer one is waited for to let go of what it holds. Its thread does so as
+// it ends: at once, unless it is in the middle of a request (a database call
+// that hangs ends with the database's time-outs). A newcomer closed by its
+// own time-out meanwhile tries again and waits only for what is left of
+// this. A test may set a shorter wait.
+const qint64 var_DefaultReleaseWaitMs = 10000;
+
+qint64 func_ReleaseWaitMs()
+{
+    bool ok = false;
+    const qint64 wait = qEnvironmentVariable("KR_TEST_RELEASE_WAIT_MS").toLongLong(&ok);
+    return ok && wait > 0 && wait < var_DefaultReleaseWaitMs ? wait : var_DefaultReleaseWaitMs;
+}
 
 KR_Static_NS::DataReceivers func_SocketMask(int pDescriptor)
 {
@@ -73,6 +89,11 @@ KR_Server::KR_Server(QObject* pParent, QString pInstance)
     qRegisterMetaType<KR_IdentifyRequest>();
     qRegisterMetaType<KR_IdentifyResult>();
     connect(this, &KR_Server::signal_SendSocketData, this, &KR_Server::slot_DispatchSocketData);
+    var_ReleaseWaitMs = func_ReleaseWaitMs();
+    var_ReleaseClock.start();
+    var_ReleaseTimer = new QTimer(this);
+    var_ReleaseTimer->setSingleShot(true);
+    connect(var_ReleaseTimer, &QTimer::timeout, this, &KR_Server::func_AcceptWaiting);
 }
 
 KR_Server::~KR_Server()
@@ -374,6 +395,19 @@ void KR_Server::func_ForgetSocket(quint64 pSerial)
             break;
         }
     }
+    int waiting = -1;
+    for (auto it = var_WaitingAcceptances.cbegin(); it != var_WaitingAcceptances.cend(); ++it) {
+        if (it->var_Serial == pSerial) {
+            waiting = it.key();
+            break;
+        }
+    }
+    if (waiting >= 0)
+        func_DropWaitingAcceptance(waiting);
+    // A replaced connection's socket has ended, and its modules with it:
+    // what they held is free for its user's newer connection.
+    if (var_ReleasingSockets.remove(pSerial) > 0)
+        func_AcceptWaiting();
 }
 
 void KR_Server::slot_DispatchSocketData(int pCommand, QByteArray pData, KR_Static_NS::DataReceivers pReceivers)
@@ -444,6 +478,7 @@ void KR_Server::slot_NewConnection(int pSocketDescriptor)
     // A record still here belongs to a connection whose descriptor the
     // system has already given to this new one: that connection is gone.
     const quint64 replaced = std::exchange(var_ReplacedSerial, 0);
+    func_DropWaitingAcceptance(pSocketDescriptor);
     const auto existing = var_Clients.constFind(pSocketDescriptor);
     if (existing != var_Clients.constEnd()) {
         const bool quiet = replaced != 0 && var_TcpServer && var_TcpServer->func_ClosedQuietly(replaced);
@@ -496,6 +531,7 @@ void KR_Server::slot_SocketStateChanged(QAbstractSocket::SocketState pSocketStat
     var_ClientSockets.remove(pSender);
     if (!var_Clients.contains(pSender))
         return;
+    func_DropWaitingAcceptance(pSender);
     ClientRecord record = var_Clients.value(pSender);
     func_DisconnectedUser(record);
     var_Clients.remove(pSender);
@@ -540,6 +576,7 @@ QString KR_Server::func_ClientDescription(int pDescriptor) const
 
 void KR_Server::func_Refuse(int pSender, int pCommand, const QString& pText, bool pWarning)
 {
+    func_DropWaitingAcceptance(pSender);
     // The same refusal again and again is counted and summed up instead,
     // and so is its connection's close.
     if (!var_TcpServer || !var_TcpServer->func_RefusedQuietly(pText, var_ClientSockets.value(pSender).var_Serial)) {
@@ -716,6 +753,7 @@ void KR_Server::func_CloseReplaced(int pOld, int pSender, const QString& pUserNa
     if (socket == var_ClientSockets.end())
         return;
     socket->var_Replaced = true;
+    const quint64 serial = socket->var_Serial;
     qCWarning(logWarning).noquote()
         << QStringLiteral("The user %1 logged in again (%2) from the same address as (%3): the older connection (%3) is closed.")
                .arg(pUserName, func_Descriptor5(pSender), func_Descriptor5(pOld));
@@ -728,10 +766,18 @@ void KR_Server::func_CloseReplaced(int pOld, int pSender, const QString& pUserNa
                                        .arg(pUserName))
                                    .toLocal8Bit(),
                                func_SocketMask(pOld));
-    func_CloseSocket(socket->var_Serial, pOld);
+    func_CloseSocket(serial, pOld);
+    // One that was itself waiting for its acceptance holds nothing yet.
+    func_DropWaitingAcceptance(pOld);
+    ClientRecord& record = var_Clients[pOld];
+    // Its modules let go of what they hold (the one-user locks) in its own
+    // thread as its socket ends, once that thread has done what it is at;
+    // the newer connection is accepted after that.
+    if (record.var_Accepted && serial != 0)
+        var_ReleasingSockets.insert(serial,
+                                    ReleasingSocket{pUserName, pOld, var_ReleaseClock.elapsed() + var_ReleaseWaitMs});
     // The modules see the user leave now, before the new connection is
     // accepted, not when the old one's close comes in.
-    ClientRecord& record = var_Clients[pOld];
     func_DisconnectedUser(record);
     record.var_Accepted = false;
 }
@@ -778,17 +824,39 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
     QStringList connectionData = pResult.var_ConnectionData;
     connectionData[6] = QString::number(func_PingInterval(userType));
 
-    qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
-                                     .arg(QStringLiteral("Accepted").leftJustified(8), func_ClientDescription(sender));
+    // What an older connection of the user that this one replaced holds (a
+    // lock, for one) is free before this one is served: its acceptance
+    // waits until the older one's socket has ended, or its time is over.
+    const QList<int> releasing = func_Releasing(pResult.var_StoredUserName);
+    if (!releasing.isEmpty()) {
+        QStringList older;
+        for (int descriptor : releasing)
+            older << QStringLiteral("(%1)").arg(func_Descriptor5(descriptor));
+        qCInfo(logInfo).noquote()
+            << QStringLiteral("The user %1 (%2) is accepted once its older connection %3 has let go of what it holds.")
+                   .arg(pResult.var_StoredUserName, func_Descriptor5(sender), older.join(QStringLiteral(", ")));
+        var_WaitingAcceptances.insert(
+            sender, WaitingAcceptance{var_ClientSockets.value(sender).var_Serial, connectionData, userType});
+        func_AcceptWaiting();
+        return;
+    }
+    func_Accept(sender, connectionData, userType);
+}
 
-    emit signal_SendSocketData(CMDs::APP_IDENTITY_ACCEPTED, connectionData.join(QLatin1Char('|')).toUtf8(),
-                               func_SocketMask(sender));
+void KR_Server::func_Accept(int pSender, const QStringList& pConnectionData, int pUserType)
+{
+    ClientRecord& record = var_Clients[pSender];
+    qCInfo(logInfo).noquote() << QStringLiteral("%1 User: %2")
+                                     .arg(QStringLiteral("Accepted").leftJustified(8), func_ClientDescription(pSender));
+
+    emit signal_SendSocketData(CMDs::APP_IDENTITY_ACCEPTED, pConnectionData.join(QLatin1Char('|')).toUtf8(),
+                               func_SocketMask(pSender));
     // The socket takes the mask of its type as it writes the acceptance.
-    const auto entry = var_ClientSockets.find(sender);
+    const auto entry = var_ClientSockets.find(pSender);
     if (entry != var_ClientSockets.end()) {
         if (var_TcpServer)
             var_TcpServer->func_LeftUnidentified(entry->var_Serial);
-        switch (userType) {
+        switch (pUserType) {
         case KR_Static_NS::CLIENT: entry->var_Receivers = KR_Static_NS::DR_CLIENT; break;
         case KR_Static_NS::PLC: entry->var_Receivers = KR_Static_NS::DR_PLC; break;
         case KR_Static_NS::TERMINAL: entry->var_Receivers = KR_Static_NS::DR_TERMINAL; break;
@@ -797,7 +865,70 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
     }
     QString personalName = record.var_PersonalName;
     QString serverUser = record.var_ServerUserName;
-    emit signal_ConnectedUser(personalName, serverUser, userType);
+    emit signal_ConnectedUser(personalName, serverUser, pUserType);
+}
+
+QList<int> KR_Server::func_Releasing(const QString& pUserName) const
+{
+    QList<int> descriptors;
+    for (const ReleasingSocket& socket : var_ReleasingSockets) {
+        if (!socket.var_Overdue && socket.var_UserName == pUserName)
+            descriptors << socket.var_Descriptor;
+    }
+    std::sort(descriptors.begin(), descriptors.end());
+    return descriptors;
+}
+
+void KR_Server::func_AcceptWaiting()
+{
+    var_ReleaseTimer->stop();
+    if (var_ShuttingDown) {
+        var_WaitingAcceptances.clear(); // every connection is being closed
+        return;
+    }
+    const qint64 now = var_ReleaseClock.elapsed();
+    qint64 next = -1;
+    for (auto it = var_ReleasingSockets.begin(); it != var_ReleasingSockets.end(); ++it) {
+        if (it->var_Overdue)
+            continue;
+        if (it->var_Deadline > now) {
+            next = next < 0 ? it->var_Deadline : qMin(next, it->var_Deadline);
+            continue;
+        }
+        // Its thread is held in what it is at (a database or a folder that
+        // does not answer): the user is not kept out for it any longer. It
+        // still lets go of its locks once it ends; until then they are
+        // refused to the newer connection as held.
+        it->var_Overdue = true;
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The older connection (%1) of the user %2 has not let go of what it holds within %3 s "
+                              "of its close: the user's newer connection waits for it no longer.")
+                   .arg(func_Descriptor5(it->var_Descriptor), it->var_UserName,
+                        QString::number(var_ReleaseWaitMs / 1000.0));
+    }
+    const QList<int> waiting = var_WaitingAcceptances.keys();
+    for (int sender : waiting) {
+        const auto record = var_Clients.constFind(sender);
+        if (record != var_Clients.constEnd() && !func_Releasing(record->var_ServerUserName).isEmpty())
+            continue;
+        const WaitingAcceptance acceptance = var_WaitingAcceptances.take(sender);
+        const auto socket = var_ClientSockets.constFind(sender);
+        if (record == var_Clients.constEnd() || !record->var_Accepted || socket == var_ClientSockets.constEnd()
+            || socket->var_Serial != acceptance.var_Serial || socket->var_Replaced)
+            continue; // the connection ended meanwhile
+        func_Accept(sender, acceptance.var_ConnectionData, acceptance.var_UserType);
+    }
+    if (next >= 0)
+        var_ReleaseTimer->start(int(qBound<qint64>(1, next - now, var_ReleaseWaitMs)));
+}
+
+void KR_Server::func_DropWaitingAcceptance(int pDescriptor)
+{
+    if (var_WaitingAcceptances.remove(pDescriptor) == 0)
+        return;
+    const auto record = var_Clients.find(pDescriptor);
+    if (record != var_Clients.end())
+        record->var_Accepted = false;
 }
 
 void KR_Server::func_StartIdentifyThread()

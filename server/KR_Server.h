@@ -9,6 +9,7 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHash>
 #include <QList>
@@ -18,6 +19,7 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -31,6 +33,7 @@ class KR_ServerModuleBase;
 class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
+class QTimer;
 
 // The server's core: validation, identification, module hosting, routing and
 // the orderly shutdown. Lives in the main thread.
@@ -146,8 +149,22 @@ private:
     void func_SetUserName(int pSender, const QString& pUserName);
     void func_RefuseDuplicate(int pSender, const QString& pUserName);
     // Closes pOld, whose user has logged in again on pSender from the same
-    // address, and tells it why.
+    // address, and tells it why. An accepted pOld lets go of what it holds
+    // (its modules' locks) in its own thread as it ends: until then, or
+    // until its time is over, the user's newer connection waits for its
+    // acceptance.
     void func_CloseReplaced(int pOld, int pSender, const QString& pUserName);
+    // Answers an accepted identification and tells the modules.
+    void func_Accept(int pSender, const QStringList& pConnectionData, int pUserType);
+    // Accepts the newcomers no replaced connection of their user keeps
+    // waiting any longer; a replaced connection past its time is logged
+    // once and waited for no more.
+    void func_AcceptWaiting();
+    // The replaced connections of the user that a newcomer still waits for.
+    QList<int> func_Releasing(const QString& pUserName) const;
+    // The connection's acceptance waits no more (it is refused, replaced or
+    // gone): it was never told to the modules, so its end is not either.
+    void func_DropWaitingAcceptance(int pDescriptor);
     // Tells the modules that the record's user has left.
     void func_DisconnectedUser(ClientRecord& pRecord);
     void func_StartIdentifyThread();
@@ -188,6 +205,29 @@ private:
     // all go to the same one, so that they are answered in their order.
     QList<QThread*> var_IdentifyThreads;
     QList<KR_IdentifyWorker*> var_IdentifyWorkers;
+
+    // An accepted newcomer waiting for a replaced connection of its user.
+    struct WaitingAcceptance
+    {
+        quint64 var_Serial = 0;
+        QStringList var_ConnectionData;
+        int var_UserType = 0;
+    };
+    QMap<int, WaitingAcceptance> var_WaitingAcceptances;
+    // A replaced connection whose socket has not ended yet, by serial: a
+    // newcomer of its user waits for it until its deadline.
+    struct ReleasingSocket
+    {
+        QString var_UserName;
+        int var_Descriptor = -1;
+        qint64 var_Deadline = 0;
+        bool var_Overdue = false;
+    };
+    QHash<quint64, ReleasingSocket> var_ReleasingSockets;
+    // How long a newcomer waits for a replaced connection to let go.
+    qint64 var_ReleaseWaitMs = 0;
+    QElapsedTimer var_ReleaseClock;
+    QTimer* var_ReleaseTimer = nullptr;
 };
 
 #endif // KR_SERVER_H

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <utility>
+
 class KR_DbProxyWorker : public QObject
 {
     Q_OBJECT
@@ -65,6 +67,17 @@ public slots:
     void slot_HoldOn(const QByteArray& pText) { var_HoldOn = pText.toLower(); }
     // The client packets swallowed so far.
     qint64 slot_Swallowed() const { return var_Swallowed; }
+    // The packets swallowed so far go on to the database after all, as from
+    // a database that answers the statement late; nothing more is held.
+    void slot_LetGo()
+    {
+        var_HoldOn.clear();
+        const auto swallowed = std::exchange(var_SwallowedPackets, {});
+        for (const auto& packet : swallowed) {
+            if (packet.first && packet.first->state() == QAbstractSocket::ConnectedState)
+                packet.first->write(packet.second);
+        }
+    }
     void slot_Stop()
     {
         if (var_Listener)
@@ -95,6 +108,7 @@ private slots:
                 }
                 if (!var_HoldOn.isEmpty() && data.toLower().contains(var_HoldOn)) {
                     ++var_Swallowed;
+                    var_SwallowedPackets.append({QPointer<QTcpSocket>(outer), data});
                     return;
                 }
                 outer->write(data);
@@ -124,6 +138,7 @@ private:
     QByteArray var_CutOn;
     QByteArray var_HoldOn;
     qint64 var_Swallowed = 0;
+    QList<QPair<QPointer<QTcpSocket>, QByteArray>> var_SwallowedPackets;
 };
 
 class KR_DbProxy
@@ -171,6 +186,7 @@ public:
                                   Q_RETURN_ARG(qint64, swallowed));
         return swallowed;
     }
+    void letGo() { QMetaObject::invokeMethod(var_Worker, "slot_LetGo", Qt::BlockingQueuedConnection); }
     qint64 held()
     {
         qint64 held = 0;

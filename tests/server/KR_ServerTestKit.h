@@ -258,6 +258,10 @@ public:
     // How often the server sums up the repeated events it counts instead of
     // logging them (milliseconds); 0 leaves its minute.
     int logPeriodMs = 0;
+    // How long a newer connection of a user waits for the older one it
+    // replaced to let go of what it holds (milliseconds); 0 leaves the
+    // server's own.
+    int releaseWaitMs = 0;
     QString moduleIni = QStringLiteral("[GENERAL]\n");
 
     QString appData() const { return var_Dir.path() + QStringLiteral("/appdata"); }
@@ -291,6 +295,8 @@ public:
         environment.insert(QStringLiteral("KORVANE_REGISTRY"), registryPath());
         if (logPeriodMs > 0)
             environment.insert(QStringLiteral("KR_TEST_LOG_PERIOD_MS"), QString::number(logPeriodMs));
+        if (releaseWaitMs > 0)
+            environment.insert(QStringLiteral("KR_TEST_RELEASE_WAIT_MS"), QString::number(releaseWaitMs));
         return environment;
     }
 

@@ -27,10 +27,11 @@ private:
 
     // Starts a server of a new instance (its name from pPrefix) that reaches
     // the database through the proxy on pProxyPort with time-outs of pTimeOut
-    // seconds, gives it the terminal user pUser, and lets that user log in
-    // and out once.
+    // seconds, gives it the user pUser (a terminal unless pType says), and
+    // lets that user log in and out once.
     void startBehindProxy(ServerRun& pRun, quint16 pProxyPort, const QString& pPrefix, const QString& pUser,
-                          int pTimeOut = 1, const QStringList& pMoreUsers = {})
+                          int pTimeOut = 1, const QStringList& pMoreUsers = {},
+                          const QString& pType = QStringLiteral("TERMINAL"))
     {
         pRun.instance = uniqueName(pPrefix);
         pRun.database = var_Schema.name();
@@ -38,7 +39,7 @@ private:
         pRun.dbPort = pProxyPort;
         pRun.dbTimeOut = pTimeOut;
         QVERIFY(var_Schema.addInstance(pRun.instance));
-        QVERIFY(var_Schema.addUser(pUser, QStringLiteral("TERMINAL"), pRun.instance));
+        QVERIFY(var_Schema.addUser(pUser, pType, pRun.instance));
         for (const QString& user : pMoreUsers)
             QVERIFY(var_Schema.addUser(user, QStringLiteral("TERMINAL"), pRun.instance));
         pRun.writeFiles();
@@ -449,6 +450,98 @@ private slots:
         }
         if (databaseFails)
             QVERIFY(proxy.listen(run.dbPort));
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
+    // An office program logs in again from its address while its older
+    // connection holds the feeder lock and that connection's thread is busy
+    // with a request (a database call that hangs). The newer connection is
+    // accepted once the older one has let go of the lock, and gets it when
+    // it asks. An older one that does not let go within the wait keeps the
+    // user out no longer: the newer one is accepted, with a log line, finds
+    // the lock held until the older one ends, and gets it then.
+    void loginAgainWhileTheOlderHoldsALock_data()
+    {
+        QTest::addColumn<int>("waitMs"); // 0: the server's own wait
+        QTest::newRow("the older lets go within the wait") << 0;
+        QTest::newRow("the older is held past the wait") << 2000;
+    }
+    void loginAgainWhileTheOlderHoldsALock()
+    {
+        QFETCH(int, waitMs);
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listen());
+        ServerRun run;
+        run.releaseWaitMs = waitMs;
+        const QString user = uniqueName(QStringLiteral("lk"));
+        // The database's time-outs far past the test: the held call ends
+        // only when the test lets it go.
+        startBehindProxy(run, proxy.port(), QStringLiteral("lock"), user, 120, {}, QStringLiteral("CLIENT"));
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray taken = "1|Person " + user.toUtf8();
+        const QByteArray held = "-1|Person " + user.toUtf8();
+
+        TestPeer older;
+        const auto accepted = older.login(run.port, run.instance, user);
+        QVERIFY(accepted);
+        QCOMPARE(accepted->command, 2);
+        QVERIFY(older.send(1022, "1"));
+        const auto reserved = older.nextOf(1022);
+        QVERIFY(reserved);
+        QCOMPARE(reserved->data, taken);
+        proxy.holdOn("proc_Nesting_CancelSlab");
+        QVERIFY(older.send(1011, "S1"));
+        QVERIFY(QTest::qWaitFor([&] { return proxy.swallowed() > 0; }, 30000));
+
+        const int logAt = run.log().size();
+        TestPeer newer;
+        QVERIFY(newer.connectTo(run.port));
+        QVERIFY(newer.identify(run.instance, user));
+        const QRegularExpression waits(QStringLiteral("^The user %1 \\(\\d{5}\\) is accepted once its older connection "
+                                                      "\\(\\d{5}\\) has let go of what it holds\\.$")
+                                           .arg(user));
+        const QRegularExpression overdue(
+            QStringLiteral("^The older connection \\(\\d{5}\\) of the user %1 has not let go of what it holds "
+                           "within 2 s of its close: the user's newer connection waits for it no longer\\.$")
+                .arg(user));
+        const auto logged = [&](const QRegularExpression& pPattern) {
+            return !run.logTexts().mid(logAt).filter(pPattern).isEmpty();
+        };
+        // The older connection's call is let go only once the server says
+        // that the newer one waits for it: a newer one served before that
+        // is served while the older one still holds the lock.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return logged(waits) || newer.socket().bytesAvailable() > 0 || newer.socket().waitForReadyRead(20); },
+            30000));
+        if (logged(waits) && waitMs == 0)
+            proxy.letGo();
+        const auto answer = newer.next();
+        QVERIFY2(answer, qPrintable(run.logText()));
+        QVERIFY2(answer->command == 2, answer->data.constData());
+        QVERIFY(newer.send(1022, "1"));
+        const auto lock = newer.nextOf(1022);
+        QVERIFY(lock);
+        if (waitMs == 0) {
+            QCOMPARE(lock->data, taken);
+            QVERIFY(older.waitClosed());
+            QVERIFY2(!logged(overdue), qPrintable(run.logText()));
+        } else {
+            QVERIFY2(run.waitLogSince(logAt, overdue), qPrintable(run.logText()));
+            QCOMPARE(lock->data, held);
+            proxy.letGo();
+            QVERIFY(older.waitClosed());
+            // Free once the older connection has ended.
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             const auto again = newer.send(1022, "1") ? newer.nextOf(1022) : std::nullopt;
+                             return again && again->data == taken;
+                         },
+                         30000),
+                     qPrintable(run.logText()));
+        }
+        QVERIFY(newer.isConnected());
         run.signal(SIGTERM);
         QCOMPARE(run.waitFinished(), 0);
     }
