@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTextStream>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #ifdef KR_HAVE_QUICK
@@ -113,58 +114,75 @@ void applyStyleSheet(const QString& pPath)
         qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
-// A window in its normal state that lies partly outside its screen's free
-// area, or would once grown to its least size, is moved into it as far as
-// it fits there.
-void func_KeepWithinScreen(QWidget& pWindow)
+// Where a window in its normal state lies once brought within its screen's
+// free area pRoom, frame included: a window larger than the area is made as
+// large as the area, and it is moved into the area as far as it fits there
+// once grown to its least size pLeast. It is never made smaller than its
+// least size: a window whose least size is larger than the area keeps it
+// and lies from the area's left or top edge on, past the other one. pWindow
+// and the answer are the window's geometry without its frame, pFrame the
+// frame's widths around it.
+QRect func_WithinScreen(const QRect& pWindow, const QMargins& pFrame, const QSize& pLeast, const QRect& pRoom)
 {
-    const QScreen* screen = pWindow.screen();
-    if (!screen || pWindow.windowState() != Qt::WindowNoState)
-        return;
-    const QRect room = screen->availableGeometry();
-    const QRect frame = pWindow.frameGeometry();
-    QRect wanted(frame.topLeft(), frame.size().expandedTo(pWindow.minimumSizeHint() + (frame.size() - pWindow.size())));
-    if (room.contains(wanted))
-        return;
-    wanted.moveLeft(qMax(room.left(), qMin(wanted.left(), room.right() + 1 - wanted.width())));
-    wanted.moveTop(qMax(room.top(), qMin(wanted.top(), room.bottom() + 1 - wanted.height())));
-    if (wanted.topLeft() != frame.topLeft())
-        pWindow.move(wanted.topLeft());
+    const QSize border(pFrame.left() + pFrame.right(), pFrame.top() + pFrame.bottom());
+    const QSize least = pLeast + border;
+    QSize size = pWindow.size() + border;
+    if (size.width() > pRoom.width())
+        size.setWidth(qMax(pRoom.width(), least.width()));
+    if (size.height() > pRoom.height())
+        size.setHeight(qMax(pRoom.height(), least.height()));
+    QRect wanted(pWindow.marginsAdded(pFrame).topLeft(), size.expandedTo(least));
+    wanted.moveLeft(qMax(pRoom.left(), qMin(wanted.left(), pRoom.right() + 1 - wanted.width())));
+    wanted.moveTop(qMax(pRoom.top(), qMin(wanted.top(), pRoom.bottom() + 1 - wanted.height())));
+    return QRect(wanted.topLeft() + QPoint(pFrame.left(), pFrame.top()), size - border);
 }
 
-// Brings a window restored from maximised within its screen's free area, and
-// with it the geometry changes that follow the restore at once: the window
-// system puts the window where it keeps it in the normal state (one put the
-// form's size at the screen's right edge), and the window then grows to its
-// least size there. These two are what the restore brings, in whichever
-// order the window system sends them, and both can be seen on the window
-// itself: it no longer covers the screen's free area as when maximised, and
-// it has reached its least size. Once both hold, the restore has settled and
-// the window is left alone: a move or a resize after that is the user's, and
-// the window stays where they put it, across two screens too. No timer
-// decides it, so a slow machine that sends the changes late is served alike.
+// Brings a window restored from maximised within its screen's free area,
+// frame included, through the geometry changes that are the restore's own:
+// the window system puts the window where it keeps it in the normal state
+// (one put the form's size at the screen's right edge, another the size the
+// window had maximised, its frame past the screen's edges), maybe in more
+// than one step and before or after the state change; the window is brought
+// within the area; and it grows to its least size there. The window system's
+// geometry has come once the window has left the geometry it had at the
+// state change or no longer covers the free area as when maximised; until
+// then nothing is done. Every geometry the window system reports after that
+// is brought within the area, and the restore has settled once the window
+// lies within it at its least size and so would the geometry last asked of
+// the window system, whether its answer has come or not. The window is then
+// left alone: a move or a resize after that is the user's, and the window
+// stays where they put it, across two screens too, and also when it is as
+// large as the free area. A geometry the window system did not take is not
+// asked again. No timer decides it, so a slow machine that sends the
+// changes late is served alike.
 class RestoreWithinScreen : public QObject
 {
 public:
     explicit RestoreWithinScreen(QWidget& pWindow) : QObject(&pWindow), var_Window(pWindow)
     {
         pWindow.installEventFilter(this);
+        // The geometry the window system reports, the answers to what is
+        // asked of it included.
+        if (QWindow* handle = pWindow.windowHandle())
+            handle->installEventFilter(this);
     }
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override
     {
-        if (pWatched == &var_Window) {
-            const QEvent::Type type = pEvent->type();
-            if (type == QEvent::WindowStateChange) {
-                const auto* change = static_cast<QWindowStateChangeEvent*>(pEvent);
-                var_Restoring = change->oldState().testFlag(Qt::WindowMaximized)
-                                && var_Window.windowState() == Qt::WindowNoState;
-            }
-            // Looked at once the event has been handled and the window's
-            // geometry is its new one.
-            if (var_Restoring && (type == QEvent::WindowStateChange || type == QEvent::Move || type == QEvent::Resize))
-                QMetaObject::invokeMethod(this, &RestoreWithinScreen::settle, Qt::QueuedConnection);
+        const QEvent::Type type = pEvent->type();
+        if (pWatched == &var_Window && type == QEvent::WindowStateChange) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(pEvent);
+            var_Restoring = change->oldState().testFlag(Qt::WindowMaximized)
+                            && var_Window.windowState() == Qt::WindowNoState;
+            var_Maximised = var_Window.geometry();
+            var_Asked = QRect();
         }
+        // Looked at once the event has been handled and the window's
+        // geometry is its new one.
+        if (var_Restoring
+            && ((pWatched == &var_Window && type == QEvent::WindowStateChange)
+                || (pWatched == var_Window.windowHandle() && (type == QEvent::Move || type == QEvent::Resize))))
+            QMetaObject::invokeMethod(this, &RestoreWithinScreen::settle, Qt::QueuedConnection);
         return QObject::eventFilter(pWatched, pEvent);
     }
 
@@ -178,15 +196,39 @@ private:
             var_Restoring = false;
             return;
         }
-        func_KeepWithinScreen(var_Window);
+        const QRect room = screen->availableGeometry();
+        const QRect window = var_Window.geometry();
+        const QRect frame = var_Window.frameGeometry();
+        // The window system's geometry for the normal state is still to come.
+        if (!var_Asked.isValid() && window == var_Maximised && frame.contains(room))
+            return;
+        const QMargins border(window.left() - frame.left(), window.top() - frame.top(), frame.right() - window.right(),
+                              frame.bottom() - window.bottom());
         const QSize least = var_Window.minimumSizeHint().expandedTo(var_Window.minimumSize());
-        const bool asMaximised = var_Window.frameGeometry().contains(screen->availableGeometry());
-        if (!asMaximised && var_Window.width() >= least.width() && var_Window.height() >= least.height())
+        const QRect wanted = func_WithinScreen(window, border, least, room);
+        if (wanted != window) {
+            // Asked before and not taken: the window system keeps its own.
+            if (wanted == var_Asked) {
+                var_Restoring = false;
+                return;
+            }
+            var_Asked = wanted;
+            var_Window.setGeometry(wanted);
+            return;
+        }
+        // What was asked last may still be on its way: it lies within the area too.
+        if (var_Asked.isValid() && func_WithinScreen(var_Asked, border, least, room) != var_Asked)
+            return;
+        if (window.width() >= least.width() && window.height() >= least.height())
             var_Restoring = false;
     }
 
     QWidget& var_Window;
     bool var_Restoring = false;
+    // The window's geometry at the state change, and the geometry last
+    // asked of the window system since (none yet: invalid).
+    QRect var_Maximised;
+    QRect var_Asked;
 };
 } // namespace
 

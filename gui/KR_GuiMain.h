@@ -37,8 +37,10 @@ void func_LogSessionBanner(bool pStart);
 
 // Shows the window as the program does: the terminal as it is, the office
 // client maximised. Restored from maximised, the client lies within its
-// screen's free area, grown to its least size; moved or resized by the user
-// afterwards, it stays where it is put.
+// screen's free area, frame included, grown to its least size (a client
+// whose least size is larger than that area keeps it, from the area's left
+// and top edges on); moved or resized by the user afterwards, it stays
+// where it is put.
 void func_ShowMainWindow(MainWindow& pWindow);
 
 // The whole start-up and run of the program; returns the exit code.

@@ -63,8 +63,9 @@
 
 namespace
 {
-// A laptop's screen (1366 x 768) and an office one (1920 x 1080) side by
-// side, set before the application starts its platform.
+// A laptop's screen (1366 x 768), an office one (1920 x 1080) and an older
+// office one (1280 x 1024) side by side, set before the application starts
+// its platform.
 const bool var_Screens = []() {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=" KR_TEST_SCREENS));
     return true;
@@ -220,11 +221,25 @@ void settleLayouts()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+// Where the window manager puts the office client restored from maximised:
+// at the form's size at the screen's right edge, or as large as the screen,
+// its frame past the screen's right and bottom edges.
+enum RestoredAt { FORM_AT_THE_RIGHT_EDGE, AS_LARGE_AS_THE_SCREEN };
+
 // What the user does with the restored office client.
-enum Afterwards { NOTHING, RESIZED_ACROSS_THE_EDGE, PLACED_ACROSS_BOTH_SCREENS };
+enum Afterwards { NOTHING, RESIZED_ACROSS_THE_EDGE, PLACED_ACROSS_BOTH_SCREENS, MOVED_PAST_THE_EDGE };
 
 // The stable name a USB scanner has on Linux.
 const QString var_ScannerById = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00");
+
+// A stable name of 200 characters, a scanner's with a long serial number.
+const QString var_LongScannerPort = []() {
+    QString port = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_");
+    while (port.size() < 196)
+        port += QStringLiteral("21034B4D25");
+    port.truncate(196);
+    return port + QStringLiteral("-if00");
+}();
 } // namespace
 
 // The office client module and the terminal modules in a main window, on the demo plant.
@@ -1385,26 +1400,42 @@ private slots:
 
     // The office client shows itself maximised. With the scanner unplugged
     // on its stable name and both docks open, it stays within its screen's
-    // free area, on a laptop's screen and on an office one. Restored, it
-    // comes back where the window manager puts it (one put the form's size
-    // at the screen's right edge) and grows to its least size there; it
-    // then lies within that area too. What the user does with the window
-    // afterwards stays as they did it: a window resized across its screen's
-    // edge, or placed across both screens and resized, is not moved.
+    // free area, on a laptop's screen and on office ones. Restored, it comes
+    // back where the window manager puts it (one put the form's size at the
+    // screen's right edge, another the size of the screen, its frame past
+    // the screen's edges) and grows to its least size there; it then lies
+    // within that area too, frame included. What the user does with the
+    // window afterwards stays as they did it: a window resized across its
+    // screen's edge, placed across both screens and resized, or as large as
+    // the free area and moved past its edge, is not moved.
     void restoredClientWithinTheScreen_data()
     {
         QTest::addColumn<QString>("screenName");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("restoredAt");
         QTest::addColumn<int>("afterwards");
-        QTest::newRow("laptop, 1366x768") << "laptop" << int(NOTHING);
-        QTest::newRow("office, 1920x1080") << "office" << int(NOTHING);
-        QTest::newRow("laptop, then resized across its edge") << "laptop" << int(RESIZED_ACROSS_THE_EDGE);
-        QTest::newRow("office, then resized across its edge") << "office" << int(RESIZED_ACROSS_THE_EDGE);
-        QTest::newRow("office, then placed across both screens and resized") << "office"
-                                                                            << int(PLACED_ACROSS_BOTH_SCREENS);
+        QTest::newRow("laptop, 1366x768")
+            << "laptop" << var_ScannerById << int(FORM_AT_THE_RIGHT_EDGE) << int(NOTHING);
+        QTest::newRow("office, 1920x1080")
+            << "office" << var_ScannerById << int(FORM_AT_THE_RIGHT_EDGE) << int(NOTHING);
+        QTest::newRow("laptop, then resized across its edge")
+            << "laptop" << var_ScannerById << int(FORM_AT_THE_RIGHT_EDGE) << int(RESIZED_ACROSS_THE_EDGE);
+        QTest::newRow("office, then resized across its edge")
+            << "office" << var_ScannerById << int(FORM_AT_THE_RIGHT_EDGE) << int(RESIZED_ACROSS_THE_EDGE);
+        QTest::newRow("office, then placed across both screens and resized")
+            << "office" << var_ScannerById << int(FORM_AT_THE_RIGHT_EDGE) << int(PLACED_ACROSS_BOTH_SCREENS);
+        QTest::newRow("older office, 1280x1024, restored as large as the screen")
+            << "older" << var_ScannerById << int(AS_LARGE_AS_THE_SCREEN) << int(NOTHING);
+        QTest::newRow("older office, restored as large as the screen, then moved past its edge")
+            << "older" << var_ScannerById << int(AS_LARGE_AS_THE_SCREEN) << int(MOVED_PAST_THE_EDGE);
+        QTest::newRow("laptop, a port of 200 characters, restored as large as the screen, then moved past its edge")
+            << "laptop" << var_LongScannerPort << int(AS_LARGE_AS_THE_SCREEN) << int(MOVED_PAST_THE_EDGE);
     }
     void restoredClientWithinTheScreen()
     {
         QFETCH(QString, screenName);
+        QFETCH(QString, port);
+        QFETCH(int, restoredAt);
         QFETCH(int, afterwards);
         const auto look = programLook();
         QScreen* screen = nullptr;
@@ -1423,7 +1454,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The server accepts the program: its module loads into the window.
         QVERIFY(program.load());
-        program.openScanner(var_ScannerById);
+        program.openScanner(port);
         QTRY_VERIFY_WITH_TIMEOUT(program.scannerText()->text().endsWith(QStringLiteral(" not found")), 30000);
         StatusBar_Docks* docks = program.client()->var_StatusBar_Docks;
         docks->var_Button_Stock->setChecked(true);
@@ -1439,17 +1470,29 @@ private slots:
                 return QStringLiteral("at %1, %2 %3 x %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
             return QString();
         };
+        // What has been set going so far has run.
+        const auto handled = [&]() {
+            bool ran = false;
+            QTimer::singleShot(0, &window, [&ran]() { ran = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(ran, 30000);
+        };
         QVERIFY(window.isMaximized());
         QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
 
+        // Where the window lies within its frame.
+        const QPoint frameOffset = window.geometry().topLeft() - window.frameGeometry().topLeft();
         window.showNormal();
-        window.setGeometry(QRect(QPoint(room.right() + 1 - form.width(), room.top() + 40),
-                                 window.minimumSizeHint().expandedTo(form)));
+        if (restoredAt == FORM_AT_THE_RIGHT_EDGE)
+            window.setGeometry(QRect(QPoint(room.right() + 1 - form.width(), room.top() + 40),
+                                     window.minimumSizeHint().expandedTo(form)));
+        else
+            window.setGeometry(QRect(room.topLeft() + frameOffset, room.size()));
         QVERIFY(!window.isMaximized());
         QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
         QVERIFY(!window.isMaximized());
         if (afterwards == NOTHING)
             return;
+        handled();
 
         // The user puts the window somewhere: once the window system has
         // taken the new geometry, what that set going has run, and the
@@ -1468,9 +1511,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(taken(moved, before.x(), pGeometry.x())
                                          && taken(resized, before.width(), pGeometry.width()),
                                      30000);
-            bool ran = false;
-            QTimer::singleShot(0, &window, [&ran]() { ran = true; });
-            QTRY_VERIFY_WITH_TIMEOUT(ran, 30000);
+            handled();
         };
         // Where the laptop's screen ends and the office one begins.
         const int between = screenName == QLatin1String("laptop") ? room.right() + 1 : room.left();
@@ -1482,6 +1523,8 @@ private slots:
                 put.setRight(between + 79);
             else
                 put.setLeft(between - 80);
+        } else if (afterwards == MOVED_PAST_THE_EDGE) {
+            put.translate(100, 60);
         } else {
             put.moveLeft(between - put.width() / 2);
             userPuts(put);

@@ -247,7 +247,11 @@ inline QString ask(ProgramRun& pClient, const QByteArray& pCommand, const QStrin
 inline bool DemoOffice::func_StartClient(ProgramRun& pClient, const QString& pDriver, const QString& pUser) const
 {
     QProcessEnvironment environment = var_Server->environment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A screen larger than any size the tests give the window ("resize"): a
+    // window restored to such a size lies within its screen as it is.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + KR_ServerTestKit::sourceDir()
+                           + QStringLiteral("/tests/support/KR_TestLargeScreen.json"));
     environment.insert(QStringLiteral("KR_TEST_MESSAGEBOX"), QStringLiteral("no"));
     if (!pClient.start(pDriver, {QStringLiteral("-i"), var_Instance, QStringLiteral("-u"), pUser}, environment))
         return false;
