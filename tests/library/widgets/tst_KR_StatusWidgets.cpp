@@ -394,6 +394,9 @@ private slots:
         QTest::newRow("in use, by its path") << QStringLiteral("Scanner port /dev/ttyUSB0:") + inUse << inUse;
         QTest::newRow("cannot be opened, as listed") << QStringLiteral("Scanner port ttyS0") + cannot << cannot;
         QTest::newRow("cannot be opened, by its path") << QStringLiteral("Scanner port /dev/ttyS0") + cannot << cannot;
+        const QString gone = QStringLiteral(" gone");
+        QTest::newRow("gone, as listed") << QStringLiteral("Scanner port ttyACM0") + gone << gone;
+        QTest::newRow("gone, stable name") << QStringLiteral("Scanner port %1").arg(byId) + gone << gone;
     }
     void reasonKeepsItsOutcome()
     {
