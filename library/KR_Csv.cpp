@@ -407,6 +407,7 @@ void KR_Csv::func_BeginFile()
     var_TitleFields = 0;
     var_TieWidth = 0;
     var_TitleKey.clear();
+    var_ColumnTitles.clear();
     var_Surveying = false;
     var_FilledWidths.clear();
     var_BrokenLine.clear();
@@ -575,6 +576,10 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
         var_TitleFields = filled;
         if (var_ImportRecordKey >= 0 && var_ImportRecordKey < pCount)
             var_TitleKey = func_KeyValue(pLine, pStarts, pEnds);
+        if (var_ImportRecordKey >= 0) {
+            for (const int position : std::as_const(var_ColumnPositions))
+                var_ColumnTitles.append(func_ColumnValue(pLine, pStarts, pEnds, filled, position));
+        }
         for (const int position : std::as_const(var_StartPositions)) {
             if (position >= pCount
                 || func_BlankValue(pLine + pStarts[position], pEnds[position] - pStarts[position], var_ValueFrame)) {
@@ -608,6 +613,14 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
                              .arg(filled)
                              .arg(width)
                              .arg(of);
+        return false;
+    }
+    // A line that holds the title row's titles in the other columns read is
+    // the title row again, whatever its key holds: a title row that words
+    // the key's title otherwise (two exports appended, an older title row
+    // commented out above the real one) is never a record.
+    if (func_RepeatsTitles(pLine, pStarts, pEnds, pCount)) {
+        var_BrokenLine = QStringLiteral("its line %1 repeats the title row").arg(var_LineNumber);
         return false;
     }
     // A line that names no record (a trailer, a short line) is read as it
@@ -648,6 +661,33 @@ QString KR_Csv::func_KeyValue(const char* pLine, const qsizetype* pStarts, const
 {
     const int key = var_ImportRecordKey;
     return func_ValueOff(QString::fromUtf8(pLine + pStarts[key], pEnds[key] - pStarts[key]), var_ValueFrame);
+}
+
+QString KR_Csv::func_ColumnValue(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount,
+                                 int pPosition) const
+{
+    if (pPosition < 0)
+        pPosition += qMax(pCount, var_RecordFields);
+    if (pPosition < 0 || pPosition >= pCount || pPosition == var_ImportRecordKey)
+        return QString();
+    return func_ValueOff(QString::fromUtf8(pLine + pStarts[pPosition], pEnds[pPosition] - pStarts[pPosition]),
+                         var_ValueFrame);
+}
+
+bool KR_Csv::func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount) const
+{
+    // A column without a title tells nothing: only the titles named count.
+    bool named = false;
+    for (qsizetype i = 0; i < var_ColumnTitles.size(); ++i) {
+        const QString& title = var_ColumnTitles.at(i);
+        if (title.isEmpty())
+            continue;
+        const QString value = func_ColumnValue(pLine, pStarts, pEnds, pCount, var_ColumnPositions.at(i));
+        if (value.compare(title, Qt::CaseInsensitive) != 0)
+            return false;
+        named = true;
+    }
+    return named;
 }
 
 void KR_Csv::func_FrameOff(QString& pValue) const

@@ -69,7 +69,11 @@ public:
     // title row and a record key, a later line whose key value so judged is
     // the title row's own title of that column, whatever its case, is the
     // title row again and no whole record; a title row whose key title is
-    // empty is compared with nothing.
+    // empty is compared with nothing. A later line whose values in the
+    // other columns read, so judged and whatever their case, are the title
+    // row's titles of those columns is the title row again too, whatever its
+    // key holds; a column the title row leaves without a title is compared
+    // with nothing.
     // Off by default.
     void func_SetImportWholeRecords(bool pWhole);
     // With whole records: the position in the line (from 0) of the value
@@ -183,6 +187,16 @@ private:
     // The value of the line at the record key (which it has), as whole
     // records read it.
     QString func_KeyValue(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds) const;
+    // The value of the line of pCount fields (a record's, past-width empty
+    // fields off) at the column position pPosition, as whole records read
+    // it: a negative position counts from the end of a record at least as
+    // wide as the columns reach; empty where the line has no field there,
+    // and at the record key.
+    QString func_ColumnValue(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount,
+                             int pPosition) const;
+    // Whether the line holds the title row's title in every other column
+    // read that the title row names (and it names one).
+    bool func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount) const;
     // Takes the frame off a value read, as the import does.
     void func_FrameOff(QString& pValue) const;
     // Frames the values whose export column is not numeric.
@@ -215,6 +229,9 @@ private:
     int var_TieWidth = 0;
     // The title row's value at the record key, frame off (empty: none).
     QString var_TitleKey;
+    // With a record key, the title row's titles of the columns read, frame
+    // off, in the order of var_ColumnPositions (empty: none, or the key).
+    QStringList var_ColumnTitles;
     // How wide the columns say a record is at least.
     int var_RecordFields = 0;
     // While a file is surveyed: how many of its lines that name a record

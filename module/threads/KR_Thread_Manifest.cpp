@@ -982,8 +982,10 @@ bool KR_Thread_Manifest::func_SetCsvSettings_Manifest(const QString& pPath, cons
     // or colours without a title is no title row: the file is refused
     // rather than the title row read as an order; so is a file with a later
     // line whose order is the title row's title of the order column, in any
-    // case (the title row again: two exports appended, a title row
-    // commented out above the real one).
+    // case, or whose type, colours and status are the title row's titles of
+    // them (those it names), whatever its order holds (the title row again:
+    // two exports appended, a title row commented out above the real one,
+    // either wording the order's title otherwise).
     pCsv->func_SetImportWholeRecords(true);
     pCsv->func_SetImportRecordKey(orderPosition);
     return func_ReadCsv(pPath, pBytes, QStringLiteral("MANIFEST/IMPORT_CSV"), CSV_MANIFEST, pCsv);

@@ -730,13 +730,15 @@ private slots:
     // separator inside a value), or a first line that leaves the order,
     // type or colours without a title (a comment, a sheet's heading), which
     // is no title row, or a later line whose order is the title row's order
-    // title (the title row again: two exports appended, a title row
-    // commented out above the real one). A separator that ends a line, the
-    // title row's too, is no field: the status is the record's last field.
-    // A line that names no order (a trailer, a short line) is ignored when
-    // it is no wider than a record; a line of separators and spaces is an
-    // empty line; a cell of spaces is empty. A manifest of one line, with the
-    // title flag set, lists no order and is held.
+    // title, or whose type, colours and status are the title row's titles
+    // of them, whatever its order (the title row again: two exports
+    // appended, a title row commented out above the real one). A separator
+    // that ends a line, the title row's too, is no field: the status is the
+    // record's last field. A line that names no order (a trailer, a short
+    // line) is ignored when it is no wider than a record; a line of
+    // separators and spaces is an empty line; a cell of spaces is empty. A
+    // manifest of one line, with the title flag set, lists no order and is
+    // held.
     void fileKinds_data()
     {
         const QString reworkDate = var_Today.toString(QStringLiteral("dd/MM/yyyy"));
@@ -745,6 +747,7 @@ private slots:
         ImportRows add = importRows(100);
         const QString manifestName = QStringLiteral("%1 ManifestQuartz.csv");
         const QString orderLines = QStringLiteral("P1;7;KITCHEN;%1;Someone;NERO;PLANNED%2\r\nP1;7;UTILITY;%3;Someone;GREY;RELEASED%2\r\n");
+        const QString titleAgain = QStringLiteral("has a line that is no whole record: its line %1 repeats the title row.");
 
         // The demo plant's rework list whose writer drops the empty fields at
         // the end of its lines (the 100241 line loses its program time too).
@@ -775,11 +778,14 @@ private slots:
         add("manifest titled SO", manifestName,
             "A;B;C;SO;E;F;G\r\n" + orderLines.arg(QStringLiteral("S1"), QString(), QStringLiteral("S2")).toUtf8(), imported,
             QStringLiteral("KEEP11,S10,S20"));
-        // Its first line is taken for the title line, as the settings say.
+        // Its first line is taken for the title line, as the settings say: an
+        // order with the first one's type, colours and status is that title
+        // row again, and the file is refused rather than read without its
+        // first order.
         add("manifest without a title row", manifestName,
             orderLines.arg(QStringLiteral("N1"), QString(), QStringLiteral("N2")).toUtf8()
                 + orderLines.arg(QStringLiteral("N3"), QString(), QStringLiteral("N4")).toUtf8(),
-            imported, QStringLiteral("KEEP11,N20,N30,N40"));
+            titleAgain.arg(3), QStringLiteral("KEEP10"));
         add("manifest of one line", manifestName, "hostname\n", QStringLiteral("held"), QStringLiteral("KEEP10"));
         {
             QStringList title(22, QStringLiteral("X"));
@@ -815,7 +821,7 @@ private slots:
         add("manifest of 17 fields with a due date, no title row", manifestName,
             dueLines.arg(QStringLiteral("T1"), QStringLiteral("T2"), reworkDate).toUtf8()
                 + dueLines.arg(QStringLiteral("T3"), QStringLiteral("T4"), reworkDate).toUtf8(),
-            imported, QStringLiteral("KEEP11,T20,T30,T40"));
+            titleAgain.arg(3), QStringLiteral("KEEP10"));
         add("rework list of 14 fields", QStringLiteral("ManifestQuartz Reworks.csv"),
             reworkTitle() + rework(QStringLiteral("100240"), QStringLiteral("B"), reworkDate, QString()).split(';').mid(0, 14).join(';')
                 + "\r\n",
@@ -888,13 +894,11 @@ private slots:
             statuses("UE", 1, true));
         {
             // The settings take the first line for the title row: the first
-            // order's line, its status empty, stands for it.
-            QStringList orders{QStringLiteral("KEEP11")};
-            for (int i = 2; i <= 6; ++i)
-                orders.append(QStringLiteral("UF%1").arg(i) + QLatin1Char('0'));
+            // order's line, its status empty, stands for it. The last order,
+            // of its type and colours, is that title row again.
             add("manifest without a title row, every line ending with the separator", manifestName,
                 titledOrders(QByteArray(), "UF", ";").replace("WHITE;PLANNED;\r\nP7;1;UTILITY", "WHITE;;\r\nP7;1;UTILITY"),
-                imported, orders.join(QLatin1Char(',')), QString(), statuses("UF", 2));
+                titleAgain.arg(6), QStringLiteral("KEEP10"));
         }
         // A sheet's empty first row, and empty cells padded with spaces: empty
         // lines, never the title row nor an order.
@@ -918,7 +922,6 @@ private slots:
         // A later line whose order is the title row's order title is the
         // title row again, never an order "ORDER": the file is refused. An
         // order that merely holds the title is an order.
-        const QString titleAgain = QStringLiteral("has a line that is no whole record: its line %1 repeats the title row.");
         add("manifest of two exports appended, each with its title row", manifestName,
             manifest({{QStringLiteral("KITCHEN"), QStringLiteral("VE1"), QStringLiteral("NERO"), QStringLiteral("PLANNED")}})
                 + manifest({{QStringLiteral("UTILITY"), QStringLiteral("VE2"), QStringLiteral("GREY"), QStringLiteral("RELEASED")}}),
@@ -928,6 +931,35 @@ private slots:
             QStringLiteral("KEEP10"));
         add("manifest whose orders hold the order title", manifestName, sixOrders("ORDER", "", ""), imported,
             stored("ORDER"), QString(), statuses("ORDER"));
+        // So is a later line whose type, colours and status are the title
+        // row's titles of them (those it names), whatever it calls the order.
+        // An order that shares a title or two is an order.
+        add("manifest of two exports appended, the second wording the order's title otherwise", manifestName,
+            manifest({{QStringLiteral("KITCHEN"), QStringLiteral("VG1"), QStringLiteral("NERO"), QStringLiteral("PLANNED")}})
+                + manifest({{QStringLiteral("UTILITY"), QStringLiteral("VG2"), QStringLiteral("GREY"), QStringLiteral("RELEASED")}})
+                      .replace(";ORDER;", ";ORDER NO;"),
+            titleAgain.arg(3), QStringLiteral("KEEP10"));
+        add("manifest of two exports appended, the first without a status title, the second wording the order's "
+            "title otherwise",
+            manifestName,
+            titledOrders(noStatusTitle, "VH", "") + "PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS\r\n"
+                + "P1;7;UTILITY;VH7;Someone;GREY;RELEASED\r\n",
+            titleAgain.arg(8), QStringLiteral("KEEP10"));
+        add("manifest with an older title row commented out above the real one", manifestName,
+            "# PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VI", "", ""), titleAgain.arg(2),
+            QStringLiteral("KEEP10"));
+        add("manifest with an older title row commented out above the real one, every line ending with the separator",
+            manifestName, "# PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS;\r\n" + sixOrders("VJ", ";", ";"),
+            titleAgain.arg(2), QStringLiteral("KEEP10"));
+        add("manifest whose orders share titles", manifestName,
+            QByteArray(sixOrders("VK", "", ""))
+                .replace("Harper", "Customer")
+                .replace("KITCHEN;VK1", "Type;VK1")
+                .replace("VK2;Lowe;NERO", "VK2;Lowe;colours"),
+            imported, stored("VK"), QString(), statuses("VK"));
+        add("manifest without a status title, every status empty, an order of the type's title", manifestName,
+            noStatuses(titledOrders(noStatusTitle, "VL", "")).replace("KITCHEN;VL1", "TYPE;VL1"), imported, stored("VL"),
+            QString(), statuses("VL", 1, true));
         // White space around a value is no part of it: a padded order is
         // that order, and a trailer of padded empty cells names none.
         add("manifest with orders padded with spaces", manifestName,

@@ -264,7 +264,8 @@ private slots:
     // separators, spaces and framed empty values is an empty line, before
     // the title row too, and a value loses the white space around it. With
     // framing, a framed value that does not close on its line fails the
-    // import, and so does a line whose key holds the title row's key title
+    // import, and so does a line whose key holds the title row's key title,
+    // or whose other columns read hold the titles the title row names there
     // (the title row again). The failure names the line as it stands in the
     // file (a CR LF ends one line, blank lines count).
     void importWholeRecords_data()
@@ -408,6 +409,22 @@ private slots:
         QTest::newRow("a title row without a key title")
             << QByteArray("A;;B;STATUS\r\n1;;x;RELEASED\r\n2;k2;x;PLANNED\r\n") << true << false << 1
             << QStringList{"1|RELEASED", "2|PLANNED"} << QString();
+        // A line that holds the title row's titles in the other columns read
+        // is the title row again whatever its key holds: worded otherwise,
+        // empty, in another case, padded or framed. A record holding one
+        // title among its values is a record.
+        QTest::newRow("the title row again, its key worded otherwise")
+            << QByteArray("A;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\nA;KEY NO;B;STATUS\r\n2;k2;x;PLANNED\r\n") << true
+            << false << 1 << QStringList() << QStringLiteral("its line 3 repeats the title row");
+        QTest::newRow("an older title row commented out above the real one, every line ending with a separator")
+            << QByteArray("# KEY NO;B;STATUS;\r\nKEY;B;STATUS;\r\n1;x;RELEASED;\r\n") << true << false << 0 << QStringList()
+            << QStringLiteral("its line 2 repeats the title row");
+        QTest::newRow("the title row again without a key, framed, in another case and padded")
+            << QByteArray("\"A\";\"KEY\";\"B\"\n\"1\";\"k1\";\"x\"\n\" a\";\"\";\"b \"\n") << true << true << 1
+            << QStringList() << QStringLiteral("its line 3 repeats the title row");
+        QTest::newRow("records holding one title each")
+            << QByteArray("A;KEY;B;STATUS\r\nA;k1;x;RELEASED\r\n1;k2;x;status\r\n") << true << false << 1
+            << QStringList{"A|RELEASED", "1|status"} << QString();
         QTest::newRow("frames are text when framing is off")
             << QByteArray("A;B\n\"P7;KITCHEN\n") << true << false << -1 << QStringList{"\"P7|KITCHEN"} << QString();
         {
