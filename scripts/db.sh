@@ -112,16 +112,19 @@ cmd_start() {
         fi
         exit 1
     fi
+    # Its temporary tables in a folder of its own: a cleaner of the shared
+    # temporary folder must not pull them away under a running statement,
+    # and a server clears every temporary table of its temporary folder as
+    # it starts (the set-up's too), so that another database's, or another
+    # set-up's beside it, are never its own to clear.
+    mkdir -p "$dir/tmp"
+    chmod 700 "$dir/tmp"
     if [ ! -d "$data/mysql" ]; then
-        mariadb-install-db --no-defaults --datadir="$data" --user="$(id -un)" \
+        mariadb-install-db --no-defaults --datadir="$data" --user="$(id -un)" --tmpdir="$dir/tmp" \
             --auth-root-authentication-method=socket --skip-test-db > "$dir/install.log" 2>&1 \
             || { cat "$dir/install.log" >&2; echo "Database folder could not be created: $data" >&2; exit 1; }
     fi
     rm -f "$sock"
-    # Its temporary tables in a folder of its own: a cleaner of the shared
-    # temporary folder must not pull them away under a running statement.
-    mkdir -p "$dir/tmp"
-    chmod 700 "$dir/tmp"
     mariadbd --no-defaults --datadir="$data" --socket="$sock" --port="$port" --bind-address=127.0.0.1 \
         --tmpdir="$dir/tmp" \
         --pid-file="$pidf" --log-error="$logf" --user="$(id -un)" --skip-name-resolve \

@@ -3,7 +3,8 @@
 # again says what holds the port, "stop" finds the server by its data folder
 # and stops it, another folder's start on a port in use names the holder, and
 # a stop leaves the database of another folder running (a folder named
-# relative to another working folder, or one at the same path).
+# relative to another working folder, or one at the same path), and a new
+# folder's start leaves the temporary tables of the shared temporary folder.
 #
 #   tests/scripts/db-stop-cases.sh <scripts/db.sh>
 set -euo pipefail
@@ -52,7 +53,19 @@ ours_listening() {
     return 1
 }
 
-KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1 || { fail "start of the first database"; exit 1; }
+# Another database's temporary table in the shared temporary folder: a new
+# data folder's start leaves it alone (a server clears every temporary table
+# of its temporary folder as it starts).
+shared_tmp="$work/shared-tmp"
+mkdir -p "$shared_tmp"
+touch "$shared_tmp/#sql-temptable-1f2e-1-3.MAI"
+TMPDIR="$shared_tmp" KR_DB_DIR="$first" KR_DB_PORT="$port" bash "$db" start > "$work/out" 2>&1 \
+    || { fail "start of the first database"; exit 1; }
+if [ -f "$shared_tmp/#sql-temptable-1f2e-1-3.MAI" ]; then
+    echo "PASS start_keeps_shared_temporary_tables"
+else
+    fail "start_keeps_shared_temporary_tables: another database's temporary table was removed"
+fi
 pid="$(cat "$first/mysqld.pid")"
 mark_started "$pid"
 first_mark="$mark"
