@@ -918,6 +918,11 @@ void Mode_Manifest::func_KeepKeysWhole()
     for (int month = 1; month <= 12; ++month)
         dates << QDate(2000, month, 28).toString(kPartsDateFormat);
     var_LEdit_PartManifest->setMinimumWidth(leastEditWidth(var_LEdit_PartManifest, dates));
+    func_KeepOrderWhole();
+}
+
+void Mode_Manifest::func_KeepOrderWhole()
+{
     // The Order field holds a usual order's number, and the longer one it shows.
     var_LEdit_PartOrder->setMinimumWidth(
         leastEditWidth(var_LEdit_PartOrder, {kOrderNumber, var_LEdit_PartOrder->text()}));
@@ -1145,7 +1150,7 @@ void Mode_Manifest::slot_SelectedDated(QModelIndex pMIndex_Curr, QModelIndex pMI
     var_LEdit_PartOrder->setText(order);
     var_LEdit_PartOrder->setToolTip(order);
     var_LEdit_TotalQty->setText(quantity);
-    func_KeepKeysWhole();
+    func_KeepOrderWhole();
 }
 
 // ------------------------------------------------------ report dialogs
