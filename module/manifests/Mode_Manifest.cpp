@@ -1143,12 +1143,8 @@ void Mode_Manifest::slot_SelectedDated(QModelIndex pMIndex_Curr, QModelIndex pMI
     var_LEdit_PartOrder->clear();
     var_LEdit_TotalQty->clear();
     var_Model_Parts->var_ProxyOrder.func_SetManifestOrder(date, order);
-    // Each field's tooltip holds its value whole.
-    const QString day = date.isValid() ? date.toString(kPartsDateFormat) : QString();
-    var_LEdit_PartManifest->setText(day);
-    var_LEdit_PartManifest->setToolTip(day);
+    var_LEdit_PartManifest->setText(date.isValid() ? date.toString(kPartsDateFormat) : QString());
     var_LEdit_PartOrder->setText(order);
-    var_LEdit_PartOrder->setToolTip(order);
     var_LEdit_TotalQty->setText(quantity);
     func_KeepOrderWhole();
 }
