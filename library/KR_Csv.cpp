@@ -578,7 +578,9 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
             var_TitleKey = func_KeyValue(pLine, pStarts, pEnds);
         if (var_ImportRecordKey >= 0) {
             for (const int position : std::as_const(var_ColumnPositions))
-                var_ColumnTitles.append(func_ColumnValue(pLine, pStarts, pEnds, filled, position));
+                var_ColumnTitles.append(func_ColumnField(filled, position) == var_ImportRecordKey
+                                            ? QString()
+                                            : func_ColumnValue(pLine, pStarts, pEnds, filled, position));
         }
         for (const int position : std::as_const(var_StartPositions)) {
             if (position >= pCount
@@ -663,15 +665,21 @@ QString KR_Csv::func_KeyValue(const char* pLine, const qsizetype* pStarts, const
     return func_ValueOff(QString::fromUtf8(pLine + pStarts[key], pEnds[key] - pStarts[key]), var_ValueFrame);
 }
 
+int KR_Csv::func_ColumnField(int pCount, int pPosition) const
+{
+    // A position from the end reads no field that one from the start reads.
+    if (pPosition < 0)
+        pPosition += qMax(pCount, var_RecordFields);
+    return pPosition >= 0 && pPosition < pCount ? pPosition : -1;
+}
+
 QString KR_Csv::func_ColumnValue(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount,
                                  int pPosition) const
 {
-    if (pPosition < 0)
-        pPosition += qMax(pCount, var_RecordFields);
-    if (pPosition < 0 || pPosition >= pCount || pPosition == var_ImportRecordKey)
+    const int field = func_ColumnField(pCount, pPosition);
+    if (field < 0)
         return QString();
-    return func_ValueOff(QString::fromUtf8(pLine + pStarts[pPosition], pEnds[pPosition] - pStarts[pPosition]),
-                         var_ValueFrame);
+    return func_ValueOff(QString::fromUtf8(pLine + pStarts[field], pEnds[field] - pStarts[field]), var_ValueFrame);
 }
 
 bool KR_Csv::func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount) const
@@ -682,8 +690,9 @@ bool KR_Csv::func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, con
         const QString& title = var_ColumnTitles.at(i);
         if (title.isEmpty())
             continue;
-        const QString value = func_ColumnValue(pLine, pStarts, pEnds, pCount, var_ColumnPositions.at(i));
-        if (value.compare(title, Qt::CaseInsensitive) != 0)
+        const int position = var_ColumnPositions.at(i);
+        if (func_ColumnField(pCount, position) == var_ImportRecordKey
+            || func_ColumnValue(pLine, pStarts, pEnds, pCount, position).compare(title, Qt::CaseInsensitive) != 0)
             return false;
         named = true;
     }
@@ -767,21 +776,20 @@ bool KR_Csv::func_ImportLine(const char* pBegin, const char* pEnd)
 
     QList<QVariant> row;
     row.reserve(columns);
-    // A position from the end reads no field that one from the start reads.
-    const int last = whole ? qMax(count, var_RecordFields) : count;
     for (int position : std::as_const(var_ColumnPositions)) {
+        if (whole) {
+            row.append(func_ColumnValue(line, starts.constData(), ends.constData(), count, position));
+            continue;
+        }
         if (position < 0)
-            position += last;
+            position += count;
         QString value;
         if (position >= 0 && position < count) {
             value = var_SeparatorBytes.isEmpty()
                         ? characters.at(position)
                         : QString::fromUtf8(line + starts[position], ends[position] - starts[position]);
         }
-        if (whole)
-            value = func_ValueOff(value, var_ValueFrame);
-        else
-            func_FrameOff(value);
+        func_FrameOff(value);
         row.append(value);
     }
     if (var_ImportRowSink) {

@@ -187,11 +187,12 @@ private:
     // The value of the line at the record key (which it has), as whole
     // records read it.
     QString func_KeyValue(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds) const;
-    // The value of the line of pCount fields (a record's, past-width empty
+    // The field of a line of pCount fields (a record's, past-width empty
     // fields off) at the column position pPosition, as whole records read
     // it: a negative position counts from the end of a record at least as
-    // wide as the columns reach; empty where the line has no field there,
-    // and at the record key.
+    // wide as the columns reach; -1 where the line has no field there.
+    int func_ColumnField(int pCount, int pPosition) const;
+    // The value of that field, as whole records read it (empty: none).
     QString func_ColumnValue(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount,
                              int pPosition) const;
     // Whether the line holds the title row's title in every other column

@@ -10,8 +10,12 @@ KR_Status::KR_Status(QWidget* parent)
 {
     var_Ui->setupUi(this);
     // At its least width the text still says each state of the scanner's
-    // own; a reason, which names the port, shows what fits.
-    var_Ui->var_Text_BarCodeScanner->func_SetShortStates({tr("Stopped"), tr("Running"), tr("No scanner")});
+    // own, and how the reason for a scanner that is not there or has gone
+    // ends ("… not found", "… gone"); a reason, which names the port, shows
+    // what fits of the rest.
+    const QString cut(QChar(0x2026));
+    var_Ui->var_Text_BarCodeScanner->func_SetShortStates({tr("Stopped"), tr("Running"), tr("No scanner"),
+                                                          cut + tr(" not found"), cut + tr(" gone")});
 }
 
 KR_Status::~KR_Status()

@@ -918,6 +918,11 @@ void Mode_Manifest::func_KeepKeysWhole()
     for (int month = 1; month <= 12; ++month)
         dates << QDate(2000, month, 28).toString(kPartsDateFormat);
     var_LEdit_PartManifest->setMinimumWidth(leastEditWidth(var_LEdit_PartManifest, dates));
+    func_KeepOrderWhole();
+}
+
+void Mode_Manifest::func_KeepOrderWhole()
+{
     // The Order field holds a usual order's number, and the longer one it shows.
     var_LEdit_PartOrder->setMinimumWidth(
         leastEditWidth(var_LEdit_PartOrder, {kOrderNumber, var_LEdit_PartOrder->text()}));
@@ -1138,14 +1143,10 @@ void Mode_Manifest::slot_SelectedDated(QModelIndex pMIndex_Curr, QModelIndex pMI
     var_LEdit_PartOrder->clear();
     var_LEdit_TotalQty->clear();
     var_Model_Parts->var_ProxyOrder.func_SetManifestOrder(date, order);
-    // Each field's tooltip holds its value whole.
-    const QString day = date.isValid() ? date.toString(kPartsDateFormat) : QString();
-    var_LEdit_PartManifest->setText(day);
-    var_LEdit_PartManifest->setToolTip(day);
+    var_LEdit_PartManifest->setText(date.isValid() ? date.toString(kPartsDateFormat) : QString());
     var_LEdit_PartOrder->setText(order);
-    var_LEdit_PartOrder->setToolTip(order);
     var_LEdit_TotalQty->setText(quantity);
-    func_KeepKeysWhole();
+    func_KeepOrderWhole();
 }
 
 // ------------------------------------------------------ report dialogs

@@ -205,6 +205,8 @@ private:
     // keys whole (a date, an order's number, the one the Order field shows)
     // in their fonts.
     void func_KeepKeysWhole();
+    // The Order field's part of it, measured again for each order chosen.
+    void func_KeepOrderWhole();
     void func_FillManifests(Manifests::ManifestPack* pPack);
     void func_FillActivity(Manifests::ActivityPack* pPack);
     void func_ExpandedManifest(const QModelIndex& pIndex);

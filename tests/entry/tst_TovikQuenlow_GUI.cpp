@@ -1339,9 +1339,10 @@ private slots:
 
     // Restored, the office client sits at its least width on a laptop's
     // screen: the scanner's field still says each of its states whole, and
-    // asks for no more room than they need. A reason there (port: as set,
-    // none when empty) keeps how it went (outcome), for a port named as the
-    // system lists it as for one named by its path.
+    // how a reason for a scanner that is not there ends, and asks for no
+    // more room than they need. A reason there (port: as set, none when
+    // empty) ends with how it went (outcome), for a port named as the system
+    // lists it as for one named by its path.
     void leastClientSaysTheScannerState_data()
     {
         QTest::addColumn<QString>("port");
@@ -1379,12 +1380,15 @@ private slots:
                 return problem;
             // Just the room of the widest state, whichever shows now.
             int widest = 0;
-            for (const char* state : {"Stopped", "Running", "No scanner"})
-                widest = qMax(widest, text->fontMetrics().horizontalAdvance(QLatin1String(state)));
+            for (const QString& state : {QStringLiteral("Stopped"), QStringLiteral("Running"), QStringLiteral("No scanner"),
+                                         QStringLiteral("\u2026 not found"), QStringLiteral("\u2026 gone")})
+                widest = qMax(widest, text->fontMetrics().horizontalAdvance(state));
             if (text->contentsRect().width() != widest)
                 return QStringLiteral("%1 px for states of %2 px").arg(text->contentsRect().width()).arg(widest);
-            if (pState.isEmpty())
-                return KR_StatusLineCheck::outcomeProblem(text, outcome);
+            if (pState.isEmpty()) {
+                const QString shown = KR_StatusLineCheck::shownText(text);
+                return shown.endsWith(outcome.trimmed()) ? KR_StatusLineCheck::outcomeProblem(text, outcome) : shown;
+            }
             return KR_StatusLineCheck::shownText(text) == pState ? QString() : KR_StatusLineCheck::shownText(text);
         };
         if (port.isEmpty()) {

@@ -390,9 +390,17 @@ private slots:
         page->func_CommandAnswer(command, data);
         QWidget* widget = page->findChild<QWidget*>(field);
         QVERIFY(widget);
-        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             QCOMPARE(edit->text(), text);
-        else
+            // Shown from its start in a field narrower than it, and whole
+            // in its tooltip.
+            const int narrow = qMax(20, edit->fontMetrics().horizontalAdvance(text) / 2);
+            edit->setMaximumWidth(narrow);
+            edit->resize(narrow, edit->height());
+            edit->grab();
+            QCOMPARE(edit->cursorPositionAt(QPoint(0, edit->height() / 2)), 0);
+            QCOMPARE(edit->toolTip(), text);
+        } else
             QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
         if (command == 1034)
             QCOMPARE(page->var_ManifestUpdateMode, mode);

@@ -209,7 +209,8 @@ private slots:
         status.resize(least, status.height());
         status.show();
         QVERIFY(QTest::qWaitForWindowExposed(&status));
-        const QStringList own{QStringLiteral("Stopped"), QStringLiteral("Running"), QStringLiteral("No scanner")};
+        const QStringList own{QStringLiteral("Stopped"), QStringLiteral("Running"), QStringLiteral("No scanner"),
+                              QStringLiteral("\u2026 not found"), QStringLiteral("\u2026 gone")};
         for (const QString& word : own)
             QVERIFY2(label->fontMetrics().horizontalAdvance(word) <= label->contentsRect().width(),
                      qPrintable(QStringLiteral("\"%1\" in %2 px").arg(word).arg(label->contentsRect().width())));
