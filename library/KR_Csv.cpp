@@ -406,6 +406,7 @@ void KR_Csv::func_BeginFile()
     var_EndsWithCR = false;
     var_TitleFields = 0;
     var_TieWidth = 0;
+    var_TitleLine = 0;
     var_TitleKey.clear();
     var_ColumnTitles.clear();
     var_Surveying = false;
@@ -565,7 +566,7 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
     // above the real one), never a record.
     if (!pTitle && !var_TitleKey.isEmpty() && var_ImportRecordKey < pCount
         && func_KeyValue(pLine, pStarts, pEnds).compare(var_TitleKey, Qt::CaseInsensitive) == 0) {
-        var_BrokenLine = QStringLiteral("its line %1 repeats the title row").arg(var_LineNumber);
+        var_BrokenLine = func_RepeatsTitleRow();
         return false;
     }
     const int filled = func_Filled(pLine, pStarts, pEnds, pCount, var_ValueFrame);
@@ -574,6 +575,7 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
         // cell at its end; only the columns counted from the end may go
         // without a title.
         var_TitleFields = filled;
+        var_TitleLine = var_LineNumber;
         if (var_ImportRecordKey >= 0 && var_ImportRecordKey < pCount)
             var_TitleKey = func_KeyValue(pLine, pStarts, pEnds);
         if (var_ImportRecordKey >= 0) {
@@ -622,7 +624,7 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
     // the key's title otherwise (two exports appended, an older title row
     // commented out above the real one) is never a record.
     if (func_RepeatsTitles(pLine, pStarts, pEnds, pCount)) {
-        var_BrokenLine = QStringLiteral("its line %1 repeats the title row").arg(var_LineNumber);
+        var_BrokenLine = func_RepeatsTitleRow();
         return false;
     }
     // A line that names no record (a trailer, a short line) is read as it
@@ -680,6 +682,11 @@ QString KR_Csv::func_ColumnValue(const char* pLine, const qsizetype* pStarts, co
     if (field < 0)
         return QString();
     return func_ValueOff(QString::fromUtf8(pLine + pStarts[field], pEnds[field] - pStarts[field]), var_ValueFrame);
+}
+
+QString KR_Csv::func_RepeatsTitleRow() const
+{
+    return QStringLiteral("its line %1 repeats the title row read from its line %2").arg(var_LineNumber).arg(var_TitleLine);
 }
 
 bool KR_Csv::func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount) const

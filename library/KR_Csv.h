@@ -198,6 +198,10 @@ private:
     // Whether the line holds the title row's title in every other column
     // read that the title row names (and it names one).
     bool func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount) const;
+    // Why the line being read is refused as the title row again: it names
+    // the line read as the title row too, so that a file without one shows
+    // that its first line was taken for it.
+    QString func_RepeatsTitleRow() const;
     // Takes the frame off a value read, as the import does.
     void func_FrameOff(QString& pValue) const;
     // Frames the values whose export column is not numeric.
@@ -228,6 +232,8 @@ private:
     // In a file without a title row, the next wider width that as many of
     // its lines fill as the one that stands (0: none).
     int var_TieWidth = 0;
+    // The line of the file read as its title row (0: none yet).
+    qint64 var_TitleLine = 0;
     // The title row's value at the record key, frame off (empty: none).
     QString var_TitleKey;
     // With a record key, the title row's titles of the columns read, frame

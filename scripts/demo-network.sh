@@ -131,6 +131,14 @@ mkdir -p "$network/manifests" "$network/manifest-samples"
     printf 'P7;1;KITCHEN;100271;Lowe;CALACATTA GOLD|NERO BLACK;RELEASED\r\n'
     printf 'P7;2;UTILITY;100272;Quinn;CONCRETE GREY;PLANNED\r\n'
 } > "$network/manifest-samples/$sample_date ManifestQuartz.csv"
+# The same export without its title row, as the order system writes it when
+# the row is switched off: read with the title row on, it is refused.
+mkdir -p "$network/manifest-samples/no-title-row"
+{
+    printf 'P7;1;KITCHEN;100280;Harper;ARCTIC WHITE;PLANNED\r\n'
+    printf 'P7;1;UTILITY;100281;Lowe;NERO BLACK;RELEASED\r\n'
+    printf 'P7;2;KITCHEN;100282;Quinn;ARCTIC WHITE;PLANNED\r\n'
+} > "$network/manifest-samples/no-title-row/$(date -d '+4 days' +%d-%m-%Y) ManifestQuartz.csv"
 rework_line() { # order, part, programmed time
     printf 'RW;%s;WORKTOP;%s;x;x;x;x;x;x;x;x;x;%s;x;%s 08:00;%s\r\n' "$1" "$2" "$today_slash" "$today_slash" "$3"
 }

@@ -747,7 +747,7 @@ private slots:
         ImportRows add = importRows(100);
         const QString manifestName = QStringLiteral("%1 ManifestQuartz.csv");
         const QString orderLines = QStringLiteral("P1;7;KITCHEN;%1;Someone;NERO;PLANNED%2\r\nP1;7;UTILITY;%3;Someone;GREY;RELEASED%2\r\n");
-        const QString titleAgain = QStringLiteral("has a line that is no whole record: its line %1 repeats the title row.");
+        const QString titleAgain = QStringLiteral("has a line that is no whole record: its line %1 repeats the title row read from its line %2.");
 
         // The demo plant's rework list whose writer drops the empty fields at
         // the end of its lines (the 100241 line loses its program time too).
@@ -785,7 +785,7 @@ private slots:
         add("manifest without a title row", manifestName,
             orderLines.arg(QStringLiteral("N1"), QString(), QStringLiteral("N2")).toUtf8()
                 + orderLines.arg(QStringLiteral("N3"), QString(), QStringLiteral("N4")).toUtf8(),
-            titleAgain.arg(3), QStringLiteral("KEEP10"));
+            titleAgain.arg(3).arg(1), QStringLiteral("KEEP10"));
         add("manifest of one line", manifestName, "hostname\n", QStringLiteral("held"), QStringLiteral("KEEP10"));
         {
             QStringList title(22, QStringLiteral("X"));
@@ -821,7 +821,7 @@ private slots:
         add("manifest of 17 fields with a due date, no title row", manifestName,
             dueLines.arg(QStringLiteral("T1"), QStringLiteral("T2"), reworkDate).toUtf8()
                 + dueLines.arg(QStringLiteral("T3"), QStringLiteral("T4"), reworkDate).toUtf8(),
-            titleAgain.arg(3), QStringLiteral("KEEP10"));
+            titleAgain.arg(3).arg(1), QStringLiteral("KEEP10"));
         add("rework list of 14 fields", QStringLiteral("ManifestQuartz Reworks.csv"),
             reworkTitle() + rework(QStringLiteral("100240"), QStringLiteral("B"), reworkDate, QString()).split(';').mid(0, 14).join(';')
                 + "\r\n",
@@ -898,7 +898,7 @@ private slots:
             // of its type and colours, is that title row again.
             add("manifest without a title row, every line ending with the separator", manifestName,
                 titledOrders(QByteArray(), "UF", ";").replace("WHITE;PLANNED;\r\nP7;1;UTILITY", "WHITE;;\r\nP7;1;UTILITY"),
-                titleAgain.arg(6), QStringLiteral("KEEP10"));
+                titleAgain.arg(6).arg(1), QStringLiteral("KEEP10"));
         }
         // A sheet's empty first row, and empty cells padded with spaces: empty
         // lines, never the title row nor an order.
@@ -925,9 +925,14 @@ private slots:
         add("manifest of two exports appended, each with its title row", manifestName,
             manifest({{QStringLiteral("KITCHEN"), QStringLiteral("VE1"), QStringLiteral("NERO"), QStringLiteral("PLANNED")}})
                 + manifest({{QStringLiteral("UTILITY"), QStringLiteral("VE2"), QStringLiteral("GREY"), QStringLiteral("RELEASED")}}),
-            titleAgain.arg(3), QStringLiteral("KEEP10"));
+            titleAgain.arg(3).arg(1), QStringLiteral("KEEP10"));
+        add("manifest of two exports appended, a line of separators before the first title row", manifestName,
+            ";;;;;;\r\n"
+                + manifest({{QStringLiteral("KITCHEN"), QStringLiteral("VL1"), QStringLiteral("NERO"), QStringLiteral("PLANNED")}})
+                + manifest({{QStringLiteral("UTILITY"), QStringLiteral("VL2"), QStringLiteral("GREY"), QStringLiteral("RELEASED")}}),
+            titleAgain.arg(4).arg(2), QStringLiteral("KEEP10"));
         add("manifest with a title row commented out above the real one", manifestName,
-            "# PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VF", "", ""), titleAgain.arg(2),
+            "# PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VF", "", ""), titleAgain.arg(2).arg(1),
             QStringLiteral("KEEP10"));
         add("manifest whose orders hold the order title", manifestName, sixOrders("ORDER", "", ""), imported,
             stored("ORDER"), QString(), statuses("ORDER"));
@@ -938,19 +943,19 @@ private slots:
             manifest({{QStringLiteral("KITCHEN"), QStringLiteral("VG1"), QStringLiteral("NERO"), QStringLiteral("PLANNED")}})
                 + manifest({{QStringLiteral("UTILITY"), QStringLiteral("VG2"), QStringLiteral("GREY"), QStringLiteral("RELEASED")}})
                       .replace(";ORDER;", ";ORDER NO;"),
-            titleAgain.arg(3), QStringLiteral("KEEP10"));
+            titleAgain.arg(3).arg(1), QStringLiteral("KEEP10"));
         add("manifest of two exports appended, the first without a status title, the second wording the order's "
             "title otherwise",
             manifestName,
             titledOrders(noStatusTitle, "VH", "") + "PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS\r\n"
                 + "P1;7;UTILITY;VH7;Someone;GREY;RELEASED\r\n",
-            titleAgain.arg(8), QStringLiteral("KEEP10"));
+            titleAgain.arg(8).arg(1), QStringLiteral("KEEP10"));
         add("manifest with an older title row commented out above the real one", manifestName,
-            "# PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VI", "", ""), titleAgain.arg(2),
+            "# PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VI", "", ""), titleAgain.arg(2).arg(1),
             QStringLiteral("KEEP10"));
         add("manifest with an older title row commented out above the real one, every line ending with the separator",
             manifestName, "# PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS;\r\n" + sixOrders("VJ", ";", ";"),
-            titleAgain.arg(2), QStringLiteral("KEEP10"));
+            titleAgain.arg(2).arg(1), QStringLiteral("KEEP10"));
         add("manifest whose orders share titles", manifestName,
             QByteArray(sixOrders("VK", "", ""))
                 .replace("Harper", "Customer")
@@ -1432,7 +1437,8 @@ private slots:
         }
     }
 
-    // The demo plant's two sample files import as they are.
+    // The demo plant's two sample files import as they are; its sample
+    // without a title row is refused.
     void demoSamples()
     {
         auto olivia = login(QStringLiteral("office"));
@@ -1472,6 +1478,25 @@ private slots:
                                                  "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id"))
                      .toString(),
                  QStringLiteral("100240/A"));
+
+        // Its manifest without a title row, read with the title row on, is
+        // refused naming the line read as the title row, nothing stored.
+        const QDir titleless(samples.filePath(QStringLiteral("no-title-row")));
+        const QStringList names = titleless.entryList(QDir::Files);
+        QCOMPARE(names.size(), 1);
+        QFile sample(titleless.filePath(names.first()));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QDate refusedDate = QDate::fromString(names.first().section(QLatin1Char(' '), 0, 0), QStringLiteral("dd-MM-yyyy"));
+        QVERIFY(refusedDate.isValid());
+        drop({{names.first(), sample.readAll()}});
+        const QString path = var_Folder + QLatin1Char('/') + names.first();
+        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logTexts().contains(
+                                     QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 "
+                                                    "repeats the title row read from its line 1.")
+                                         .arg(path)),
+                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + names.first()).isFile(), 30000);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1").arg(sqlDate(refusedDate))), 0);
     }
 
     // A reservation sent while a file's import waits on a row lock is
@@ -1881,7 +1906,8 @@ private slots:
         add("the title row again, framed, in another case and padded", QStringLiteral("%1 ManifestQuartz.csv"),
             framedCells("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\nP7;1;KITCHEN;QF1;Harper;NERO;PLANNED\n"
                         "plan;run;type; order ;customer;colours;status\nP7;1;UTILITY;QF2;Lowe;NERO;RELEASED\n"),
-            QStringLiteral("has a line that is no whole record: its line 3 repeats the title row."), QStringLiteral("KEEP10"));
+            QStringLiteral("has a line that is no whole record: its line 3 repeats the title row read from its line 1."),
+            QStringLiteral("KEEP10"));
         add("rework list of framed empty cells", QStringLiteral("ManifestQuartz %1 Reworks.csv"),
             framedCells(";;;;;;;;;;;;;;;;\n;;;;;;;;;;;;;;;;\n"), QStringLiteral("has no title line."), QStringLiteral("KEEP10"));
     }

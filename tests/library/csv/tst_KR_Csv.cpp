@@ -394,16 +394,16 @@ private slots:
         // a key title, is compared with nothing.
         QTest::newRow("the title row again among the records")
             << QByteArray("A;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\nA;KEY;B;STATUS\r\n2;k2;x;PLANNED\r\n") << true << false << 1
-            << QStringList() << QStringLiteral("its line 3 repeats the title row");
+            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1");
         QTest::newRow("a title row commented out above the real one")
             << QByteArray("# A;KEY;B;STATUS\r\nA;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\n") << true << false << 1 << QStringList()
-            << QStringLiteral("its line 2 repeats the title row");
+            << QStringLiteral("its line 2 repeats the title row read from its line 1");
         QTest::newRow("the title row again in another case and padded, the first ending with a separator")
             << QByteArray("A;KEY;B;STATUS;\r\n1;k1;x;RELEASED;\r\na; Key ;b;status\r\n") << true << false << 1
-            << QStringList() << QStringLiteral("its line 3 repeats the title row");
+            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1");
         QTest::newRow("the title row again, framed")
             << QByteArray("\"A\";\"KEY\";\"B\"\n\"1\";\"k1\";\"x\"\n\"A\";\" key\";\"B\"\n") << true << true << 1
-            << QStringList() << QStringLiteral("its line 3 repeats the title row");
+            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1");
         QTest::newRow("keys that hold the key title and more")
             << QByteArray("A;KEY;B\n1;KEY1;x\n2;MY KEY;y\n") << true << false << 1 << QStringList{"1|x", "2|y"} << QString();
         QTest::newRow("a title row without a key title")
@@ -415,13 +415,23 @@ private slots:
         // title among its values is a record.
         QTest::newRow("the title row again, its key worded otherwise")
             << QByteArray("A;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\nA;KEY NO;B;STATUS\r\n2;k2;x;PLANNED\r\n") << true
-            << false << 1 << QStringList() << QStringLiteral("its line 3 repeats the title row");
+            << false << 1 << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1");
         QTest::newRow("an older title row commented out above the real one, every line ending with a separator")
             << QByteArray("# KEY NO;B;STATUS;\r\nKEY;B;STATUS;\r\n1;x;RELEASED;\r\n") << true << false << 0 << QStringList()
-            << QStringLiteral("its line 2 repeats the title row");
+            << QStringLiteral("its line 2 repeats the title row read from its line 1");
         QTest::newRow("the title row again without a key, framed, in another case and padded")
             << QByteArray("\"A\";\"KEY\";\"B\"\n\"1\";\"k1\";\"x\"\n\" a\";\"\";\"b \"\n") << true << true << 1
-            << QStringList() << QStringLiteral("its line 3 repeats the title row");
+            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1");
+        // The refusal names the line read as the title row too: a file
+        // without one, read with the title row on, shows that its first
+        // record was taken for the titles; a title row after an empty line
+        // is named by its own line.
+        QTest::newRow("no title row, a later record with the first one's type and status")
+            << QByteArray("WORKTOP;100240;CALACATTA;RELEASED\r\nWORKTOP;100241;STATUARIO;RELEASED\r\n") << true << false
+            << 1 << QStringList() << QStringLiteral("its line 2 repeats the title row read from its line 1");
+        QTest::newRow("the title row after an empty line, repeated")
+            << QByteArray(";;;\r\nA;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\nA;KEY;B;STATUS\r\n") << true << false << 1
+            << QStringList() << QStringLiteral("its line 4 repeats the title row read from its line 2");
         QTest::newRow("records holding one title each")
             << QByteArray("A;KEY;B;STATUS\r\nA;k1;x;RELEASED\r\n1;k2;x;status\r\n") << true << false << 1
             << QStringList{"A|RELEASED", "1|status"} << QString();
