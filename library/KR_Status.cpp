@@ -9,13 +9,16 @@ KR_Status::KR_Status(QWidget* parent)
       var_Pixmap_Off(QStringLiteral(":/Icons/Run/Off_22x22.png"))
 {
     var_Ui->setupUi(this);
-    // At its least width the text still says each state of the scanner's
-    // own, and how the reason for a scanner that is not there or has gone
-    // ends ("… not found", "… gone"); a reason, which names the port, shows
-    // what fits of the rest.
+    // A reason for the scanner says how it went last. At its least width
+    // the text still says each state of the scanner's own, and each
+    // reason's outcome in whole words ("… not found", "… gone", "… no
+    // permission", "… cannot be opened"); a reason, which names the port,
+    // shows what fits of the rest.
     const QString cut(QChar(0x2026));
+    var_Ui->var_Text_BarCodeScanner->func_SetOutcomeLast(true);
     var_Ui->var_Text_BarCodeScanner->func_SetShortStates({tr("Stopped"), tr("Running"), tr("No scanner"),
-                                                          cut + tr(" not found"), cut + tr(" gone")});
+                                                          cut + tr(" not found"), cut + tr(" gone"),
+                                                          cut + tr(" no permission"), cut + tr(" cannot be opened")});
 }
 
 KR_Status::~KR_Status()

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QList>
 #include <QPainter>
+#include <QPair>
 #include <QRegularExpression>
 #include <QStyle>
 
@@ -103,8 +104,69 @@ QString func_WithCuts(const QString& pText, const QList<TextPath>& pPaths, const
     return built + pText.mid(from);
 }
 
-// What of pText fits pWidth px in pMetrics, cut as the class says.
-QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWidth)
+// Where the runs of white space of pText start and end, in order.
+QList<QPair<int, int>> func_Gaps(const QString& pText)
+{
+    QList<QPair<int, int>> gaps;
+    for (int at = 0; at < pText.size(); ++at) {
+        if (!pText.at(at).isSpace())
+            continue;
+        const int start = at;
+        while (at < pText.size() && pText.at(at).isSpace())
+            ++at;
+        gaps.append({start, at});
+    }
+    return gaps;
+}
+
+// The words of a message say its step and its counts first ("EST: 1 of 3
+// part(s) …"): those at its end give way first, "…" after the last that
+// stays. A path that is "…" there goes with them rather than stand beside
+// the "…" of the cut.
+QString func_KeepStart(const QString& pText, const QFontMetrics& pMetrics, int pWidth)
+{
+    const QList<QPair<int, int>> gaps = func_Gaps(pText);
+    for (qsizetype i = gaps.size() - 1; i >= 0; --i) {
+        QString kept = pText.left(gaps.at(i).second);
+        if (kept.trimmed().endsWith(var_Mark))
+            continue;
+        kept += var_Mark;
+        if (pMetrics.horizontalAdvance(kept) <= pWidth)
+            return kept;
+    }
+    return QString(var_Mark);
+}
+
+// The words of a reason say its outcome last ("… not found", "… no
+// permission"): those at its start give way first, "…" before the first
+// that stays. A detail from the system that ends it in brackets goes before
+// any of them ("(…)"), and with them once they give way: the tooltip holds
+// it. A path that is "…" goes with the words before it.
+QString func_KeepEnd(const QString& pText, const QFontMetrics& pMetrics, int pWidth)
+{
+    QString words = pText;
+    if (words.endsWith(QLatin1Char(')'))) {
+        const qsizetype open = words.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && words.at(open - 1).isSpace()) {
+            const QString detail = words.left(open) + QLatin1Char('(') + var_Mark + QLatin1Char(')');
+            if (pMetrics.horizontalAdvance(detail) <= pWidth)
+                return detail;
+            words = words.left(open).trimmed();
+        }
+    }
+    for (const QPair<int, int>& gap : func_Gaps(words)) {
+        if (words.mid(gap.second).startsWith(var_Mark))
+            continue;
+        const QString kept = var_Mark + words.mid(gap.first);
+        if (pMetrics.horizontalAdvance(kept) <= pWidth)
+            return kept;
+    }
+    return QString(var_Mark);
+}
+
+// What of pText fits pWidth px in pMetrics, cut as the class says; a text
+// whose outcome ends it (pOutcomeLast) keeps its end, any other its start.
+QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWidth, bool pOutcomeLast)
 {
     if (pMetrics.horizontalAdvance(pText) <= pWidth)
         return pText;
@@ -174,23 +236,19 @@ QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWi
             break;
         cuts[next].var_NameOnly = true;
     }
-    // Only then the words. The last of them say how it went ("not found",
-    // "in use by another program", "written with 5 drawing(s)"), with a path
-    // before them or without one, so those before them give way first, and
-    // a path that is "…" goes with them rather than stand as a second "…".
-    // A name alone (a program's: no white space) is cut in the middle, so
-    // that its start and its end stay longest. In a line narrower than "…"
-    // nothing shows.
+    // Only then the words, and only whole words: a part of a word or a
+    // number reads as another ("…2 part(s)" for 12). A name alone (a
+    // program's: no white space) is cut in the middle, so that its start and
+    // its end stay longest. In a line narrower than "…" nothing shows.
     const bool name = paths.isEmpty()
                       && std::none_of(pText.cbegin(), pText.cend(), [](QChar pChar) { return pChar.isSpace(); });
-    QString cut = pMetrics.elidedText(shown, name ? Qt::ElideMiddle : Qt::ElideLeft, pWidth);
-    if (!name && cut != shown && cut.startsWith(var_Mark)) {
-        qsizetype at = 1;
-        while (at < cut.size() && cut.at(at).isSpace())
-            ++at;
-        if (at < cut.size() && cut.at(at) == var_Mark)
-            cut.remove(0, at);
-    }
+    QString cut;
+    if (name)
+        cut = pMetrics.elidedText(shown, Qt::ElideMiddle, pWidth);
+    else if (pOutcomeLast)
+        cut = func_KeepEnd(shown, pMetrics, pWidth);
+    else
+        cut = func_KeepStart(shown, pMetrics, pWidth);
     return pMetrics.horizontalAdvance(cut) <= pWidth ? cut : QString();
 }
 } // namespace
@@ -206,6 +264,12 @@ void KR_StatusLine::func_SetText(const QString& pText)
     setToolTip(pText);
 }
 
+void KR_StatusLine::func_SetOutcomeLast(bool pLast)
+{
+    var_OutcomeLast = pLast;
+    update();
+}
+
 void KR_StatusLine::func_SetShortStates(const QStringList& pStates)
 {
     var_ShortStates = pStates;
@@ -214,7 +278,7 @@ void KR_StatusLine::func_SetShortStates(const QStringList& pStates)
 
 QString KR_StatusLine::func_ShownText() const
 {
-    return func_FitText(text(), fontMetrics(), func_TextRoom().width());
+    return func_FitText(text(), fontMetrics(), func_TextRoom().width(), var_OutcomeLast);
 }
 
 int KR_StatusLine::func_WordsWidth() const

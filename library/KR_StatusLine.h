@@ -15,13 +15,15 @@
 // of what is left, from the end of its own folder on ("…/folder/…name"),
 // then that folder too ("…name"), the name's end staying longest (a
 // device's "-if00", a file's time and kind). The words before and after the
-// path stay whole until then, so that what was done and its outcome ("not
-// found", "written", the counts) still read. When even they do not fit, the
-// words give way from the start of the text, with a path or without one, so
-// that its outcome stays longest; a name alone (no white space: a program's)
-// is cut in the middle with "…". Its least width holds the short states its
-// owner declares (its own words, never a text from elsewhere), or the "…"
-// alone: no text ever widens its bar or its window.
+// path stay whole until then. When even they do not fit, whole words give
+// way, never part of one, from where the text's meaning is not: a message
+// says its step and its counts first ("EST: 1 of 3 part(s) …"), so it loses
+// its end first; a reason says its outcome last ("… not found"), so it
+// loses its start first, and a detail from the system that ends it in
+// brackets before that. A name alone (no white space: a program's) is cut
+// in the middle with "…". Its least width holds the short states its owner
+// declares (its own words, never a text from elsewhere), or the "…" alone:
+// no text ever widens its bar or its window.
 // The whole text stays its text() and, set with func_SetText, its tooltip.
 class KR_LIBRARY_EXPORT KR_StatusLine : public QLabel
 {
@@ -32,6 +34,9 @@ public:
 
     // Sets the whole text as the line's text and tooltip.
     void func_SetText(const QString& pText);
+    // Whether its texts say their outcome last (a reason), so that they keep
+    // their end when cut; a message (the default) keeps its start.
+    void func_SetOutcomeLast(bool pLast);
     // The short texts the line shows whole at its least width.
     void func_SetShortStates(const QStringList& pStates);
     // What the line shows of its text at its width and font now.
@@ -54,6 +59,7 @@ private:
     int func_Around() const;
 
     QStringList var_ShortStates;
+    bool var_OutcomeLast = false;
 };
 
 #endif // KR_STATUSLINE_H

@@ -1316,7 +1316,7 @@ private slots:
         const QString reason = KR_StatusLineCheck::shownText(scannerText);
         const auto* reasonLine = qobject_cast<KR_StatusLine*>(scannerText);
         if (!scanner.isEmpty())
-            QCOMPARE(KR_StatusLineCheck::outcomeProblem(reasonLine, QStringLiteral(" not found")), QString());
+            QCOMPARE(KR_StatusLineCheck::outcomeProblem(reasonLine, QStringLiteral("not found")), QString());
         if (readable.contains(QStringLiteral("scanner")))
             QVERIFY2(reason.startsWith(QStringLiteral("Scanner port ")) && reason.endsWith(QStringLiteral(" not found")),
                      qPrintable(reason));
@@ -1337,28 +1337,98 @@ private slots:
         }
     }
 
+    // The office client on an older office screen, on one a little wider
+    // and on a laptop's, the scanner unplugged on its stable name: the
+    // nesting page's messages, which say their step and counts first, show
+    // them beside the scanner's reason, and no text of the bar shows a
+    // piece of a word or a number.
+    void messagesKeepTheirStepAndCounts_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("start");
+        const QString sorted = QStringLiteral("EST: 1 of 3 part(s) sorted into the machines' project folders");
+        const QString saved = QStringLiteral("Save DBase: 4 part(s), 0 stock part(s) and 3 slab(s) written to the database");
+        for (const QSize& screen : {QSize(1280, 1024), QSize(1300, 1024), QSize(1366, 768)}) {
+            QTest::addRow("sorted, %dx%d", screen.width(), screen.height())
+                << screen << sorted << QStringLiteral("EST: 1 of 3 part(s)");
+            QTest::addRow("saved, %dx%d", screen.width(), screen.height())
+                << screen << saved << QStringLiteral("Save DBase: 4 part(s),");
+        }
+    }
+    void messagesKeepTheirStepAndCounts()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, message);
+        QFETCH(QString, start);
+        const auto look = programLook();
+        KR_Thread_Scanner::var_PortName.clear();
+        ProgramWindow program(QStringLiteral("CLIENT"));
+        MainWindow& window = program.var_Window;
+        QVERIFY(program.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(screen);
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), screen, 30000);
+        program.openScanner(var_ScannerById);
+        QTRY_COMPARE_WITH_TIMEOUT(program.scannerText()->text(), ProgramWindow::scannerState(var_ScannerById), 30000);
+        window.statusBar()->showMessage(message);
+        auto* line = window.statusBar()->findChild<KR_StatusLine*>(QStringLiteral("var_StatusLine"));
+        QVERIFY(line);
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), message, 30000);
+        const auto problem = [&]() {
+            settleLayouts();
+            QString found = KR_StatusLineCheck::statusBarProblem(window, screen.width());
+            if (found.isEmpty())
+                found = KR_StatusLineCheck::startProblem(line, start);
+            if (found.isEmpty() && !line->func_ShownText().startsWith(start))
+                found = line->func_ShownText();
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
+    }
+
     // Restored, the office client sits at its least width on a laptop's
     // screen: the scanner's field still says each of its states whole, and
-    // how a reason for a scanner that is not there ends, and asks for no
-    // more room than they need. A reason there (port: as set, none when
-    // empty) ends with how it went (outcome), for a port named as the system
-    // lists it as for one named by its path.
+    // each reason's outcome in whole words, and asks for no more room than
+    // they need. A reason there (port: as set, none when empty; reason: as
+    // the scanner's thread says it, empty where the thread opens the port
+    // and finds no scanner) ends with how it went (outcome), for a port
+    // named as the system lists it as for one named by its path.
     void leastClientSaysTheScannerState_data()
     {
         QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("no scanner configured") << QString() << QString();
-        QTest::newRow("port as the system lists it, no scanner") << QStringLiteral("ttyUSB0")
-                                                                 << QStringLiteral(" not found");
-        QTest::newRow("stable name, unplugged") << var_ScannerById << QStringLiteral(" not found");
+        QTest::newRow("no scanner configured") << QString() << QString() << QString();
+        QTest::newRow("port as the system lists it, no scanner")
+            << QStringLiteral("ttyUSB0") << QString() << QStringLiteral("not found");
+        QTest::newRow("stable name, unplugged") << var_ScannerById << QString() << QStringLiteral("not found");
+        const QString ttyUSB0 = QStringLiteral("ttyUSB0");
+        QTest::newRow("port in use by another program")
+            << ttyUSB0 << QStringLiteral("Scanner port %1: in use by another program or no permission").arg(ttyUSB0)
+            << QStringLiteral("no permission");
+        QTest::newRow("stable name in use by another program")
+            << var_ScannerById
+            << QStringLiteral("Scanner port %1: in use by another program or no permission").arg(var_ScannerById)
+            << QStringLiteral("no permission");
+        const QString ttyS0 = QStringLiteral("ttyS0");
+        QTest::newRow("port that is no terminal")
+            << ttyS0
+            << QStringLiteral("Scanner port %1 cannot be opened (Inappropriate ioctl for device)").arg(ttyS0)
+            << QStringLiteral("cannot be opened");
+        QTest::newRow("stable name gone") << var_ScannerById
+                                          << QStringLiteral("Scanner port %1 gone").arg(var_ScannerById)
+                                          << QStringLiteral("gone");
     }
     void leastClientSaysTheScannerState()
     {
         QFETCH(QString, port);
+        QFETCH(QString, reason);
         QFETCH(QString, outcome);
         const auto listed = QSerialPortInfo::availablePorts();
         const auto there = [&port](const QSerialPortInfo& pInfo) { return pInfo.portName() == port; };
-        if (std::any_of(listed.cbegin(), listed.cend(), there))
+        if (reason.isEmpty() && std::any_of(listed.cbegin(), listed.cend(), there))
             QSKIP("a port of that name is there on this machine");
         const auto look = programLook();
         KR_Thread_Scanner::var_PortName.clear();
@@ -1381,21 +1451,28 @@ private slots:
             // Just the room of the widest state, whichever shows now.
             int widest = 0;
             for (const QString& state : {QStringLiteral("Stopped"), QStringLiteral("Running"), QStringLiteral("No scanner"),
-                                         QStringLiteral("\u2026 not found"), QStringLiteral("\u2026 gone")})
+                                         QStringLiteral("\u2026 not found"), QStringLiteral("\u2026 gone"),
+                                         QStringLiteral("\u2026 no permission"), QStringLiteral("\u2026 cannot be opened")})
                 widest = qMax(widest, text->fontMetrics().horizontalAdvance(state));
             if (text->contentsRect().width() != widest)
                 return QStringLiteral("%1 px for states of %2 px").arg(text->contentsRect().width()).arg(widest);
-            if (pState.isEmpty()) {
-                const QString shown = KR_StatusLineCheck::shownText(text);
-                return shown.endsWith(outcome.trimmed()) ? KR_StatusLineCheck::outcomeProblem(text, outcome) : shown;
-            }
-            return KR_StatusLineCheck::shownText(text) == pState ? QString() : KR_StatusLineCheck::shownText(text);
+            const QString shown = KR_StatusLineCheck::shownText(text);
+            if (pState.isEmpty())
+                return shown.endsWith(QLatin1Char(' ') + outcome) ? KR_StatusLineCheck::outcomeProblem(text, outcome)
+                                                                   : shown;
+            return shown == pState ? QString() : shown;
         };
         if (port.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(says(QStringLiteral("No scanner")), QString(), 30000);
-        } else {
+        } else if (reason.isEmpty()) {
             program.openScanner(port);
             QTRY_COMPARE_WITH_TIMEOUT(text->text(), ProgramWindow::scannerState(port), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(says(QString()), QString(), 30000);
+        } else {
+            // As the scanner's thread tells the window of the port.
+            KR_Thread_Scanner::var_PortName = port;
+            window.var_Status->slot_SPortStatusChanged(KR_Thread_Scanner::SERIALPORT_CLOSED, reason);
+            QCOMPARE(text->text(), reason);
             QTRY_COMPARE_WITH_TIMEOUT(says(QString()), QString(), 30000);
         }
         window.var_Status->slot_SPortStatusChanged(KR_Thread_Scanner::SERIALPORT_OPEN, QString());

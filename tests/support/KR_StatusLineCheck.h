@@ -182,13 +182,65 @@ inline QString wordsShareProblem(const QStatusBar* pBar)
     return QString();
 }
 
+// What is wrong with what pLine shows of its text: a piece of a word or of a
+// number beside a "…" (a piece of a path, or of a name alone, a program's
+// without white space, may show). A detail in brackets that ends the text
+// goes whole, shown as "(…)" or not at all. Empty when all is well.
+inline QString wordsProblem(const KR_StatusLine* pLine)
+{
+    const QChar mark(0x2026);
+    const QString text = pLine->text();
+    QString shown = pLine->func_ShownText();
+    if (shown == text || shown.isEmpty())
+        return QString();
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    if (!text.contains(space))
+        return QString();
+    const QString problem = QStringLiteral("\"%1\" shows \"%2\": a piece of a word").arg(text, pLine->func_ShownText());
+    shown.replace(QStringLiteral("(\u2026)"), QString(mark));
+    // Where the text's paths stand: they may give up any of their characters.
+    QList<bool> inPath(text.size(), false);
+    static const QRegularExpression pathWord(QStringLiteral(R"((?<!\S)(?:[A-Za-z]:)?[\\/]\S*)"));
+    for (QRegularExpressionMatchIterator it = pathWord.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        for (qsizetype at = match.capturedStart(); at < match.capturedEnd(); ++at)
+            inPath[at] = true;
+    }
+    const auto boundary = [&](qsizetype pAt) {
+        return pAt <= 0 || pAt >= text.size() || text.at(pAt - 1).isSpace() || text.at(pAt).isSpace()
+               || (inPath.at(pAt - 1) && inPath.at(pAt));
+    };
+    qsizetype from = 0;
+    const QStringList pieces = shown.split(mark);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString& piece = pieces.at(i);
+        if (piece.trimmed().isEmpty())
+            continue;
+        const qsizetype at = i == 0 ? (text.startsWith(piece) ? 0 : -1) : text.indexOf(piece, from);
+        if (at < 0)
+            return problem;
+        // Cut before it (all but the first piece) and after it (all but the
+        // last): there a word must end.
+        if ((i > 0 && !boundary(at)) || (i + 1 < pieces.size() && !boundary(at + piece.size())))
+            return problem;
+        from = at + piece.size();
+    }
+    // The last piece ends the text, or the words before a detail in
+    // brackets that goes whole.
+    static const QRegularExpression detail(QStringLiteral(R"(\s+\([^()]*\)$)"));
+    QString bare = text;
+    bare.remove(detail);
+    if (pieces.size() > 1 && !pieces.last().isEmpty() && !text.endsWith(pieces.last()) && !bare.endsWith(pieces.last()))
+        return problem;
+    return QString();
+}
+
 // What is wrong with what pLine shows of its text, a reason that ends with
-// its outcome pOutcome (" not found"): given the room of its words, it ends
-// with the outcome; short of that, it shows "…", then what fits of the
-// words before the outcome, a path in them "…", and of the outcome's end
-// as much as fits after "…" (to a px: the text's font measures in parts of
-// one); never a "…" that stands for nothing but another. Empty when all is
-// well.
+// its outcome pOutcome ("not found", "no permission"): with the room of "…"
+// and the outcome, the outcome shows in whole words where it ends the text
+// shown, or before a detail in brackets (whole or "(…)"); no piece of a
+// word shows (wordsProblem); never a "…" that stands for nothing but another.
+// Empty when all is well.
 inline QString outcomeProblem(const KR_StatusLine* pLine, const QString& pOutcome)
 {
     const QChar mark(0x2026);
@@ -202,16 +254,35 @@ inline QString outcomeProblem(const KR_StatusLine* pLine, const QString& pOutcom
     static const QRegularExpression markForMark(QStringLiteral("\u2026\\s*\u2026"));
     if (shown.contains(markForMark))
         return problem;
-    if (pLine->width() >= pLine->func_WordsWidth())
-        return shown.endsWith(pOutcome) ? QString() : problem;
-    if (metrics.horizontalAdvance(mark) > room)
-        return shown.isEmpty() ? QString() : problem;
-    qsizetype fits = pOutcome.size();
-    while (fits > 0 && metrics.horizontalAdvance(mark) + metrics.horizontalAdvance(pOutcome.right(fits)) > room - 1)
-        --fits;
-    const QString end = shown.mid(shown.lastIndexOf(mark) + 1);
-    if (!shown.startsWith(mark) || !text.endsWith(end) || end.size() < fits)
+    const QString words = wordsProblem(pLine);
+    if (!words.isEmpty())
+        return words;
+    if (metrics.horizontalAdvance(QString(mark) + QLatin1Char(' ') + pOutcome) > room)
+        return QString();
+    // The outcome ends it, or stands before the detail, whole or cut.
+    const QString end = QLatin1Char(' ') + pOutcome;
+    const QString tail = text.mid(text.lastIndexOf(end));
+    if (!shown.endsWith(end) && !shown.endsWith(end + QStringLiteral(" (\u2026)")) && !shown.endsWith(tail))
         return problem;
+    return QString();
+}
+
+// What is wrong with what pLine shows of its text, a message that says its
+// step and counts first (pStart: "EST: 1 of 3 part(s)"): with the room of
+// them and "…", it starts with them; no piece of a word shows
+// (wordsProblem). Empty when all is well.
+inline QString startProblem(const KR_StatusLine* pLine, const QString& pStart)
+{
+    const QString shown = pLine->func_ShownText();
+    if (shown == pLine->text())
+        return QString();
+    const QString words = wordsProblem(pLine);
+    if (!words.isEmpty())
+        return words;
+    const QFontMetricsF metrics(pLine->font());
+    const int room = pLine->contentsRect().width() - 2 * pLine->margin();
+    if (metrics.horizontalAdvance(pStart + QStringLiteral(" \u2026")) <= room && !shown.startsWith(pStart))
+        return QStringLiteral("\"%1\" in %2 px shows \"%3\"").arg(pLine->text()).arg(room).arg(shown);
     return QString();
 }
 
@@ -219,7 +290,8 @@ inline QString outcomeProblem(const KR_StatusLine* pLine, const QString& pOutcom
 // wide: the window wider than that or asking for more; a widget of the bar
 // beyond the window's right edge; a text of the bar beyond its room; a
 // status line that shows less than its text without the whole of it in its
-// tooltip, or while its bar had room for more (roomKeptFrom); a text of the
+// tooltip, or while its bar had room for more (roomKeptFrom), or showing a
+// piece of a word (wordsProblem); a text of the
 // program's own (a plain label) not shown whole; a status line given more
 // than its words, or losing more of them than the bar lacks, while the bar
 // is short of every text's words (wordsShareProblem). Empty when all is
@@ -258,6 +330,9 @@ inline QString statusBarProblem(const QMainWindow& pWindow, int pWidth)
             const QString kept = roomKeptFrom(bar, line);
             if (!kept.isEmpty())
                 return kept;
+            const QString words = wordsProblem(line);
+            if (!words.isEmpty())
+                return words;
         }
     }
     return wordsShareProblem(bar);

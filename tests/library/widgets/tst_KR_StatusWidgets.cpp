@@ -209,8 +209,10 @@ private slots:
         status.resize(least, status.height());
         status.show();
         QVERIFY(QTest::qWaitForWindowExposed(&status));
-        const QStringList own{QStringLiteral("Stopped"), QStringLiteral("Running"), QStringLiteral("No scanner"),
-                              QStringLiteral("\u2026 not found"), QStringLiteral("\u2026 gone")};
+        const QStringList own{QStringLiteral("Stopped"),          QStringLiteral("Running"),
+                              QStringLiteral("No scanner"),       QStringLiteral("\u2026 not found"),
+                              QStringLiteral("\u2026 gone"),      QStringLiteral("\u2026 no permission"),
+                              QStringLiteral("\u2026 cannot be opened")};
         for (const QString& word : own)
             QVERIFY2(label->fontMetrics().horizontalAdvance(word) <= label->contentsRect().width(),
                      qPrintable(QStringLiteral("\"%1\" in %2 px").arg(word).arg(label->contentsRect().width())));
@@ -229,8 +231,8 @@ private slots:
     }
 
     // A status line shows what fits of its text at the width and in the font
-    // it has, whenever they change: the start and the end of a long text
-    // with "…" between them. A path in the text gives up its characters
+    // it has, whenever they change: pieces of a long text, in order, with
+    // "…" between them. A path in the text gives up its characters
     // first: its leading folders, then the name after its own folder from
     // its start, then that folder, its name's end staying longest; the words
     // before and after it stay whole until it is "…" alone (pieces: what stays in sight in a line just wide
@@ -327,6 +329,8 @@ private slots:
         QFETCH(QString, showing);
         const QChar mark(0x2026);
         KR_StatusLine line;
+        // A scanner's reason says how it went last, as the scanner's field shows it.
+        line.func_SetOutcomeLast(text.startsWith(QStringLiteral("Scanner port ")));
         const int least = line.minimumSizeHint().width();
         line.func_SetText(text);
         QCOMPARE(line.text(), text);
@@ -377,39 +381,101 @@ private slots:
         QCOMPARE(line.func_ShownText(), text);
     }
 
-    // A scanner's reason keeps how it went at every width of its line,
-    // with the port named as the system lists it or by its path: cut, it
-    // shows "…" and the end of its words, and of its outcome as much as fits
-    // after "…" (KR_StatusLineCheck::outcomeProblem).
+    // A scanner's reason keeps how it went at every width of the scanner's
+    // field, with the port named as the system lists it or by its path: cut,
+    // it shows "…" and whole words of its end, its outcome whole from the
+    // field's least width on; a detail from the system that ends it goes
+    // first (KR_StatusLineCheck::outcomeProblem).
     void reasonKeepsItsOutcome_data()
     {
+        QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("outcome");
-        const QString notFound = QStringLiteral(" not found");
-        const QString inUse = QStringLiteral(" in use by another program or no permission");
-        const QString cannot = QStringLiteral(" cannot be opened (Inappropriate ioctl for device)");
-        QTest::newRow("not found, as listed") << QStringLiteral("Scanner port ttyUSB0 not found") << notFound;
+        const QString notFound = QStringLiteral("not found");
+        const QString inUse = QStringLiteral("Scanner port %1: in use by another program or no permission");
+        const QString cannot = QStringLiteral("Scanner port %1 cannot be opened (Inappropriate ioctl for device)");
         const QString byId = QStringLiteral("/dev/serial/by-id/usb-Scanner_Imaging_Mobility_1900_21034B4D25-if00");
-        QTest::newRow("not found, stable name") << QStringLiteral("Scanner port %1 not found").arg(byId) << notFound;
-        QTest::newRow("in use, as listed") << QStringLiteral("Scanner port COM3:") + inUse << inUse;
-        QTest::newRow("in use, by its path") << QStringLiteral("Scanner port /dev/ttyUSB0:") + inUse << inUse;
-        QTest::newRow("cannot be opened, as listed") << QStringLiteral("Scanner port ttyS0") + cannot << cannot;
-        QTest::newRow("cannot be opened, by its path") << QStringLiteral("Scanner port /dev/ttyS0") + cannot << cannot;
-        const QString gone = QStringLiteral(" gone");
-        QTest::newRow("gone, as listed") << QStringLiteral("Scanner port ttyACM0") + gone << gone;
-        QTest::newRow("gone, stable name") << QStringLiteral("Scanner port %1").arg(byId) + gone << gone;
+        const auto add = [](const QString& pPort, const QString& pReason, const QString& pOutcome, const char* pRow) {
+            QTest::newRow(pRow) << pPort << pReason.arg(pPort) << pOutcome;
+        };
+        add(QStringLiteral("ttyUSB0"), QStringLiteral("Scanner port %1 not found"), notFound, "not found, as listed");
+        add(byId, QStringLiteral("Scanner port %1 not found"), notFound, "not found, stable name");
+        add(QStringLiteral("COM3"), inUse, QStringLiteral("no permission"), "in use, as listed");
+        add(QStringLiteral("ttyUSB0"), inUse, QStringLiteral("no permission"), "in use, as listed on Linux");
+        add(QStringLiteral("/dev/ttyUSB0"), inUse, QStringLiteral("no permission"), "in use, by its path");
+        add(QStringLiteral("ttyS0"), cannot, QStringLiteral("cannot be opened"), "cannot be opened, as listed");
+        add(QStringLiteral("/dev/ttyS0"), cannot, QStringLiteral("cannot be opened"), "cannot be opened, by its path");
+        add(byId, cannot, QStringLiteral("cannot be opened"), "cannot be opened, stable name");
+        add(QStringLiteral("ttyACM0"), QStringLiteral("Scanner port %1 gone"), QStringLiteral("gone"), "gone, as listed");
+        add(byId, QStringLiteral("Scanner port %1 gone"), QStringLiteral("gone"), "gone, stable name");
     }
     void reasonKeepsItsOutcome()
     {
+        QFETCH(QString, port);
         QFETCH(QString, reason);
         QFETCH(QString, outcome);
+        KR_Thread_Scanner::var_PortName = port;
+        KR_Status status;
+        auto* line = status.findChild<KR_StatusLine*>(QStringLiteral("var_Text_BarCodeScanner"));
+        QVERIFY(line);
+        status.slot_SPortStatusChanged(KR_Thread_Scanner::SERIALPORT_CLOSED, reason);
+        QCOMPARE(line->text(), reason);
+        QCOMPARE(line->toolTip(), reason);
+        const int least = line->minimumSizeHint().width();
+        for (int width = least; width <= line->sizeHint().width(); ++width) {
+            line->resize(width, line->sizeHint().height());
+            const QString problem = KR_StatusLineCheck::outcomeProblem(line, outcome);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            if (width == least) {
+                const QString shown = line->func_ShownText();
+                QVERIFY2(shown.endsWith(QLatin1Char(' ') + outcome), qPrintable(shown));
+            }
+        }
+        KR_Thread_Scanner::var_PortName.clear();
+    }
+
+    // A message of the program's says its step and its counts first: at
+    // every width of its line it shows whole words from its start and "…"
+    // after them, a path in it "…" before any word goes, so that a count
+    // never reads as another (KR_StatusLineCheck::startProblem).
+    void messageKeepsItsStart_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("pointSize");
+        const QString sorted = QStringLiteral("EST: %1 of %2 part(s) sorted into the machines' project folders");
+        QTest::newRow("sorted") << sorted.arg(1).arg(3) << QStringLiteral("EST: 1 of 3 part(s)") << 0;
+        QTest::newRow("sorted, counts of two digits") << sorted.arg(5).arg(12) << QStringLiteral("EST: 5 of 12 part(s)") << 0;
+        QTest::newRow("sorted, a larger font") << sorted.arg(5).arg(12) << QStringLiteral("EST: 5 of 12 part(s)") << 16;
+        QTest::newRow("saved")
+            << QStringLiteral("Save DBase: 4 part(s), 0 stock part(s) and 3 slab(s) written to the database")
+            << QStringLiteral("Save DBase: 4 part(s),") << 0;
+        QTest::newRow("saved, counts of three digits")
+            << QStringLiteral("Save DBase: 112 part(s), 10 stock part(s) and 31 slab(s) written to the database")
+            << QStringLiteral("Save DBase: 112 part(s),") << 0;
+        QTest::newRow("written, with a path")
+            << QStringLiteral("Create CSV: /home/office/Korvane/network/nesting/Sessions/15-12-2026.iernMS/"
+                              "NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)")
+            << QStringLiteral("Create CSV:") << 0;
+    }
+    void messageKeepsItsStart()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, start);
+        QFETCH(int, pointSize);
         KR_StatusLine line;
-        line.func_SetText(reason);
+        if (pointSize > 0) {
+            QFont font = line.font();
+            font.setPointSize(pointSize);
+            line.setFont(font);
+        }
+        line.func_SetText(message);
         for (int width = line.minimumSizeHint().width(); width <= line.sizeHint().width(); ++width) {
             line.resize(width, line.sizeHint().height());
-            const QString problem = KR_StatusLineCheck::outcomeProblem(&line, outcome);
+            const QString problem = KR_StatusLineCheck::startProblem(&line, start);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
+        QCOMPARE(line.func_ShownText(), message);
     }
 
     // A bar short of room for its texts whole gives each the room of its
