@@ -1,5 +1,7 @@
 #include "Mode_Manifest.h"
 
+#include "KR_FieldFromStart.h"
+
 #include <QHeaderView>
 #include <QPalette>
 
@@ -32,12 +34,9 @@ QLineEdit* statusEdit(QWidget* pParent, const QString& pName, bool pReadOnly)
         edit->setFont(font);
         edit->setClearButtonEnabled(true);
     }
-    // A value wider than its field shows from its start (a line edit shows
-    // the end of a text it is given), and its tooltip holds it whole.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& pText) {
-        edit->setCursorPosition(0);
-        edit->setToolTip(pText);
-    });
+    // A value wider than its field shows from its start, and its tooltip
+    // holds it whole.
+    KR_FieldFromStart::func_Keep(edit);
     return edit;
 }
 

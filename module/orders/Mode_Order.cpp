@@ -11,6 +11,7 @@
 #include "KR_DxfR12_Order.h"
 #include "KR_DxfR12_Proxy_Layers.h"
 #include "KR_DxfR12_Scene.h"
+#include "KR_FieldFromStart.h"
 #include "KR_FileRequests.h"
 #include "KR_Item_Part.h"
 #include "KR_Item_Part_Errors.h"
@@ -138,6 +139,8 @@ Mode_Order::Mode_Order(QObject* pModule)
     Order::func_LoadOrderIcons();
 
     setupUi(this);
+    // The order's fields show their values from their start, whole in their tooltips.
+    KR_FieldFromStart::func_KeepFields(this);
     // Beside the docks on a small screen the parts stand above the drawing.
     TQuenlow_NS::func_FlowPageColumns(var_ScrollArea, horizontalLayout_Columns);
     var_TabWidget_SceneData->setCurrentIndex(0);

@@ -4,6 +4,7 @@
 #include "KR_AnswerWait.h"
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Tovik.h"
+#include "KR_FieldFromStart.h"
 #include "KR_FileRequests.h"
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
@@ -163,6 +164,8 @@ Mode_Terminal_CNC::Mode_Terminal_CNC(QObject* parent) : KR_ModeBase(parent)
     if (!QSqlDatabase::contains(var_Connection))
         QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_TovikQuenlow"), var_Connection);
     setupUi(this);
+    // The scanned part's fields show their values from their start, whole in their tooltips.
+    KR_FieldFromStart::func_KeepFields(this);
     func_CreateToolBar();
     var_Error->hide();
     var_AnswerWait = new KR_AnswerWait(this);

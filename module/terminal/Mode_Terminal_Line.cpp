@@ -1,6 +1,7 @@
 #include "Mode_Terminal_Line.h"
 
 #include "KR_AnswerWait.h"
+#include "KR_FieldFromStart.h"
 #include "KR_FileRequests.h"
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
@@ -176,6 +177,8 @@ Mode_Terminal_Line::Mode_Terminal_Line(QObject* parent) : KR_ModeBase(parent)
 {
     var_Model_PrgInfo = TQuenlow_NS::func_CreatePrgInfoModel(this);
     setupUi(this);
+    // The slab's fields show their values from their start, whole in their tooltips.
+    KR_FieldFromStart::func_KeepFields(this);
     func_CreateToolBar();
     if (!QSqlDatabase::contains(var_Connection))
         QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_TovikQuenlow"), var_Connection);

@@ -387,16 +387,23 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, mode);
         auto page = newPage();
+        QByteArray again = data;
         page->func_CommandAnswer(command, data);
         QWidget* widget = page->findChild<QWidget*>(field);
         QVERIFY(widget);
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             QCOMPARE(edit->text(), text);
             // Shown from its start in a field narrower than it, and whole
-            // in its tooltip.
+            // in its tooltip; also when the same answer comes again and
+            // the field is given the text it already holds.
             const int narrow = qMax(20, edit->fontMetrics().horizontalAdvance(text) / 2);
             edit->setMaximumWidth(narrow);
             edit->resize(narrow, edit->height());
+            edit->grab();
+            QCOMPARE(edit->cursorPositionAt(QPoint(0, edit->height() / 2)), 0);
+            QCOMPARE(edit->toolTip(), text);
+            page->func_CommandAnswer(command, again);
+            QCOMPARE(edit->text(), text);
             edit->grab();
             QCOMPARE(edit->cursorPositionAt(QPoint(0, edit->height() / 2)), 0);
             QCOMPARE(edit->toolTip(), text);

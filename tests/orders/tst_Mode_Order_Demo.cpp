@@ -1,4 +1,5 @@
 #include "KR_DemoNetwork.h"
+#include "KR_ManifestKeysCheck.h"
 #include "KR_TestDb.h"
 
 #include "Dialog_Errors_Parts.h"
@@ -17,12 +18,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QIcon>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -240,6 +244,72 @@ private slots:
             colours << page.var_ComboBox_Colour->itemText(row);
         QCOMPARE(colours, (QStringList{"Arctic White", "Calacatta Gold", "Concrete Grey", "Nero Black"}));
         QCOMPARE(page.var_ComboBox_Colour->currentText(), QStringLiteral("Arctic White"));
+    }
+
+    void fieldsShowTheirStart_data()
+    {
+        // The page's width in the office client's window: the window's less
+        // its margins (4), and less the Folders dock as it opens (276).
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("cut"); // the Minix field is narrower than the colours
+        QTest::newRow("office screen, no docks") << 1916 << false;
+        QTest::newRow("office screen, beside the Folders dock") << 1640 << true;
+        QTest::newRow("laptop screen, no docks") << 1362 << true;
+    }
+
+    // Today's quartz order with two colours opened on the page in the
+    // program's look (Fusion, 8 points, its style sheet) at the widths the
+    // office client gives it: its Minix colours, wider than their field
+    // beside a dock or on a laptop, show from their start, whole in the
+    // field's tooltip after what the field is; every other field of the
+    // order shows its value from its start too.
+    void fieldsShowTheirStart()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, cut);
+        const QFont font = QApplication::font();
+        const QString style = QApplication::style()->name();
+        QFont small = font;
+        small.setPointSize(8);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setFont(small);
+        QFile sheet(qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/resources/stylesheets/default.qss"));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        const auto look = qScopeGuard([font, style]() {
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+            QApplication::setStyle(style);
+        });
+
+        var_Boxes.clear();
+        Mode_Order page(nullptr);
+        page.func_LoadData();
+        page.resize(width, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QByteArray data = QStringLiteral("%1|100240|0|tester").arg(var_Today.toString(Qt::ISODate)).toUtf8();
+        QVERIFY(page.func_ReservationAnswer(data));
+        QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.join(QLatin1Char('\n'))));
+        QLineEdit* minix = page.var_LineEdit_MinixColours;
+        const QString colours = QStringLiteral("ARCTIC WHITE, CONCRETE GREY");
+        QCOMPARE(minix->text(), colours);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (cut)
+            QVERIFY2(!KR_ManifestKeysCheck::fieldsCut({minix}).isEmpty(), qPrintable(QString::number(minix->width())));
+        QStringList shownLater;
+        for (QLineEdit* field : {page.var_LineEdit_Manifest, page.var_LineEdit_Order, minix, page.var_Suspend_Status,
+                                 page.var_Suspend_User, page.var_Suspend_Details, page.var_Suspend_Time}) {
+            field->grab();
+            const int from = field->cursorPositionAt(QPoint(0, field->height() / 2));
+            if (field->cursorPosition() != 0 || from != 0)
+                shownLater << QStringLiteral("%1 \"%2\" from %3, cursor at %4")
+                                  .arg(field->objectName(), field->text())
+                                  .arg(from)
+                                  .arg(field->cursorPosition());
+        }
+        QCOMPARE(shownLater.join(QStringLiteral("; ")), QString());
+        QCOMPARE(minix->toolTip(), QStringLiteral("Minix Colours: ") + colours);
     }
 };
 

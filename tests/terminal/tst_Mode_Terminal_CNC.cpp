@@ -767,6 +767,39 @@ private slots:
         QCOMPARE(page->var_LEdit_Order->text(), QString::fromLatin1(code.left(3)));
     }
 
+    // A scanned part's values show from their start, in fields narrower than
+    // them too, when the part is scanned again as well, and whole in the
+    // fields' tooltips.
+    void scannedPartFromStart()
+    {
+        auto page = screen();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        scan(*page, "777_X_A");
+        const QStringList texts = fields(*page);
+        QCOMPARE(texts, (QStringList{"16-03-2024", "777", "A", "UPSTAND", "QZBLK30", "600.0", "100.0", "30.0", "NEW", "JET"}));
+        const QList<QLineEdit*> edits{page->var_ScannedData, page->var_LEdit_Manifest, page->var_LEdit_Order,
+                                      page->var_LEdit_Part, page->var_LEdit_Type, page->var_LEdit_SKU,
+                                      page->var_LEdit_Lenght, page->var_LEdit_Width, page->var_LEdit_Thick,
+                                      page->var_LEdit_Objects, page->var_LEdit_ProdPath};
+        for (QLineEdit* edit : edits)
+            edit->setFixedWidth(qMax(20, edit->fontMetrics().horizontalAdvance(edit->text()) / 2));
+        scan(*page, "777_X_A");
+        QCOMPARE(fields(*page), texts);
+        QStringList shownLater;
+        for (QLineEdit* edit : edits) {
+            edit->grab();
+            const int from = edit->cursorPositionAt(QPoint(0, edit->height() / 2));
+            if (edit->cursorPosition() != 0 || from != 0 || edit->toolTip() != edit->text())
+                shownLater << QStringLiteral("%1 \"%2\" from %3, cursor at %4, tooltip \"%5\"")
+                                  .arg(edit->objectName(), edit->text())
+                                  .arg(from)
+                                  .arg(edit->cursorPosition())
+                                  .arg(edit->toolTip());
+        }
+        QCOMPARE(shownLater.join(QStringLiteral("; ")), QString());
+    }
+
     // Blank scans change nothing; with "CNC Mode" off a scan shows only the
     // code; switching the mode clears the screen.
     void modeAndBlankScans()

@@ -413,6 +413,31 @@ private slots:
         page->func_UtilizeMode();
     }
 
+    // The chosen program's slab shows in its fields from their start, when
+    // the program is chosen again as well, and whole in their tooltips.
+    void slabFieldsFromStart()
+    {
+        auto page = screen();
+        QTRY_COMPARE_WITH_TIMEOUT(listed(*page).size(), 3, 30000);
+        const QList<QLineEdit*> edits{page->var_LineEdit_Slab_Lenght, page->var_LineEdit_Slab_Width,
+                                      page->var_LineEdit_Slab_Thickness, page->var_LineEdit_ExtraUpstands_Qty};
+        QStringList shownLater;
+        for (int time = 0; time < 2; ++time) {
+            page->var_ListView_JobList->setCurrentIndex(QModelIndex());
+            selectProgram(*page, QStringLiteral("QZWHT20_0002"));
+            QCOMPARE(page->var_LineEdit_Slab_Lenght->text(), QStringLiteral("3050"));
+            for (QLineEdit* edit : edits) {
+                if (edit->cursorPosition() != 0 || edit->toolTip() != edit->text())
+                    shownLater << QStringLiteral("%1 \"%2\" cursor at %3, tooltip \"%4\"")
+                                      .arg(edit->objectName(), edit->text())
+                                      .arg(edit->cursorPosition())
+                                      .arg(edit->toolTip());
+            }
+        }
+        QCOMPARE(shownLater.join(QStringLiteral("; ")), QString());
+        page->func_UtilizeMode();
+    }
+
     // All Labels: the top rows in table order and the stock upstand row;
     // Selected never adds it; Stock Upstands prints only it. Printed to PDF.
     void labels()
