@@ -156,9 +156,9 @@ fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     # Ctrl-C reaches the server as well; a stop signal to this script is
     # passed on to it. Either way it stops in order, and this script ends
-    # with it.
-    echo "Server instance demo on 127.0.0.1:$server_port; log in $logs. Ctrl-C stops it."
+    # with it. The signals are passed on from before it says so.
     trap 'process_signal INT "$server_mark" 2>/dev/null || true' INT TERM
+    echo "Server instance demo on 127.0.0.1:$server_port; log in $logs. Ctrl-C stops it."
     status=0
     wait $server || status=$?
     while process_is "$server_mark"; do
