@@ -2,12 +2,18 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTableView>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace Manifests
 {
@@ -21,6 +27,23 @@ QPen cosmeticPen(const QPainter* pPainter, const QColor& pColour)
     pen.setColor(pColour);
     return pen;
 }
+
+// The room a cell's texts have: the cell's width, and in the column a view
+// shows from its start no more of it than the view's viewport holds there,
+// wherever the view is scrolled to.
+int shownRoom(const QStyleOptionViewItem& pOption, const QModelIndex& pIndex)
+{
+    const int width = pOption.rect.width();
+    const auto* view = qobject_cast<const QAbstractItemView*>(pOption.widget);
+    const QHeaderView* columns = nullptr;
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        columns = tree->header();
+    else if (const auto* table = qobject_cast<const QTableView*>(view))
+        columns = table->horizontalHeader();
+    if (!columns || columns->sectionPosition(pIndex.column()) != 0)
+        return width;
+    return qMin(width, view->viewport()->width() - (pOption.rect.left() + columns->offset()));
+}
 } // namespace
 
 bool func_IsUserCheckable(const QModelIndex& pIndex)
@@ -33,6 +56,15 @@ bool func_IsUserCheckable(const QModelIndex& pIndex)
         return false;
     const QStandardItem* item = source->itemFromIndex(proxy->mapToSource(pIndex));
     return item && item->flags().testFlag(Qt::ItemIsUserCheckable);
+}
+
+QString func_ShownText(const CellText& pText)
+{
+    const QFontMetrics metrics(pText.var_Font);
+    const int width = pText.var_TextRect.width();
+    if (metrics.horizontalAdvance(pText.var_Text) <= width)
+        return pText.var_Text;
+    return metrics.elidedText(pText.var_Text, Qt::ElideMiddle, width);
 }
 
 void func_PaintTexts(QPainter* pPainter, const QStyleOptionViewItem& pOption, const QList<CellText>& pTexts)
@@ -55,7 +87,7 @@ void func_PaintTexts(QPainter* pPainter, const QStyleOptionViewItem& pOption, co
         }
         pPainter->drawPath(path);
         pPainter->setFont(text.var_Font);
-        pPainter->drawText(textRect, text.var_Alignment, text.var_Text);
+        pPainter->drawText(textRect, text.var_Alignment, func_ShownText(text));
     }
 }
 
@@ -75,15 +107,15 @@ QSize KR_Delegate_Base::func_LayoutTexts(const QStyleOptionViewItem& pOption, co
     const QVariantList colours = pIndex.data(Qt::UserRole + 3).toList();
     const QVariantList aligns = pIndex.data(Qt::UserRole + 5).toList();
     int stretch = pIndex.data(Qt::UserRole + 4).toInt();
-    const QVariant fontValue = pIndex.data(Qt::FontRole);
-    const QFont font = fontValue.isValid() ? fontValue.value<QFont>() : QFont();
+    // The row's own font over the view's: the texts are measured in the font they are painted in.
+    const QFont font = pIndex.data(Qt::FontRole).value<QFont>().resolve(pOption.font);
     const bool checkable = func_IsUserCheckable(pIndex);
     if (stretch >= texts.size())
         stretch = int(texts.size()) - 1;
     if (stretch < 0)
         stretch = 0;
 
-    const QFontMetrics& metrics = pOption.fontMetrics;
+    const QFontMetrics metrics(font);
     QRect bounds;
     int x = 0;
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -91,7 +123,7 @@ QSize KR_Delegate_Base::func_LayoutTexts(const QStyleOptionViewItem& pOption, co
         entry.var_Text = texts.at(i).trimmed();
         const QRect textBounds = metrics.boundingRect(texts.at(i));
         const QRect probe = metrics.boundingRect(QString(widths.value(i).toInt(), QLatin1Char('O')));
-        const int w = qMax(textBounds.width(), probe.width());
+        const int w = std::max({textBounds.width(), metrics.horizontalAdvance(entry.var_Text), probe.width()});
         const int h = qMax(textBounds.height(), probe.height());
         entry.var_TextRect = QRect(x, 0, w, h);
         entry.var_BoxRect = QRect(x - 5, 0, w + 10, h);
@@ -118,7 +150,8 @@ QSize KR_Delegate_Base::func_LayoutTexts(const QStyleOptionViewItem& pOption, co
         }
         bounds.setWidth(bounds.width() + gap);
     }
-    const int extra = pOption.rect.width() - bounds.width();
+    const int room = shownRoom(pOption, pIndex);
+    const int extra = room - bounds.width();
     if (extra > 0) {
         for (qsizetype i = 0; i < pTexts->size(); ++i) {
             CellText& entry = (*pTexts)[i];
@@ -130,9 +163,22 @@ QSize KR_Delegate_Base::func_LayoutTexts(const QStyleOptionViewItem& pOption, co
                 entry.var_BoxRect.translate(extra, 0);
             }
         }
-        bounds.setWidth(pOption.rect.width());
+    } else if (extra < 0 && pOption.rect.width() > 0) {
+        // Short of room, the stretching text gives up what the cell lacks,
+        // down to the room of a "…", and is drawn cut, so that the boxes
+        // after it stay within what is shown of the cell.
+        CellText& key = (*pTexts)[stretch];
+        const int least = metrics.horizontalAdvance(QChar(0x2026));
+        const int give = qMin(-extra, qMax(0, key.var_TextRect.width() - least));
+        key.var_TextRect.setWidth(key.var_TextRect.width() - give);
+        key.var_BoxRect.setWidth(key.var_BoxRect.width() - give);
+        for (qsizetype i = stretch + 1; i < pTexts->size(); ++i) {
+            (*pTexts)[i].var_TextRect.translate(-give, 0);
+            (*pTexts)[i].var_BoxRect.translate(-give, 0);
+        }
     }
-    return bounds.size();
+    // The cell asks for the room of its whole texts, or keeps the width it has.
+    return QSize(qMax(bounds.width(), pOption.rect.width()), bounds.height());
 }
 
 QSize KR_Delegate_Base::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -21,6 +21,10 @@ struct CellText
     QFont var_Font;
 };
 
+// The text as it is drawn in its rectangle: whole where it fits, else cut in
+// its middle with "…", so that its start and its end stay.
+TQUENLOW_EXPORT QString func_ShownText(const CellText& pText);
+
 // Draws the boxes and texts of a cell.
 TQUENLOW_EXPORT void func_PaintTexts(QPainter* pPainter, const QStyleOptionViewItem& pOption,
                                      const QList<CellText>& pTexts);

@@ -84,6 +84,13 @@ QVariant KR_ManifestItem_Root::data(int role) const
         case KIND_PART: return func_Value(Qt::UserRole + 10).toString();
         default: return QString();
         }
+    // An order's number or a part, whole: a narrow view shows it cut.
+    case Qt::ToolTipRole:
+        switch (kind) {
+        case KIND_ORDER: return func_Value(Qt::UserRole + 9).toString().trimmed();
+        case KIND_PART: return func_Value(Qt::UserRole + 10).toString().trimmed();
+        default: return func_BaseData(role);
+        }
     default: return func_BaseData(role);
     }
 }

@@ -217,6 +217,7 @@ int leastTreeWidth(const QTreeView* pTree, const KR_Delegate_Base* pDelegate)
         const Row rows[] = {{dateIndex, 0, arrow}, {shown.index(0, 0, dateIndex), 1, arrow + pTree->indentation()}};
         QStyleOptionViewItem option;
         option.initFrom(pTree);
+        option.font = pTree->font();
         option.rect = QRect();
         int column = 0;
         for (const Row& row : rows)

@@ -917,20 +917,28 @@ private slots:
     // and the parts' fields the chosen order's whole date and number, also
     // that of an order whose number is longer than the plant's usual six
     // digits; on the office screen the page has room for it without
-    // scrolling sideways.
+    // scrolling sideways. An order's number of twenty characters reads in
+    // the tree whole, or cut in its middle with "…" and whole in its tooltip,
+    // never as another order's.
     void manifestKeysShownWhole_data()
     {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<bool>("nesting");
+        QTest::addColumn<QString>("longer");
         QTest::addColumn<bool>("room");
-        QTest::newRow("laptop, 1366x768") << QSize(1366, 768) << false << false;
-        QTest::newRow("office, 1920x1080") << QSize(1920, 1080) << false << true;
-        QTest::newRow("laptop, Nesting: ticked") << QSize(1366, 768) << true << false;
+        const QString nine = QStringLiteral("SO8130001");
+        const QString twenty = QStringLiteral("SO8130001-REWORK-A12");
+        QTest::newRow("laptop, 1366x768") << QSize(1366, 768) << false << nine << false;
+        QTest::newRow("office, 1920x1080") << QSize(1920, 1080) << false << nine << true;
+        QTest::newRow("laptop, Nesting: ticked") << QSize(1366, 768) << true << nine << false;
+        QTest::newRow("laptop, a 20-character order") << QSize(1366, 768) << false << twenty << false;
+        QTest::newRow("office, a 20-character order") << QSize(1920, 1080) << false << twenty << true;
     }
     void manifestKeysShownWhole()
     {
         QFETCH(QSize, screen);
         QFETCH(bool, nesting);
+        QFETCH(QString, longer);
         QFETCH(bool, room);
         const auto look = programLook();
         Client client;
@@ -992,7 +1000,6 @@ private slots:
 
         // An order with a longer number arrives under the chosen order's
         // date, as the page's loader brings it, and is chosen.
-        const QString longer = QStringLiteral("SO8130001");
         const QModelIndex dateIndex = tree->currentIndex().parent();
         QVERIFY(dateIndex.isValid());
         Manifests::ManifestSnapshot arriving;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Manifests;
 
 // The manifest delegates: box layout and what each paints.
@@ -35,11 +37,20 @@ class tst_KR_Delegate_Manifests : public QObject
         return var_Model->var_Proxy.mapFromSource(pItem->index().siblingAtColumn(pColumn));
     }
 
-    // The width of a text as the layout measures it.
+    // The bold font a root cell paints its texts in.
+    static QFont rootFont()
+    {
+        QFont font = QApplication::font();
+        font.setBold(true);
+        return font;
+    }
+
+    // The width of a root cell's text as the layout measures it: in the font it is painted in.
     int measured(const QString& pText, int pLetters) const
     {
-        const QFontMetrics metrics(QApplication::font());
-        return qMax(metrics.boundingRect(pText).width(), metrics.boundingRect(QString(pLetters, 'O')).width());
+        const QFontMetrics metrics(rootFont());
+        return std::max({metrics.boundingRect(pText).width(), metrics.horizontalAdvance(pText),
+                         metrics.boundingRect(QString(pLetters, 'O')).width()});
     }
 
     static QRgb rgb(const QColor& pColour) { return pColour.rgba(); }
@@ -107,6 +118,73 @@ private slots:
         QCOMPARE(texts[2].var_Colour, QColor(0xFF, 0x00, 0xFF));
         QVERIFY(texts[1].var_Font.bold());
         QCOMPARE(texts[1].var_Alignment, int(Qt::AlignCenter));
+    }
+
+    void longKey_data()
+    {
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<double>("lacking");
+        QTest::newRow("as wide as it asks") << false << 0.0;
+        QTest::newRow("a little short") << false << 0.05;
+        QTest::newRow("check box, a little short") << true << 0.05;
+        QTest::newRow("half short") << false << 0.5;
+        QTest::newRow("at its least") << false << 1.0;
+    }
+
+    // A twenty-character order in a cell that lacks the share "lacking" of
+    // what the number can give up (all but a "…"): the cell still asks for
+    // the room of the whole number, which it shows whole where it has it;
+    // short of it, the number is cut in its middle with "…", keeping its
+    // start and its end, drawn within its box, and the boxes after it stay
+    // within the cell. The row's tooltip holds the whole number.
+    void longKey()
+    {
+        QFETCH(bool, checkable);
+        QFETCH(double, lacking);
+        const QString number = QStringLiteral("SO8130001-REWORK-A12");
+        var_Order->setData(number, Qt::UserRole + 9);
+        var_Model->func_SetCheckable(checkable);
+        KR_Delegate_Root delegate;
+        const QModelIndex index = proxyIndex(var_Order);
+        const int natural = delegate.sizeHint(option(0), index).width();
+        const int least = QFontMetrics(rootFont()).horizontalAdvance(QChar(0x2026));
+        const int lack = qRound(lacking * (measured(number, 10) - least));
+        const int width = natural - lack;
+        QCOMPARE(delegate.sizeHint(option(width), index).width(), natural);
+        QList<CellText> texts;
+        delegate.func_LayoutTexts(option(width), index, &texts);
+        QCOMPARE(texts.size(), 3);
+        const CellText& key = texts.at(1);
+        QCOMPARE(key.var_Text, number);
+        QVERIFY(key.var_Font.bold());
+        const QString shown = func_ShownText(key);
+        const int drawn = QFontMetrics(key.var_Font).horizontalAdvance(shown);
+        QVERIFY2(drawn <= key.var_TextRect.width(), qPrintable(QStringLiteral("\"%1\" is %2 px in %3 px")
+                                                                   .arg(shown)
+                                                                   .arg(drawn)
+                                                                   .arg(key.var_TextRect.width())));
+        if (lack == 0) {
+            QCOMPARE(shown, number);
+        } else {
+            const qsizetype mark = shown.indexOf(QChar(0x2026));
+            QVERIFY2(mark >= 0 && number.startsWith(shown.left(mark)) && number.endsWith(shown.mid(mark + 1)),
+                     qPrintable(shown));
+        }
+        const int end = texts.at(2).var_BoxRect.right();
+        QVERIFY2(end < width, qPrintable(QStringLiteral("R box ends at %1 of a %2 px cell").arg(end).arg(width)));
+        QCOMPARE(index.data(Qt::ToolTipRole).toString(), number);
+
+        // Painted, nothing but the order's frame on the cell's edge lies past the cell.
+        QImage image(width + 60, 20, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            delegate.paint(&painter, option(width), index);
+        }
+        for (int x = width + 1; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                QVERIFY2(image.pixel(x, y) == rgb(QColor(Qt::white)),
+                         qPrintable(QStringLiteral("painted at %1,%2 past a %3 px cell").arg(x).arg(y).arg(width)));
     }
 
     void noTexts()

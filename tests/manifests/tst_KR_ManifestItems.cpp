@@ -254,6 +254,30 @@ private slots:
         QTEST(got.sort, "sort");
     }
 
+    // A root cell's tooltip holds the whole key it shows, where the tree
+    // cuts it: an order's number, a part's name; a date has none.
+    void keyTooltips_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("date") << 0 << int(Qt::UserRole + 8) << QVariant(QDate(2026, 3, 4)) << QString();
+        QTest::newRow("order") << 1 << int(Qt::UserRole + 9) << QVariant(" SO8130001-REWORK-A12 ")
+                               << QString("SO8130001-REWORK-A12");
+        QTest::newRow("part") << 2 << int(Qt::UserRole + 10) << QVariant("SO8130001-REWORK-A12-P1")
+                              << QString("SO8130001-REWORK-A12-P1");
+    }
+    void keyTooltips()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, role);
+        QFETCH(QVariant, value);
+        KR_ManifestItem_Root cell(kind);
+        cell.setData(value, role);
+        QTEST(cell.data(Qt::ToolTipRole).toString(), "tip");
+    }
+
     // Stored times are UTC and shown in local time.
     void localTimes()
     {

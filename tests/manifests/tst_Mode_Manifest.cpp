@@ -498,6 +498,9 @@ private slots:
     // order's number too), in the font they have, also in one a style sheet
     // gives them after the page was made: the keys show whole, the page
     // scrolls sideways to them, and each field's tooltip holds its value.
+    // An order's number of twenty characters reads whole in the tree, or,
+    // where the tree lacks room for it, cut in its middle with "…" and
+    // whole in its row's tooltip.
     void keysWholeInTheirFont_data()
     {
         QTest::addColumn<QString>("sheet");
@@ -507,6 +510,10 @@ private slots:
         QTest::newRow("a larger font") << larger << QStringLiteral("100240");
         QTest::newRow("a longer order") << QString() << QStringLiteral("SO8130001");
         QTest::newRow("a longer order, a larger font") << larger << QStringLiteral("SO8130001");
+        QTest::newRow("a 20-character order") << QString() << QStringLiteral("SO8130001-REWORK-A12");
+        QTest::newRow("a 20-character order, a larger font") << larger << QStringLiteral("SO8130001-REWORK-A12");
+        QTest::newRow("a much larger font") << QStringLiteral("QTreeView, QLineEdit { font-size: 20pt; }")
+                                            << QStringLiteral("100240");
     }
     void keysWholeInTheirFont()
     {

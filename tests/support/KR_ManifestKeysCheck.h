@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QModelIndex>
 #include <QString>
@@ -14,10 +15,13 @@
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 
+#include <algorithm>
+
 // Whether the manifest page shows its keys (a date, an order's number)
-// whole, as the user sees them: in the tree, where its delegate draws a
-// row's key against the tree's viewport; in a field, its text against the
-// width the field shows text in.
+// as the user sees them: in the tree, where its delegate draws a row's key
+// against the tree's viewport, whole or visibly cut with the whole key in
+// its tooltip; in a field, whole, its text against the width the field
+// shows text in.
 namespace KR_ManifestKeysCheck
 {
 // The width in which a line edit shows its text: its contents less the
@@ -53,12 +57,19 @@ inline QString fieldsCut(const QList<const QLineEdit*>& pFields)
     return cuts.join(QStringLiteral("; "));
 }
 
-// Where the key of a row of the tree's first column is drawn in its
-// viewport, when it is not shown whole; empty when it is.
+// How the key of a row of the tree's first column is drawn when it is not
+// shown as it should be; empty when it is. A key is shown whole, or, where
+// the tree shows less of its cell than its texts ask for, cut in its middle
+// with "…" (its start and its end kept) and whole in the row's tooltip;
+// either way what is drawn lies within its box, its cell and the tree's
+// viewport, so that no piece of it is clipped.
 inline QString keyCut(const QTreeView* pTree, const Manifests::KR_Delegate_Base* pDelegate, const QModelIndex& pIndex)
 {
+    // The option the tree paints the row with.
     QStyleOptionViewItem option;
     option.initFrom(pTree);
+    option.font = pTree->font();
+    option.widget = pTree;
     option.rect = pTree->visualRect(pIndex);
     QList<Manifests::CellText> texts;
     pDelegate->func_LayoutTexts(option, pIndex, &texts);
@@ -67,18 +78,50 @@ inline QString keyCut(const QTreeView* pTree, const Manifests::KR_Delegate_Base*
     if (texts.size() <= at)
         return QStringLiteral("no key");
     const Manifests::CellText& key = texts.at(at);
+    const QString whole = key.var_Text;
+    const QString shown = Manifests::func_ShownText(key);
+    if (shown != whole) {
+        // Where the tree shows of the cell, from its start, as much as its
+        // texts ask for, less what the key's box holds beside the whole key,
+        // the key is shown whole.
+        QStyleOptionViewItem asked = option;
+        asked.rect = QRect();
+        QList<Manifests::CellText> natural;
+        const int asks = pDelegate->func_LayoutTexts(asked, pIndex, &natural).width();
+        const int slack = natural.value(at).var_TextRect.width() - QFontMetrics(key.var_Font).horizontalAdvance(whole);
+        const int needed = asks - slack;
+        const int room = std::min(option.rect.width(),
+                                  pTree->viewport()->width() - (option.rect.left() + pTree->header()->offset()));
+        if (room >= needed)
+            return QStringLiteral("%1 drawn \"%2\" with %3 px shown of its cell, where %4 px hold it whole")
+                .arg(whole, shown)
+                .arg(room)
+                .arg(needed);
+        const QString tip = pIndex.data(Qt::ToolTipRole).toString();
+        const qsizetype mark = shown.indexOf(QChar(0x2026));
+        const bool middle = mark > 0 && mark < shown.size() - 1 && shown.count(QChar(0x2026)) == 1
+                            && whole.startsWith(shown.left(mark)) && whole.endsWith(shown.mid(mark + 1));
+        if (!middle || tip != whole)
+            return QStringLiteral("%1 drawn \"%2\" with the tooltip \"%3\"").arg(whole, shown, tip);
+    }
     const QRect box = key.var_TextRect.translated(option.rect.topLeft());
-    const int width = QFontMetrics(key.var_Font).horizontalAdvance(key.var_Text);
+    const int width = QFontMetrics(key.var_Font).horizontalAdvance(shown);
     // Centred in its box, as the delegate draws it.
     const int left = box.left() + (box.width() - width) / 2;
-    const int viewport = pTree->viewport()->width();
-    if (left >= 0 && left + width <= viewport)
+    const int from = std::max({0, box.left(), option.rect.left()});
+    const int to = std::min({pTree->viewport()->width(), box.right() + 1, option.rect.right() + 1}) - 1;
+    if (left >= from && left + width - 1 <= to)
         return QString();
-    return QStringLiteral("%1 at %2..%3 of 0..%4").arg(key.var_Text).arg(left).arg(left + width - 1).arg(viewport - 1);
+    return QStringLiteral("%1 drawn \"%2\" at %3..%4 of %5..%6")
+        .arg(whole, shown)
+        .arg(left)
+        .arg(left + width - 1)
+        .arg(from)
+        .arg(to);
 }
 
 // The keys of the tree's rows (every date, the orders of the dates that are
-// open) that are not shown whole; empty when all are.
+// open) that are not shown whole or visibly cut; empty when all are.
 inline QString treeCut(const QTreeView* pTree, const Manifests::KR_Delegate_Base* pDelegate)
 {
     const QAbstractItemModel* model = pTree->model();
