@@ -528,10 +528,22 @@ public:
         return var_Socket.waitForConnected(30000);
     }
 
+    // Sends the bytes whole, waiting up to 30 s for the server to take them.
+    // A wait for written bytes ends once some are written: what the system
+    // did not take then would stay in the socket until it is waited on again,
+    // which a test that reads another peer meanwhile never does.
     bool sendRaw(const QByteArray& pBytes)
     {
         var_Socket.write(pBytes);
-        return var_Socket.waitForBytesWritten(30000) || var_Socket.bytesToWrite() == 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (var_Socket.bytesToWrite() > 0 && var_Socket.state() == QAbstractSocket::ConnectedState) {
+            const int left = 30000 - static_cast<int>(timer.elapsed());
+            if (left <= 0)
+                break;
+            var_Socket.waitForBytesWritten(qMin(left, 100));
+        }
+        return var_Socket.bytesToWrite() == 0;
     }
 
     bool send(int pCommand, const QByteArray& pData = QByteArray())
