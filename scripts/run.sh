@@ -156,12 +156,17 @@ fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     # Ctrl-C reaches the server as well; a stop signal to this script is
     # passed on to it. Either way it stops in order, and this script ends
-    # with it. The signals are passed on from before it says so.
-    trap 'process_signal INT "$server_mark" 2>/dev/null || true' INT TERM
+    # with it. The signals are passed on from before it says so. A signal
+    # ends the wait at once (its status then is the signal's); the wait is
+    # taken up again until it gives the server's own status, which it does
+    # once the server has ended, even when it ended before that.
+    stopping=0
+    trap 'stopping=1; process_signal INT "$server_mark" 2>/dev/null || true' INT TERM
     echo "Server instance demo on 127.0.0.1:$server_port; log in $logs. Ctrl-C stops it."
     status=0
     wait $server || status=$?
-    while process_is "$server_mark"; do
+    while [ $stopping = 1 ] && [ $status -gt 128 ]; do
+        stopping=0
         status=0
         wait $server || status=$?
     done

@@ -211,6 +211,20 @@ check_case held_port_without_display "$held" "" 1 "port $held is held by python3
 check_case held_port_with_display "$held" ":99" 1 "port $held is held by python3 (pid $holder)" 0
 check_case listening_without_display "$free" "" 0 "Server instance demo on 127.0.0.1:$free" 0
 check_case listening_with_display "$free" ":99" 0 "Server instance demo on 127.0.0.1:$free" 1
+# A server that has ended, and been reaped, before the script looks again
+# after passing on the stop signal (a busy machine's order of things): the
+# script still ends with the server's own status. Its signal helper here
+# returns only once the signalled process is gone.
+cp "$tree/scripts/processes.sh" "$work/processes.sh"
+cat >> "$tree/scripts/processes.sh" <<'SLOW'
+eval "signal_at_once() $(declare -f process_signal | tail -n +2)"
+process_signal() {
+    signal_at_once "$@" || return
+    [ "$1" != INT ] || for _ in $(seq 1 300); do [ -e "/proc/${2%%:*}" ] || break; sleep 0.1; done
+}
+SLOW
+check_case server_gone_before_the_script_looks "$free" "" 0 "Server instance demo on 127.0.0.1:$free" 0
+cp "$work/processes.sh" "$tree/scripts/processes.sh"
 
 # A second run in the data folder of a running server with another port (the
 # same command, KR_SERVER_PORT forgotten): it names the running server and
