@@ -197,6 +197,14 @@ struct ProgramWindow
             office->var_Dock_FordersView->func_InicializeDock();
         return true;
     }
+    // Loads the module into the window and shows the window.
+    bool loadShown()
+    {
+        if (!load())
+            return false;
+        var_Window.show();
+        return QTest::qWaitForWindowExposed(&var_Window);
+    }
     // The scanner's thread opens the port and tells the window what it found.
     void openScanner(const QString& pPort)
     {
@@ -1372,9 +1380,7 @@ private slots:
         KR_Thread_Scanner::var_PortName.clear();
         ProgramWindow program(QStringLiteral("CLIENT"));
         MainWindow& window = program.var_Window;
-        QVERIFY(program.load());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(program.loadShown());
         window.resize(screen);
         QTRY_COMPARE_WITH_TIMEOUT(window.size(), screen, 30000);
         program.openScanner(var_ScannerById);
@@ -1441,9 +1447,7 @@ private slots:
         KR_Thread_Scanner::var_PortName.clear();
         ProgramWindow program(QStringLiteral("CLIENT"));
         MainWindow& window = program.var_Window;
-        QVERIFY(program.load());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(program.loadShown());
         settleLayouts();
         const int least = window.minimumSizeHint().width();
         window.resize(least, 700);
