@@ -115,6 +115,10 @@ struct Joined
 {
     std::unique_ptr<KR_ClientTcpSocket> var_Socket;
     QList<int> var_Received;
+    // Whether the module is given the server's commands: as in the program,
+    // only from when it is loaded. A broadcast that comes while the link
+    // waits for its log-in (the stock thread's reload) is counted alone.
+    bool var_Loading = false;
 
     bool join(KR_ClientModuleBase* pModule, const QString& pInstance, const QString& pUser, quint16 pPort)
     {
@@ -130,7 +134,7 @@ struct Joined
             var_Received << pCommand;
             if (pCommand == 8)
                 emit pModule->signal_FTP_Error(pData);
-            else if (pCommand >= 1000)
+            else if (pCommand >= 1000 && var_Loading)
                 pModule->func_ExecuteCommand(pCommand, pData, -1);
         });
         socket->slot_Start();
@@ -226,6 +230,7 @@ class tst_PlantDay : public QObject
         if (!var_OfficeLink.join(var_Office.get(), var_Plant.var_Instance, QStringLiteral("office"), var_Plant.var_Server->port))
             return false;
         QSignalSpy loaded(var_Office.get(), &KR_ModuleBase::signal_ModuleLoaded);
+        var_OfficeLink.var_Loading = true;
         if (!var_Office->func_LoadModule(&var_Window) || !var_Office->func_LoadData())
             return false;
         if (loaded.count() == 0 && !loaded.wait(30000))
@@ -712,6 +717,7 @@ private slots:
                                      TQuenlow_NS::var_DatabaseName);
         Joined link;
         QVERIFY(link.join(&module, var_Plant.var_Instance, QStringLiteral("tst_line"), var_Plant.var_Server->port));
+        link.var_Loading = true;
         QVERIFY(module.func_InicializeModule(&window));
         QVERIFY(module.func_InicializeData());
         // The demo plant names Debian's xpdf: the screen starts without a word.
