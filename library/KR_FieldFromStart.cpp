@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 KR_FieldFromStart::KR_FieldFromStart(QLineEdit* pField)
     : QObject(pField), var_Field(pField), var_OwnToolTip(pField->toolTip())
@@ -17,12 +18,17 @@ KR_FieldFromStart::KR_FieldFromStart(QLineEdit* pField)
         if (var_Field->isReadOnly() || (!var_Field->isModified() && !func_UserIn()))
             func_ToStart();
     });
-    // The same value given again moves the cursor alone: no change of the
-    // text tells of it.
-    connect(pField, &QLineEdit::cursorPositionChanged, this, [this]() {
-        if ((var_Field->isReadOnly() || !var_Field->isModified()) && !func_UserIn())
+    // The same value given again moves the cursor alone, to its end, and
+    // drops a selection: no change of the text tells of it. Any other move
+    // or selection is the user's (from the field's menu, a drop, a drag or a
+    // key) and stays where they put it.
+    const auto sameValue = [this]() {
+        if (var_Field->cursorPosition() == var_Field->text().size() && !var_Field->hasSelectedText() && !var_UserActs
+            && (var_Field->isReadOnly() || !var_Field->isModified()) && !func_UserIn())
             func_ToStart();
-    });
+    };
+    connect(pField, &QLineEdit::cursorPositionChanged, this, sameValue);
+    connect(pField, &QLineEdit::selectionChanged, this, sameValue);
 }
 
 void KR_FieldFromStart::func_Keep(QLineEdit* pField)
@@ -67,6 +73,13 @@ bool KR_FieldFromStart::eventFilter(QObject* pWatched, QEvent* pEvent)
                 var_UserCame = false;
             break;
         }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // The field puts its cursor where the text would go, and a dropped
+            // text there, while it handles the event.
+            func_UserActs();
+            break;
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -81,6 +94,12 @@ bool KR_FieldFromStart::func_UserIn() const
 {
     return (var_Field->hasFocus() && var_UserCame)
            || (var_Field->underMouse() && QGuiApplication::mouseButtons() != Qt::NoButton);
+}
+
+void KR_FieldFromStart::func_UserActs()
+{
+    var_UserActs = true;
+    QTimer::singleShot(0, this, [this]() { var_UserActs = false; });
 }
 
 void KR_FieldFromStart::func_ToStart()

@@ -22,7 +22,8 @@ class QWidget;
 // focus only because its window came up is no field the user is in. A value
 // the program gives a field that the user edited and left shows from its
 // start too, and a read-only field shows a new value from its start in any
-// case.
+// case. What the user selects (by the field's menu too), drops or drags in
+// a field stays where they put it, in a field that takes no focus as well.
 class KR_LIBRARY_EXPORT KR_FieldFromStart : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ private:
     explicit KR_FieldFromStart(QLineEdit* pField);
 
     bool func_UserIn() const;
+    void func_UserActs();
     void func_ToStart();
     void func_ShowToolTip();
 
@@ -48,6 +50,9 @@ private:
     QString var_OwnToolTip;
     // The user came into the field, or pressed a key or a button in it.
     bool var_UserCame = false;
+    // The field handles text the user drags over it or drops there, until
+    // the events that follow.
+    bool var_UserActs = false;
 };
 
 #endif // KR_FIELDFROMSTART_H

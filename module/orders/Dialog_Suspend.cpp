@@ -2,6 +2,8 @@
 
 #include "ui_Dialog_Suspend.h"
 
+#include "KR_FieldFromStart.h"
+
 Dialog_Suspend::Dialog_Suspend(QWidget* pParent, QString pUser, QString* pStatus, QString* pDetails)
     : QDialog(pParent)
     , var_Status(pStatus)
@@ -9,6 +11,9 @@ Dialog_Suspend::Dialog_Suspend(QWidget* pParent, QString pUser, QString* pStatus
     , ui(new Ui::Dialog_Suspend)
 {
     ui->setupUi(this);
+    // The details (up to 100 characters) show from their start, whole in
+    // their tooltip.
+    KR_FieldFromStart::func_KeepFields(this);
     ui->var_LEdit_User->setText(pUser);
     // A status that names no item (also in other letter case) keeps "NONE".
     const int index = var_Status ? ui->var_CBox_Status->findText(*var_Status, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;

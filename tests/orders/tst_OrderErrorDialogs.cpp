@@ -255,6 +255,27 @@ private slots:
                                       << QString(100, QLatin1Char('d'));
     }
 
+    // Details the order already holds, up to the 100 characters the field
+    // takes, show from their start in the dialog, whole in their tooltip.
+    void suspendDetailsFromStart()
+    {
+        QString status = QStringLiteral("SUSPENDED");
+        QString details = QStringLiteral("Hold: the customer moves the sink cut-out 40 mm to the left; "
+                                         "a new drawing comes from the fitter now");
+        QCOMPARE(details.size(), 100);
+        Dialog_Suspend dialog(nullptr, QStringLiteral("Ann Smith"), &status, &details);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* field = child<QLineEdit>(&dialog, "var_LEdit_Details");
+        QCOMPARE(field->text(), details);
+        QVERIFY2(field->fontMetrics().horizontalAdvance(details) > field->contentsRect().width(),
+                 qPrintable(QString::number(field->width())));
+        field->grab();
+        QCOMPARE(field->cursorPosition(), 0);
+        QCOMPARE(field->cursorPositionAt(QPoint(field->contentsRect().left() + 4, field->height() / 2)), 0);
+        QCOMPARE(field->toolTip(), details);
+    }
+
     void suspendRejected()
     {
         QString status = QStringLiteral("SUSPENDED");

@@ -7,12 +7,17 @@
 #include "Mode_Terminal_CNC.h"
 #include "TQuenlow_NS.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -127,6 +132,38 @@ class tst_Mode_Terminal_CNC : public QObject
                "  0\r\nLINE\r\n  8\r\nEXTERNAL\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n" + width + "\r\n 21\r\n0\r\n"
                "  0\r\nLINE\r\n  8\r\nEXTERNAL\r\n 10\r\n" + width + "\r\n 20\r\n0\r\n 11\r\n" + width
                + "\r\n 21\r\n" + QByteArray::number(pHeight) + "\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    }
+
+    // The operator opens the field's context menu with a right click and
+    // chooses pText in it; false when the menu does not come up or its
+    // entry is missing or disabled.
+    static bool chooseInMenu(QLineEdit* pField, const QString& pText)
+    {
+        const QPoint at(pField->width() / 2, pField->height() / 2);
+        QTest::mouseMove(pField, at);
+        // The context menu event a window sends for a right click.
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, pField->mapToGlobal(at));
+        QApplication::sendEvent(pField, &click);
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor([&]() {
+                for (QMenu* candidate : pField->findChildren<QMenu*>()) {
+                    if (candidate->isVisible())
+                        menu = candidate;
+                }
+                return menu != nullptr;
+            }, 10000))
+            return false;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == pText)
+                chosen = action;
+        }
+        // A menu closes before the action chosen in it triggers.
+        menu->close();
+        if (!chosen || !chosen->isEnabled())
+            return false;
+        chosen->trigger();
+        return true;
     }
 
     QString takeBoxes()
@@ -798,6 +835,21 @@ private slots:
                                   .arg(edit->toolTip());
         }
         QCOMPARE(shownLater.join(QStringLiteral("; ")), QString());
+
+        // Select All from a field's own menu selects its whole value, and
+        // Copy copies it.
+        QStringList notCopied;
+        for (QLineEdit* edit : edits) {
+            QGuiApplication::clipboard()->clear();
+            const bool selected = chooseInMenu(edit, QStringLiteral("Select All"));
+            const QString selection = edit->selectedText();
+            const bool copied = selected && chooseInMenu(edit, QStringLiteral("Copy"));
+            if (selection != edit->text() || !copied || QGuiApplication::clipboard()->text() != edit->text())
+                notCopied << QStringLiteral("%1 \"%2\" selected \"%3\", copied \"%4\"")
+                                 .arg(edit->objectName(), edit->text(), selection,
+                                      copied ? QGuiApplication::clipboard()->text() : QStringLiteral("<Copy disabled>"));
+        }
+        QCOMPARE(notCopied.join(QStringLiteral("; ")), QString());
     }
 
     // Blank scans change nothing; with "CNC Mode" off a scan shows only the

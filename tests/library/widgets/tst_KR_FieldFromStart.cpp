@@ -1,10 +1,16 @@
 #include "KR_FieldFromStart.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -36,6 +42,77 @@ struct Page
         var_Window.resize(400, 60);
     }
 };
+
+// The action of the field's own context menu whose text is pText (without
+// its shortcut and its '&').
+QAction* menuAction(QMenu* pMenu, const QString& pText)
+{
+    for (QAction* action : pMenu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == pText)
+            return action;
+    }
+    return nullptr;
+}
+
+// The user opens the field's context menu with a right click and chooses
+// pText in it; false when the menu does not come up or has no such entry.
+bool chooseInMenu(QLineEdit* pField, const QString& pText)
+{
+    const QPoint at(pField->width() / 2, pField->height() / 2);
+    QTest::mouseMove(pField, at);
+    // The context menu event a window sends for a right click.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, pField->mapToGlobal(at));
+    QApplication::sendEvent(pField, &click);
+    QMenu* menu = nullptr;
+    if (!QTest::qWaitFor([&]() {
+            for (QMenu* candidate : pField->findChildren<QMenu*>()) {
+                if (candidate->isVisible())
+                    menu = candidate;
+            }
+            return menu != nullptr;
+        }, 10000))
+        return false;
+    QAction* action = menuAction(menu, pText);
+    if (!action || !action->isEnabled()) {
+        menu->close();
+        return false;
+    }
+    // A menu closes before the action chosen in it triggers.
+    menu->close();
+    action->trigger();
+    return true;
+}
+
+// The user drags pText from elsewhere over the field and drops it at pX.
+void dropText(QLineEdit* pField, const QString& pText, int pX)
+{
+    QMimeData data;
+    data.setText(pText);
+    const QPoint at(pX, pField->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pField, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pField, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pField, &drop);
+}
+
+// The middle of the x positions at which the field puts its cursor at
+// pPosition of its text as shown.
+int xOfPosition(QLineEdit* pField, int pPosition)
+{
+    pField->grab();
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < pField->width(); ++x) {
+        if (pField->cursorPositionAt(QPoint(x, pField->height() / 2)) == pPosition) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return first < 0 ? -1 : (first + last) / 2;
+}
 
 // Where the field shows its text from: the position at the left edge of
 // the room it shows text in, as drawn (0 when shown from its start).
@@ -180,6 +257,101 @@ private slots:
         field->setText(var_Value);
         QCOMPARE(field->cursorPosition(), 0);
         QCOMPARE(shownFrom(field), 0);
+    }
+
+    void userSelectsAndDrops_data()
+    {
+        QTest::addColumn<QString>("action"); // "menu", "drop", "keys" or "drag"
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("takesFocus"); // the field has the focus its window gives it when it comes up
+        QTest::addColumn<QString>("value");   // the value the program gives
+        QTest::addColumn<int>("at");          // where the text is dropped
+        QTest::addColumn<QString>("text");    // the field's text after the user's act
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("cursor");
+        const QString path = QStringLiteral("C:/PLANT/CNC/PROGRAMS/16-03-2024/777_X_A.TAP");
+        const QString letters = QStringLiteral("ABCDEFGHIJ");
+        const QString none;
+        QTest::newRow("Select All from its menu, read-only, no focus")
+            << "menu" << true << false << path << 0 << path << path << path.size();
+        QTest::newRow("Select All from its menu, no focus")
+            << "menu" << false << false << path << 0 << path << path << path.size();
+        QTest::newRow("a drop after E, no focus")
+            << "drop" << false << false << letters << 5 << QStringLiteral("ABCDExyzFGHIJ") << none << 8;
+        QTest::newRow("a drop after the last letter, no focus")
+            << "drop" << false << false << letters << 10 << QStringLiteral("ABCDEFGHIJxyz") << none << 13;
+        QTest::newRow("a drop after E, with its window's focus")
+            << "drop" << false << true << letters << 5 << QStringLiteral("ABCDExyzFGHIJ") << none << 8;
+        QTest::newRow("keys select to the end, read-only, with its window's focus")
+            << "keys" << true << true << path << 0 << path << path << path.size();
+        QTest::newRow("the mouse selects to the end, read-only, no focus")
+            << "drag" << true << false << letters << 0 << letters << letters << letters.size();
+    }
+
+    // What the user selects in a field, from its own menu, by keys or by
+    // dragging the mouse, stays selected, the whole value with the cursor
+    // at its end too, and Copy copies it; a text dropped in a field goes
+    // where it is dropped; in a field that takes no focus as well. The
+    // program giving its value again shows it from its start.
+    void userSelectsAndDrops()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, takesFocus);
+        QFETCH(QString, value);
+        QFETCH(int, at);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        QFETCH(int, cursor);
+        Page page(readOnly, Qt::AlignLeft | Qt::AlignVCenter, takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+        QLineEdit* field = page.var_Field;
+        if (action == QLatin1String("drop") || action == QLatin1String("drag"))
+            field->setFixedWidth(field->fontMetrics().horizontalAdvance(value) + 60);
+        KR_FieldFromStart::func_Keep(field);
+        page.var_Window.show();
+        page.var_Window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page.var_Window));
+        QTRY_COMPARE_WITH_TIMEOUT(field->hasFocus(), takesFocus, 10000);
+        field->setText(value);
+        QCOMPARE(field->cursorPosition(), 0);
+
+        if (action == QLatin1String("menu")) {
+            QVERIFY(chooseInMenu(field, QStringLiteral("Select All")));
+        } else if (action == QLatin1String("drop")) {
+            const int x = at == value.size() ? field->contentsRect().right() - 10 : xOfPosition(field, at);
+            QVERIFY(x >= 0);
+            QCOMPARE(field->cursorPositionAt(QPoint(x, field->height() / 2)), at);
+            dropText(field, QStringLiteral("xyz"), x);
+        } else if (action == QLatin1String("keys")) {
+            QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+        } else {
+            const int y = field->height() / 2;
+            const QPoint from(xOfPosition(field, 0), y);
+            const QPoint to(field->contentsRect().right() - 10, y);
+            QTest::mouseMove(field, from);
+            QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, from);
+            QTest::mouseMove(field, to);
+            QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier, to);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->selectedText(), selected);
+        QCOMPARE(field->cursorPosition(), cursor);
+        if (!selected.isEmpty()) {
+            QGuiApplication::clipboard()->clear();
+            QVERIFY(chooseInMenu(field, QStringLiteral("Copy")));
+            QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+            QCOMPARE(field->selectedText(), selected);
+        }
+
+        // The user leaves the field; the program gives its value again.
+        if (takesFocus) {
+            field->clearFocus();
+            QTRY_VERIFY_WITH_TIMEOUT(!field->hasFocus(), 10000);
+        }
+        field->setText(value);
+        QCOMPARE(field->cursorPosition(), 0);
+        QVERIFY(!field->hasSelectedText());
     }
 
     // A page's fields are kept, and not the editors of its spin boxes and
