@@ -3,6 +3,7 @@
 #include "KR_Logging.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTextStream>
 
@@ -89,6 +90,46 @@ void func_SetMySQLDatabase(QSqlDatabase& pDatabase, const QString& pHost, int pP
     const int timeOut = qMax(1, var_SqlTimeOut);
     pDatabase.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
                                     .arg(timeOut));
+}
+
+bool func_IsConnectionLost(const QSqlError& pError)
+{
+    const QString code = pError.nativeErrorCode();
+    return code == QLatin1String("1927") || (code.size() == 4 && code.startsWith(QLatin1String("20")));
+}
+
+bool func_OpenDatabase(QSqlDatabase& pDatabase, QSqlError* pError, const QStringList& pSessionSql)
+{
+    if (!pDatabase.isValid()) {
+        if (pError)
+            *pError = QSqlError(QString(), QStringLiteral("The database connection doesn't exist."),
+                                QSqlError::ConnectionError);
+        return false;
+    }
+    if (pDatabase.isOpen()) {
+        // A session the database ended still reads as open on this side:
+        // only a statement tells.
+        QSqlQuery check(pDatabase);
+        if (check.exec(QStringLiteral("DO 1")))
+            return true;
+        pDatabase.close();
+    }
+    if (!pDatabase.open()) {
+        if (pError)
+            *pError = pDatabase.lastError();
+        return false;
+    }
+    for (const QString& statement : pSessionSql) {
+        QSqlQuery query(pDatabase);
+        if (!query.exec(statement)) {
+            if (pError)
+                *pError = query.lastError();
+            query.clear();
+            pDatabase.close();
+            return false;
+        }
+    }
+    return true;
 }
 
 void func_RemoveSqlConnections()

@@ -12,6 +12,8 @@
 #include <QMutex>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -75,6 +77,18 @@ extern KR_LIBRARY_EXPORT int var_SqlTimeOut;
 KR_LIBRARY_EXPORT void func_SetMySQLDatabase(QSqlDatabase& pDatabase, const QString& pHost, int pPort,
                                              const QString& pDatabaseName, const QString& pUser,
                                              const QString& pPassword);
+// True when pError says the session is gone: the server has gone away
+// (2006), the connection was lost (2013) or killed (1927), or another error
+// of the client library (20xx). What such a statement did is not known.
+KR_LIBRARY_EXPORT bool func_IsConnectionLost(const QSqlError& pError);
+// Makes pDatabase ready for a unit of work. A closed connection is opened;
+// an open one is asked a cheap statement first and, when its session no
+// longer answers (the database restarted, ended it as idle, or it was
+// killed), is closed and opened again. pSessionSql (the session settings of
+// the caller) runs after every open. False with the error (when pError is
+// given) when it cannot be opened; the connection is then left closed.
+KR_LIBRARY_EXPORT bool func_OpenDatabase(QSqlDatabase& pDatabase, QSqlError* pError = nullptr,
+                                         const QStringList& pSessionSql = QStringList());
 // Closes and removes every registered database connection.
 KR_LIBRARY_EXPORT void func_RemoveSqlConnections();
 // Schedules every settings store for deletion; the map keeps its keys.

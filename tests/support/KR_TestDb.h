@@ -10,6 +10,7 @@
 // gives their rights on a schema of the test's own.
 
 #include <QFileInfo>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
@@ -124,6 +125,75 @@ inline QString officeUser() { return QStringLiteral("kr_office"); }
 inline QSqlDatabase openAsOffice(const QString& pConnection, const QString& pSchema = schema(), QString* pError = nullptr)
 {
     return openAsProgram(pConnection, pSchema, officeUser(), pError);
+}
+// Ends the session of pDatabase as the database ends one: KILL from a second
+// connection of the same account (an account may end its own sessions). The
+// program's connection still reads as open afterwards.
+inline bool endSession(const QSqlDatabase& pDatabase, QString* pError = nullptr)
+{
+    QVariant id;
+    {
+        QSqlQuery query(pDatabase);
+        if (query.exec(QStringLiteral("SELECT CONNECTION_ID()")) && query.next())
+            id = query.value(0);
+        else if (pError)
+            *pError = QStringLiteral("CONNECTION_ID(): ") + query.lastError().text();
+    }
+    if (!id.isValid())
+        return false;
+    const QString second = pDatabase.connectionName() + QStringLiteral("_ender");
+    bool ended = false;
+    {
+        QSqlDatabase killer = QSqlDatabase::cloneDatabase(pDatabase, second);
+        if (killer.open()) {
+            QSqlQuery query(killer);
+            ended = query.exec(QStringLiteral("KILL %1").arg(id.toULongLong()));
+            if (!ended && pError)
+                *pError = QStringLiteral("KILL: ") + query.lastError().text();
+        } else if (pError) {
+            *pError = QStringLiteral("second connection: ") + killer.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(second);
+    return ended;
+}
+
+// Ends every session of the account pUser on the schema pSchema but the
+// asking one, as a restart of the database or a night's idle time-out ends
+// them, from a connection of that account: the sessions of a program a test
+// started in a process of its own. Other schemas' sessions (other tests)
+// stay. The count ended, or -1 with the error.
+inline int endSessionsOf(const QString& pSchema, const QString& pUser, const QString& pPassword,
+                         QString* pError = nullptr)
+{
+    const QString name = QStringLiteral("KR_TestDb_ender_%1").arg(quintptr(&pSchema));
+    int ended = -1;
+    {
+        QSqlDatabase own = openAs(name, pSchema, pUser, pPassword, pError);
+        if (own.isOpen()) {
+            QList<qulonglong> ids;
+            QSqlQuery query(own);
+            query.prepare(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST "
+                                         "WHERE USER = ? AND DB = ? AND ID <> CONNECTION_ID()"));
+            query.addBindValue(pUser);
+            query.addBindValue(pSchema);
+            if (query.exec()) {
+                while (query.next())
+                    ids.append(query.value(0).toULongLong());
+                ended = 0;
+                for (qulonglong id : std::as_const(ids)) {
+                    QSqlQuery kill(own);
+                    // A session may have ended meanwhile (1094: unknown thread).
+                    if (kill.exec(QStringLiteral("KILL %1").arg(id)) || kill.lastError().nativeErrorCode() == QLatin1String("1094"))
+                        ++ended;
+                }
+            } else if (pError) {
+                *pError = query.lastError().text();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ended;
 }
 } // namespace KR_TestDb
 
