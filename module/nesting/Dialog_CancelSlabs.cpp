@@ -2,6 +2,7 @@
 
 #include "KR_AnswerWait.h"
 #include "KR_MessageBox.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
 #include <QHeaderView>
@@ -61,11 +62,12 @@ QString Dialog_CancelSlabs::func_ConnectionName() { return QStringLiteral("MySQL
 
 void Dialog_CancelSlabs::func_LoadSlabs()
 {
-    QSqlDatabase db = QSqlDatabase::database(func_ConnectionName());
+    QSqlDatabase db = QSqlDatabase::database(func_ConnectionName(), false);
     QString error;
     bool loaded = false;
-    if (!db.isOpen()) {
-        error = db.lastError().text();
+    QSqlError openError;
+    if (!KR_Static::func_OpenDatabase(db, &openError)) {
+        error = openError.text();
     } else {
         QSqlQuery query(db);
         // Only the module's schema name is filled in; the statement has no outside value.

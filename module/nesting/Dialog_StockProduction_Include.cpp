@@ -1,6 +1,7 @@
 #include "Dialog_StockProduction_Include.h"
 
 #include "KR_MessageBox.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
 #include <QHeaderView>
@@ -50,9 +51,10 @@ QString Dialog_StockProduction_Include::func_ConnectionName()
 
 void Dialog_StockProduction_Include::on_var_Button_Refresh_clicked()
 {
-    QSqlDatabase db = QSqlDatabase::database(func_ConnectionName());
-    if (!db.isOpen()) {
-        KR_MessageBox::func_Warning(this, windowTitle(), db.lastError().text());
+    QSqlDatabase db = QSqlDatabase::database(func_ConnectionName(), false);
+    QSqlError openError;
+    if (!KR_Static::func_OpenDatabase(db, &openError)) {
+        KR_MessageBox::func_Warning(this, windowTitle(), openError.text());
         return;
     }
     disconnect(var_Model_Parts, &KR_DialogModel_Parts::signal_SetQty, nullptr, nullptr);

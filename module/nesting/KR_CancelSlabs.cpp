@@ -1,8 +1,11 @@
 #include "KR_CancelSlabs.h"
 
+#include "KR_Logging.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -28,7 +31,7 @@ bool KR_CancelSlabs::func_CancelSlabs_MySQL(const QString& pConnectionName, QStr
         QStringLiteral("SELECT * FROM %1.`tmp_CancelledSlabParts`;").arg(TQuenlow_NS::var_DatabaseName);
     {
         QSqlDatabase database = QSqlDatabase::database(pConnectionName, false);
-        if (!database.isValid() || !database.open())
+        if (!KR_Static::func_OpenDatabase(database))
             return false;
         const QStringList slabs = pSlabs;
         for (const QString& slab : slabs) {
@@ -42,8 +45,13 @@ bool KR_CancelSlabs::func_CancelSlabs_MySQL(const QString& pConnectionName, QStr
             }
             query.finish();
             QSqlQuery parts(database);
-            if (!parts.exec(select))
+            if (!parts.exec(select)) {
+                // The slab is cancelled; only the parts it carried are not known.
+                qCWarning(logWarning).noquote()
+                    << QStringLiteral("Cancel slab %1: the parts it carried could not be read: %2")
+                           .arg(slab, parts.lastError().text());
                 continue;
+            }
             Nesting::KR_MAP_MANIFESTS& selection = pParts[slab];
             const QSqlRecord record = parts.record();
             const int dateColumn = record.indexOf(QStringLiteral("date"));

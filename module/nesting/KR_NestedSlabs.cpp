@@ -3,6 +3,7 @@
 #include "KR_Csv.h"
 #include "KR_ModuleSettings.h"
 #include "KR_PrometecCsv.h"
+#include "KR_Static.h"
 #include "PGM_Analyzer.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_SlabStock.h"
@@ -106,8 +107,9 @@ KR_NestedSlabs::SlabCheck KR_NestedSlabs::func_DatabaseCheck(const QString& pCon
             return CHECK_FAILED;
         };
         QSqlDatabase db = QSqlDatabase::database(pConnection, false);
-        if (!db.isOpen() && !db.open())
-            return fail(db.lastError().text());
+        QSqlError error;
+        if (!KR_Static::func_OpenDatabase(db, &error))
+            return fail(error.text());
         QSqlQuery query(db);
         if (!query.prepare(statement))
             return fail(query.lastError().text());

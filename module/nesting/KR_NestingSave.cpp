@@ -1,6 +1,7 @@
 #include "KR_NestingSave.h"
 
 #include "KR_MessageBox.h"
+#include "KR_Static.h"
 #include "KR_Model_Nesting.h"
 #include "KR_Model_StockProducts.h"
 
@@ -306,10 +307,11 @@ bool KR_NestingSave::func_SaveSlabData(const SlabData& pSlabData, QSqlQuery* pQu
 bool KR_NestingSave::func_Open()
 {
     QSqlDatabase db = QSqlDatabase::database(var_Connection, false);
-    if (db.isOpen() || db.open())
+    QSqlError error;
+    if (KR_Static::func_OpenDatabase(db, &error))
         return true;
     func_Warn(QStringLiteral("Save Database"), QStringLiteral("Saving Nesting Data In Database failed. Detail: %1"),
-              db.lastError().text());
+              error.text());
     return false;
 }
 

@@ -723,8 +723,10 @@ void Mode_Nesting::slot_TryReserveOrders(Nesting::KR_MAP_MANIFESTS pMap, bool pT
 namespace
 {
 // Why the server refused the parts of pParts, as the database tells it now:
-// "[dd-MM-yyyy]  order_part" -> the reason, for each part it still refuses.
-QMap<QString, QString> refusalReasons(const QSqlDatabase& pDb, const Nesting::KR_MAP_MANIFESTS& pParts)
+// "[dd-MM-yyyy]  order_part" -> the reason, into pFound for each part it
+// still refuses. False with pError when the database could not be asked.
+bool refusalReasons(const QSqlDatabase& pDb, const Nesting::KR_MAP_MANIFESTS& pParts, QMap<QString, QString>* pFound,
+                    QString* pError)
 {
     static const char* const reasons[] = {nullptr,
                                           "the order is not in the manifest",
@@ -735,13 +737,19 @@ QMap<QString, QString> refusalReasons(const QSqlDatabase& pDb, const Nesting::KR
                                           "the order is dispatched",
                                           "the order is produced",
                                           "the part is removed"};
-    QMap<QString, QString> found;
     QSqlQuery refusal(pDb);
-    refusal.prepare(QStringLiteral("SELECT %1.func_NestingRefusal(:date,:order,:part,:user);")
-                        .arg(TQuenlow_NS::var_DatabaseName));
     QSqlQuery standing(pDb);
-    standing.prepare(QStringLiteral("SELECT %1.func_PartStandingSlab(:date,:order,:part);")
-                         .arg(TQuenlow_NS::var_DatabaseName));
+    // A statement that cannot be prepared keeps the error of the prepare only.
+    if (!refusal.prepare(QStringLiteral("SELECT %1.func_NestingRefusal(:date,:order,:part,:user);")
+                             .arg(TQuenlow_NS::var_DatabaseName))) {
+        *pError = refusal.lastError().text();
+        return false;
+    }
+    if (!standing.prepare(QStringLiteral("SELECT %1.func_PartStandingSlab(:date,:order,:part);")
+                              .arg(TQuenlow_NS::var_DatabaseName))) {
+        *pError = standing.lastError().text();
+        return false;
+    }
     for (auto date = pParts.cbegin(); date != pParts.cend(); ++date) {
         for (auto order = date->cbegin(); order != date->cend(); ++order) {
             for (const QString& part : order.value()) {
@@ -749,7 +757,11 @@ QMap<QString, QString> refusalReasons(const QSqlDatabase& pDb, const Nesting::KR
                 refusal.bindValue(QStringLiteral(":order"), order.key());
                 refusal.bindValue(QStringLiteral(":part"), part);
                 refusal.bindValue(QStringLiteral(":user"), KR_Static::var_UserPersonalName);
-                if (!refusal.exec() || !refusal.next() || refusal.value(0).isNull())
+                if (!refusal.exec()) {
+                    *pError = refusal.lastError().text();
+                    return false;
+                }
+                if (!refusal.next() || refusal.value(0).isNull())
                     continue;
                 const int code = refusal.value(0).toInt();
                 if (code < 1 || code > 8)
@@ -759,14 +771,18 @@ QMap<QString, QString> refusalReasons(const QSqlDatabase& pDb, const Nesting::KR
                     standing.bindValue(QStringLiteral(":date"), date.key());
                     standing.bindValue(QStringLiteral(":order"), order.key());
                     standing.bindValue(QStringLiteral(":part"), part);
-                    if (standing.exec() && standing.next() && !standing.value(0).isNull())
+                    if (!standing.exec()) {
+                        *pError = standing.lastError().text();
+                        return false;
+                    }
+                    if (standing.next() && !standing.value(0).isNull())
                         reason = QStringLiteral("already nested on %1").arg(standing.value(0).toString());
                 }
-                found.insert(Dialog_NestingReservation::func_PartText(date.key(), order.key(), part), reason);
+                pFound->insert(Dialog_NestingReservation::func_PartText(date.key(), order.key(), part), reason);
             }
         }
     }
-    return found;
+    return true;
 }
 } // namespace
 
@@ -783,8 +799,10 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     const QString selectText = QStringLiteral("SELECT * FROM tmpTable_OrderInfoData WHERE part=:part LIMIT 1;");
     KR_Model_NestingPart parts(nullptr);
 
-    if (!db.isOpen() && !db.open()) {
-        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"), db.lastError().text());
+    // A session the database has ended since the last answer is replaced here.
+    QSqlError openError;
+    if (!KR_Static::func_OpenDatabase(db, &openError)) {
+        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"), openError.text());
         func_SetEnabled(true);
         // Released explicitly: the server reads a request without a flag as a release too.
         pData.append("|0");
@@ -794,27 +812,54 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     Nesting::KR_MAP_MANIFESTS map;
     TQuenlow_NS::func_ParseManifestMap(pData, &map, false);
     emit signal_Reservation_Accepted(map);
-    if (var_Dialog_Reservation && !var_Dialog_Reservation->var_RefusedParts.isEmpty())
-        var_Dialog_Reservation->func_SetRefusalReasons(refusalReasons(db, var_Dialog_Reservation->var_RefusedParts));
+    // What the database answered instead of data. A failed query is no
+    // missing drawing: its parts are released without being listed as such.
+    QStringList failures;
+    const auto failed = [&failures](const QString& pText) {
+        if (!failures.contains(pText))
+            failures.append(pText);
+    };
+    if (var_Dialog_Reservation && !var_Dialog_Reservation->var_RefusedParts.isEmpty()) {
+        QMap<QString, QString> reasons;
+        QString error;
+        if (refusalReasons(db, var_Dialog_Reservation->var_RefusedParts, &reasons, &error))
+            var_Dialog_Reservation->func_SetRefusalReasons(reasons);
+        else
+            failed(error);
+    }
 
+    // The parts not loaded for want of a drawing or of data.
+    Nesting::KR_MAP_MANIFESTS noFiles;
+    // After a failed call or select nothing more is asked: the parts left read
+    // the order's data from the session that filled it, or not at all.
+    bool stopped = false;
     QSqlQuery call(db);
     QSqlQuery select(db);
     for (auto date = map.begin(); date != map.end();) {
         const QString dateString = dateText(date.key());
-        for (auto order = date->begin(); order != date->end();) {
-            call.prepare(callText);
-            call.bindValue(QStringLiteral(":date"), date.key());
-            call.bindValue(QStringLiteral(":order"), order.key());
-            call.bindValue(QStringLiteral(":part"), QVariant(QMetaType::fromType<QString>()));
-            const bool orderName = KR_FileRequests::func_IsPlainName(order.key());
-            if (!orderName || !call.exec()) {
+        for (auto order = date->begin(); order != date->end() && !stopped;) {
+            if (!KR_FileRequests::func_IsPlainName(order.key())) {
+                noFiles[date.key()][order.key()] = order.value();
                 ++order;
                 continue;
+            }
+            bool asked = call.prepare(callText);
+            if (asked) {
+                call.bindValue(QStringLiteral(":date"), date.key());
+                call.bindValue(QStringLiteral(":order"), order.key());
+                call.bindValue(QStringLiteral(":part"), QVariant(QMetaType::fromType<QString>()));
+                asked = call.exec();
+            }
+            if (!asked) {
+                failed(call.lastError().text());
+                stopped = true;
+                break;
             }
             QStringList& partList = order.value();
             for (int i = 0; i < partList.size();) {
                 const QString part = partList.at(i);
                 if (!KR_FileRequests::func_IsPlainName(part)) {
+                    noFiles[date.key()][order.key()].append(part);
                     ++i;
                     continue;
                 }
@@ -829,10 +874,21 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
                         break;
                     }
                 }
-                select.prepare(selectText);
-                select.bindValue(QStringLiteral(":part"), part);
-                if (drawing.isEmpty() || !select.exec() || !select.next()) {
+                if (!drawing.isEmpty()) {
+                    bool selected = select.prepare(selectText);
+                    if (selected) {
+                        select.bindValue(QStringLiteral(":part"), part);
+                        selected = select.exec();
+                    }
+                    if (!selected) {
+                        failed(select.lastError().text());
+                        stopped = true;
+                        break;
+                    }
+                }
+                if (drawing.isEmpty() || !select.next()) {
                     // No drawing or no data: the part stays in the map and is released.
+                    noFiles[date.key()][order.key()].append(part);
                     ++i;
                     continue;
                 }
@@ -870,7 +926,7 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
             ++date;
     }
 
-    emit signal_Reservation_NoFiles(map);
+    emit signal_Reservation_NoFiles(noFiles);
     QByteArray rest;
     TQuenlow_NS::func_BuildManifestMap(map, rest);
     pData = QStringLiteral("%1|0").arg(QString::fromUtf8(rest)).toLocal8Bit();
@@ -880,6 +936,8 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     var_Model_Nesting->func_EndUpdate();
     func_CreateStripLists();
     func_SetEnabled(true);
+    if (!failures.isEmpty())
+        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"), failures.join(QLatin1Char('\n')));
     const QStringList unlisted = func_PartsInNoList(&parts);
     if (!unlisted.isEmpty())
         KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"),
@@ -1535,9 +1593,10 @@ bool Mode_Nesting::func_AssignNotNested(const KR_MAP_NESTEDPARTS& pMap)
 {
     const QString title = QStringLiteral("Save Nested Parts");
     QSqlDatabase db = QSqlDatabase::database(func_ConnectionName(), false);
-    if (!db.isOpen() && !db.open()) {
+    QSqlError openError;
+    if (!KR_Static::func_OpenDatabase(db, &openError)) {
         KR_MessageBox::func_Warning(
-            this, title, QStringLiteral("Saving Nested Parts In Database failed. Detail: %1").arg(db.lastError().text()));
+            this, title, QStringLiteral("Saving Nested Parts In Database failed. Detail: %1").arg(openError.text()));
         return false;
     }
     QSqlQuery query(db);
