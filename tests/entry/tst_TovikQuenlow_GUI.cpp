@@ -1364,11 +1364,15 @@ private slots:
         QTest::addColumn<QString>("start");
         const QString sorted = QStringLiteral("EST: 1 of 3 part(s) sorted into the machines' project folders");
         const QString saved = QStringLiteral("Save DBase: 4 part(s), 0 stock part(s) and 3 slab(s) written to the database");
+        const QString written = QStringLiteral("Create CSV: /home/office/Korvane/network/nesting/Sessions/15-12-2026.iernMS/"
+                                               "NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)");
         for (const QSize& screen : {QSize(1280, 1024), QSize(1300, 1024), QSize(1366, 768)}) {
             QTest::addRow("sorted, %dx%d", screen.width(), screen.height())
                 << screen << sorted << QStringLiteral("EST: 1 of 3 part(s)");
             QTest::addRow("saved, %dx%d", screen.width(), screen.height())
                 << screen << saved << QStringLiteral("Save DBase: 4 part(s),");
+            QTest::addRow("written, %dx%d", screen.width(), screen.height())
+                << screen << written << QStringLiteral("Create CSV:");
         }
     }
     void messagesKeepTheirStepAndCounts()
