@@ -1405,6 +1405,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
     }
 
+    // The nesting page's message in the office window's status line goes
+    // with what it said, when the page is cleared (Clear Nesting): no step's
+    // message stands over an empty page. A message the bar shows since then
+    // (another) is not the page's and stays.
+    void clearedNestingLeavesNoMessage_data()
+    {
+        QTest::addColumn<bool>("another");
+        QTest::newRow("the page's message") << false;
+        QTest::newRow("a message since then") << true;
+    }
+    void clearedNestingLeavesNoMessage()
+    {
+        QFETCH(bool, another);
+        ProgramWindow program(QStringLiteral("CLIENT"));
+        MainWindow& window = program.var_Window;
+        QVERIFY(program.loadShown());
+        Mode_Nesting* page = program.client()->var_Mode_Nesting;
+        QVERIFY(page);
+        auto* line = window.statusBar()->findChild<KR_StatusLine*>(QStringLiteral("var_StatusLine"));
+        QVERIFY(line);
+        const QString sorted = QStringLiteral("EST: 1 of 3 part(s) sorted into the machines' project folders");
+        page->func_ShowStatus(sorted);
+        QCOMPARE(line->text(), sorted);
+        QVERIFY(line->isVisible());
+        const QString other = QStringLiteral("A message of another page");
+        if (another)
+            window.statusBar()->showMessage(other);
+        QAction* clear = page->func_GetAction(QStringLiteral("Manifest_Action_Clear"));
+        QVERIFY(clear && clear->isEnabled());
+        clear->trigger();
+        QCOMPARE(line->text(), another ? other : QString());
+        QCOMPARE(line->toolTip(), line->text());
+        QCOMPARE(var_Boxes, QStringList());
+    }
+
     // Restored, the office client sits at its least width on a laptop's
     // screen: the scanner's field still says each of its states whole, and
     // each reason's outcome in whole words, and asks for no more room than
