@@ -119,14 +119,75 @@ QList<QPair<int, int>> func_Gaps(const QString& pText)
     return gaps;
 }
 
+// Where pText may not be cut, as [start, end) of its characters: a count
+// stands with the words up to the one it counts, the first after it that
+// ends in "(s)" ("6 CSV file(s)", "1 of 3 part(s)"; without one, the word
+// after it), so that no number stands without what it counts; with pStep,
+// the step a message starts with, up to its colon ("Save DBase:"), shows
+// whole or not at all.
+QList<QPair<int, int>> func_Bound(const QString& pText, const QList<QPair<int, int>>& pGaps, bool pStep)
+{
+    static const QRegularExpression count(QStringLiteral(R"(^\d+(?:[.,]\d+)*$)"));
+    static const QRegularExpression counted(QStringLiteral(R"(\(e?s\)[,.;:]?$)"));
+    // The words: from the start or a gap's end to the next gap or the end.
+    QList<QPair<int, int>> words;
+    int from = 0;
+    for (const QPair<int, int>& gap : pGaps) {
+        if (gap.first > from)
+            words.append({from, gap.first});
+        from = gap.second;
+    }
+    if (from < pText.size())
+        words.append({from, int(pText.size())});
+    const auto word = [&](qsizetype pAt) {
+        return pText.mid(words.at(pAt).first, words.at(pAt).second - words.at(pAt).first);
+    };
+    QList<QPair<int, int>> bound;
+    if (pStep) {
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QString text = word(i);
+            if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')))
+                break; // a path before any colon: no step
+            if (text.endsWith(QLatin1Char(':'))) {
+                bound.append({0, words.at(i).second});
+                break;
+            }
+        }
+    }
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        if (!count.match(word(i)).hasMatch())
+            continue;
+        qsizetype last = i + 1;
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (counted.match(word(j)).hasMatch()) {
+                last = j;
+                break;
+            }
+        }
+        bound.append({words.at(i).first, words.at(last).second});
+    }
+    return bound;
+}
+
+// Whether a cut at pAt of a text falls within one of pBound.
+bool func_Within(const QList<QPair<int, int>>& pBound, int pAt)
+{
+    return std::any_of(pBound.cbegin(), pBound.cend(),
+                       [pAt](const QPair<int, int>& pSpan) { return pSpan.first < pAt && pAt < pSpan.second; });
+}
+
 // The words of a message say its step and its counts first ("EST: 1 of 3
 // part(s) …"): those at its end give way first, "…" after the last that
-// stays. A path that is "…" there goes with them rather than stand beside
-// the "…" of the cut.
+// stays, each count with what it counts and its step whole or not at all. A
+// path that is "…" there goes with them rather than stand beside the "…" of
+// the cut.
 QString func_KeepStart(const QString& pText, const QFontMetrics& pMetrics, int pWidth)
 {
     const QList<QPair<int, int>> gaps = func_Gaps(pText);
+    const QList<QPair<int, int>> bound = func_Bound(pText, gaps, true);
     for (qsizetype i = gaps.size() - 1; i >= 0; --i) {
+        if (func_Within(bound, gaps.at(i).first))
+            continue;
         QString kept = pText.left(gaps.at(i).second);
         if (kept.trimmed().endsWith(var_Mark))
             continue;
@@ -154,8 +215,10 @@ QString func_KeepEnd(const QString& pText, const QFontMetrics& pMetrics, int pWi
             words = words.left(open).trimmed();
         }
     }
-    for (const QPair<int, int>& gap : func_Gaps(words)) {
-        if (words.mid(gap.second).startsWith(var_Mark))
+    const QList<QPair<int, int>> gaps = func_Gaps(words);
+    const QList<QPair<int, int>> bound = func_Bound(words, gaps, false);
+    for (const QPair<int, int>& gap : gaps) {
+        if (words.mid(gap.second).startsWith(var_Mark) || func_Within(bound, gap.second))
             continue;
         const QString kept = var_Mark + words.mid(gap.first);
         if (pMetrics.horizontalAdvance(kept) <= pWidth)
@@ -243,9 +306,16 @@ QString func_FitText(const QString& pText, const QFontMetrics& pMetrics, int pWi
     const bool name = paths.isEmpty()
                       && std::none_of(pText.cbegin(), pText.cend(), [](QChar pChar) { return pChar.isSpace(); });
     QString cut;
-    if (name)
-        cut = pMetrics.elidedText(shown, Qt::ElideMiddle, pWidth);
-    else if (pOutcomeLast)
+    if (name) {
+        // Qt's cut can come out a px wider than the room it was given (its
+        // sum of the kept characters' advances is not the width of the text
+        // they make): it is asked again for a px less until it fits.
+        for (int room = pWidth; room >= 0; --room) {
+            cut = pMetrics.elidedText(shown, Qt::ElideMiddle, room);
+            if (pMetrics.horizontalAdvance(cut) <= pWidth)
+                break;
+        }
+    } else if (pOutcomeLast)
         cut = func_KeepEnd(shown, pMetrics, pWidth);
     else
         cut = func_KeepStart(shown, pMetrics, pWidth);

@@ -29,6 +29,7 @@
 #include "KR_ProxyModel_Upstands.h"
 #include "KR_SqlQueryModel.h"
 #include "KR_Static.h"
+#include "KR_StatusLine.h"
 #include "KR_ToolBar_CTRL.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
@@ -184,8 +185,27 @@ QAction* Mode_Nesting::func_GetAction(const QString& pObjectName) const
 
 void Mode_Nesting::func_ShowStatus(const QString& pText)
 {
+    var_StatusText = pText;
     if (auto* window = qobject_cast<QMainWindow*>(this->window()))
         window->statusBar()->showMessage(pText);
+}
+
+void Mode_Nesting::func_ClearStatus()
+{
+    const QString shown = var_StatusText;
+    var_StatusText.clear();
+    auto* window = qobject_cast<QMainWindow*>(this->window());
+    if (shown.isEmpty() || !window)
+        return;
+    // Only where the bar still says this page's message: the bar's own
+    // message room, or the line the office window shows messages in.
+    QStatusBar* bar = window->statusBar();
+    if (bar->currentMessage() == shown)
+        bar->clearMessage();
+    for (KR_StatusLine* line : bar->findChildren<KR_StatusLine*>()) {
+        if (line->text() == shown)
+            line->func_SetText(QString());
+    }
 }
 
 // ------------------------------------------------------------------ toolbar
@@ -258,6 +278,12 @@ void Mode_Nesting::func_CreateToolBar()
     bar->insertSeparator(actions.value(QStringLiteral("Manifest_Action_Finished")));
     bar->setWindowTitle(QStringLiteral("Nesting ToolBar"));
 
+    // The bar says what the page's last step did: a step the user starts
+    // takes the message of the one before it away, and says its own only
+    // when it has run.
+    for (const char* name : {"Manifest_Action_Analize", "Manifest_Action_CSV", "Manifest_Action_EST",
+                             "Manifest_Action_Slab", "Manifest_Action_ZPL", "Manifest_Action_Save"})
+        connect(actions.value(QLatin1String(name)), &QAction::triggered, this, &Mode_Nesting::func_ClearStatus);
     const auto wire = [&](const char* pName, void (Mode_Nesting::*pSlot)()) {
         connect(actions.value(QLatin1String(pName)), &QAction::triggered, this, pSlot);
     };
@@ -663,6 +689,8 @@ void Mode_Nesting::slot_TriggeredAction_Clear()
 
 void Mode_Nesting::func_ClearNesting()
 {
+    // What a step said of the lists goes with them.
+    func_ClearStatus();
     const Nesting::KR_MAP_MANIFESTS map = func_NestingMap();
     var_Model_Nesting->func_Clear();
     var_Model_ExtraUpstands->func_Clear();

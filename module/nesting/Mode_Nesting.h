@@ -126,6 +126,9 @@ public:
     QAction* func_GetAction(const QString& pObjectName) const;
     // A line in the window's status bar saying what a step wrote.
     void func_ShowStatus(const QString& pText);
+    // Takes the page's last message from the window's status bar, where the
+    // bar still shows it.
+    void func_ClearStatus();
 
     // Production (proxy 0) and stock parts without a route.
     int func_CountNotAnalizedParts() const;
@@ -160,6 +163,8 @@ public:
     KR_ToolBar_CTRL* var_ToolBarCtrl;
     // The seven entries of the Delete button, in menu order.
     QList<QAction*> var_DeleteActions;
+    // The page's last message in the window's status bar.
+    QString var_StatusText;
 
 public slots:
     void slot_TryReserveOrders(Nesting::KR_MAP_MANIFESTS pMap, bool pToLoad);

@@ -1364,11 +1364,15 @@ private slots:
         QTest::addColumn<QString>("start");
         const QString sorted = QStringLiteral("EST: 1 of 3 part(s) sorted into the machines' project folders");
         const QString saved = QStringLiteral("Save DBase: 4 part(s), 0 stock part(s) and 3 slab(s) written to the database");
+        const QString written = QStringLiteral("Create CSV: /home/office/Korvane/network/nesting/Sessions/15-12-2026.iernMS/"
+                                               "NestingImport_10-15-00.csv written with 5 drawing(s) and 6 CSV file(s)");
         for (const QSize& screen : {QSize(1280, 1024), QSize(1300, 1024), QSize(1366, 768)}) {
             QTest::addRow("sorted, %dx%d", screen.width(), screen.height())
                 << screen << sorted << QStringLiteral("EST: 1 of 3 part(s)");
             QTest::addRow("saved, %dx%d", screen.width(), screen.height())
                 << screen << saved << QStringLiteral("Save DBase: 4 part(s),");
+            QTest::addRow("written, %dx%d", screen.width(), screen.height())
+                << screen << written << QStringLiteral("Create CSV:");
         }
     }
     void messagesKeepTheirStepAndCounts()
@@ -1399,6 +1403,41 @@ private slots:
             return found;
         };
         QTRY_COMPARE_WITH_TIMEOUT(problem(), QString(), 30000);
+    }
+
+    // The nesting page's message in the office window's status line goes
+    // with what it said, when the page is cleared (Clear Nesting): no step's
+    // message stands over an empty page. A message the bar shows since then
+    // (another) is not the page's and stays.
+    void clearedNestingLeavesNoMessage_data()
+    {
+        QTest::addColumn<bool>("another");
+        QTest::newRow("the page's message") << false;
+        QTest::newRow("a message since then") << true;
+    }
+    void clearedNestingLeavesNoMessage()
+    {
+        QFETCH(bool, another);
+        ProgramWindow program(QStringLiteral("CLIENT"));
+        MainWindow& window = program.var_Window;
+        QVERIFY(program.loadShown());
+        Mode_Nesting* page = program.client()->var_Mode_Nesting;
+        QVERIFY(page);
+        auto* line = window.statusBar()->findChild<KR_StatusLine*>(QStringLiteral("var_StatusLine"));
+        QVERIFY(line);
+        const QString sorted = QStringLiteral("EST: 1 of 3 part(s) sorted into the machines' project folders");
+        page->func_ShowStatus(sorted);
+        QCOMPARE(line->text(), sorted);
+        QVERIFY(line->isVisible());
+        const QString other = QStringLiteral("A message of another page");
+        if (another)
+            window.statusBar()->showMessage(other);
+        QAction* clear = page->func_GetAction(QStringLiteral("Manifest_Action_Clear"));
+        QVERIFY(clear && clear->isEnabled());
+        clear->trigger();
+        QCOMPARE(line->text(), another ? other : QString());
+        QCOMPARE(line->toolTip(), line->text());
+        QCOMPARE(var_Boxes, QStringList());
     }
 
     // Restored, the office client sits at its least width on a laptop's

@@ -6,6 +6,7 @@
 #include "KR_MessageBox.h"
 #include "Mode_Nesting.h"
 
+#include <QAction>
 #include <QDir>
 #include <QMainWindow>
 #include <QSettings>
@@ -19,6 +20,27 @@ using namespace KR_NestingFixture;
 class tst_Mode_Nesting_Export : public QObject
 {
     Q_OBJECT
+
+    // The module's local nesting folders under pData, named in pIni, which
+    // the module reads from here on; the 4-axes list names part 1_B; a part's
+    // drawing at pDrawing.
+    void makeFolders(const QString& pData, QSettings* pIni, const QString& pDrawing)
+    {
+        const QList<QPair<QString, QString>> folders{{"Sessions", "Sessions"},
+                                                     {"Nesting_Projects", "Projects"},
+                                                     {"Nested_Parts", "Nested"},
+                                                     {"Nested_Parts_Backup", "Backup"},
+                                                     {"Nested_Parts_WaterJet", "Water"},
+                                                     {"Nested_Parts_CNC", "Cnc"}};
+        pIni->setValue("MODE_NESTING/Folder/Local/NestingData", pData);
+        for (const auto& folder : folders) {
+            pIni->setValue("MODE_NESTING/Folder/Local/" + folder.first, folder.second);
+            QVERIFY(QDir().mkpath(pData + "/" + folder.second));
+        }
+        KR_Static::var_Settings.insert(QString::fromLatin1(TQuenlow_NS::var_ModuleName), pIni);
+        QVERIFY(func_WriteFile(pData + "/Projects/4Axes.txt", "1_B\r\n"));
+        QVERIFY(func_WriteFile(pDrawing, func_PartDrawing(true, false)));
+    }
 
 private slots:
     void initTestCase()
@@ -36,21 +58,10 @@ private slots:
         QTemporaryDir dir;
         const QString data = dir.filePath("NestingData");
         QSettings ini(dir.filePath("module.ini"), QSettings::IniFormat);
-        const QList<QPair<QString, QString>> folders{{"Sessions", "Sessions"},
-                                                     {"Nesting_Projects", "Projects"},
-                                                     {"Nested_Parts", "Nested"},
-                                                     {"Nested_Parts_Backup", "Backup"},
-                                                     {"Nested_Parts_WaterJet", "Water"},
-                                                     {"Nested_Parts_CNC", "Cnc"}};
-        ini.setValue("MODE_NESTING/Folder/Local/NestingData", data);
-        for (const auto& folder : folders) {
-            ini.setValue("MODE_NESTING/Folder/Local/" + folder.first, folder.second);
-            QVERIFY(QDir().mkpath(data + "/" + folder.second));
-        }
-        KR_Static::var_Settings.insert(QString::fromLatin1(TQuenlow_NS::var_ModuleName), &ini);
-        QVERIFY(func_WriteFile(data + "/Projects/4Axes.txt", "1_B\r\n"));
         const QString drawing = dir.filePath("part.dxf");
-        QVERIFY(func_WriteFile(drawing, func_PartDrawing(true, false)));
+        makeFolders(data, &ini, drawing);
+        if (QTest::currentTestFailed())
+            return;
 
         QStringList boxes;
         KR_MessageBox::func_SetHandler([&boxes](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
@@ -112,6 +123,87 @@ private slots:
             QCOMPARE(window.statusBar()->currentMessage(),
                      QStringLiteral("EST: 2 of 2 part(s) sorted into the machines' project folders"));
             QCOMPARE(boxes, QStringList());
+        }
+        KR_MessageBox::func_SetHandler(nullptr);
+        KR_Static::var_Settings.remove(QString::fromLatin1(TQuenlow_NS::var_ModuleName));
+    }
+
+    // The window's status bar says what the page's last step did, as the
+    // user runs the steps from the toolbar (steps: the actions triggered in
+    // turn; "session gone": the session folder is removed): a good step says
+    // its own message (says: how it starts, empty for none); a step refused
+    // after a good one leaves no message of the good one, not even behind
+    // its box (boxes: each box's title and text with the bar's message while
+    // it shows); Clear Nesting leaves the bar empty.
+    void stepMessages_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<QStringList>("boxes");
+        const QStringList csv{"Manifest_Action_Analize", "Manifest_Action_CSV"};
+        const QString sorted = QStringLiteral("EST: 2 of 2 part(s) sorted into the machines' project folders");
+        QTest::newRow("a good Create CSV") << csv << QStringLiteral("Create CSV: ") << QStringList();
+        QTest::newRow("a good EST after it") << csv + QStringList{"Manifest_Action_EST"} << sorted << QStringList();
+        QTest::newRow("Create CSV refused after a good one")
+            << csv + QStringList{"session gone", "Manifest_Action_CSV"} << QString()
+            << QStringList{"NESTING - Create import CSV|The session folder isn't created|"};
+        QTest::newRow("Clear Nesting after EST")
+            << csv + QStringList{"Manifest_Action_EST", "Manifest_Action_Clear"} << QString() << QStringList();
+    }
+    void stepMessages()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, says);
+        QFETCH(QStringList, boxes);
+        QTemporaryDir dir;
+        const QString data = dir.filePath("NestingData");
+        QSettings ini(dir.filePath("module.ini"), QSettings::IniFormat);
+        const QString drawing = dir.filePath("part.dxf");
+        makeFolders(data, &ini, drawing);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(func_WriteFile(data + "/Nested/1_A.est", "a"));
+        QVERIFY(func_WriteFile(data + "/Nested/1_B.est", "b"));
+        QMainWindow window;
+        QStringList shown;
+        KR_MessageBox::func_SetHandler([&](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                           QMessageBox::StandardButtons) {
+            shown << pTitle + '|' + pText + '|' + window.statusBar()->currentMessage();
+            return QMessageBox::Ok;
+        });
+        {
+            Mode_Nesting page(nullptr);
+            window.setCentralWidget(&page);
+            page.func_InicializeMode();
+            // Loaded as the page loads its parts: the steps open on them.
+            const QDate date(2024, 3, 5);
+            page.var_Model_Nesting->func_BeginUpdate();
+            func_AddPart(*page.var_Model_Nesting, date, "1", "A", QString(), "Q1", 1, drawing, QVariantList{"1", "A"}, false);
+            func_AddPart(*page.var_Model_Nesting, date, "1", "B", QString(), "Q1", 2, drawing, QVariantList{"1", "B"}, false);
+            page.var_Model_Nesting->func_EndUpdate();
+            for (const QString& step : steps) {
+                if (step == QLatin1String("session gone")) {
+                    QVERIFY(QDir(page.func_SessionPath()).removeRecursively());
+                    continue;
+                }
+                QAction* action = page.func_GetAction(step);
+                QVERIFY2(action && action->isEnabled(), qPrintable(step));
+                action->trigger();
+                if (step == QLatin1String("Manifest_Action_Analize")) {
+                    // The 4-axes list arrives queued, after the analysis.
+                    const auto routeOfB = [&page]() {
+                        return page.var_Model_Nesting->item(1, KR_Model_Nesting::COL_PATH)->data(Qt::UserRole).toInt();
+                    };
+                    QTRY_COMPARE_WITH_TIMEOUT(routeOfB(), 3, 10000);
+                }
+            }
+            QCOMPARE(shown, boxes);
+            const QString message = window.statusBar()->currentMessage();
+            if (says.isEmpty())
+                QCOMPARE(message, QString());
+            else
+                QVERIFY2(message.startsWith(says), qPrintable(message));
+            window.takeCentralWidget();
         }
         KR_MessageBox::func_SetHandler(nullptr);
         KR_Static::var_Settings.remove(QString::fromLatin1(TQuenlow_NS::var_ModuleName));

@@ -8,11 +8,14 @@
 #include <QLayout>
 #include <QList>
 #include <QMainWindow>
+#include <QPair>
 #include <QPoint>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QString>
 #include <QWidget>
+
+#include <algorithm>
 
 // A status-bar label with a long text in its window, as the user sees it.
 namespace KR_StatusLineCheck
@@ -184,8 +187,13 @@ inline QString wordsShareProblem(const QStatusBar* pBar)
 
 // What is wrong with what pLine shows of its text: a piece of a word or of a
 // number beside a "…" (a piece of a path, or of a name alone, a program's
-// without white space, may show). A detail in brackets that ends the text
-// goes whole, shown as "(…)" or not at all. Empty when all is well.
+// without white space, may show); a count beside a "…" without the words up
+// to the one it counts (the first after it that ends in "(s)": "6 CSV
+// file(s)", "1 of 3 part(s)"; without one, the word after it), or those
+// words without their count; a part of the step the text starts with, up
+// to its colon ("Save DBase:"), where that start shows. A detail in
+// brackets that ends the text goes whole, shown as "(…)" or not at all.
+// Empty when all is well.
 inline QString wordsProblem(const KR_StatusLine* pLine)
 {
     const QChar mark(0x2026);
@@ -210,6 +218,50 @@ inline QString wordsProblem(const KR_StatusLine* pLine)
         return pAt <= 0 || pAt >= text.size() || text.at(pAt - 1).isSpace() || text.at(pAt).isSpace()
                || (inPath.at(pAt - 1) && inPath.at(pAt));
     };
+    // The words of the text, and where a cut would part a count from what
+    // it counts or cut the step.
+    QList<QPair<qsizetype, qsizetype>> words;
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        words.append({match.capturedStart(), match.capturedEnd()});
+    }
+    const auto wordAt = [&](qsizetype pAt) {
+        return text.mid(words.at(pAt).first, words.at(pAt).second - words.at(pAt).first);
+    };
+    static const QRegularExpression count(QStringLiteral("^\\d+(?:[.,]\\d+)*$"));
+    static const QRegularExpression counted(QStringLiteral("\\(e?s\\)[,.;:]?$"));
+    QList<QPair<qsizetype, qsizetype>> counts;
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        if (!count.match(wordAt(i)).hasMatch())
+            continue;
+        qsizetype last = i + 1;
+        while (last + 1 < words.size() && !counted.match(wordAt(last)).hasMatch())
+            ++last;
+        if (!counted.match(wordAt(last)).hasMatch())
+            last = i + 1;
+        counts.append({words.at(i).first, words.at(last).second});
+    }
+    const auto partsCount = [&](qsizetype pAt) {
+        return std::any_of(counts.cbegin(), counts.cend(), [pAt](const QPair<qsizetype, qsizetype>& pCount) {
+            return pCount.first < pAt && pAt < pCount.second;
+        });
+    };
+    qsizetype step = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString stepWord = wordAt(i);
+        if (stepWord.contains(QLatin1Char('/')) || stepWord.contains(QLatin1Char('\\')))
+            break;
+        if (stepWord.endsWith(QLatin1Char(':'))) {
+            step = words.at(i).second;
+            break;
+        }
+    }
+    const QString countProblem =
+        QStringLiteral("\"%1\" shows \"%2\": a count without what it counts").arg(text, pLine->func_ShownText());
+    const QString stepProblem =
+        QStringLiteral("\"%1\" shows \"%2\": a part of its step").arg(text, pLine->func_ShownText());
+
     qsizetype from = 0;
     const QStringList pieces = shown.split(mark);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -223,6 +275,10 @@ inline QString wordsProblem(const KR_StatusLine* pLine)
         // last): there a word must end.
         if ((i > 0 && !boundary(at)) || (i + 1 < pieces.size() && !boundary(at + piece.size())))
             return problem;
+        if ((i > 0 && partsCount(at)) || (i + 1 < pieces.size() && partsCount(at + piece.size())))
+            return countProblem;
+        if (i == 0 && i + 1 < pieces.size() && at + piece.size() < step)
+            return stepProblem;
         from = at + piece.size();
     }
     // The last piece ends the text, or the words before a detail in

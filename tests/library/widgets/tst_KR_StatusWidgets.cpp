@@ -437,7 +437,9 @@ private slots:
     // A message of the program's says its step and its counts first: at
     // every width of its line it shows whole words from its start and "…"
     // after them, a path in it "…" before any word goes, so that a count
-    // never reads as another (KR_StatusLineCheck::startProblem).
+    // never reads as another; each count shows with what it counts ("6 CSV
+    // file(s)", "1 of 3 part(s)") or not at all, and the step before the
+    // colon whole or not at all (KR_StatusLineCheck::startProblem).
     void messageKeepsItsStart_data()
     {
         QTest::addColumn<QString>("message");
@@ -476,6 +478,42 @@ private slots:
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
         QCOMPARE(line.func_ShownText(), message);
+    }
+
+    // A program's name, as the LINE terminal shows it in bold beside "Last
+    // To PLC:", shows something of itself at every width from that of "…"
+    // to its whole width: never nothing, never more than its room.
+    void nameShowsAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("bold, 8 pt") << 8 << true;
+        QTest::newRow("bold, 9 pt") << 9 << true;
+        QTest::newRow("bold, 10 pt") << 10 << true;
+        QTest::newRow("9 pt") << 9 << false;
+    }
+    void nameShowsAtEveryWidth()
+    {
+        QFETCH(int, pointSize);
+        QFETCH(bool, bold);
+        const QString name = QStringLiteral("QZWHT20_0001_100240_CALACATTA_GOLD_WORKTOP_3050X650_SINK_LEFT_AB");
+        KR_StatusLine line;
+        QFont font = line.font();
+        font.setPointSize(pointSize);
+        font.setBold(bold);
+        line.setFont(font);
+        line.func_SetText(name);
+        const QFontMetrics metrics = line.fontMetrics();
+        const int around = line.width() - line.contentsRect().width();
+        for (int room = metrics.horizontalAdvance(QChar(0x2026)); room <= metrics.horizontalAdvance(name); ++room) {
+            line.resize(room + around, line.sizeHint().height());
+            QCOMPARE(line.contentsRect().width(), room);
+            const QString shown = line.func_ShownText();
+            const int used = metrics.horizontalAdvance(shown);
+            QVERIFY2(!shown.isEmpty() && used <= room,
+                     qPrintable(QStringLiteral("in %1 px: \"%2\" of %3 px").arg(room).arg(shown).arg(used)));
+        }
+        QCOMPARE(line.func_ShownText(), name);
     }
 
     // A bar short of room for its texts whole gives each the room of its
