@@ -37,9 +37,10 @@ const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server")
 const QString var_NoPgm = QStringLiteral("The program doesn't have saved PGM data in database.");
 const QString var_BadName = QStringLiteral("The program name is not valid.");
 
-// The connection of this thread, opened. A statement that waits on a row
-// lock gives up (and says so) before the connection's read time-out would
-// leave its outcome unknown.
+// The connection of this thread, opened for a request: a session the
+// database has ended (a restart, an idle time-out) is replaced. A statement
+// that waits on a row lock gives up (and says so) before the connection's
+// read time-out would leave its outcome unknown.
 bool func_Open(QSqlDatabase& pDb, QString* pError)
 {
     pDb = QSqlDatabase::database(KR_Thread_Feeder::var_ConnectionName, false);
@@ -47,19 +48,13 @@ bool func_Open(QSqlDatabase& pDb, QString* pError)
         *pError = QStringLiteral("The database connection '%1' doesn't exist.").arg(KR_Thread_Feeder::var_ConnectionName);
         return false;
     }
-    if (pDb.isOpen())
+    QSqlError error;
+    if (KR_Static::func_OpenDatabase(
+            pDb, &error,
+            {QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(qMax(1, KR_Static::var_SqlTimeOut - 1))}))
         return true;
-    if (!pDb.open()) {
-        *pError = pDb.lastError().text();
-        return false;
-    }
-    QSqlQuery query(pDb);
-    if (!query.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(qMax(1, KR_Static::var_SqlTimeOut - 1)))) {
-        *pError = query.lastError().text();
-        pDb.close();
-        return false;
-    }
-    return true;
+    *pError = error.text();
+    return false;
 }
 
 // An error of the client library (a lost connection, a time-out): the
@@ -637,6 +632,8 @@ void KR_Thread_Feeder::func_Start()
         } else {
             qCWarning(logWarning).noquote() << QStringLiteral("FEEDER - REMOVING OLD PROGRAMS. ") + error;
         }
+        // Each request opens it again.
+        database.close();
     }
     qCInfo(logInfo).noquote() << QStringLiteral("\tThread 'Feeder' is running.");
 }
@@ -957,6 +954,8 @@ bool KR_Thread_Feeder::func_FeederToLine(FeederJob& pJob)
         if (!func_SelectIn(query, QStringLiteral("SELECT * FROM %1.`view_nestedslabs_feeder_pgm` WHERE `reference` IN (%2);"),
                            pJob.var_ProgramMap.keys())) {
             pJob.var_Error = query.lastError().text();
+            query.clear();
+            db.close();
             return false;
         }
         while (query.next()) {
@@ -1182,6 +1181,8 @@ bool KR_Thread_Feeder::func_LineToFeeder(FeederJob& pJob)
         if (!func_SelectIn(query, QStringLiteral("SELECT `reference` FROM %1.`view_nestedslabs_backup` WHERE `reference` IN (%2);"),
                            names)) {
             pJob.var_Error = query.lastError().text();
+            query.clear();
+            db.close();
             return false;
         }
         while (query.next()) {

@@ -64,7 +64,8 @@ QVariant func_DateValue(const QDate& pDate)
     return pDate.isValid() ? QVariant(pDate) : QVariant(QMetaType::fromType<QDate>());
 }
 
-// The connection of this thread, opened; invalid when it does not open.
+// The connection of this thread, opened, a session the database has ended
+// (a restart, an idle time-out) replaced; invalid when it does not open.
 QSqlDatabase func_Open(const QString& pName, QString* pError = nullptr)
 {
     QSqlDatabase database = QSqlDatabase::database(pName, false);
@@ -73,9 +74,10 @@ QSqlDatabase func_Open(const QString& pName, QString* pError = nullptr)
             *pError = QStringLiteral("The database connection '%1' doesn't exist.").arg(pName);
         return QSqlDatabase();
     }
-    if (!database.isOpen() && !database.open()) {
+    QSqlError error;
+    if (!KR_Static::func_OpenDatabase(database, &error)) {
         if (pError)
-            *pError = database.lastError().text();
+            *pError = error.text();
         return QSqlDatabase();
     }
     return database;
@@ -90,9 +92,11 @@ void func_Close(const QString& pName)
 
 QString func_Now() { return QDateTime::currentDateTime().toString(var_TimeFormat); }
 
-// The journal's connection of this thread, opened for a reservation. A
-// statement that waits on a row lock gives up, and says so, before the
-// connection's read time-out would leave its outcome unknown.
+// The journal's connection of this thread, opened for a reservation, a
+// session the database has ended replaced. A statement that waits on a row
+// lock gives up, and says so, before the connection's read time-out would
+// leave its outcome unknown: set on each session it opens (every unit closes
+// the connection when it ends).
 QSqlDatabase func_OpenForReservation(const QString& pName, QSqlError* pError)
 {
     QSqlDatabase database = QSqlDatabase::database(pName, false);
@@ -100,15 +104,10 @@ QSqlDatabase func_OpenForReservation(const QString& pName, QSqlError* pError)
         *pError = QSqlError(QString(), QStringLiteral("The database connection '%1' doesn't exist.").arg(pName));
         return QSqlDatabase();
     }
-    if (!database.isOpen() && !database.open()) {
-        *pError = database.lastError();
+    if (!KR_Static::func_OpenDatabase(
+            database, pError,
+            {QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(qMax(1, KR_Static::var_SqlTimeOut - 1))}))
         return QSqlDatabase();
-    }
-    QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(qMax(1, KR_Static::var_SqlTimeOut - 1)))) {
-        *pError = query.lastError();
-        return QSqlDatabase();
-    }
     return database;
 }
 

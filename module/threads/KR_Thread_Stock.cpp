@@ -7,6 +7,7 @@
 #include "KR_ModuleSettings.h"
 #include "KR_SqlQueryModel_SlabStock.h"
 #include "KR_StagedRows.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
@@ -47,12 +48,14 @@ QString braced(const QString& pValue)
     return QLatin1Char('{') + value + QLatin1Char('}');
 }
 
-// Opens the connection for one import; false with the driver's text.
+// Opens the connection for one import, a session the database has ended
+// (a restart, an idle time-out) replaced; false with the driver's text.
 bool openConnection(QSqlDatabase& pDb, QString* pError)
 {
-    if (pDb.isOpen() || pDb.open())
+    QSqlError error;
+    if (KR_Static::func_OpenDatabase(pDb, &error))
         return true;
-    *pError = QStringLiteral("UPDATE STOCK - MySQL: %1").arg(pDb.lastError().text());
+    *pError = QStringLiteral("UPDATE STOCK - MySQL: %1").arg(error.text());
     return false;
 }
 
@@ -219,13 +222,16 @@ bool KR_Thread_Stock::func_ImportStock(int pMode, bool pCheckSettings,
                                        const std::function<bool(KR_Csv&, KR_Csv&, QString*)>& pRead)
 {
     QString error;
-    const auto fail = [&error] {
+    QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
+    const auto fail = [&error, &database] {
         qCWarning(logWarning).noquote() << error;
+        // A failed import leaves no connection behind: the next one opens its own.
+        if (database.isOpen())
+            database.close();
         return false;
     };
     if (pCheckSettings && !func_CheckCsvSettings(pMode, &error))
         return fail();
-    QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
     if (!openConnection(database, &error))
         return fail();
     KR_Csv csv1(KR_Csv::CSV_IMPORT);

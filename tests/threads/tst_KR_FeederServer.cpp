@@ -143,7 +143,7 @@ class tst_KR_FeederServer : public QObject
         QString problem;
         const QList<QByteArray> answers = move(1025, pLineId.toUtf8() + "|" + pProgram.toUtf8(), &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QVERIFY(answers.contains("P|" + pProgram.toUtf8() + "|1|"));
+        QVERIFY2(answers.contains("P|" + pProgram.toUtf8() + "|1|"), answers.join(' ').constData());
         QCOMPARE(answers.last(), QByteArray("P|1|"));
         QCOMPARE(place(pProgram), QStringLiteral("2/") + pLineId);
         QVERIFY(QFileInfo::exists(line(pLine) + QStringLiteral("/%1/%1.Pgm").arg(pProgram)));
@@ -159,6 +159,32 @@ class tst_KR_FeederServer : public QObject
         QCOMPARE(place(pProgram), QStringLiteral("1/") + pLineId);
         QVERIFY(!QFileInfo::exists(line(pLine) + QLatin1Char('/') + pProgram));
         QCOMPARE(unfinished(pLine), QStringList());
+    }
+
+    // The office peer logged in, holding the feeder lock.
+    void officeWithLock()
+    {
+        var_Office = std::make_unique<TestPeer>();
+        const auto answer = var_Office->login(var_Run.port, var_Instance, QStringLiteral("office"));
+        QVERIFY(answer && answer->command == 2);
+        QVERIFY(var_Office->send(1022, "1"));
+        const auto lock = var_Office->nextOf(1022);
+        QVERIFY(lock && lock->data.startsWith("1|"));
+    }
+
+    // The server stopped and started again, its feeder worker running.
+    void restartServer()
+    {
+        var_Office.reset();
+        var_Run.signal(SIGTERM);
+        QCOMPARE(var_Run.waitFinished(), 0);
+        for (const QString& file : var_Run.logFiles())
+            QVERIFY(QFile::remove(var_Run.logFolder() + QLatin1Char('/') + file));
+        QVERIFY(var_Run.start());
+        QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
+        QVERIFY2(!var_Run.waitForLog(QRegularExpression(QStringLiteral("Thread 'Feeder' is running"))).isEmpty(),
+                 qPrintable(var_Run.logText()));
+        officeWithLock();
     }
 
     // Entries of a line folder that a move left behind under a hidden name.
@@ -928,6 +954,58 @@ private slots:
         feedTo(QStringLiteral("QZWHT20_0002"), QStringLiteral("1"), 1);
         const QByteArray label = readFile(line(1) + QStringLiteral("/QZWHT20_0002/100240_A_0.zpl"));
         QVERIFY2(label.contains("^FDAB Polish 620 BC Raw 2900 CD Raw 620 AD Polish 2900^FS"), label.constData());
+    }
+
+    // The database ends the server's sessions once the feeder worker runs (a
+    // restart of the database, a night's idle time-out), whatever the worker
+    // did last: its next request works on a session of its own again, and a
+    // program goes to its line and back.
+    void sessionsEndedByTheDatabase_data()
+    {
+        QTest::addColumn<QString>("right"); // taken from the account for one request before; empty: the server just started
+        QTest::addColumn<int>("command"); // of that request
+        QTest::addColumn<bool>("onLine"); // the program is on the line when the sessions end
+        QTest::newRow("after the start") << QString() << 0 << false;
+        QTest::newRow("after a refused move to the line")
+            << QStringLiteral("SELECT ON `%1`.`view_nestedslabs_feeder_pgm`") << 1025 << false;
+        QTest::newRow("after a refused move back") << QStringLiteral("SELECT ON `%1`.`view_nestedslabs_backup`") << 1026 << true;
+    }
+    void sessionsEndedByTheDatabase()
+    {
+        QFETCH(QString, right);
+        QFETCH(int, command);
+        QFETCH(bool, onLine);
+        const QString program = QStringLiteral("QZWHT20_0002");
+        if (right.isEmpty())
+            restartServer();
+        else if (!var_Office)
+            officeWithLock();
+        if (QTest::currentTestFailed())
+            return;
+        resetToFeeder({program}, 1);
+        if (onLine)
+            feedTo(program, QStringLiteral("1"), 1);
+        if (QTest::currentTestFailed())
+            return;
+        if (!right.isEmpty()) {
+            const QString grant = right.arg(var_Schema.name());
+            const QString account = sqlText(KR_TestDb::serverUser()) + QStringLiteral("@'%'");
+            QVERIFY(var_Schema.exec(QStringLiteral("REVOKE %1 FROM %2").arg(grant, account)));
+            QString problem;
+            const QList<QByteArray> answers = move(command, "1|" + program.toUtf8(), &problem);
+            QVERIFY(var_Schema.exec(QStringLiteral("GRANT %1 TO %2").arg(grant, account)));
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            QVERIFY2(answers.last().startsWith("P|0|") && answers.last().contains("denied"), answers.join(' ').constData());
+        }
+
+        QString error;
+        const int ended = KR_TestDb::endSessionsOf(var_Schema.name(), KR_TestDb::serverUser(), KR_TestDb::serverPassword(), &error);
+        QVERIFY2(ended >= 0, qPrintable(error));
+        if (!onLine)
+            feedTo(program, QStringLiteral("1"), 1);
+        if (!QTest::currentTestFailed())
+            takeBack(program, QStringLiteral("1"), 1);
+        resetToFeeder({program}, 1);
     }
 };
 

@@ -1918,6 +1918,34 @@ private slots:
             importRow();
     }
 
+    // The database ends the server's sessions (a restart of the database, a
+    // night's idle time-out): a manifest dropped then is imported, and an
+    // order is reserved and released.
+    void sessionsEndedByTheDatabase_data()
+    {
+        ImportRows add = importRows(300);
+        add("manifest", QStringLiteral("%1 ManifestQuartz.csv"),
+            manifest({{QStringLiteral("KITCHEN"), QStringLiteral("E1"), QStringLiteral("NERO"), QStringLiteral("RELEASED")}}),
+            QStringLiteral("imported"), QStringLiteral("E10,KEEP11"));
+    }
+    void sessionsEndedByTheDatabase()
+    {
+        QString error;
+        const int ended = KR_TestDb::endSessionsOf(var_Schema.name(), KR_TestDb::serverUser(), KR_TestDb::serverPassword(), &error);
+        QVERIFY2(ended >= 0, qPrintable(error));
+        importRow();
+        if (QTest::currentTestFailed())
+            return;
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QByteArray today = ymd(var_Today);
+        QVERIFY(olivia->send(1004, today + "|100241|1"));
+        QCOMPARE(dataOf(until(*olivia, 1040), 1004), QList<QByteArray>{today + "|100241|0|Olivia Office"});
+        QVERIFY(olivia->send(1004, today + "|100241|0"));
+        QCOMPARE(dataOf(until(*olivia, 1040), 1004), QList<QByteArray>());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity")), 0);
+    }
+
     // A manifest without a title row, as the settings say: the width most
     // of its lines fill stands for the title row. Separators that end every
     // line are no fields, and the status is never the colours; a field past

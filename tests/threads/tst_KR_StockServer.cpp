@@ -166,6 +166,43 @@ private slots:
                  qPrintable(missing + QLatin1Char('\n') + run.logText()));
     }
 
+    // A storage file empty for one import (its program was writing it), then
+    // the database ends the server's sessions (a restart of the database, a
+    // night's idle time-out): the quantity changed in the file after that
+    // reaches the slabs table.
+    void importAfterAnEmptyFileAndEndedSessions()
+    {
+        ServerRun run;
+        const QString network = var_Folder.filePath(QStringLiteral("ended/network"));
+        prepare(run, network);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(run.start());
+        QVERIFY2(run.waitListening() > 0, qPrintable(run.logText()));
+        // The first import ran before the server listened.
+        const int storage2 = var_Schema.value(QStringLiteral("SELECT stock_2 FROM slabs WHERE sku = 'QZWHT20'")).toInt();
+        QVERIFY(stock(QStringLiteral("QZWHT20")) > storage2);
+
+        const QString storage = network + QStringLiteral("/storage/Storage1.csv");
+        QFile file(storage);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        QVERIFY(QFile::resize(storage, 0));
+        const QString empty = QStringLiteral("UPDATE STOCK - FILE {%1}: The file holds no stock lines; nothing imported").arg(storage);
+        QVERIFY2(run.waitLogSince(0, QRegularExpression(QRegularExpression::escape(empty))), qPrintable(run.logText()));
+
+        QString error;
+        const int ended = KR_TestDb::endSessionsOf(var_Schema.name(), KR_TestDb::serverUser(), KR_TestDb::serverPassword(), &error);
+        QVERIFY2(ended >= 0, qPrintable(error));
+        QSaveFile out(storage);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(whole) == whole.size() && out.commit());
+        QVERIFY(setQuantity(storage, "QZWHT20", 30));
+        QTRY_COMPARE_WITH_TIMEOUT(stock(QStringLiteral("QZWHT20")), storage2 + 30, 30000);
+        run.signal(SIGTERM);
+        QCOMPARE(run.waitFinished(), 0);
+    }
+
     // A FIFO as a storage file (as a hung network mount behaves) is refused
     // at once: the server starts, and SIGTERM ends it in order.
     void sigtermWithAFifoStorageFile()
