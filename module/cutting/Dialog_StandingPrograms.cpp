@@ -4,6 +4,7 @@
 #include "KR_Item_StdPrg_Manifests.h"
 #include "KR_Logging.h"
 #include "KR_MessageBox.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_SlabStock.h"
 
@@ -226,18 +227,26 @@ void Dialog_StandingPrograms::slot_FillModel()
     QStringList programs;
     QStringList manifests;
     QStringList orders;
-    if (!db.open()) {
-        qCDebug(logDebug).noquote() << db.lastError().text();
+    // A read that fails is no empty list: it is said, and the rows listed
+    // before stay as they were.
+    const auto failed = [this](const QSqlError& pError) {
+        qCDebug(logDebug).noquote() << pError.text();
+        KR_MessageBox::func_Warning(this, windowTitle(), pError.text());
+    };
+    QSqlError error;
+    if (!KR_Static::func_OpenDatabase(db, &error)) {
+        failed(error);
         return;
     }
-    var_Model_StdPrograms->removeRows(0, var_Model_StdPrograms->rowCount());
-    var_Map_Materials.clear();
+    QList<QList<QStandardItem*>> rows;
+    QMap<QString, QMap<QString, QList<double>>> materials;
     {
         QSqlQuery query(db);
         if (!query.exec(standing)) {
-            qCDebug(logDebug).noquote() << query.lastError().text();
+            error = query.lastError();
             query.finish();
             db.close();
+            failed(error);
             return;
         }
         while (query.next())
@@ -246,12 +255,8 @@ void Dialog_StandingPrograms::slot_FillModel()
         programs.removeAll(QString());
         programs.removeDuplicates();
         programs.sort(Qt::CaseSensitive);
-        QList<QList<QStandardItem*>> rows;
-        bool failed = false;
         for (const QString& program : std::as_const(programs)) {
             const QString sku = TQuenlow_NS::func_GetSkuFromName(program);
-            auto* item = new KR_Item_StdPrg();
-            auto* dates = new KR_Item_StdPrg_Manifests();
             query.prepare(call);
             query.bindValue(QStringLiteral(":prg_name"), program);
             bool ok = query.exec();
@@ -260,12 +265,16 @@ void Dialog_StandingPrograms::slot_FillModel()
                 ok = query.exec(summary);
             }
             if (!ok) {
-                qCDebug(logDebug).noquote() << query.lastError().text();
-                delete item;
-                delete dates;
-                failed = true;
-                break;
+                error = query.lastError();
+                query.finish();
+                db.close();
+                for (const QList<QStandardItem*>& row : std::as_const(rows))
+                    qDeleteAll(row);
+                failed(error);
+                return;
             }
+            auto* item = new KR_Item_StdPrg();
+            auto* dates = new KR_Item_StdPrg_Manifests();
             int total = 0;
             QMap<QDate, QMap<QString, int>> map;
             while (query.next()) {
@@ -284,19 +293,17 @@ void Dialog_StandingPrograms::slot_FillModel()
             item->setData(total, Qt::UserRole + 6);
             dates->var_Manifests = map;
             rows.append({item, dates});
-            QList<double>& thicknesses = var_Map_Materials[item->var_Material][item->var_Colour];
+            QList<double>& thicknesses = materials[item->var_Material][item->var_Colour];
             if (!thicknesses.contains(item->var_Thickness))
                 thicknesses.append(item->var_Thickness);
         }
-        // One insertion for all rows: the proxy and the view follow once.
-        for (const QList<QStandardItem*>& row : std::as_const(rows))
-            var_Model_StdPrograms->appendRow(row);
-        if (failed) {
-            db.close();
-            return;
-        }
     }
     db.close();
+    var_Model_StdPrograms->removeRows(0, var_Model_StdPrograms->rowCount());
+    var_Map_Materials = materials;
+    // One insertion for all rows: the proxy and the view follow once.
+    for (const QList<QStandardItem*>& row : std::as_const(rows))
+        var_Model_StdPrograms->appendRow(row);
 
     var_Proxy_StdPrograms->sort(0, Qt::AscendingOrder);
     var_TableView->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);

@@ -6,6 +6,7 @@
 #include "KR_SqlQueryModel.h"
 #include "KR_SqlQueryModel_Feeder.h"
 #include "KR_SqlQueryModel_SlabStock.h"
+#include "KR_Static.h"
 #include "TQuenlow_Layers.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
@@ -28,7 +29,9 @@ bool func_Load(QObject* pParent, int pKey, const QString& pView,
                const std::function<void()>& pBeforeCreate = {})
 {
     const QString query = QStringLiteral("SELECT * FROM %1.%2").arg(var_DatabaseName, pView);
-    QSqlDatabase db = QSqlDatabase::database(connectionName());
+    QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    QSqlError error;
+    const bool opened = KR_Static::func_OpenDatabase(db, &error);
     KR_SqlQueryModel* model = func_GetSqlModel(pKey);
     if (!model) {
         if (pBeforeCreate)
@@ -36,9 +39,12 @@ bool func_Load(QObject* pParent, int pKey, const QString& pView,
         model = pCreate(pParent);
         func_SetSqlModel(pKey, model);
     }
-    const bool ok = model->func_SetQuery(db, query);
-    if (!ok && model->func_GetLastError().isValid())
-        KR_MessageBox::func_Information(nullptr, QStringLiteral("tmp_MySqlDB"), model->func_GetLastError().text());
+    // Without a connection the model keeps the rows it holds.
+    const bool ok = opened && model->func_SetQuery(db, query);
+    if (opened && !ok)
+        error = model->func_GetLastError();
+    if (!ok && error.isValid())
+        KR_MessageBox::func_Information(nullptr, QStringLiteral("tmp_MySqlDB"), error.text());
     db.close();
     for (int section = 0; section < pHeaders.size(); ++section)
         model->setHeaderData(section, Qt::Horizontal, pHeaders.at(section), Qt::EditRole);

@@ -11,6 +11,7 @@
 #include "KR_MinixProjectFolder.h"
 #include "KR_Model_Order.h"
 #include "KR_OrderData.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
 #include <QPrinter>
@@ -248,9 +249,11 @@ QStandardItemModel* KR_OrderActions::func_CreateStatisticModel(QObject* pParent)
 
 bool KR_OrderActions::func_LoadStatistic(QStandardItemModel* pModel, QStringList& pPrograms)
 {
+    const QString title = QStringLiteral("Order Statistic");
     QSqlDatabase database = orderConnection();
-    if (!database.open()) {
-        database.close();
+    QSqlError error;
+    if (!KR_Static::func_OpenDatabase(database, &error)) {
+        KR_MessageBox::func_Warning(var_Parent, title, error.text());
         return false;
     }
     {
@@ -258,20 +261,25 @@ bool KR_OrderActions::func_LoadStatistic(QStandardItemModel* pModel, QStringList
         query.prepare(QStringLiteral("CALL %1.proc_Statistic_Order(:date,:order);").arg(TQuenlow_NS::var_DatabaseName));
         query.bindValue(QStringLiteral(":date"), var_OrderData->var_ManifestDate);
         query.bindValue(QStringLiteral(":order"), var_OrderData->var_OrderName);
-        // A failed statement leaves the table empty, without a message.
-        if (query.exec() && query.exec(QStringLiteral("SELECT * FROM tmpTable_Summary;"))) {
-            while (query.next()) {
-                const QString slab = query.value(QStringLiteral("nested_slab")).toString().trimmed();
-                pModel->appendRow({centred(query.value(QStringLiteral("manifest")).toString().trimmed()),
-                                   centred(query.value(QStringLiteral("order")).toString().trimmed()),
-                                   centred(query.value(QStringLiteral("part")).toString().trimmed()),
-                                   centred(query.value(QStringLiteral("is_rework")).toBool() ? QStringLiteral("YES")
-                                                                                              : QString()),
-                                   centred(slab.isEmpty() ? QString() : QStringLiteral(" %1 ").arg(slab), false),
-                                   centred(query.value(QStringLiteral("qty_nested")).toInt())});
-                if (!slab.isEmpty() && !pPrograms.contains(slab))
-                    pPrograms.append(slab);
-            }
+        // A failed statement is no empty statistic: it is said, and nothing is shown.
+        if (!query.exec() || !query.exec(QStringLiteral("SELECT * FROM tmpTable_Summary;"))) {
+            error = query.lastError();
+            query.finish();
+            database.close();
+            KR_MessageBox::func_Warning(var_Parent, title, error.text());
+            return false;
+        }
+        while (query.next()) {
+            const QString slab = query.value(QStringLiteral("nested_slab")).toString().trimmed();
+            pModel->appendRow({centred(query.value(QStringLiteral("manifest")).toString().trimmed()),
+                               centred(query.value(QStringLiteral("order")).toString().trimmed()),
+                               centred(query.value(QStringLiteral("part")).toString().trimmed()),
+                               centred(query.value(QStringLiteral("is_rework")).toBool() ? QStringLiteral("YES")
+                                                                                          : QString()),
+                               centred(slab.isEmpty() ? QString() : QStringLiteral(" %1 ").arg(slab), false),
+                               centred(query.value(QStringLiteral("qty_nested")).toInt())});
+            if (!slab.isEmpty() && !pPrograms.contains(slab))
+                pPrograms.append(slab);
         }
     }
     database.close();
@@ -295,11 +303,14 @@ void KR_OrderActions::func_ShowStatistic()
     dialog->deleteLater();
 }
 
-QList<LabelRow> KR_OrderActions::func_CreateLabelRows(const QStringList& pParts)
+QList<LabelRow> KR_OrderActions::func_CreateLabelRows(const QStringList& pParts, bool* pRead)
 {
+    if (pRead)
+        *pRead = false;
     QList<QSqlRecord> records;
     QSqlDatabase database = orderConnection();
-    if (database.open()) {
+    QSqlError error;
+    if (KR_Static::func_OpenDatabase(database, &error)) {
         QSqlQuery query(database);
         query.prepare(QStringLiteral("CALL %1.proc_OrderInfo(:date,:order,:part);").arg(TQuenlow_NS::var_DatabaseName));
         query.bindValue(QStringLiteral(":date"), var_OrderData->var_ManifestDate);
@@ -308,9 +319,18 @@ QList<LabelRow> KR_OrderActions::func_CreateLabelRows(const QStringList& pParts)
         if (query.exec() && query.exec(QStringLiteral("SELECT * FROM tmpTable_OrderInfoData;"))) {
             while (query.next())
                 records.append(query.record());
+        } else {
+            error = query.lastError();
         }
     }
     database.close();
+    // Labels without their data are no labels: the failure is said instead.
+    if (error.isValid()) {
+        KR_MessageBox::func_Warning(var_Parent, QStringLiteral("Print Labels"), error.text());
+        return {};
+    }
+    if (pRead)
+        *pRead = true;
 
     const QDate date = var_OrderData->var_ManifestDate;
     const QString dateText = date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("00-00-0000");
@@ -332,9 +352,13 @@ void KR_OrderActions::func_PrintLabels(const QStringList& pParts)
     std::unique_ptr<QPrinter> printer(func_CreateLabelPrinter(LABEL_PART));
     if (!printer)
         return;
+    bool read = false;
+    const QList<LabelRow> rows = func_CreateLabelRows(pParts, &read);
+    if (!read)
+        return;
     {
         Dialog_ZplPrintPreview preview(var_Parent, printer.get(), LABEL_PART);
-        for (const LabelRow& row : func_CreateLabelRows(pParts))
+        for (const LabelRow& row : rows)
             preview.func_AddRow(row);
         preview.exec();
     }

@@ -57,7 +57,8 @@ public:
     void func_EditPartErrors(bool pEditable);
     // Each row's part (column 1) to its errors item; the last row of a name wins.
     QMap<QString, Order::KR_Item_Part_Errors*> func_PartErrorsMap() const;
-    // The statistic dialog; nothing is shown when the connection does not open.
+    // The statistic dialog; when the statistic cannot be read the failure is
+    // said and nothing is shown.
     void func_ShowStatistic();
     // Part labels of the parts (in this order) through the label preview.
     void func_PrintLabels(const QStringList& pParts);
@@ -69,12 +70,14 @@ public:
     // The order's error ids in the database (proc_Order_SaveErrors).
     bool func_SaveOrderErrors();
     // Six-column statistic model ("MANIFEST" ... "QTY") and its program names;
-    // false when the connection does not open (the model then stays empty).
+    // false, after a warning with the database's text, when the connection
+    // does not open or a statement fails (the model then stays empty).
     bool func_LoadStatistic(QStandardItemModel* pModel, QStringList& pPrograms);
     static QStandardItemModel* func_CreateStatisticModel(QObject* pParent);
     // One label row per part that the database holds for the order; the
-    // caller owns the cells.
-    QList<LabelRow> func_CreateLabelRows(const QStringList& pParts);
+    // caller owns the cells. When the order's data cannot be read the failure
+    // is said, no row is made and *pRead (when given) is false.
+    QList<LabelRow> func_CreateLabelRows(const QStringList& pParts, bool* pRead = nullptr);
 
     // True while a save or an error dialog works on the page's rows and
     // order data: the page must not clear or reload them then.

@@ -980,9 +980,12 @@ void Mode_Order::func_LoadOrderInfo(bool pFull)
     if (!QSqlDatabase::contains(var_ConnectionName))
         QSqlDatabase::cloneDatabase(QSqlDatabase::database(var_MainConnectionName, false), var_ConnectionName);
     QSqlDatabase db = QSqlDatabase::database(var_ConnectionName, false);
-    if (!db.open())
-        return;
     const QString title = QStringLiteral("Order Info (SQL)");
+    QSqlError error;
+    if (!KR_Static::func_OpenDatabase(db, &error)) {
+        KR_MessageBox::func_Warning(this, title, error.text());
+        return;
+    }
     {
         QSqlQuery query(db);
         query.prepare(QStringLiteral("CALL %1.proc_OrderInfo(:date,:order,:part);").arg(TQuenlow_NS::var_DatabaseName));

@@ -17,6 +17,7 @@
 #include "TQuenlow_Registry.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -155,6 +156,92 @@ private slots:
         QVERIFY(var_Boxes.first().startsWith(QStringLiteral("FEEDER - Change Line|")));
         QCOMPARE(refresh.size(), 0);
         QCOMPARE(field("line_id", "QZCAL20_0001"), QStringLiteral("0"));
+    }
+
+    // The feeder's reload on the module's connection: after the database
+    // ended that connection's session it lists as ever; with the database out
+    // of reach it says so with the database's text and keeps the rows it has.
+    void feederReload_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("session ended") << true;
+        QTest::newRow("database unreachable") << false;
+    }
+    void feederReload()
+    {
+        QFETCH(bool, reachable);
+        QVERIFY(TQuenlow_NS::func_LoadModel_NestedSlabsFeeder(nullptr));
+        auto* model = qobject_cast<KR_SqlQueryModel_Feeder*>(TQuenlow_NS::func_GetSqlModel(TQuenlow_NS::MODEL_NESTEDSLABS_FEEDER));
+        QVERIFY(model);
+        const int listed = model->rowCount();
+        QVERIFY(listed > 0);
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QString error;
+        QVERIFY2(KR_TestDb::endSession(db, &error), qPrintable(error));
+        const int port = db.port();
+        if (!reachable)
+            db.setPort(1);
+        const bool loaded = TQuenlow_NS::func_LoadModel_NestedSlabsFeeder(nullptr);
+        db.close();
+        db.setPort(port);
+        QCOMPARE(loaded, reachable);
+        QCOMPARE(model->rowCount(), listed);
+        if (reachable) {
+            QCOMPARE(var_Boxes, QStringList());
+        } else {
+            QCOMPARE(var_Boxes.size(), 1);
+            QVERIFY2(var_Boxes.first().startsWith(QStringLiteral("tmp_MySqlDB|")), qPrintable(var_Boxes.first()));
+            QVERIFY2(var_Boxes.first().contains(QStringLiteral("127.0.0.1")), qPrintable(var_Boxes.first()));
+        }
+    }
+
+    // The standing programs' list on the dialog's connection: after the
+    // database ended its session Refresh lists as ever; with the database out
+    // of reach, or a read that fails, the failure is said with the database's
+    // text and the programs listed before stay listed.
+    void standingProgramsRead_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("session ended") << "ended" << QString();
+        QTest::newRow("database unreachable") << "unreachable" << "127.0.0.1";
+        QTest::newRow("statement fails") << "statement" << "kr_no_such_schema";
+    }
+    void standingProgramsRead()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 0 WHERE reference = 'QZWHT20_0002'")));
+        Dialog_StandingPrograms dialog;
+        dialog.slot_FillModel();
+        QCOMPARE(dialog.var_Model_StdPrograms->rowCount(), 2);
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow_StdPrograms"), false);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QString error;
+        QVERIFY2(KR_TestDb::endSession(db, &error), qPrintable(error));
+        // One program fewer stands now: a list read again shows it.
+        QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 1 WHERE reference = 'QZWHT20_0002'")));
+        const int port = db.port();
+        const QString schema = TQuenlow_NS::var_DatabaseName;
+        if (fault == QLatin1String("unreachable"))
+            db.setPort(1);
+        if (fault == QLatin1String("statement"))
+            TQuenlow_NS::var_DatabaseName = QStringLiteral("kr_no_such_schema");
+        dialog.var_Button_Refresh->click();
+        db.close();
+        db.setPort(port);
+        TQuenlow_NS::var_DatabaseName = schema;
+        if (said.isEmpty()) {
+            QCOMPARE(var_Boxes, QStringList());
+            QCOMPARE(dialog.var_Model_StdPrograms->rowCount(), 1);
+            return;
+        }
+        QCOMPARE(var_Boxes.size(), 1);
+        QVERIFY2(var_Boxes.first().startsWith(QStringLiteral("Standing Programs|")), qPrintable(var_Boxes.first()));
+        QVERIFY2(var_Boxes.first().contains(said), qPrintable(var_Boxes.first()));
+        QCOMPARE(dialog.var_Model_StdPrograms->rowCount(), 2);
+        QVERIFY(dialog.var_Button_SelectAll->isEnabled());
     }
 
     // The standing programs' list: names, slab data from the slab stock,

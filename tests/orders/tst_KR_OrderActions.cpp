@@ -334,11 +334,13 @@ private slots:
         });
         actions.func_ShowStatistic();
         QVERIFY(seen);
-        // Without a connection nothing is shown.
+        QCOMPARE(var_Boxes.size(), 0);
+        // Without a connection no dialog is shown; the failure is said.
         unreachableModule();
         actions.func_ShowStatistic();
         connectModule();
-        QCOMPARE(var_Boxes.size(), 0);
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Boxes.first().title, QStringLiteral("Order Statistic"));
     }
 
     void statisticDialogAlone()
@@ -396,6 +398,97 @@ private slots:
         QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
                  "two pages");
         func_SetLabelPrinterSource({});
+    }
+
+    // The statistic and the labels read the order on the page's connection:
+    // after the database ended its session they read as ever; an order the
+    // database does not hold gives an empty statistic and a preview without
+    // labels; with the database out of reach, or a statement that fails, the
+    // failure is said with the database's text and neither an empty statistic
+    // nor a preview without labels is shown.
+    void orderReads_data()
+    {
+        QTest::addColumn<bool>("labels");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("said");
+        for (const bool labels : {false, true}) {
+            const char* place = labels ? "labels" : "statistic";
+            QTest::addRow("%s, session ended", place) << labels << "ended" << (labels ? 2 : 3) << QString();
+            QTest::addRow("%s, order unknown", place) << labels << "unknown" << 0 << QString();
+            QTest::addRow("%s, database unreachable", place) << labels << "unreachable" << -1 << "127.0.0.1";
+            QTest::addRow("%s, statement fails", place) << labels << "statement" << -1 << "kr_no_such_schema";
+        }
+    }
+    void orderReads()
+    {
+        QFETCH(bool, labels);
+        QFETCH(QString, fault);
+        QFETCH(int, shown);
+        QFETCH(QString, said);
+        for (const char* key : {"ZPL/Part/PageSize/Width", "ZPL/Upstand/PageSize/Width"})
+            KR_Static::var_SqlSettings.insert(kPrefix + QLatin1String(key), QStringLiteral("75"));
+        for (const char* key : {"ZPL/Part/PageSize/Height", "ZPL/Upstand/PageSize/Height"})
+            KR_Static::var_SqlSettings.insert(kPrefix + QLatin1String(key), QStringLiteral("150"));
+        const QString pdf = var_Dir.filePath(QStringLiteral("reads.pdf"));
+        func_SetLabelPrinterSource([pdf](const QString&) {
+            auto* made = new QPrinter(QPrinter::ScreenResolution);
+            made->setOutputFormat(QPrinter::PdfFormat);
+            made->setOutputFileName(pdf);
+            return made;
+        });
+        if (fault == QLatin1String("unknown"))
+            var_Data->var_OrderName = QStringLiteral("T23NONE");
+        KR_OrderActions actions(var_Model.get(), var_Data.get(), nullptr);
+        // The page's connection, open, its session ended as a restart or an
+        // idle time-out of the database ends it.
+        if (!QSqlDatabase::contains(KR_OrderSave::var_Connection))
+            QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_TovikQuenlow"), KR_OrderSave::var_Connection);
+        QSqlDatabase db = QSqlDatabase::database(KR_OrderSave::var_Connection, false);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QString error;
+        QVERIFY2(KR_TestDb::endSession(db, &error), qPrintable(error));
+        const int port = db.port();
+        const QString schema = TQuenlow_NS::var_DatabaseName;
+        if (fault == QLatin1String("unreachable"))
+            db.setPort(1);
+        if (fault == QLatin1String("statement"))
+            TQuenlow_NS::var_DatabaseName = QStringLiteral("kr_no_such_schema");
+
+        // The rows the statistic dialog or the label preview shows; -1 when none is shown.
+        int rows = -1;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&rows]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* statistic = qobject_cast<Dialog_OrderInfo*>(modal)) {
+                rows = statistic->var_TableView->model()->rowCount();
+                statistic->reject();
+            } else if (auto* preview = qobject_cast<Dialog_ZplPrintPreview*>(modal)) {
+                rows = preview->var_Model->rowCount();
+                preview->reject();
+            }
+        });
+        watch.start();
+        if (labels)
+            actions.func_PrintLabels({QStringLiteral("A"), QStringLiteral("U1"), QStringLiteral("X")});
+        else
+            actions.func_ShowStatistic();
+        watch.stop();
+        db.close();
+        db.setPort(port);
+        TQuenlow_NS::var_DatabaseName = schema;
+        func_SetLabelPrinterSource({});
+
+        QCOMPARE(rows, shown);
+        if (said.isEmpty()) {
+            QCOMPARE(var_Boxes.size(), 0);
+            return;
+        }
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Boxes.first().kind, KR_MessageBox::WARNING);
+        QCOMPARE(var_Boxes.first().title, labels ? QStringLiteral("Print Labels") : QStringLiteral("Order Statistic"));
+        QVERIFY2(var_Boxes.first().text.contains(said), qPrintable(var_Boxes.first().text));
     }
 
     // The save: part errors reviewed, database, MINIX folder, 1006, the

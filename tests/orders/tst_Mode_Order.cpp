@@ -841,6 +841,61 @@ private slots:
         QCOMPARE(cell(*page, a, KR_Model_Order::COL_PATH, Order::ROLE_SQL).toInt(), 2);
     }
 
+    // Opening an order reads its database values on the page's connection:
+    // after the database ended that connection's session they are read as
+    // ever; with the database out of reach the load says so with the
+    // database's text and no row takes a database value.
+    void orderInfoConnection_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("session ended") << true;
+        QTest::newRow("database unreachable") << false;
+    }
+    void orderInfoConnection()
+    {
+        if (!var_HasDb)
+            QSKIP("no database");
+        QFETCH(bool, reachable);
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow")));
+        QVERIFY(query.exec(QStringLiteral("SELECT manifest FROM orders WHERE `order` = '100241'")));
+        QVERIFY(query.next());
+        const QDate manifest = query.value(0).toDate();
+        makeOrder(orders(), manifest, QStringLiteral("100241"),
+                  {{QStringLiteral("A"), box(2500, 1000)}, {QStringLiteral("u1"), box(1500, 100)}});
+
+        // The page's connection under the office client's account, open as an
+        // earlier read might leave it, its session ended by the database.
+        const QString name = QStringLiteral("MySQL_TovikQuenlow_Order");
+        QSqlDatabase::removeDatabase(name);
+        QString error;
+        QSqlDatabase db = KR_TestDb::openAsOffice(name, KR_TestDb::schema(), &error);
+        QVERIFY2(db.isOpen(), qPrintable(error));
+        QVERIFY2(KR_TestDb::endSession(db, &error), qPrintable(error));
+        if (!reachable)
+            db.setPort(1);
+
+        auto page = newPage();
+        QByteArray data = answer(manifest, QStringLiteral("100241"), QStringLiteral("0"));
+        QVERIFY(page->func_ReservationAnswer(data));
+        const int a = rowOf(*page, "A");
+        QVERIFY(a >= 0);
+        const QVariant sku = cell(*page, a, KR_Model_Order::COL_SKU, Order::ROLE_SQL);
+        const QStringList boxes = var_Boxes;
+        page.reset();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+
+        if (reachable) {
+            QCOMPARE(boxes, QStringList());
+            QCOMPARE(sku.toString(), QStringLiteral("QZCAL30"));
+        } else {
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes.first().startsWith(QStringLiteral("Order Info (SQL)|")), qPrintable(boxes.first()));
+            QVERIFY2(boxes.first().contains(QStringLiteral("127.0.0.1")), qPrintable(boxes.first()));
+            QVERIFY(!sku.isValid());
+        }
+    }
+
     // The office client module: the page at index 1, 1004 routed to it, and
     // the release of an answer the page did not open.
     void moduleRoute()
