@@ -1284,16 +1284,25 @@ void Mode_Manifest::func_OrderErrors(QDate pDate, QString pOrder, bool pReadOnly
     }
     Dialog_Errors_Order dialog(this, data.func_GetErrors(1), data.func_GetErrors(0), pReadOnly);
     if (func_ExecDialog(&dialog) == QDialog::Accepted) {
-        QSqlQuery query(database);
-        query.prepare(QStringLiteral("CALL %1.proc_Order_SaveErrors(:date,:order,:fixed_by_us,:sent_to_fix);")
-                          .arg(TQuenlow_NS::var_DatabaseName));
-        query.bindValue(QStringLiteral(":date"), pDate.isValid() ? QVariant(pDate) : QVariant(QMetaType(QMetaType::QDate)));
-        query.bindValue(QStringLiteral(":order"), pOrder);
-        query.bindValue(QStringLiteral(":fixed_by_us"), idsOrNull(data.func_GetErrorIds(1, true)));
-        query.bindValue(QStringLiteral(":sent_to_fix"), idsOrNull(data.func_GetErrorIds(0, true)));
-        if (!query.exec())
-            KR_MessageBox::func_Warning(this, QStringLiteral("Save Order Errors"), failure.arg(query.lastError().text()));
-        query.clear();
+        // The dialog may have stayed open for long: the session it was
+        // opened with is checked again before the save.
+        QSqlError lost;
+        if (!KR_Static::func_OpenDatabase(database, &lost)) {
+            KR_MessageBox::func_Warning(this, QStringLiteral("Save Order Errors"), failure.arg(lost.text()));
+        } else {
+            QSqlQuery query(database);
+            query.prepare(QStringLiteral("CALL %1.proc_Order_SaveErrors(:date,:order,:fixed_by_us,:sent_to_fix);")
+                              .arg(TQuenlow_NS::var_DatabaseName));
+            query.bindValue(QStringLiteral(":date"),
+                            pDate.isValid() ? QVariant(pDate) : QVariant(QMetaType(QMetaType::QDate)));
+            query.bindValue(QStringLiteral(":order"), pOrder);
+            query.bindValue(QStringLiteral(":fixed_by_us"), idsOrNull(data.func_GetErrorIds(1, true)));
+            query.bindValue(QStringLiteral(":sent_to_fix"), idsOrNull(data.func_GetErrorIds(0, true)));
+            if (!query.exec())
+                KR_MessageBox::func_Warning(this, QStringLiteral("Save Order Errors"),
+                                            failure.arg(query.lastError().text()));
+            query.clear();
+        }
     }
     database.close();
 }
@@ -1323,17 +1332,24 @@ void Mode_Manifest::func_SuspendOrder(QDate pDate, QString pOrder)
     {
         Dialog_Suspend dialog(this, user, &status, &details);
         if (func_ExecDialog(&dialog) == QDialog::Accepted) {
-            QSqlQuery query(database);
-            query.prepare(QStringLiteral("CALL %1.proc_Order_Suspend(:date,:order,:status,:user,:details);")
-                              .arg(TQuenlow_NS::var_DatabaseName));
-            query.bindValue(QStringLiteral(":date"), pDate);
-            query.bindValue(QStringLiteral(":order"), pOrder);
-            query.bindValue(QStringLiteral(":status"), status);
-            query.bindValue(QStringLiteral(":user"), user);
-            query.bindValue(QStringLiteral(":details"), details);
-            if (!query.exec())
-                KR_MessageBox::func_Warning(this, QStringLiteral("Suspending Order"), failure.arg(query.lastError().text()));
-            query.clear();
+            // As for the errors: the session is checked again before the save.
+            QSqlError lost;
+            if (!KR_Static::func_OpenDatabase(database, &lost)) {
+                KR_MessageBox::func_Warning(this, QStringLiteral("Suspending Order"), failure.arg(lost.text()));
+            } else {
+                QSqlQuery query(database);
+                query.prepare(QStringLiteral("CALL %1.proc_Order_Suspend(:date,:order,:status,:user,:details);")
+                                  .arg(TQuenlow_NS::var_DatabaseName));
+                query.bindValue(QStringLiteral(":date"), pDate);
+                query.bindValue(QStringLiteral(":order"), pOrder);
+                query.bindValue(QStringLiteral(":status"), status);
+                query.bindValue(QStringLiteral(":user"), user);
+                query.bindValue(QStringLiteral(":details"), details);
+                if (!query.exec())
+                    KR_MessageBox::func_Warning(this, QStringLiteral("Suspending Order"),
+                                                failure.arg(query.lastError().text()));
+                query.clear();
+            }
             emit signal_SendSocketData(TQuenlow_NS::MANIFEST_RELOAD_MANIFESTS, QByteArray());
         }
     }

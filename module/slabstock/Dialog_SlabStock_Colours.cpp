@@ -51,7 +51,7 @@ void Dialog_SlabStock_Colours::func_Warning(const QString& pText)
 
 void Dialog_SlabStock_Colours::func_LoadModel()
 {
-    if (!var_Model_Colours)
+    if (!var_Model_Colours || !func_OpenModelDatabase(var_Model_Colours, func_Warn()))
         return;
     QList<int> hidden;
     QList<int> fit;

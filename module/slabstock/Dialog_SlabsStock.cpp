@@ -5,6 +5,7 @@
 #include "Dialog_SlabStock_Slab.h"
 #include "KR_CatalogueEdits.h"
 #include "KR_MessageBox.h"
+#include "KR_Static.h"
 
 #include <QCloseEvent>
 #include <QItemSelectionModel>
@@ -94,9 +95,12 @@ bool Dialog_SlabsStock::func_Open()
 {
     if (!var_Database)
         return false;
-    if (var_Database->isOpen() || var_Database->open())
+    // A session the database ended (a restart, a night's idle time-out)
+    // still reads as open: it is replaced here, before the load uses it.
+    QSqlError error;
+    if (KR_Static::func_OpenDatabase(*var_Database, &error))
         return true;
-    func_Warning(var_Database->lastError().text());
+    func_Warning(error.text());
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "KR_CatalogueEdits.h"
 
 #include "KR_MessageBox.h"
+#include "KR_Static.h"
 
 #include <QAbstractProxyModel>
 #include <QDialog>
@@ -12,9 +13,21 @@
 
 namespace SlabStockDialog
 {
+bool func_OpenModelDatabase(QSqlTableModel* pModel, const Warn& pWarn)
+{
+    QSqlDatabase database = pModel->database();
+    QSqlError error;
+    if (KR_Static::func_OpenDatabase(database, &error))
+        return true;
+    pWarn(error.text());
+    return false;
+}
+
 bool func_SubmitForm(QDialog& pForm, QSqlTableModel* pModel, const Warn& pWarn)
 {
-    if (pForm.exec() == QDialog::Accepted && pModel->isDirty()) {
+    // The form may have stayed open for long: its connection is checked
+    // when the change is to be written, not when the form was opened.
+    if (pForm.exec() == QDialog::Accepted && pModel->isDirty() && func_OpenModelDatabase(pModel, pWarn)) {
         if (pModel->submitAll())
             return true;
         pWarn(pModel->lastError().text());
@@ -35,6 +48,8 @@ bool func_DeleteRows(QWidget* pParent, QSqlTableModel* pModel, const QList<int>&
     if (KR_MessageBox::func_Question(pParent, pParent->windowTitle(), pQuestion, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No)
         != QMessageBox::Yes)
+        return false;
+    if (!func_OpenModelDatabase(pModel, pWarn))
         return false;
     for (int row : pRows)
         pModel->removeRows(row, 1);

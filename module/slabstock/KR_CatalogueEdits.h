@@ -22,6 +22,11 @@ namespace SlabStockDialog
 {
 using Warn = std::function<void(const QString&)>;
 
+// Makes pModel's connection ready for a statement (KR_Static::func_OpenDatabase):
+// a session the database ended is replaced. False, warned with the
+// connection's error, when it cannot be opened.
+bool func_OpenModelDatabase(QSqlTableModel* pModel, const Warn& pWarn);
+
 // Runs the form; when it is accepted with changes, submits them. True when
 // they were stored. Anything left pending is reverted.
 bool func_SubmitForm(QDialog& pForm, QSqlTableModel* pModel, const Warn& pWarn);

@@ -11,6 +11,7 @@
 #include "KR_Model_Manifests.h"
 #include "KR_ServerTestKit.h"
 #include "KR_Static.h"
+#include "KR_TestDb.h"
 #include "Mode_Manifest.h"
 #include "TQuenlow_NS.h"
 #include "TovikQuenlow_GUI_Client.h"
@@ -362,6 +363,75 @@ private slots:
                                 .arg(var_Schema.name()))
                      .toInt(),
                  1);
+    }
+
+    // The page's session ends while the errors or the suspension dialog is
+    // open (a restart of the database, a KILL): the save goes through on a
+    // new session. With the database away as well it says so with the
+    // connection's error and nothing is saved.
+    void savesAfterSessionEnded_data()
+    {
+        QTest::addColumn<bool>("suspension");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("errors") << false << true << "1";
+        QTest::newRow("suspension") << true << true << "NONE";
+        QTest::newRow("errors, database away") << false << false << "1";
+        QTest::newRow("suspension, database away") << true << false << "NONE";
+    }
+
+    void savesAfterSessionEnded()
+    {
+        QFETCH(bool, suspension);
+        QFETCH(bool, reachable);
+        QFETCH(QString, saved);
+        const QDate today = QDate::currentDate();
+        const QString order = QStringLiteral("100241");
+        QSqlDatabase connection = QSqlDatabase::database(Mode_Manifest::var_ConnectionName, false);
+        const int port = connection.port();
+        QString ended;
+        Mode_Manifest::func_SetDialogRunner([&](QDialog* pDialog) {
+            if (!KR_TestDb::endSession(connection, &ended))
+                ended.prepend(QStringLiteral("not ended: "));
+            if (!reachable)
+                connection.setPort(1);
+            if (auto* status = pDialog->findChild<QComboBox*>(QStringLiteral("var_CBox_Status"))) {
+                status->setCurrentText(reachable ? QStringLiteral("NONE") : QStringLiteral("SUSPENDED"));
+            } else if (auto* errors = qobject_cast<Dialog_Errors_Order*>(pDialog)) {
+                QStandardItem* first = errors->var_Model_Fixed->item(0, 2);
+                first->setCheckState(first->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            }
+            pDialog->findChild<QPushButton*>(QStringLiteral("var_Button_Set"))->click();
+            return pDialog->result();
+        });
+        if (suspension)
+            page()->func_SuspendOrder(today, order);
+        else
+            page()->func_OrderErrors(today, order, false);
+        Mode_Manifest::func_SetDialogRunner({});
+        connection.setPort(port);
+        QVERIFY2(!ended.startsWith(QStringLiteral("not ended")), qPrintable(ended));
+        if (suspension)
+            QVERIFY(deliver(TQuenlow_NS::MANIFEST_RELOAD_MANIFESTS));
+
+        const QString title = suspension ? QStringLiteral("Suspending Order") : QStringLiteral("Save Order Errors");
+        const QString failure = suspension ? QStringLiteral("Suspending order failed. Detail: ")
+                                           : QStringLiteral("Saving Order In Database failed. Detail: ");
+        if (reachable) {
+            QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.value(0).text));
+        } else {
+            QCOMPARE(var_Boxes.size(), 1);
+            QCOMPARE(var_Boxes.at(0).title, title);
+            const QString text = var_Boxes.at(0).text;
+            QVERIFY2(text.startsWith(failure) && text.contains(QStringLiteral("Unable to connect"))
+                         && !text.contains(QStringLiteral("gone away")),
+                     qPrintable(text));
+        }
+        const QString stored =
+            suspension ? QStringLiteral("SELECT CAST(suspend_status AS CHAR) FROM %1.orders WHERE `order` = '%2'")
+                       : QStringLiteral("SELECT COUNT(*) FROM %1.order_errors e JOIN %1.orders o ON o.id = e.order_id "
+                                        "WHERE o.`order` = '%2' AND e.kind = 'FIXED_BY_US'");
+        QCOMPARE(var_Schema.value(stored.arg(var_Schema.name(), order)).toString(), saved);
     }
 
     void reworkRefusals_data()

@@ -375,6 +375,113 @@ private slots:
         QVERIFY(editor.isEnabled());
     }
 
+    // The editor's own session ended by the database (a restart, a night's
+    // idle time-out, a KILL), then the user goes on: choosing a material,
+    // Refresh, the colours window and a slab saved through its form (ended
+    // while the form was open) work as before. With the database away as
+    // well, each says so with the connection's error and no list is emptied
+    // on its account.
+    void sessionEnded_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("reachable");
+        for (const char* place : {"choose a material", "refresh", "colours", "save a slab"}) {
+            QTest::newRow(place) << QString::fromLatin1(place) << true;
+            QTest::newRow(qPrintable(QString::fromLatin1(place) + QLatin1String(", database away")))
+                << QString::fromLatin1(place) << false;
+        }
+    }
+    void sessionEnded()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, reachable);
+        Dialog_SlabsStock editor(nullptr);
+        editor.show();
+        QVERIFY(editor.var_Model_Slabs);
+        const int nameColumn = fieldColumn(editor.var_TView_Materials, "name");
+        const int skuColumn = fieldColumn(editor.var_TView_Slabs, "sku");
+        const QStringList materials = shown(editor.var_TView_Materials, nameColumn);
+        QVERIFY(materials.size() >= 2);
+        // From the last material.
+        editor.var_TView_Materials->selectRow(int(materials.size()) - 1);
+        const QStringList slabs = shown(editor.var_TView_Slabs, skuColumn);
+        QVERIFY(!slabs.isEmpty());
+
+        QSqlDatabase connection = QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow_SlabStockManagement"), false);
+        const int port = connection.port();
+        const auto endSession = [&]() {
+            QString error;
+            QVERIFY2(KR_TestDb::endSession(connection, &error), qPrintable(error));
+            if (!reachable)
+                connection.setPort(1);
+        };
+        const auto stored = [this](const QString& pMaterial) {
+            return column(QStringLiteral("SELECT s.sku FROM slabs s JOIN materials m ON m.id = s.material_id "
+                                         "JOIN colours c ON c.id = s.colour_id WHERE m.name = '%1' ORDER BY s.sku")
+                              .arg(pMaterial));
+        };
+        // Refresh goes to the first material; the choice to the first with slabs.
+        int chosen = 0;
+        while (place == QLatin1String("choose a material") && chosen + 1 < materials.size()
+               && stored(materials.at(chosen)).isEmpty())
+            ++chosen;
+        QVERIFY(chosen + 1 < materials.size());
+        const QString sku = slabs.first();
+        const QString lengthOf = QStringLiteral("SELECT lenght FROM slabs WHERE sku = '%1'").arg(sku);
+        const QStringList length = column(lengthOf);
+        QStringList colours;
+        if (place == QLatin1String("choose a material")) {
+            endSession();
+            editor.var_TView_Materials->selectRow(chosen);
+        } else if (place == QLatin1String("refresh")) {
+            endSession();
+            editor.var_Button_Refresh_Materials->click();
+        } else if (place == QLatin1String("colours")) {
+            endSession();
+            KR_Modal::when<Dialog_SlabStock_Colours>([&colours](Dialog_SlabStock_Colours* window) {
+                colours = shown(window->var_TView, window->var_Proxy->var_Columns.value("name", -1));
+                window->close();
+            });
+            editor.var_Button_Colours->click();
+        } else {
+            selectText(editor.var_TView_Slabs, "sku", sku);
+            KR_Modal::when<Dialog_SlabStock_Slab>([&](Dialog_SlabStock_Slab* form) {
+                endSession();
+                form->var_LEdit_Lenght->setText(reachable ? QStringLiteral("3333") : QStringLiteral("3444"));
+                form->var_Button_Save->click();
+            });
+            editor.var_Button_Edit_Slab->click();
+        }
+        connection.setPort(port);
+
+        if (!reachable) {
+            const QStringList boxes = takeBoxes().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY(!boxes.isEmpty());
+            for (const QString& box : boxes)
+                QVERIFY2(box.contains(QStringLiteral("Stock")) && !box.contains(QStringLiteral("gone away"))
+                             && box.contains(QStringLiteral("Unable to connect")),
+                         qPrintable(box));
+            QCOMPARE(shown(editor.var_TView_Materials, nameColumn), materials);
+            QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), slabs);
+            QCOMPARE(column(lengthOf), length);
+            return;
+        }
+        QCOMPARE(takeBoxes(), QString());
+        QCOMPARE(shown(editor.var_TView_Materials, nameColumn), materials);
+        if (place == QLatin1String("colours")) {
+            QCOMPARE(colours.size(), column(QStringLiteral("SELECT COUNT(*) FROM colours")).value(0).toInt());
+            QVERIFY(colours.contains(QStringLiteral("Arctic White")));
+        } else if (place == QLatin1String("save a slab")) {
+            QCOMPARE(column(lengthOf), QStringList({"3333"}));
+            QCOMPARE(currentText(editor.var_TView_Slabs, "sku"), sku);
+        } else {
+            QCOMPARE(currentText(editor.var_TView_Materials, "name"), materials.at(chosen));
+            QStringList listed = shown(editor.var_TView_Slabs, skuColumn);
+            listed.sort();
+            QCOMPARE(listed, stored(materials.at(chosen)));
+        }
+    }
+
     // The colours window without the editor's model closes at once.
     void coloursWithoutModel()
     {
