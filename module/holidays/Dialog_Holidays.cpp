@@ -4,6 +4,7 @@
 #include "KR_DialogModel_Holidays.h"
 #include "KR_ItemDelegate_Rect.h"
 #include "KR_MessageBox.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
 #include <QAction>
@@ -143,19 +144,20 @@ Dialog_Holidays::~Dialog_Holidays()
 bool Dialog_Holidays::func_OpenConnection()
 {
     QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
-    if (database.isOpen() || database.open())
+    QSqlError error;
+    if (KR_Static::func_OpenDatabase(database, &error))
         return true;
     KR_MessageBox::func_Warning(this, QStringLiteral("Holidays"),
-                                QStringLiteral("The holiday data cannot be read. Detail: %1")
-                                    .arg(database.lastError().text()));
+                                QStringLiteral("The holiday data cannot be read. Detail: %1").arg(error.text()));
     return false;
 }
 
 void Dialog_Holidays::func_LoadStaff()
 {
     QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
-    if (!database.isOpen() && !database.open()) {
-        KR_MessageBox::func_Warning(this, QStringLiteral("Manifest Data"), database.lastError().text());
+    QSqlError openError;
+    if (!KR_Static::func_OpenDatabase(database, &openError)) {
+        KR_MessageBox::func_Warning(this, QStringLiteral("Manifest Data"), openError.text());
         return;
     }
     QSqlQuery query(database);
@@ -268,7 +270,7 @@ void Dialog_Holidays::func_LoadBankHolidays(QDate pStart, QDate pEnd)
 {
     var_ListWidget_BankHolidays->clear();
     QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
-    if (!database.isOpen() && !database.open())
+    if (!KR_Static::func_OpenDatabase(database))
         return;
     QString error;
     {
@@ -301,7 +303,7 @@ void Dialog_Holidays::func_LoadBankHolidays(QDate pStart, QDate pEnd)
 void Dialog_Holidays::func_LoadStaffHolidays(QDate pStart, QDate pEnd)
 {
     QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
-    if (!database.isOpen() && !database.open())
+    if (!KR_Static::func_OpenDatabase(database))
         return;
     QString error;
     for (int row = 0; row < var_Model->rowCount() && error.isEmpty(); ++row) {

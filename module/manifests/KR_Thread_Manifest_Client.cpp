@@ -1,6 +1,7 @@
 #include "KR_Thread_Manifest_Client.h"
 
 #include "KR_Logging.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
 #include <QSqlDatabase>
@@ -32,8 +33,9 @@ QDateTime utc(const QVariant& pValue)
 bool runQuery(const QString& pText, QSqlQuery& pQuery, QString* pError)
 {
     QSqlDatabase database = QSqlDatabase::database(KR_Thread_Manifest_Client::var_ConnectionName, false);
-    if (!database.isValid() || (!database.isOpen() && !database.open())) {
-        *pError = database.lastError().text();
+    QSqlError openError;
+    if (!KR_Static::func_OpenDatabase(database, &openError)) {
+        *pError = openError.text();
         return false;
     }
     pQuery = QSqlQuery(database);

@@ -5,6 +5,7 @@
 #include "KR_ModuleSettings.h"
 #include "KR_Platform.h"
 #include "KR_PrgInfoRework_ItemDelegate.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_PrgInfo.h"
 #include "TQuenlow_Registry.h"
@@ -88,9 +89,10 @@ void Dialog_SlabInfo::func_Warning(const QString& pText) { KR_MessageBox::func_W
 bool Dialog_SlabInfo::func_Open()
 {
     QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
-    if (database.isOpen() || database.open())
+    QSqlError error;
+    if (KR_Static::func_OpenDatabase(database, &error))
         return true;
-    func_Warning(database.lastError().text());
+    func_Warning(error.text());
     return false;
 }
 
