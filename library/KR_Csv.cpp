@@ -564,10 +564,13 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
     // A line that holds the title row's key title where its key stands is
     // the title row again (two files appended, a title row commented out
     // above the real one), never a record.
-    if (!pTitle && !var_TitleKey.isEmpty() && var_ImportRecordKey < pCount
-        && func_KeyValue(pLine, pStarts, pEnds).compare(var_TitleKey, Qt::CaseInsensitive) == 0) {
-        var_BrokenLine = func_RepeatsTitleRow();
-        return false;
+    if (!pTitle && !var_TitleKey.isEmpty() && var_ImportRecordKey < pCount) {
+        const QString key = func_KeyValue(pLine, pStarts, pEnds);
+        if (key.compare(var_TitleKey, Qt::CaseInsensitive) == 0) {
+            var_BrokenLine = func_RepeatsTitleRow(
+                {func_ColumnName(var_ImportModel->func_GetColumnIndex(var_ImportRecordKey), var_ImportRecordKey)}, {key});
+            return false;
+        }
     }
     const int filled = func_Filled(pLine, pStarts, pEnds, pCount, var_ValueFrame);
     if (pTitle) {
@@ -623,8 +626,10 @@ bool KR_Csv::func_WholeRecord(const char* pLine, qsizetype pLength, const qsizet
     // the title row again, whatever its key holds: a title row that words
     // the key's title otherwise (two exports appended, an older title row
     // commented out above the real one) is never a record.
-    if (func_RepeatsTitles(pLine, pStarts, pEnds, pCount)) {
-        var_BrokenLine = func_RepeatsTitleRow();
+    QStringList names;
+    QStringList values;
+    if (func_RepeatsTitles(pLine, pStarts, pEnds, pCount, &names, &values)) {
+        var_BrokenLine = func_RepeatsTitleRow(names, values);
         return false;
     }
     // A line that names no record (a trailer, a short line) is read as it
@@ -684,12 +689,31 @@ QString KR_Csv::func_ColumnValue(const char* pLine, const qsizetype* pStarts, co
     return func_ValueOff(QString::fromUtf8(pLine + pStarts[field], pEnds[field] - pStarts[field]), var_ValueFrame);
 }
 
-QString KR_Csv::func_RepeatsTitleRow() const
+QString KR_Csv::func_RepeatsTitleRow(const QStringList& pNames, const QStringList& pValues) const
 {
-    return QStringLiteral("its line %1 repeats the title row read from its line %2").arg(var_LineNumber).arg(var_TitleLine);
+    // "A", "A and B", "A, B and C".
+    QString names = pNames.value(pNames.size() - 1);
+    if (pNames.size() > 1)
+        names = pNames.mid(0, pNames.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names;
+    return QStringLiteral("its line %1 repeats the title row read from its line %2 (%3: %4)")
+        .arg(var_LineNumber)
+        .arg(var_TitleLine)
+        .arg(names, pValues.join(QStringLiteral("; ")));
 }
 
-bool KR_Csv::func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount) const
+QString KR_Csv::func_ColumnName(int pColumn, int pPosition) const
+{
+    if (pColumn >= 0 && !var_ImportModel->var_Columns.at(pColumn).var_Title.isEmpty())
+        return var_ImportModel->var_Columns.at(pColumn).var_Title;
+    if (pPosition >= 0)
+        return QStringLiteral("field %1").arg(pPosition + 1);
+    if (pPosition == -1)
+        return QStringLiteral("the last field");
+    return QStringLiteral("field %1 from the end").arg(-pPosition);
+}
+
+bool KR_Csv::func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount,
+                                QStringList* pNames, QStringList* pValues) const
 {
     // A column without a title tells nothing: only the titles named count.
     bool named = false;
@@ -698,9 +722,13 @@ bool KR_Csv::func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, con
         if (title.isEmpty())
             continue;
         const int position = var_ColumnPositions.at(i);
-        if (func_ColumnField(pCount, position) == var_ImportRecordKey
-            || func_ColumnValue(pLine, pStarts, pEnds, pCount, position).compare(title, Qt::CaseInsensitive) != 0)
+        if (func_ColumnField(pCount, position) == var_ImportRecordKey)
             return false;
+        const QString value = func_ColumnValue(pLine, pStarts, pEnds, pCount, position);
+        if (value.compare(title, Qt::CaseInsensitive) != 0)
+            return false;
+        pNames->append(func_ColumnName(int(i), position));
+        pValues->append(value);
         named = true;
     }
     return named;

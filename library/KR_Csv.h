@@ -196,12 +196,19 @@ private:
     QString func_ColumnValue(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount,
                              int pPosition) const;
     // Whether the line holds the title row's title in every other column
-    // read that the title row names (and it names one).
-    bool func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount) const;
+    // read that the title row names (and it names one); pNames and pValues
+    // get those columns' names and the line's values in them.
+    bool func_RepeatsTitles(const char* pLine, const qsizetype* pStarts, const qsizetype* pEnds, int pCount,
+                            QStringList* pNames, QStringList* pValues) const;
     // Why the line being read is refused as the title row again: it names
     // the line read as the title row too, so that a file without one shows
-    // that its first line was taken for it.
-    QString func_RepeatsTitleRow() const;
+    // that its first line was taken for it, and the columns compared with
+    // the values that repeat in them, so that a planner sees what repeats.
+    QString func_RepeatsTitleRow(const QStringList& pNames, const QStringList& pValues) const;
+    // How a refusal names the import model's column pColumn (-1: none
+    // reads there) that reads the line at pPosition: by the title it is
+    // declared with, else by its place in the line.
+    QString func_ColumnName(int pColumn, int pPosition) const;
     // Takes the frame off a value read, as the import does.
     void func_FrameOff(QString& pValue) const;
     // Frames the values whose export column is not numeric.

@@ -1,5 +1,7 @@
 #include "KR_Delegate_Base.h"
 
+#include "KR_StatusLine.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QFontMetrics>
@@ -64,7 +66,15 @@ QString func_ShownText(const CellText& pText)
     const int width = pText.var_TextRect.width();
     if (metrics.horizontalAdvance(pText.var_Text) <= width)
         return pText.var_Text;
-    return metrics.elidedText(pText.var_Text, Qt::ElideMiddle, width);
+    // A key (one word: an order's number) keeps its start and its end; a
+    // text of words (a note) says who and why first, and loses whole words
+    // from its end: a part of a word or of a time reads as another.
+    const bool words = std::any_of(pText.var_Text.cbegin(), pText.var_Text.cend(),
+                                   [](QChar pChar) { return pChar.isSpace(); });
+    if (!words)
+        return metrics.elidedText(pText.var_Text, Qt::ElideMiddle, width);
+    const QString kept = KR_StatusLine::func_KeepStart(pText.var_Text, metrics, width);
+    return metrics.horizontalAdvance(kept) <= width ? kept : QString();
 }
 
 void func_PaintTexts(QPainter* pPainter, const QStyleOptionViewItem& pOption, const QList<CellText>& pTexts)

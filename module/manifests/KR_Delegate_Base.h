@@ -21,8 +21,9 @@ struct CellText
     QFont var_Font;
 };
 
-// The text as it is drawn in its rectangle: whole where it fits, else cut in
-// its middle with "…", so that its start and its end stay.
+// The text as it is drawn in its rectangle: whole where it fits, else cut
+// with "…": a key (one word) in its middle, so that its start and its end
+// stay; a text of words (a note) keeps its start in whole words.
 TQUENLOW_EXPORT QString func_ShownText(const CellText& pText);
 
 // Draws the boxes and texts of a cell.

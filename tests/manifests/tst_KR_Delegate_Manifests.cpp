@@ -1,9 +1,11 @@
 #include "KR_Delegate_Cell.h"
+#include "KR_ManifestKeysCheck.h"
 #include "KR_Delegate_Rect.h"
 #include "KR_Delegate_Root.h"
 #include "KR_Model_Manifests.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -185,6 +187,61 @@ private slots:
             for (int y = 0; y < image.height(); ++y)
                 QVERIFY2(image.pixel(x, y) == rgb(QColor(Qt::white)),
                          qPrintable(QStringLiteral("painted at %1,%2 past a %3 px cell").arg(x).arg(y).arg(width)));
+    }
+
+    // A suspended order's note in its cell at every width from the room of
+    // a "…" to that of the whole note: it keeps its start (who and why) in
+    // whole words with "…" after the last, never a part of a word or of a
+    // time, and loses no more words than its room lacks, drawn within its
+    // box and its cell. Its tooltip holds the whole note. (An order's
+    // number, one word, keeps its middle cut: longKey.)
+    void noteCut()
+    {
+        QStandardItem* notes = var_Model->itemFromIndex(var_Order->index().siblingAtColumn(7));
+        notes->setData(2, Qt::UserRole);
+        notes->setData(QString("Olivia Office"), Qt::UserRole + 8);
+        notes->setData(QString("Waiting for the customer's template"), Qt::UserRole + 9);
+        notes->setData(QDateTime(QDate(2026, 12, 16), QTime(9, 14, 18), Qt::UTC), Qt::UserRole + 10);
+        KR_Delegate_Rect delegate;
+        const QModelIndex index = proxyIndex(var_Order, 7);
+        const QString whole = index.data(Qt::UserRole + 2).toStringList().value(1);
+        QVERIFY2(whole.startsWith("Olivia Office - Waiting for the customer's template - ["), qPrintable(whole));
+        QCOMPARE(index.data(Qt::ToolTipRole).toString(), whole);
+
+        const int natural = delegate.sizeHint(option(0), index).width();
+        QList<CellText> texts;
+        delegate.func_LayoutTexts(option(natural), index, &texts);
+        QCOMPARE(texts.size(), 2);
+        const QFontMetrics metrics(texts.at(1).var_Font);
+        const int least = natural - (texts.at(1).var_TextRect.width() - metrics.horizontalAdvance(QChar(0x2026)));
+        QStringList shownAt;
+        for (int width = least; width <= natural; ++width) {
+            delegate.func_LayoutTexts(option(width), index, &texts);
+            const CellText& note = texts.at(1);
+            QCOMPARE(note.var_Text, whole);
+            const QString shown = func_ShownText(note);
+            const QString at = QStringLiteral("at %1 px: \"%2\" in %3 px").arg(width).arg(shown).arg(note.var_TextRect.width());
+            QVERIFY2(metrics.horizontalAdvance(shown) <= note.var_TextRect.width(), qPrintable(at));
+            QVERIFY2(texts.last().var_BoxRect.right() < width, qPrintable(at));
+            const QString wrong = KR_ManifestKeysCheck::cutWrong(whole, shown);
+            QVERIFY2(wrong.isEmpty(), qPrintable(at + QStringLiteral(": ") + wrong));
+            if (shown != whole) {
+                // The next whole word and "…" would not fit.
+                qsizetype next = shown.size() - 1;
+                while (next < whole.size() && !whole.at(next).isSpace())
+                    ++next;
+                while (next < whole.size() && whole.at(next).isSpace())
+                    ++next;
+                const QString more = next < whole.size() ? whole.left(next) + QChar(0x2026) : whole;
+                QVERIFY2(metrics.horizontalAdvance(more) > note.var_TextRect.width(), qPrintable(at));
+            }
+            if (shownAt.isEmpty() || shownAt.last() != shown)
+                shownAt << shown;
+        }
+        QCOMPARE(shownAt.first(), QString(QChar(0x2026)));
+        QCOMPARE(shownAt.last(), whole);
+        QVERIFY2(shownAt.contains("Olivia Office - Waiting for the customer's template - \u2026"),
+                 qPrintable(shownAt.join(" | ")));
     }
 
     void noTexts()

@@ -57,12 +57,40 @@ inline QString fieldsCut(const QList<const QLineEdit*>& pFields)
     return cuts.join(QStringLiteral("; "));
 }
 
+// Whether pShown is pWhole cut as the tree cuts a text: a key (one word)
+// in its middle with "…", its start and its end kept; a text of words (a
+// note) from its end, "…" after the whole words it keeps, or "…" alone;
+// never part of a word or of a time. Empty when it is; else what is wrong.
+inline QString cutWrong(const QString& pWhole, const QString& pShown)
+{
+    const QChar mark(0x2026);
+    if (pShown == pWhole)
+        return QString();
+    const bool words = std::any_of(pWhole.cbegin(), pWhole.cend(), [](QChar pChar) { return pChar.isSpace(); });
+    if (!words) {
+        const qsizetype at = pShown.indexOf(mark);
+        if (at > 0 && at < pShown.size() - 1 && pShown.count(mark) == 1 && pWhole.startsWith(pShown.left(at))
+            && pWhole.endsWith(pShown.mid(at + 1)))
+            return QString();
+        return QStringLiteral("\"%1\" drawn \"%2\", not cut in its middle").arg(pWhole, pShown);
+    }
+    if (pShown == QString(mark))
+        return QString();
+    const QString kept = pShown.chopped(1);
+    const qsizetype end = kept.size();
+    if (pShown.endsWith(mark) && !kept.trimmed().isEmpty() && pWhole.startsWith(kept)
+        && (kept.back().isSpace() || (end < pWhole.size() && pWhole.at(end).isSpace())))
+        return QString();
+    return QStringLiteral("\"%1\" drawn \"%2\", not its start in whole words").arg(pWhole, pShown);
+}
+
 // How the key of a row of the tree's first column is drawn when it is not
 // shown as it should be; empty when it is. A key is shown whole, or, where
-// the tree shows less of its cell than its texts ask for, cut in its middle
-// with "…" (its start and its end kept) and whole in the row's tooltip;
-// either way what is drawn lies within its box, its cell and the tree's
-// viewport, so that no piece of it is clipped.
+// the tree shows less of its cell than its texts ask for, cut with "…" as
+// cutWrong says (an order's number in its middle, its start and its end
+// kept) and whole in the row's tooltip; either way what is drawn lies
+// within its box, its cell and the tree's viewport, so that no piece of it
+// is clipped.
 inline QString keyCut(const QTreeView* pTree, const Manifests::KR_Delegate_Base* pDelegate, const QModelIndex& pIndex)
 {
     // The option the tree paints the row with.
@@ -98,10 +126,7 @@ inline QString keyCut(const QTreeView* pTree, const Manifests::KR_Delegate_Base*
                 .arg(room)
                 .arg(needed);
         const QString tip = pIndex.data(Qt::ToolTipRole).toString();
-        const qsizetype mark = shown.indexOf(QChar(0x2026));
-        const bool middle = mark > 0 && mark < shown.size() - 1 && shown.count(QChar(0x2026)) == 1
-                            && whole.startsWith(shown.left(mark)) && whole.endsWith(shown.mid(mark + 1));
-        if (!middle || tip != whole)
+        if (!cutWrong(whole, shown).isEmpty() || tip != whole)
             return QStringLiteral("%1 drawn \"%2\" with the tooltip \"%3\"").arg(whole, shown, tip);
     }
     const QRect box = key.var_TextRect.translated(option.rect.topLeft());

@@ -747,7 +747,11 @@ private slots:
         ImportRows add = importRows(100);
         const QString manifestName = QStringLiteral("%1 ManifestQuartz.csv");
         const QString orderLines = QStringLiteral("P1;7;KITCHEN;%1;Someone;NERO;PLANNED%2\r\nP1;7;UTILITY;%3;Someone;GREY;RELEASED%2\r\n");
-        const QString titleAgain = QStringLiteral("has a line that is no whole record: its line %1 repeats the title row read from its line %2.");
+        // The line refused, the line read as the title row, and what repeats.
+        const QString titleAgain =
+            QStringLiteral("has a line that is no whole record: its line %1 repeats the title row read from its line %2 (%3).");
+        const QString typeColoursStatus = QStringLiteral("TYPE, MINIX_COLOUR and the last field: %1; %2; %3");
+        const QString orderTitle = QStringLiteral("ORDER: ORDER");
 
         // The demo plant's rework list whose writer drops the empty fields at
         // the end of its lines (the 100241 line loses its program time too).
@@ -785,7 +789,7 @@ private slots:
         add("manifest without a title row", manifestName,
             orderLines.arg(QStringLiteral("N1"), QString(), QStringLiteral("N2")).toUtf8()
                 + orderLines.arg(QStringLiteral("N3"), QString(), QStringLiteral("N4")).toUtf8(),
-            titleAgain.arg(3).arg(1), QStringLiteral("KEEP10"));
+            titleAgain.arg(3).arg(1).arg(typeColoursStatus.arg(QStringLiteral("KITCHEN"), QStringLiteral("NERO"), QStringLiteral("PLANNED"))), QStringLiteral("KEEP10"));
         add("manifest of one line", manifestName, "hostname\n", QStringLiteral("held"), QStringLiteral("KEEP10"));
         {
             QStringList title(22, QStringLiteral("X"));
@@ -821,7 +825,7 @@ private slots:
         add("manifest of 17 fields with a due date, no title row", manifestName,
             dueLines.arg(QStringLiteral("T1"), QStringLiteral("T2"), reworkDate).toUtf8()
                 + dueLines.arg(QStringLiteral("T3"), QStringLiteral("T4"), reworkDate).toUtf8(),
-            titleAgain.arg(3).arg(1), QStringLiteral("KEEP10"));
+            titleAgain.arg(3).arg(1).arg(typeColoursStatus.arg(QStringLiteral("KITCHEN"), QStringLiteral("NERO"), QStringLiteral("PLANNED"))), QStringLiteral("KEEP10"));
         add("rework list of 14 fields", QStringLiteral("ManifestQuartz Reworks.csv"),
             reworkTitle() + rework(QStringLiteral("100240"), QStringLiteral("B"), reworkDate, QString()).split(';').mid(0, 14).join(';')
                 + "\r\n",
@@ -898,7 +902,7 @@ private slots:
             // of its type and colours, is that title row again.
             add("manifest without a title row, every line ending with the separator", manifestName,
                 titledOrders(QByteArray(), "UF", ";").replace("WHITE;PLANNED;\r\nP7;1;UTILITY", "WHITE;;\r\nP7;1;UTILITY"),
-                titleAgain.arg(6).arg(1), QStringLiteral("KEEP10"));
+                titleAgain.arg(6).arg(1).arg(QStringLiteral("TYPE and MINIX_COLOUR: KITCHEN; ARCTIC WHITE")), QStringLiteral("KEEP10"));
         }
         // A sheet's empty first row, and empty cells padded with spaces: empty
         // lines, never the title row nor an order.
@@ -925,14 +929,14 @@ private slots:
         add("manifest of two exports appended, each with its title row", manifestName,
             manifest({{QStringLiteral("KITCHEN"), QStringLiteral("VE1"), QStringLiteral("NERO"), QStringLiteral("PLANNED")}})
                 + manifest({{QStringLiteral("UTILITY"), QStringLiteral("VE2"), QStringLiteral("GREY"), QStringLiteral("RELEASED")}}),
-            titleAgain.arg(3).arg(1), QStringLiteral("KEEP10"));
+            titleAgain.arg(3).arg(1).arg(orderTitle), QStringLiteral("KEEP10"));
         add("manifest of two exports appended, a line of separators before the first title row", manifestName,
             ";;;;;;\r\n"
                 + manifest({{QStringLiteral("KITCHEN"), QStringLiteral("VL1"), QStringLiteral("NERO"), QStringLiteral("PLANNED")}})
                 + manifest({{QStringLiteral("UTILITY"), QStringLiteral("VL2"), QStringLiteral("GREY"), QStringLiteral("RELEASED")}}),
-            titleAgain.arg(4).arg(2), QStringLiteral("KEEP10"));
+            titleAgain.arg(4).arg(2).arg(orderTitle), QStringLiteral("KEEP10"));
         add("manifest with a title row commented out above the real one", manifestName,
-            "# PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VF", "", ""), titleAgain.arg(2).arg(1),
+            "# PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VF", "", ""), titleAgain.arg(2).arg(1).arg(orderTitle),
             QStringLiteral("KEEP10"));
         add("manifest whose orders hold the order title", manifestName, sixOrders("ORDER", "", ""), imported,
             stored("ORDER"), QString(), statuses("ORDER"));
@@ -943,19 +947,19 @@ private slots:
             manifest({{QStringLiteral("KITCHEN"), QStringLiteral("VG1"), QStringLiteral("NERO"), QStringLiteral("PLANNED")}})
                 + manifest({{QStringLiteral("UTILITY"), QStringLiteral("VG2"), QStringLiteral("GREY"), QStringLiteral("RELEASED")}})
                       .replace(";ORDER;", ";ORDER NO;"),
-            titleAgain.arg(3).arg(1), QStringLiteral("KEEP10"));
+            titleAgain.arg(3).arg(1).arg(typeColoursStatus.arg(QStringLiteral("TYPE"), QStringLiteral("COLOURS"), QStringLiteral("STATUS"))), QStringLiteral("KEEP10"));
         add("manifest of two exports appended, the first without a status title, the second wording the order's "
             "title otherwise",
             manifestName,
             titledOrders(noStatusTitle, "VH", "") + "PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS\r\n"
                 + "P1;7;UTILITY;VH7;Someone;GREY;RELEASED\r\n",
-            titleAgain.arg(8).arg(1), QStringLiteral("KEEP10"));
+            titleAgain.arg(8).arg(1).arg(QStringLiteral("TYPE and MINIX_COLOUR: TYPE; COLOURS")), QStringLiteral("KEEP10"));
         add("manifest with an older title row commented out above the real one", manifestName,
-            "# PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VI", "", ""), titleAgain.arg(2).arg(1),
+            "# PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS\r\n" + sixOrders("VI", "", ""), titleAgain.arg(2).arg(1).arg(typeColoursStatus.arg(QStringLiteral("TYPE"), QStringLiteral("COLOURS"), QStringLiteral("STATUS"))),
             QStringLiteral("KEEP10"));
         add("manifest with an older title row commented out above the real one, every line ending with the separator",
             manifestName, "# PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS;\r\n" + sixOrders("VJ", ";", ";"),
-            titleAgain.arg(2).arg(1), QStringLiteral("KEEP10"));
+            titleAgain.arg(2).arg(1).arg(typeColoursStatus.arg(QStringLiteral("TYPE"), QStringLiteral("COLOURS"), QStringLiteral("STATUS"))), QStringLiteral("KEEP10"));
         add("manifest whose orders share titles", manifestName,
             QByteArray(sixOrders("VK", "", ""))
                 .replace("Harper", "Customer")
@@ -1480,7 +1484,8 @@ private slots:
                  QStringLiteral("100240/A"));
 
         // Its manifest without a title row, read with the title row on, is
-        // refused naming the line read as the title row, nothing stored.
+        // refused naming the line read as the title row and what repeats,
+        // nothing stored.
         const QDir titleless(samples.filePath(QStringLiteral("no-title-row")));
         const QStringList names = titleless.entryList(QDir::Files);
         QCOMPARE(names.size(), 1);
@@ -1492,7 +1497,8 @@ private slots:
         const QString path = var_Folder + QLatin1Char('/') + names.first();
         QTRY_VERIFY_WITH_TIMEOUT(var_Run.logTexts().contains(
                                      QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 "
-                                                    "repeats the title row read from its line 1.")
+                                                    "repeats the title row read from its line 1 (TYPE, MINIX_COLOUR and "
+                                                    "the last field: KITCHEN; ARCTIC WHITE; PLANNED).")
                                          .arg(path)),
                                  30000);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + names.first()).isFile(), 30000);
@@ -1906,7 +1912,8 @@ private slots:
         add("the title row again, framed, in another case and padded", QStringLiteral("%1 ManifestQuartz.csv"),
             framedCells("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\nP7;1;KITCHEN;QF1;Harper;NERO;PLANNED\n"
                         "plan;run;type; order ;customer;colours;status\nP7;1;UTILITY;QF2;Lowe;NERO;RELEASED\n"),
-            QStringLiteral("has a line that is no whole record: its line 3 repeats the title row read from its line 1."),
+            QStringLiteral("has a line that is no whole record: its line 3 repeats the title row read from its line 1 "
+                           "(ORDER: order)."),
             QStringLiteral("KEEP10"));
         add("rework list of framed empty cells", QStringLiteral("ManifestQuartz %1 Reworks.csv"),
             framedCells(";;;;;;;;;;;;;;;;\n;;;;;;;;;;;;;;;;\n"), QStringLiteral("has no title line."), QStringLiteral("KEEP10"));

@@ -394,16 +394,16 @@ private slots:
         // a key title, is compared with nothing.
         QTest::newRow("the title row again among the records")
             << QByteArray("A;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\nA;KEY;B;STATUS\r\n2;k2;x;PLANNED\r\n") << true << false << 1
-            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1");
+            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1 (field 2: KEY)");
         QTest::newRow("a title row commented out above the real one")
             << QByteArray("# A;KEY;B;STATUS\r\nA;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\n") << true << false << 1 << QStringList()
-            << QStringLiteral("its line 2 repeats the title row read from its line 1");
+            << QStringLiteral("its line 2 repeats the title row read from its line 1 (field 2: KEY)");
         QTest::newRow("the title row again in another case and padded, the first ending with a separator")
             << QByteArray("A;KEY;B;STATUS;\r\n1;k1;x;RELEASED;\r\na; Key ;b;status\r\n") << true << false << 1
-            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1");
+            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1 (field 2: Key)");
         QTest::newRow("the title row again, framed")
             << QByteArray("\"A\";\"KEY\";\"B\"\n\"1\";\"k1\";\"x\"\n\"A\";\" key\";\"B\"\n") << true << true << 1
-            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1");
+            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1 (field 2: key)");
         QTest::newRow("keys that hold the key title and more")
             << QByteArray("A;KEY;B\n1;KEY1;x\n2;MY KEY;y\n") << true << false << 1 << QStringList{"1|x", "2|y"} << QString();
         QTest::newRow("a title row without a key title")
@@ -415,23 +415,25 @@ private slots:
         // title among its values is a record.
         QTest::newRow("the title row again, its key worded otherwise")
             << QByteArray("A;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\nA;KEY NO;B;STATUS\r\n2;k2;x;PLANNED\r\n") << true
-            << false << 1 << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1");
+            << false << 1 << QStringList()
+            << QStringLiteral("its line 3 repeats the title row read from its line 1 (C0 and C-1: A; STATUS)");
         QTest::newRow("an older title row commented out above the real one, every line ending with a separator")
             << QByteArray("# KEY NO;B;STATUS;\r\nKEY;B;STATUS;\r\n1;x;RELEASED;\r\n") << true << false << 0 << QStringList()
-            << QStringLiteral("its line 2 repeats the title row read from its line 1");
+            << QStringLiteral("its line 2 repeats the title row read from its line 1 (C-1: STATUS)");
         QTest::newRow("the title row again without a key, framed, in another case and padded")
             << QByteArray("\"A\";\"KEY\";\"B\"\n\"1\";\"k1\";\"x\"\n\" a\";\"\";\"b \"\n") << true << true << 1
-            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1");
+            << QStringList() << QStringLiteral("its line 3 repeats the title row read from its line 1 (C0 and C-1: a; b)");
         // The refusal names the line read as the title row too: a file
         // without one, read with the title row on, shows that its first
         // record was taken for the titles; a title row after an empty line
         // is named by its own line.
         QTest::newRow("no title row, a later record with the first one's type and status")
             << QByteArray("WORKTOP;100240;CALACATTA;RELEASED\r\nWORKTOP;100241;STATUARIO;RELEASED\r\n") << true << false
-            << 1 << QStringList() << QStringLiteral("its line 2 repeats the title row read from its line 1");
+            << 1 << QStringList()
+            << QStringLiteral("its line 2 repeats the title row read from its line 1 (C0 and C-1: WORKTOP; RELEASED)");
         QTest::newRow("the title row after an empty line, repeated")
             << QByteArray(";;;\r\nA;KEY;B;STATUS\r\n1;k1;x;RELEASED\r\nA;KEY;B;STATUS\r\n") << true << false << 1
-            << QStringList() << QStringLiteral("its line 4 repeats the title row read from its line 2");
+            << QStringList() << QStringLiteral("its line 4 repeats the title row read from its line 2 (field 2: KEY)");
         QTest::newRow("records holding one title each")
             << QByteArray("A;KEY;B;STATUS\r\nA;k1;x;RELEASED\r\n1;k2;x;status\r\n") << true << false << 1
             << QStringList{"A|RELEASED", "1|status"} << QString();
@@ -477,6 +479,60 @@ private slots:
                          QStringLiteral("The csv file {%1} has a line that is no whole record: %2.").arg(file, broken));
             }
         }
+    }
+
+    // A line refused as the title row again names what repeats: the
+    // columns compared, by the titles they are read with (by their place
+    // where they have none), and the line's values in them, so that a
+    // planner whose file has no title row sees why a line was taken for its
+    // first one. The order is the key; type, colours and status are the
+    // columns read besides it.
+    void titleRowAgainNamed_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("broken");
+        const QByteArray title = "PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n";
+        QTest::newRow("no title row, a later order of the first one's type, colours and status")
+            << QByteArray("P7;1;KITCHEN;100280;Harper;STATUARIO VENATO;RELEASED\r\n"
+                          "P7;1;UTILITY;100281;Lowe;NERO BLACK;RELEASED\r\n"
+                          "P7;2;KITCHEN;100282;Quinn;STATUARIO VENATO;RELEASED\r\n")
+            << QStringLiteral("its line 3 repeats the title row read from its line 1 (TYPE, MINIX_COLOUR and the last "
+                              "field: KITCHEN; STATUARIO VENATO; RELEASED)");
+        QTest::newRow("no title row, the first order again")
+            << QByteArray("P7;1;KITCHEN;100280;Harper;NERO;PLANNED\r\n"
+                          "P7;1;UTILITY;100281;Lowe;GREY;RELEASED\r\n"
+                          "P7;2;ISLAND;100280;Quinn;NERO;RELEASED\r\n")
+            << QStringLiteral("its line 3 repeats the title row read from its line 1 (ORDER: 100280)");
+        QTest::newRow("the title row again")
+            << title + "P7;1;KITCHEN;100270;Harper;NERO;PLANNED\r\n" + title
+            << QStringLiteral("its line 3 repeats the title row read from its line 1 (ORDER: ORDER)");
+        QTest::newRow("the title row again, its order worded otherwise, in another case")
+            << title + "P7;1;KITCHEN;100270;Harper;NERO;PLANNED\r\nplan;run;type;order no;customer;colours;status\r\n"
+            << QStringLiteral("its line 3 repeats the title row read from its line 1 (TYPE, MINIX_COLOUR and the last "
+                              "field: type; colours; status)");
+        QTest::newRow("the title row again, the first without a status title")
+            << QByteArray("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS\r\nP7;1;KITCHEN;100270;Harper;NERO;PLANNED\r\n"
+                          "PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS\r\n")
+            << QStringLiteral("its line 3 repeats the title row read from its line 1 (TYPE and MINIX_COLOUR: TYPE; COLOURS)");
+    }
+    void titleRowAgainNamed()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, broken);
+        KR_Csv csv(KR_Csv::CSV_IMPORT);
+        csv.func_SetColumns({KR_CsvModel::ModelColumn(QMetaType::QString, QStringLiteral("ORDER"), 3, 1.0),
+                             KR_CsvModel::ModelColumn(QMetaType::QString, QStringLiteral("TYPE"), 2, 1.0),
+                             KR_CsvModel::ModelColumn(QMetaType::QString, QStringLiteral("MINIX_COLOUR"), 5, 1.0),
+                             KR_CsvModel::ModelColumn(QMetaType::QString, QString(), -1, 1.0)},
+                            KR_Csv::CSV_IMPORT);
+        csv.func_SetSeparator(QStringLiteral(";"), KR_Csv::CSV_IMPORT);
+        csv.func_SetFirstRowIsTitles(true, KR_Csv::CSV_IMPORT);
+        csv.func_SetImportWholeRecords(true);
+        csv.func_SetImportRecordKey(3);
+        const QString name = QStringLiteral("16-12-2026 ManifestQuartz.csv");
+        QVERIFY(!csv.func_ImportData(text, name));
+        QCOMPARE(csv.func_GetLastError(),
+                 QStringLiteral("The csv file {%1} has a line that is no whole record: %2.").arg(name, broken));
     }
 
     // A file is empty when none of its lines holds a value: separators,
