@@ -18,8 +18,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Ctrl-C does. Each step runs in a process group of its own, which the signal
 # stops as Ctrl-C would (SIGINT to the group: the database a step started
 # keeps running); once the server has been started, it is stopped in order
-# as the script ends (with 128 + the signal's number). A signal that comes while a program is being started
-# is acted on once its pid is recorded.
+# as the script ends (with 128 + the signal's number). A signal that comes
+# while a program is being started is acted on once its pid is recorded.
 stop_signal=""
 starting=0
 step_mark=""
