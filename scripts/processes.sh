@@ -47,3 +47,10 @@ process_runs() {
 process_signal() {
     process_is "$2" && kill -s "$1" "${2%%:*}"
 }
+
+# process_group_signal <signal> <mark>: sends the signal to the process group
+# the marked process leads (one started as a job of its own), while it still
+# has its pid; fails when it has not.
+process_group_signal() {
+    process_is "$2" && kill -s "$1" -- "-${2%%:*}"
+}

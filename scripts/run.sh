@@ -14,6 +14,44 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=processes.sh
 . "$root/scripts/processes.sh"
+# A stop signal (INT or TERM) to this script alone stops it at any moment, as
+# Ctrl-C does. Each step runs in a process group of its own, which the signal
+# stops as Ctrl-C would (SIGINT to the group: the database a step started
+# keeps running); once the server has been started, it is stopped in order
+# as the script ends (with 128 + the signal's number). A signal that comes
+# while a program is being started is acted on once its pid is recorded.
+stop_signal=""
+starting=0
+step_mark=""
+stop() {
+    [ -n "$stop_signal" ] || stop_signal="$1"
+    [ "$starting" = 0 ] || return 0
+    if [ -n "$step_mark" ]; then
+        process_group_signal INT "$step_mark" 2>/dev/null || true
+        wait "${step_mark%%:*}" 2>/dev/null || true
+    fi
+    exit $((128 + $(kill -l "$stop_signal")))
+}
+trap 'stop INT' INT
+trap 'stop TERM' TERM
+# step <command> [<argument>...]: runs a step (reading nothing) in a process
+# group of its own, waited for so that a stop signal is acted on at once.
+# SIGINT stops it even where this script was started ignoring SIGINT (in the
+# background of another script).
+step() {
+    local pid status=0
+    starting=1
+    set -m
+    env --default-signal=INT "$@" < /dev/null &
+    pid=$!
+    set +m
+    step_mark="$(process_mark "$pid")" || step_mark=""
+    starting=0
+    [ -z "$stop_signal" ] || stop "$stop_signal"
+    wait "$pid" || status=$?
+    step_mark=""
+    return "$status"
+}
 # A relative folder is one of the folder this was started from.
 absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 local_dir="$(absolute "${KR_LOCAL_DIR:-$root/.local}")"
@@ -67,12 +105,12 @@ if [ -n "$running_server" ]; then
     fi
     exit 1
 fi
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
-"$root/scripts/db.sh" demo
-"$root/scripts/db.sh" status
+step "$root/scripts/install-deps.sh"
+step "$root/scripts/build.sh" "$root/build"
+step "$root/scripts/db.sh" demo
+step "$root/scripts/db.sh" status
 # The demo instance listens on the chosen port.
-"$root/scripts/db.sh" client -e "UPDATE instances SET listen_port = $server_port WHERE name = 'demo'"
+step "$root/scripts/db.sh" client -e "UPDATE instances SET listen_port = $server_port WHERE name = 'demo'"
 stop_db="scripts/db.sh stop"
 [ "$KR_DB_DIR" = "$root/.local/mariadb" ] || stop_db="KR_DB_DIR=$KR_DB_DIR $stop_db"
 echo "Schema: ${KR_DB_NAME:-korvane}. Stop the database with: $stop_db"
@@ -99,7 +137,7 @@ Password=$(ini_text "${KR_DB_SERVER_PASSWORD-GrevTask!Mo_Depot&7153x}")
 MaxUnsentBytes=33554432
 INI
 [ -f "$settings/Korvane.ini" ] || printf '[GENERAL]\n' > "$settings/Korvane.ini"
-[ -f "$settings/demo/Module_Settings_TovikQuenlow.ini" ] || "$root/scripts/demo-network.sh" "$local_dir/network" "$settings/demo/Module_Settings_TovikQuenlow.ini"
+[ -f "$settings/demo/Module_Settings_TovikQuenlow.ini" ] || step "$root/scripts/demo-network.sh" "$local_dir/network" "$settings/demo/Module_Settings_TovikQuenlow.ini"
 for program in KR_Client KR_Terminal; do
     ini="$settings/demo/${program}_Settings.ini"
     if [ -f "$ini" ]; then
@@ -134,10 +172,13 @@ port_holder() {
 # listen ends with an error, and no client is started against another one.
 # It is signalled only while its pid is still its own: with a display it may
 # have ended hours before the client closes, its pid taken by another program.
+starting=1
 "${server_command[@]}" &
 server=$!
 server_mark="$(process_mark "$server")" || server_mark=""
 trap 'process_signal INT "$server_mark" 2>/dev/null || true; wait $server 2>/dev/null' EXIT
+starting=0
+[ -z "$stop_signal" ] || stop "$stop_signal"
 listening=0
 for _ in $(seq 1 600); do
     if [[ "$(ss -Hltnp "sport = :$server_port" 2>/dev/null)" == *"pid=$server,"* ]]; then listening=1; break; fi
@@ -176,4 +217,4 @@ fi
 # With a display: the office client logged in to the server; closing the
 # client stops the server.
 echo "Server instance demo on 127.0.0.1:$server_port. Office client of the demo plant (user office); the server stops when it closes."
-env TMPDIR="$server_tmp" XDG_RUNTIME_DIR= "$root/build/bin/KR_Client" -i demo -u office
+step env TMPDIR="$server_tmp" XDG_RUNTIME_DIR= "$root/build/bin/KR_Client" -i demo -u office

@@ -102,7 +102,20 @@ tree="$work/tree"
 mkdir -p "$tree/scripts" "$tree/build/bin"
 cp "$run" "$(dirname "$run")/processes.sh" "$tree/scripts/"
 for step in install-deps.sh build.sh; do printf '#!/usr/bin/env bash\nexit 0\n' > "$tree/scripts/$step"; done
-printf '#!/usr/bin/env bash\necho "$*" >> "%s/db-calls"\n' "$work" > "$tree/scripts/db.sh"
+# The database's set-up, where setup-waits exists, starts the database in the
+# background (as the real one does, left running by Ctrl-C: it ignores
+# SIGINT), notes its mark in database and waits in the foreground until it is
+# stopped, noting setup-waiting first.
+cat > "$tree/scripts/db.sh" <<'DB'
+#!/usr/bin/env bash
+echo "$*" >> "$KR_TEST_NOTES/db-calls"
+[ "$1" = demo ] && [ -e "$KR_TEST_NOTES/setup-waits" ] || exit 0
+. "$(dirname "$0")/processes.sh"
+sleep 600 &
+process_mark $! > "$KR_TEST_NOTES/database"
+: > "$KR_TEST_NOTES/setup-waiting"
+sleep 600
+DB
 printf '#!/usr/bin/env bash\nmkdir -p "$1"; : > "$2"\n' > "$tree/scripts/demo-network.sh"
 cat > "$tree/build/bin/KR_Server_Cli" <<'SERVER'
 #!/usr/bin/env bash
@@ -116,13 +129,6 @@ try:
 except OSError:
     print("The application \x27Korvane\x27 already is running")
     sys.exit(1)
-listener = socket.socket()
-listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-try:
-    listener.bind(("127.0.0.1", int(os.environ["KR_SERVER_PORT"])))
-    listener.listen()
-except OSError:
-    sys.exit(1)
 notes = os.environ["KR_TEST_NOTES"]
 def stop(number, _):
     with open(os.path.join(notes, "server-stops"), "a") as stops:
@@ -130,6 +136,19 @@ def stop(number, _):
     sys.exit(0)
 for number in (signal.SIGINT, signal.SIGTERM):
     signal.signal(number, stop)
+# Where server-start-waits exists, the start waits (noting server-starting)
+# until a signal stops it.
+if os.path.exists(os.path.join(notes, "server-start-waits")):
+    open(os.path.join(notes, "server-starting"), "w").close()
+    while True:
+        signal.pause()
+listener = socket.socket()
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+try:
+    listener.bind(("127.0.0.1", int(os.environ["KR_SERVER_PORT"])))
+    listener.listen()
+except OSError:
+    sys.exit(1)
 with open(os.path.join(notes, "server-pid"), "w") as pid:
     pid.write("%d\n" % os.getpid())
 while True:
@@ -283,6 +302,123 @@ else
     wait "$pid" || status=$?
     if [ "$status" != 0 ]; then fail "second_run_after_stop: exit $status, expected 0"; else echo "PASS second_run_after_stop"; fi
 fi
+
+# A stop signal at any moment of the script's start stops it: SIGINT or
+# SIGTERM to the script alone (as `kill` sends it) and Ctrl-C's SIGINT to its
+# whole process group, during the database's set-up, during the server's
+# start and once it serves. The script ends at once with its steps; nothing
+# of its own runs on but the database (left running, as Ctrl-C leaves it),
+# and a server that was started is stopped in order by SIGINT. The script
+# runs as a job of its own (job control), SIGINT at its default so that it
+# reaches it, or, as started in the background of another script, ignoring
+# SIGINT.
+# The processes a run left running but the database: those whose environment
+# holds the run's KR_TEST_RUN.
+left_running() {
+    local environ pid
+    for environ in $(grep -lzxF "KR_TEST_RUN=$1" /proc/[0-9]*/environ 2>/dev/null); do
+        pid="${environ#/proc/}"
+        pid="${pid%/environ}"
+        [ "$pid" != "${database%%:*}" ] || continue
+        echo "$pid $(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null)"
+    done
+}
+# Whether a process waits for a child `sleep` (the script's pause between
+# its looks at the server's port, where a start spends most of its time).
+# Read without a fork, so that a signal sent at once finds it there still.
+in_pause() {
+    local children=() child comm
+    # (The list ends without a newline.)
+    { read -r -a children < "/proc/$1/task/$1/children"; } 2>/dev/null || true
+    for child in "${children[@]}"; do
+        { read -r comm < "/proc/$child/comm"; } 2>/dev/null && [ "$comm" = sleep ] && return 0
+    done
+    return 1
+}
+#   stop_case <name> <signal> <to: script or group> <when: setup, server-start or serving> <display or ""> <expected exit> [ignoring-sigint]
+stop_case() {
+    local name="$1" signal="$2" to="$3" when="$4" display="$5" expected="$6" sigint=--default-signal=INT
+    [ "${7:-}" != ignoring-sigint ] || sigint=--ignore-signal=INT
+    local pid status=0 ended=0 left line id="$work:$1"
+    rm -rf "$work/local" "$work/client-ran" "$work/client-closes" "$work/out" "$work/server-stops" \
+        "$work/setup-waits" "$work/setup-waiting" "$work/database" "$work/server-start-waits" "$work/server-starting"
+    database=""
+    case "$when" in
+        setup) : > "$work/setup-waits" ;;
+        server-start) : > "$work/server-start-waits" ;;
+    esac
+    [ -z "$display" ] || mkfifo "$work/client-closes"
+    set -m
+    env "$sigint" -u WAYLAND_DISPLAY DISPLAY="$display" KR_LOCAL_DIR="$work/local" KR_SERVER_PORT="$free" \
+        KR_TEST_RUN="$id" bash "$tree/scripts/run.sh" > "$work/out" 2>&1 &
+    pid=$!
+    set +m
+    mark_started "$pid"
+    local came=0
+    for _ in $(seq 1 300); do
+        case "$when" in
+            setup) [ -e "$work/setup-waiting" ] && came=1 ;;
+            server-start) [ -e "$work/server-starting" ] && came=1 ;;
+            serving) if [ -n "$display" ]; then [ -e "$work/client-ran" ] && came=1
+                     else grep -qF "Server instance demo on" "$work/out" && came=1; fi ;;
+        esac
+        [ $came = 0 ] || break
+        sleep 0.1
+    done
+    database="$(cat "$work/database" 2>/dev/null)" || database=""
+    [ -z "$database" ] || marks+=("$database")
+    if [ $came = 0 ]; then
+        fail "$name: the script did not reach its $when"
+    elif [ "$when" = server-start ]; then
+        # Sent at once while it pauses: the script is this test's child, not
+        # yet waited for, so its pid is still its own.
+        came=0
+        for _ in $(seq 1 3000); do in_pause "$pid" && { kill -s "$signal" "$pid"; came=1; break; }; done
+        [ $came = 1 ] || fail "$name: the script did not pause in its start"
+    elif [ "$to" = group ]; then
+        process_group_signal "$signal" "$mark" || true
+    else
+        process_signal "$signal" "$mark" || true
+    fi
+    for _ in $(seq 1 300); do process_runs "$mark" || { ended=1; break; }; sleep 0.1; done
+    if [ $ended = 0 ]; then
+        process_signal KILL "$mark" || true
+        [ ! -p "$work/client-closes" ] || { echo >&3; } 3<> "$work/client-closes"
+    fi
+    wait "$pid" || status=$?
+    left="$(left_running "$id")"
+    if [ $came = 0 ]; then
+        :
+    elif [ $ended = 0 ]; then
+        fail "$name: the script still ran 30 s after SIG$signal to the $to"
+    elif [ "$status" != "$expected" ]; then
+        fail "$name: exit $status, expected $expected"
+    elif [ -n "$left" ]; then
+        fail "$name: left running: $left"
+    elif [ "$when" = setup ] && ! process_runs "$database"; then
+        fail "$name: the database was stopped"
+    elif [ "$when" != serving ] && grep -qF "Server instance demo on" "$work/out"; then
+        fail "$name: the server was said to run"
+    elif [ "$when" != setup ] && { [ ! -s "$work/server-stops" ] || grep -qvx SIGINT "$work/server-stops"; }; then
+        fail "$name: the server was not stopped by SIGINT: $(cat "$work/server-stops" 2>/dev/null)"
+    elif [ "$when" = setup ] && [ -e "$work/server-stops" ]; then
+        fail "$name: a server was started"
+    else
+        echo "PASS $name"
+    fi
+    rm -f "$work/client-closes"
+    process_signal TERM "$database" 2>/dev/null || true
+    while read -r line; do process_signal KILL "$(process_mark "${line%% *}")" 2>/dev/null || true; done <<< "$left"
+}
+stop_case int_to_the_script_during_setup INT script setup "" 130
+stop_case term_to_the_script_during_setup TERM script setup "" 143
+stop_case term_to_the_script_ignoring_sigint_during_setup TERM script setup "" 143 ignoring-sigint
+stop_case ctrl_c_during_setup INT group setup "" 130
+stop_case int_to_the_script_during_server_start INT script server-start "" 130
+stop_case term_to_the_script_during_server_start TERM script server-start "" 143
+stop_case int_to_the_script_while_serving INT script serving "" 0
+stop_case int_to_the_script_while_the_client_runs INT script serving ":99" 130
+stop_case ctrl_c_while_the_client_runs INT group serving ":99" 130
 
 # The server ends while the client still runs, and another program takes its
 # pid before the client closes: closing the client leaves that program alone.
