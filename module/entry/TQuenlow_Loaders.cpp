@@ -33,14 +33,18 @@ bool func_Load(QObject* pParent, int pKey, const QString& pView,
     QSqlError error;
     const bool opened = KR_Static::func_OpenDatabase(db, &error);
     KR_SqlQueryModel* model = func_GetSqlModel(pKey);
+    bool created = false;
     if (!model) {
         if (pBeforeCreate)
             pBeforeCreate();
         model = pCreate(pParent);
         func_SetSqlModel(pKey, model);
+        created = true;
     }
-    // Without a connection the model keeps the rows it holds.
-    const bool ok = opened && model->func_SetQuery(db, query);
+    // Without a connection the model keeps the rows it holds. A new one is
+    // given its query all the same: a model that never had one reads as
+    // having more to fetch, for ever, to whoever fetches it whole.
+    const bool ok = (opened || created) && model->func_SetQuery(db, query);
     if (opened && !ok)
         error = model->func_GetLastError();
     if (!ok && error.isValid())
