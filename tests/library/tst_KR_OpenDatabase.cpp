@@ -1,7 +1,6 @@
 #include "KR_Static.h"
 #include "KR_TestDb.h"
 
-#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -18,19 +17,13 @@ class tst_KR_OpenDatabase : public QObject
         return query.exec(pSql) && query.next() ? query.value(0) : QVariant();
     }
 
-    // Waits until the session pId is no longer in the list the account sees.
-    static bool sessionGone(const QSqlDatabase& pOther, qulonglong pId)
+    // Whether the session pId is still in the list the account sees.
+    static bool sessionListed(const QSqlDatabase& pOther, qulonglong pId)
     {
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()) {
-            QSqlQuery query(pOther);
-            query.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"));
-            query.addBindValue(pId);
-            if (query.exec() && query.next() && query.value(0).toInt() == 0)
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
+        QSqlQuery query(pOther);
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"));
+        query.addBindValue(pId);
+        return !(query.exec() && query.next() && query.value(0).toInt() == 0);
     }
 
 private slots:
@@ -64,7 +57,8 @@ private slots:
             QSqlDatabase other = KR_TestDb::openAs(name + QStringLiteral("_watch"), KR_TestDb::schema(),
                                                    KR_TestDb::serverUser(), KR_TestDb::serverPassword(), &error);
             QVERIFY2(other.isOpen(), qPrintable(error));
-            QVERIFY(sessionGone(other, first));
+            // The database ends the idle session on its own: wait until it is gone.
+            QTRY_VERIFY_WITH_TIMEOUT(!sessionListed(other, first), 30000);
         } else {
             QVERIFY2(KR_TestDb::endSession(program, &error), qPrintable(error));
         }
