@@ -1,6 +1,7 @@
 #include "KR_AnswerWait.h"
 #include "KR_DxfR12_Scene.h"
 #include "KR_DxfR12_Tovik.h"
+#include "KR_FieldMenu.h"
 #include "KR_MessageBox.h"
 #include "KR_Static.h"
 #include "KR_TestDb.h"
@@ -132,38 +133,6 @@ class tst_Mode_Terminal_CNC : public QObject
                "  0\r\nLINE\r\n  8\r\nEXTERNAL\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n" + width + "\r\n 21\r\n0\r\n"
                "  0\r\nLINE\r\n  8\r\nEXTERNAL\r\n 10\r\n" + width + "\r\n 20\r\n0\r\n 11\r\n" + width
                + "\r\n 21\r\n" + QByteArray::number(pHeight) + "\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-    }
-
-    // The operator opens the field's context menu with a right click and
-    // chooses pText in it; false when the menu does not come up or its
-    // entry is missing or disabled.
-    static bool chooseInMenu(QLineEdit* pField, const QString& pText)
-    {
-        const QPoint at(pField->width() / 2, pField->height() / 2);
-        QTest::mouseMove(pField, at);
-        // The context menu event a window sends for a right click.
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, pField->mapToGlobal(at));
-        QApplication::sendEvent(pField, &click);
-        QMenu* menu = nullptr;
-        if (!QTest::qWaitFor([&]() {
-                for (QMenu* candidate : pField->findChildren<QMenu*>()) {
-                    if (candidate->isVisible())
-                        menu = candidate;
-                }
-                return menu != nullptr;
-            }, 10000))
-            return false;
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == pText)
-                chosen = action;
-        }
-        // A menu closes before the action chosen in it triggers.
-        menu->close();
-        if (!chosen || !chosen->isEnabled())
-            return false;
-        chosen->trigger();
-        return true;
     }
 
     QString takeBoxes()
@@ -841,9 +810,9 @@ private slots:
         QStringList notCopied;
         for (QLineEdit* edit : edits) {
             QGuiApplication::clipboard()->clear();
-            const bool selected = chooseInMenu(edit, QStringLiteral("Select All"));
+            const bool selected = KR_FieldMenu::func_Choose(edit, QStringLiteral("Select All"));
             const QString selection = edit->selectedText();
-            const bool copied = selected && chooseInMenu(edit, QStringLiteral("Copy"));
+            const bool copied = selected && KR_FieldMenu::func_Choose(edit, QStringLiteral("Copy"));
             if (selection != edit->text() || !copied || QGuiApplication::clipboard()->text() != edit->text())
                 notCopied << QStringLiteral("%1 \"%2\" selected \"%3\", copied \"%4\"")
                                  .arg(edit->objectName(), edit->text(), selection,

@@ -1,4 +1,5 @@
 #include "KR_FieldFromStart.h"
+#include "KR_FieldMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,46 +43,6 @@ struct Page
         var_Window.resize(400, 60);
     }
 };
-
-// The action of the field's own context menu whose text is pText (without
-// its shortcut and its '&').
-QAction* menuAction(QMenu* pMenu, const QString& pText)
-{
-    for (QAction* action : pMenu->actions()) {
-        if (action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == pText)
-            return action;
-    }
-    return nullptr;
-}
-
-// The user opens the field's context menu with a right click and chooses
-// pText in it; false when the menu does not come up or has no such entry.
-bool chooseInMenu(QLineEdit* pField, const QString& pText)
-{
-    const QPoint at(pField->width() / 2, pField->height() / 2);
-    QTest::mouseMove(pField, at);
-    // The context menu event a window sends for a right click.
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, pField->mapToGlobal(at));
-    QApplication::sendEvent(pField, &click);
-    QMenu* menu = nullptr;
-    if (!QTest::qWaitFor([&]() {
-            for (QMenu* candidate : pField->findChildren<QMenu*>()) {
-                if (candidate->isVisible())
-                    menu = candidate;
-            }
-            return menu != nullptr;
-        }, 10000))
-        return false;
-    QAction* action = menuAction(menu, pText);
-    if (!action || !action->isEnabled()) {
-        menu->close();
-        return false;
-    }
-    // A menu closes before the action chosen in it triggers.
-    menu->close();
-    action->trigger();
-    return true;
-}
 
 // The user drags pText from elsewhere over the field and drops it at pX.
 void dropText(QLineEdit* pField, const QString& pText, int pX)
@@ -316,7 +277,7 @@ private slots:
         QCOMPARE(field->cursorPosition(), 0);
 
         if (action == QLatin1String("menu")) {
-            QVERIFY(chooseInMenu(field, QStringLiteral("Select All")));
+            QVERIFY(KR_FieldMenu::func_Choose(field, QStringLiteral("Select All")));
         } else if (action == QLatin1String("drop")) {
             const int x = at == value.size() ? field->contentsRect().right() - 10 : xOfPosition(field, at);
             QVERIFY(x >= 0);
@@ -339,7 +300,7 @@ private slots:
         QCOMPARE(field->cursorPosition(), cursor);
         if (!selected.isEmpty()) {
             QGuiApplication::clipboard()->clear();
-            QVERIFY(chooseInMenu(field, QStringLiteral("Copy")));
+            QVERIFY(KR_FieldMenu::func_Choose(field, QStringLiteral("Copy")));
             QCOMPARE(QGuiApplication::clipboard()->text(), selected);
             QCOMPARE(field->selectedText(), selected);
         }
