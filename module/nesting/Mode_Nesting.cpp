@@ -827,10 +827,20 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     const QString selectText = QStringLiteral("SELECT * FROM tmpTable_OrderInfoData WHERE part=:part LIMIT 1;");
     KR_Model_NestingPart parts(nullptr);
 
+    // The reservation window stays on top: the boxes of its answer show above it.
+    const auto boxParent = [this]() -> QWidget* {
+        if (var_Dialog_Reservation)
+            return var_Dialog_Reservation.data();
+        return this;
+    };
+
     // A session the database has ended since the last answer is replaced here.
     QSqlError openError;
     if (!KR_Static::func_OpenDatabase(db, &openError)) {
-        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"), openError.text());
+        // The server has answered: its window waits no longer, whatever is loaded.
+        if (var_Dialog_Reservation)
+            var_Dialog_Reservation->func_SetNotLoaded(openError.text());
+        KR_MessageBox::func_Warning(boxParent(), QStringLiteral("Load Part Data from DB"), openError.text());
         func_SetEnabled(true);
         // Released explicitly: the server reads a request without a flag as a release too.
         pData.append("|0");
@@ -965,10 +975,11 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     func_CreateStripLists();
     func_SetEnabled(true);
     if (!failures.isEmpty())
-        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"), failures.join(QLatin1Char('\n')));
+        KR_MessageBox::func_Warning(boxParent(), QStringLiteral("Load Part Data from DB"),
+                                    failures.join(QLatin1Char('\n')));
     const QStringList unlisted = func_PartsInNoList(&parts);
     if (!unlisted.isEmpty())
-        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"),
+        KR_MessageBox::func_Warning(boxParent(), QStringLiteral("Load Part Data from DB"),
                                     QStringLiteral("Parts of a type that no list shows (they are not exported, "
                                                    "matched, labelled or saved):\n%1")
                                         .arg(unlisted.join(QLatin1Char('\n'))));
