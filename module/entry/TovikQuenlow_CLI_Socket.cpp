@@ -311,7 +311,8 @@ bool TovikQuenlow_CLI_Socket::func_CancelSlabs(int pCommand, QByteArray& pData)
     QStringList slabs = KR_CancelSlabs::func_ParseRequest(pData);
     QStringList failed;
     KR_CancelSlabs::PartsBySlab parts;
-    const bool opened = func_CancelSlabs_MySQL(slabs, failed, parts);
+    QStringList refusals;
+    const bool opened = func_CancelSlabs_MySQL(slabs, failed, parts, refusals);
     if (!opened) {
         // Nothing was cancelled: every slab is reported as failed.
         failed = slabs;
@@ -319,11 +320,11 @@ bool TovikQuenlow_CLI_Socket::func_CancelSlabs(int pCommand, QByteArray& pData)
         parts.clear();
     }
     return KR_CancelSlabs::func_BuildAnswers(opened, slabs, failed, parts, var_Map_ModuleAnswer[ANSWER_TO_CLIENT],
-                                             var_Map_ModuleAnswer[ANSWER_TO_SERVER]);
+                                             var_Map_ModuleAnswer[ANSWER_TO_SERVER], refusals);
 }
 
 bool TovikQuenlow_CLI_Socket::func_CancelSlabs_MySQL(QStringList& pSlabs, QStringList& pFailed,
-                                                     KR_CancelSlabs::PartsBySlab& pParts)
+                                                     KR_CancelSlabs::PartsBySlab& pParts, QStringList& pRefusals)
 {
-    return KR_CancelSlabs::func_CancelSlabs_MySQL(var_ConnectionName, pSlabs, pFailed, pParts);
+    return KR_CancelSlabs::func_CancelSlabs_MySQL(var_ConnectionName, pSlabs, pFailed, pParts, &pRefusals);
 }

@@ -51,7 +51,8 @@ public:
     // Cancels the requested slabs and queues the answers; false when the
     // database could not be reached (the client is answered alone then).
     bool func_CancelSlabs(int pCommand, QByteArray& pData);
-    bool func_CancelSlabs_MySQL(QStringList& pSlabs, QStringList& pFailed, KR_CancelSlabs::PartsBySlab& pParts);
+    bool func_CancelSlabs_MySQL(QStringList& pSlabs, QStringList& pFailed, KR_CancelSlabs::PartsBySlab& pParts,
+                                QStringList& pRefusals);
 
     // The locks this connection holds, in the order taken.
     QList<int> func_HeldSemaphores() const { return var_HeldSemaphores; }

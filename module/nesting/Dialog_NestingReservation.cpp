@@ -68,6 +68,18 @@ void Dialog_NestingReservation::func_SetRefusalReasons(const QMap<QString, QStri
     }
 }
 
+void Dialog_NestingReservation::func_SetNotLoaded(const QString& pReason)
+{
+    var_AnswerWait->func_Stop();
+    var_Answered = true;
+    var_PBar->setRange(0, 1);
+    var_PBar->setValue(0);
+    var_PBar->setFormat(QStringLiteral("Not loaded: %1").arg(pReason));
+    var_PBar->setTextVisible(true);
+    // The bar is narrow: the whole reason also shows as the tip.
+    var_PBar->setToolTip(var_PBar->format());
+}
+
 void Dialog_NestingReservation::func_NoAnswer()
 {
     var_PBar->setRange(0, 1);

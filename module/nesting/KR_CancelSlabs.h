@@ -24,19 +24,22 @@ public:
 
     // Cancels every slab of pSlabs on the named database connection. Slabs
     // whose call fails move to pFailed; the parts a successful call freed go
-    // to pParts. False, with nothing changed, when the connection does not open.
+    // to pParts. A slab whose parts cannot be read is left as it stood and
+    // moves to pFailed too, with what the database said in pRefusals. False,
+    // with nothing changed, when the connection does not open.
     static bool func_CancelSlabs_MySQL(const QString& pConnectionName, QStringList& pSlabs, QStringList& pFailed,
-                                       PartsBySlab& pParts);
+                                       PartsBySlab& pParts, QStringList* pRefusals = nullptr);
 
     // "slab!selection" per slab in ascending order, joined with "$".
     static QByteArray func_BuildCancelledParts(const PartsBySlab& pParts);
 
     // The answers of one request: for the client 1012 (cancelled), 1013
     // (freed parts) and 1015 (failed); for the server 1039 after a request
-    // that reached the database. Returns whether the server gets its answer.
+    // that reached the database; and 1011 with pRefusals, one a line, when
+    // there are any. Returns whether the server gets its answer.
     static bool func_BuildAnswers(bool pDatabaseOpened, const QStringList& pCancelled, const QStringList& pFailed,
                                   const PartsBySlab& pParts, QMap<int, QByteArray>& pToClient,
-                                  QMap<int, QByteArray>& pToServer);
+                                  QMap<int, QByteArray>& pToServer, const QStringList& pRefusals = QStringList());
 };
 
 #endif // KR_CANCELSLABS_H

@@ -278,12 +278,13 @@ void Mode_Nesting::func_CreateToolBar()
     bar->insertSeparator(actions.value(QStringLiteral("Manifest_Action_Finished")));
     bar->setWindowTitle(QStringLiteral("Nesting ToolBar"));
 
-    // The bar says what the page's last step did: a step the user starts
-    // takes the message of the one before it away, and says its own only
-    // when it has run.
-    for (const char* name : {"Manifest_Action_Analize", "Manifest_Action_CSV", "Manifest_Action_EST",
-                             "Manifest_Action_Slab", "Manifest_Action_ZPL", "Manifest_Action_Save"})
-        connect(actions.value(QLatin1String(name)), &QAction::triggered, this, &Mode_Nesting::func_ClearStatus);
+    // The bar says what the page's last step did: every step the user starts
+    // from the page (here, in its menus and with its buttons) takes the
+    // message of the one before it away, and says its own only when it has run.
+    for (QAction* action : std::as_const(actions))
+        connect(action, &QAction::triggered, this, &Mode_Nesting::func_ClearStatus);
+    for (QAction* action : std::as_const(var_DeleteActions))
+        connect(action, &QAction::triggered, this, &Mode_Nesting::func_ClearStatus);
     const auto wire = [&](const char* pName, void (Mode_Nesting::*pSlot)()) {
         connect(actions.value(QLatin1String(pName)), &QAction::triggered, this, pSlot);
     };
@@ -827,10 +828,20 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     const QString selectText = QStringLiteral("SELECT * FROM tmpTable_OrderInfoData WHERE part=:part LIMIT 1;");
     KR_Model_NestingPart parts(nullptr);
 
+    // The reservation window stays on top: the boxes of its answer show above it.
+    const auto boxParent = [this]() -> QWidget* {
+        if (var_Dialog_Reservation)
+            return var_Dialog_Reservation.data();
+        return this;
+    };
+
     // A session the database has ended since the last answer is replaced here.
     QSqlError openError;
     if (!KR_Static::func_OpenDatabase(db, &openError)) {
-        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"), openError.text());
+        // The server has answered: its window waits no longer, whatever is loaded.
+        if (var_Dialog_Reservation)
+            var_Dialog_Reservation->func_SetNotLoaded(openError.text());
+        KR_MessageBox::func_Warning(boxParent(), QStringLiteral("Load Part Data from DB"), openError.text());
         func_SetEnabled(true);
         // Released explicitly: the server reads a request without a flag as a release too.
         pData.append("|0");
@@ -965,10 +976,11 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     func_CreateStripLists();
     func_SetEnabled(true);
     if (!failures.isEmpty())
-        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"), failures.join(QLatin1Char('\n')));
+        KR_MessageBox::func_Warning(boxParent(), QStringLiteral("Load Part Data from DB"),
+                                    failures.join(QLatin1Char('\n')));
     const QStringList unlisted = func_PartsInNoList(&parts);
     if (!unlisted.isEmpty())
-        KR_MessageBox::func_Warning(this, QStringLiteral("Load Part Data from DB"),
+        KR_MessageBox::func_Warning(boxParent(), QStringLiteral("Load Part Data from DB"),
                                     QStringLiteral("Parts of a type that no list shows (they are not exported, "
                                                    "matched, labelled or saved):\n%1")
                                         .arg(unlisted.join(QLatin1Char('\n'))));
@@ -1508,8 +1520,9 @@ void Mode_Nesting::func_ShowMenu(const QPoint& pPoint, QTableView* pView, const 
     auto* entry = new QAction(QIcon(QStringLiteral(":/Icons/Play/Play_16x16.png")),
                               QStringLiteral("Assign to 'NOT NESTED' slab"), this);
     entry->setObjectName(QStringLiteral("Manifest_Action_NotNested"));
-    connect(entry, &QAction::triggered, entry, [entry, pHandler]() {
+    connect(entry, &QAction::triggered, entry, [this, entry, pHandler]() {
         entry->disconnect(entry, &QAction::triggered, nullptr, nullptr);
+        func_ClearStatus();
         pHandler();
     });
     QMenu::exec({separator, entry}, pView->mapToGlobal(pPoint), nullptr, pView);
@@ -1771,6 +1784,7 @@ void Mode_Nesting::func_AddExtraUpstand(const QString& pSKU, double pWidth, bool
 
 void Mode_Nesting::on_var_Button_AddExtraUpstand_clicked()
 {
+    func_ClearStatus();
     QMap<double, QString> widths = func_GetExtraWidths();
     auto* dialog = new Dialog_AddExtraUpstand(this, &widths);
     dialog->exec();

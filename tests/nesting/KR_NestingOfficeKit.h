@@ -52,14 +52,19 @@ inline TovikQuenlow_GUI_Client* newModule(QMainWindow* pWindow)
     return new TovikQuenlow_GUI_Client(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
                                        TQuenlow_NS::var_DatabaseName);
 }
-// Starts the server program of pInstance on the schema pDatabase; false with
-// its console text when it does not come to listen.
+// Starts the server program of pInstance on the schema pDatabase, reached on
+// the local port pDbPort when one is given (a proxy's); false with its
+// console text when it does not come to listen.
 inline bool startServer(std::unique_ptr<KR_ServerTestKit::ServerRun>& pServer, const QString& pInstance,
-                        const QString& pDatabase, QString* pError)
+                        const QString& pDatabase, QString* pError, int pDbPort = 0)
 {
     pServer = std::make_unique<KR_ServerTestKit::ServerRun>();
     pServer->instance = pInstance;
     pServer->database = pDatabase;
+    if (pDbPort > 0) {
+        pServer->dbHost = QStringLiteral("127.0.0.1");
+        pServer->dbPort = pDbPort;
+    }
     pServer->writeFiles();
     if (pServer->start() && pServer->waitListening() != 0)
         return true;

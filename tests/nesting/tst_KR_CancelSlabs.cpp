@@ -52,7 +52,9 @@ private slots:
         QVERIFY(exec(QStringLiteral("CREATE TABLE %1.fixture_parts (slab VARCHAR(64), `date` DATE NULL, "
                                     "`order` VARCHAR(64), part VARCHAR(64), n INT AUTO_INCREMENT PRIMARY KEY)")
                          .arg(var_Schema)));
-        QVERIFY(exec(QStringLiteral("CREATE TABLE %1.calls (id INT AUTO_INCREMENT PRIMARY KEY, slab VARCHAR(64))")
+        // The log of calls outlives the rollback of a slab that failed.
+        QVERIFY(exec(QStringLiteral("CREATE TABLE %1.calls (id INT AUTO_INCREMENT PRIMARY KEY, slab VARCHAR(64)) "
+                                    "ENGINE=MyISAM")
                          .arg(var_Schema)));
         QVERIFY(exec(QStringLiteral(
                          "CREATE PROCEDURE %1.proc_Nesting_CancelSlab(IN p_slab_id VARCHAR(64)) BEGIN "

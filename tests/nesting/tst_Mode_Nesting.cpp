@@ -31,7 +31,9 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -837,6 +839,102 @@ private slots:
         QVERIFY(entries.isEmpty());
         QCOMPARE(var_Boxes.size(), 1);
         var_Window->hide();
+    }
+
+    // Every step the user starts from the page (its toolbar, its menus, its
+    // buttons) takes the page's last message from the bar: a refusal or a
+    // window never shows beside an older success.
+    void stepsClearTheMessage_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QStringList>("boxes");
+        const QString part = QStringLiteral("[%1] 100240 - A").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+        QTest::newRow("NOT NESTED from the parts menu, refused") << "menu" << QStringList{part, "Save Nested Parts"};
+        QTest::newRow("Delete Part(s), nothing selected") << "Delete Part(s)" << QStringList{"Delete Part(s)"};
+        QTest::newRow("Open Order, nothing selected") << "Manifest_Action_Open" << QStringList{"Open Order"};
+        QTest::newRow("Local -> LAN") << "Manifest_Action_Finished" << QStringList();
+        QTest::newRow("Cancel Slabs") << "Manifest_Action_Cancel" << QStringList();
+        QTest::newRow("Stock Production") << "Manifest_Action_Stock" << QStringList();
+        QTest::newRow("Add Extra") << "var_Button_AddExtraUpstand" << QStringList();
+    }
+
+    void stepsClearTheMessage()
+    {
+        QFETCH(QString, step);
+        QFETCH(QStringList, boxes);
+        loadToday();
+        page()->var_TabWidget->setCurrentIndex(0);
+        var_Window->show();
+        var_Module->slot_SelectedMode(2);
+        QStatusBar* bar = var_Window->statusBar();
+        const QString older = QStringLiteral("Save DBase: 3 part(s), 0 stock part(s) and 1 slab(s) written to the database");
+        page()->func_ShowStatus(older);
+        QCOMPARE(bar->currentMessage(), older);
+
+        // Each box with what the bar said as it showed; questions are answered Yes.
+        QStringList shown;
+        QStringList texts;
+        KR_MessageBox::func_SetHandler([&](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                           QMessageBox::StandardButtons) {
+            shown << pTitle + QLatin1Char('|') + bar->currentMessage();
+            texts << pText;
+            return QMessageBox::Yes;
+        });
+        const auto recordAgain = qScopeGuard([this]() {
+            KR_BoxRecorder::recordBoxes(&var_Boxes, &var_Answer);
+            var_Window->hide();
+        });
+        // The menu's entry is chosen and a window the step opens modally is closed.
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&]() {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                QAction* entry = menu->actions().isEmpty() ? nullptr : menu->actions().last();
+                menu->close();
+                if (entry)
+                    entry->trigger();
+            } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog->reject();
+            }
+        });
+        user.start(10);
+
+        if (step == QLatin1String("menu")) {
+            // The database is out of reach: the assignment is refused.
+            QSqlDatabase db = QSqlDatabase::database(Mode_Nesting::func_ConnectionName(), false);
+            db.close();
+            const int port = db.port();
+            db.setPort(freePort());
+            QTableView* view = page()->var_TableView_ProductionList;
+            view->resize(900, 600);
+            page()->func_CMenu_Parts(view->visualRect(view->model()->index(0, 1)).center(), view);
+            QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 30000);
+            db.setPort(port);
+            QVERIFY2(texts.last().startsWith(QStringLiteral("Saving Nested Parts In Database failed")),
+                     qPrintable(texts.last()));
+            QCOMPARE(page()->var_Model_Nesting->rowCount(), 7);
+        } else if (step == QLatin1String("var_Button_AddExtraUpstand")) {
+            page()->var_Button_AddExtraUpstand->click();
+        } else if (step.startsWith(QLatin1String("Delete"))) {
+            page()->var_TableView_ProductionList->clearSelection();
+            deleteAction(step)->trigger();
+        } else {
+            QAction* action = page()->func_GetAction(step);
+            QVERIFY(action && action->isEnabled());
+            page()->var_TableView_ProductionList->clearSelection();
+            action->trigger();
+        }
+        user.stop();
+        QStringList expected;
+        for (const QString& title : boxes)
+            expected << title + QLatin1Char('|');
+        QCOMPARE(shown, expected);
+        QCOMPARE(bar->currentMessage(), QString());
+        // The windows the step opened are closed again.
+        for (QDialog* dialog : page()->findChildren<QDialog*>()) {
+            if (dialog->isVisible() && dialog != page()->var_Dialog_Reservation)
+                dialog->close();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(page()->isEnabled(), 30000);
     }
 
     // Without both session settings no folder is made (it would go to the root).

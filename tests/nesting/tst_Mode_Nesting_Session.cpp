@@ -5,6 +5,7 @@
 // at the start of its work, and a query that fails all the same is said,
 // never read as "no drawing" or "no reason".
 
+#include "KR_AnswerWait.h"
 #include "KR_BoxRecorder.h"
 #include "KR_DemoNetwork.h"
 #include "KR_NestingOfficeKit.h"
@@ -14,20 +15,26 @@
 #include "KR_Model_Nesting.h"
 #include "KR_ServerTestKit.h"
 #include "KR_Static.h"
+#include "KR_TcpSocketStatus.h"
 #include "KR_TestDb.h"
 #include "Mode_Nesting.h"
 #include "TQuenlow_NS.h"
 #include "TovikQuenlow_GUI_Client.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -237,8 +244,10 @@ private slots:
                                   rows, 30000);
     }
 
-    // With the database out of reach the page says so in the box of its
-    // loading, lists no part as missing or refused, and gives the parts back.
+    // With the database out of reach the page says so in one box above the
+    // reservation window, which stays on top and waits no longer, since the
+    // server has answered; it lists no part as missing or refused, gives the
+    // parts back, and the page and the connection field are as before.
     void databaseOutOfReach()
     {
         QVERIFY(reserve(toNest()));
@@ -247,18 +256,56 @@ private slots:
         QVERIFY(endSession(Mode_Nesting::func_ConnectionName()));
         const int port = db.port();
         db.setPort(freePort());
+        // The office window's connection field, as it follows the module.
+        KR_TcpSocketStatus status;
+        status.slot_SocketStateChanged(QAbstractSocket::ConnectedState, 0);
+        connect(var_Module.get(), &KR_ClientModuleBase::signal_ServerNotAnswering, &status,
+                &KR_TcpSocketStatus::slot_ServerNotAnswering);
+        connect(var_Module.get(), &KR_ClientModuleBase::signal_ServerWaiting, &status,
+                &KR_TcpSocketStatus::slot_ServerWaiting);
+        // The boxes as the user meets them, each read and answered once it shows.
+        struct Shown
+        {
+            QString title;
+            QString text;
+            QPointer<QWidget> parent;
+            bool dialogWaits;
+        };
+        QList<Shown> shown;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            const Dialog_NestingReservation* dialog = page()->var_Dialog_Reservation;
+            shown.append({box->windowTitle(), box->text(), box->parentWidget(),
+                          dialog && dialog->var_AnswerWait->func_IsWaiting()});
+            box->reject();
+        });
+        KR_MessageBox::func_SetHandler({});
+        const auto recordAgain = qScopeGuard([this]() { KR_BoxRecorder::recordBoxes(&var_Boxes, &var_Answer); });
+        watch.start();
         QSignalSpy sent(var_Module.get(), &KR_ModuleBase::signal_SendSocketData);
         const bool delivered = reserve(toNest());
+        watch.stop();
         db.setPort(port);
         QVERIFY(delivered);
-        QCOMPARE(var_Boxes.size(), 1);
-        QCOMPARE(var_Boxes.first().title, QStringLiteral("Load Part Data from DB"));
-        QVERIFY2(var_Boxes.first().text.contains(QStringLiteral("QMYSQL: Unable to connect")),
-                 qPrintable(var_Boxes.first().text));
-        const QWidget* dialog = page()->var_Dialog_Reservation;
-        QVERIFY(dialog);
+        const Dialog_NestingReservation* dialog = page()->var_Dialog_Reservation;
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().title, QStringLiteral("Load Part Data from DB"));
+        QVERIFY2(shown.first().text.contains(QStringLiteral("QMYSQL: Unable to connect")), qPrintable(shown.first().text));
+        QCOMPARE(shown.first().parent.data(), static_cast<const QWidget*>(dialog));
+        QVERIFY(!shown.first().dialogWaits);
+        // The window says why nothing was loaded, and waits no more.
+        QVERIFY(!dialog->var_AnswerWait->func_IsWaiting());
+        const auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("var_PBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), QStringLiteral("Not loaded: ") + shown.first().text);
         QCOMPARE(listed(dialog, "var_ListWidget_NoFiles"), QStringList());
         QCOMPARE(listed(dialog, "var_ListWidget_CancelledByServer"), QStringList());
+        QCOMPARE(status.findChild<QLabel*>(QStringLiteral("var_Message"))->text(), QStringLiteral("Connected"));
         QCOMPARE(page()->var_Model_Nesting->rowCount(), 0);
         QVERIFY(page()->isEnabled());
         QVERIFY(QString::fromUtf8(sent.last().at(1).toByteArray()).endsWith(QStringLiteral("|0")));

@@ -4,6 +4,7 @@
 // page's "Local -> LAN" window.
 
 #include "KR_BoxRecorder.h"
+#include "KR_DbProxy.h"
 #include "KR_DemoNetwork.h"
 #include "KR_NestingOfficeKit.h"
 #include "Dialog_CancelSlabs.h"
@@ -12,6 +13,7 @@
 #include "KR_Model_Nesting.h"
 #include "KR_ServerTestKit.h"
 #include "KR_Static.h"
+#include "KR_TestDb.h"
 #include "Mode_Nesting.h"
 #include "TQuenlow_NS.h"
 #include "TovikQuenlow_GUI_Client.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -59,6 +62,8 @@ class tst_Nesting_CancelSlabs : public QObject
 
     QTemporaryDir var_Dir;
     TestSchema var_Schema;
+    // The server reaches its database through this.
+    std::unique_ptr<KR_DbProxy> var_DbProxy;
     std::unique_ptr<ServerRun> var_Server;
     std::unique_ptr<QSettings> var_Settings;
     QString var_Instance;
@@ -160,7 +165,11 @@ private slots:
         const QString demoFailed = KR_DemoNetwork::write(var_Dir.filePath(QStringLiteral("net")), ini, var_Dir.filePath(QStringLiteral("srv")));
         QVERIFY2(demoFailed.isEmpty(), qPrintable(demoFailed));
 
-        QVERIFY2(KR_NestingOfficeKit::startServer(var_Server, var_Instance, var_Schema.name(), &error), qPrintable(error));
+        var_DbProxy = std::make_unique<KR_DbProxy>(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(var_DbProxy->listen());
+        QVERIFY2(KR_NestingOfficeKit::startServer(var_Server, var_Instance, var_Schema.name(), &error,
+                                                  var_DbProxy->port()),
+                 qPrintable(error));
 
         var_Settings.reset(new QSettings(ini, QSettings::IniFormat));
         QVERIFY2(KR_NestingOfficeKit::setStatics(var_Dir, var_Schema.name(), var_Settings.get(), &error), qPrintable(error));
@@ -345,6 +354,45 @@ private slots:
         QVERIFY(!child<QProgressBar>(dialog, "var_ProgressBar")->isVisible());
         QCOMPARE(dialog->var_Model_Result->rowCount(), 0);
         QCOMPARE(dialog->var_AnswersReceived.count(true), 0);
+        QCOMPARE(standing(), QStringList{"QZCAL30_0001"});
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    }
+
+    // The server loses its session as it reads the parts a slab carried: the
+    // slab stays standing, the result lists it as not cancelled, and the
+    // office is told why in the database's words.
+    void partsUnread()
+    {
+        QPointer<Dialog_CancelSlabs> dialog = openDialog();
+        QVERIFY(dialog);
+        QCOMPARE(column0(dialog->var_Model_Slabs), QStringList{"QZCAL30_0001"});
+        check(dialog->var_Model_Slabs, {"QZCAL30_0001"});
+        var_DbProxy->cutOn(QByteArray("tmp_CancelledSlabParts"));
+        const auto cutNoMore = qScopeGuard([this]() { var_DbProxy->cutOn(QByteArray()); });
+        QTest::mouseClick(child<QPushButton>(dialog, "var_Button_CancelSlabs"), Qt::LeftButton);
+        // The three answers, and whatever the server says before them.
+        QList<int> awaited{TQuenlow_NS::NESTING_CANCELSLABS_OK, TQuenlow_NS::NESTING_CANCELSLABS_OK_PARTS,
+                           TQuenlow_NS::NESTING_CANCELSLABS_ERROR};
+        while (!awaited.isEmpty()) {
+            auto frame = var_Peer.next(30000);
+            QVERIFY(frame);
+            if (frame->command == TQuenlow_NS::NESTING_CANCELSLABS || awaited.removeOne(frame->command))
+                var_Module->func_ExecuteCommand(frame->command, frame->data, -1);
+        }
+        QVERIFY(dialog);
+        QCOMPARE(var_Boxes.size(), 1);
+        QCOMPARE(var_Boxes.first().title, QStringLiteral("Cancelling Slabs"));
+        const QString said = var_Boxes.first().text;
+        QVERIFY2(said.startsWith(QStringLiteral("Slab QZCAL30_0001 is not cancelled: the parts it carries could not be read: ")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("QMYSQL")), qPrintable(said));
+        QCOMPARE(dialog->var_Model_Result->rowCount(), 1);
+        QCOMPARE(dialog->var_Model_Result->item(0, 0)->text(), QStringLiteral("QZCAL30_0001"));
+        QCOMPARE(dialog->var_Model_Result->item(0, 1)->text(), QStringLiteral("Error"));
+        QCOMPARE(child<QLineEdit>(dialog, "var_Summary_Success")->text(), QStringLiteral("0"));
+        QVERIFY(!child<QPushButton>(dialog, "var_Button_Renesting")->isEnabled());
+        QVERIFY(child<QStackedWidget>(dialog, "var_StackedWidget")->isEnabled());
         QCOMPARE(standing(), QStringList{"QZCAL30_0001"});
         dialog->close();
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
