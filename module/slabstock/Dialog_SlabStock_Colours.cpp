@@ -49,10 +49,13 @@ void Dialog_SlabStock_Colours::func_Warning(const QString& pText)
     KR_MessageBox::func_Warning(this, QStringLiteral("Slab Stock - Colours"), pText);
 }
 
-void Dialog_SlabStock_Colours::func_LoadModel()
+bool Dialog_SlabStock_Colours::func_LoadModel()
 {
+    // Rows that could not be read offer no edit of them: New, Edit and
+    // Delete wait for a load that reads them (Refresh stays).
+    func_OfferEdits(false);
     if (!var_Model_Colours || !func_OpenModelDatabase(var_Model_Colours, func_Warn()))
-        return;
+        return false;
     QList<int> hidden;
     QList<int> fit;
     QList<int> stretch;
@@ -81,7 +84,16 @@ void Dialog_SlabStock_Colours::func_LoadModel()
         for (int column : std::as_const(hidden))
             var_TView->setColumnHidden(column, true);
     }
-    func_SelectAndFit(var_Model_Colours, var_TView, stretch, fit, func_Warn());
+    if (!func_SelectAndFit(var_Model_Colours, var_TView, stretch, fit, func_Warn()))
+        return false;
+    func_OfferEdits(true);
+    return true;
+}
+
+void Dialog_SlabStock_Colours::func_OfferEdits(bool pOffer)
+{
+    for (QPushButton* button : {var_Button_New, var_Button_Edit, var_Button_Delete})
+        button->setEnabled(pOffer);
 }
 
 Warn Dialog_SlabStock_Colours::func_Warn()
@@ -96,7 +108,7 @@ void Dialog_SlabStock_Colours::func_SelectById(int pId)
 
 void Dialog_SlabStock_Colours::on_var_Button_Refresh_clicked()
 {
-    func_Refresh(this, var_TView, var_Model_Colours, [this]() { func_LoadModel(); });
+    func_Refresh(this, var_TView, var_Model_Colours, [this]() { return func_LoadModel(); });
 }
 
 void Dialog_SlabStock_Colours::func_ShowStored(int pId)

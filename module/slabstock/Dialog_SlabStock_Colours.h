@@ -41,7 +41,10 @@ private slots:
     void on_var_TView_doubleClicked(QModelIndex pMIndex);
 
 private:
-    void func_LoadModel();
+    // False, warned, when the rows could not be read.
+    bool func_LoadModel();
+    // New, Edit and Delete enabled (pOffer) or not.
+    void func_OfferEdits(bool pOffer);
     void func_Warning(const QString& pText);
     Warn func_Warn();
     // The view row of the colour with the greatest id, or of that id (pId >= 0).

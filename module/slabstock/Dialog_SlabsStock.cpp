@@ -4,11 +4,13 @@
 #include "Dialog_SlabStock_Material.h"
 #include "Dialog_SlabStock_Slab.h"
 #include "KR_CatalogueEdits.h"
+#include "KR_CatalogueTableModel.h"
 #include "KR_MessageBox.h"
 #include "KR_Static.h"
 
 #include <QCloseEvent>
 #include <QItemSelectionModel>
+#include <QMetaObject>
 #include <QShowEvent>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -130,14 +132,14 @@ void Dialog_SlabsStock::func_LoadModel_Colours()
         func_Warning(var_Model_Colours->lastError().text());
 }
 
-void Dialog_SlabsStock::func_LoadModel_Materials()
+bool Dialog_SlabsStock::func_LoadModel_Materials()
 {
     if (!func_Open())
-        return;
+        return false;
     if (!var_Model_Materials) {
         if (QItemSelectionModel* selection = var_TView_Materials->selectionModel())
             selection->deleteLater();
-        var_Model_Materials = new QSqlTableModel(this, *var_Database);
+        var_Model_Materials = new KR_CatalogueTableModel<QSqlTableModel>(this, *var_Database, func_Warn());
         var_Model_Materials->setTable(QStringLiteral("materials"));
         var_Model_Materials->setEditStrategy(QSqlTableModel::OnManualSubmit);
         QList<int> hidden;
@@ -166,13 +168,13 @@ void Dialog_SlabsStock::func_LoadModel_Materials()
                 &Dialog_SlabsStock::slot_MaterialChanged);
         var_BlockMaterialChanged = false;
     }
-    func_SelectAndFit(var_Model_Materials, var_TView_Materials, var_StretchMaterials, var_FitMaterials, func_Warn());
+    return func_SelectAndFit(var_Model_Materials, var_TView_Materials, var_StretchMaterials, var_FitMaterials, func_Warn());
 }
 
-void Dialog_SlabsStock::func_LoadModel_Slabs(QString pFilter)
+bool Dialog_SlabsStock::func_LoadModel_Slabs(QString pFilter)
 {
     if (!func_Open())
-        return;
+        return false;
     QList<int> stretch;
     QList<int> fit;
     if (var_Model_Slabs) {
@@ -194,7 +196,7 @@ void Dialog_SlabsStock::func_LoadModel_Slabs(QString pFilter)
     } else {
         if (QItemSelectionModel* selection = var_TView_Slabs->selectionModel())
             selection->deleteLater();
-        var_Model_Slabs = new QSqlRelationalTableModel(this, *var_Database);
+        var_Model_Slabs = new KR_CatalogueTableModel<QSqlRelationalTableModel>(this, *var_Database, func_Warn());
         var_Model_Slabs->setTable(QStringLiteral("slabs"));
         QList<int> hidden;
         int materialColumn = -1;
@@ -243,7 +245,7 @@ void Dialog_SlabsStock::func_LoadModel_Slabs(QString pFilter)
             var_TView_Slabs->setColumnHidden(column, true);
     }
     if (!func_SelectAndFit(var_Model_Slabs, var_TView_Slabs, stretch, fit, func_Warn()))
-        return;
+        return false;
     const QSqlRecord record = var_Model_Slabs->record();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlRelation relation = var_Model_Slabs->relation(i);
@@ -253,20 +255,39 @@ void Dialog_SlabsStock::func_LoadModel_Slabs(QString pFilter)
         if (QSqlTableModel* lookup = var_Model_Slabs->relationModel(i))
             lookup->sort(lookup->fieldIndex(QStringLiteral("name")), Qt::AscendingOrder);
     }
+    return true;
 }
 
 void Dialog_SlabsStock::slot_MaterialChanged(QModelIndex pCurrent, QModelIndex pPrevious)
 {
-    Q_UNUSED(pPrevious);
     if (var_BlockMaterialChanged || !var_Model_Materials)
         return;
     const int id = pCurrent.isValid() ? idOf(var_Model_Materials, pCurrent.row()) : 0;
-    func_LoadModel_Slabs(QStringLiteral("material_id=%1").arg(id));
+    if (func_LoadModel_Slabs(QStringLiteral("material_id=%1").arg(id)))
+        return;
+    // The chosen material's slabs could not be read: the selection goes back
+    // to the material whose slabs are listed, once the view has finished
+    // moving it.
+    const int previous = pPrevious.isValid() ? idOf(var_Model_Materials, pPrevious.row()) : -1;
+    QMetaObject::invokeMethod(
+        this,
+        [this, previous]() {
+            if (!var_Model_Materials)
+                return;
+            if (previous >= 0) {
+                func_SelectMaterialQuietly(previous);
+                return;
+            }
+            var_BlockMaterialChanged = true;
+            var_TView_Materials->selectionModel()->clear();
+            var_BlockMaterialChanged = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void Dialog_SlabsStock::on_var_Button_Refresh_Materials_clicked()
 {
-    func_Refresh(this, var_TView_Materials, var_Model_Materials, [this]() { func_LoadModel_Materials(); });
+    func_Refresh(this, var_TView_Materials, var_Model_Materials, [this]() { return func_LoadModel_Materials(); });
 }
 
 void Dialog_SlabsStock::func_SelectById(QSqlTableModel* pModel, QTableView* pView, int pId)

@@ -54,8 +54,9 @@ private slots:
 
 private:
     void func_LoadModel_Colours();
-    void func_LoadModel_Materials();
-    void func_LoadModel_Slabs(QString pFilter);
+    // Each false, warned, when the rows could not be read.
+    bool func_LoadModel_Materials();
+    bool func_LoadModel_Slabs(QString pFilter);
 
     bool func_Open();
     void func_Warning(const QString& pText);

@@ -119,12 +119,12 @@ void func_SelectById(QTableView* pView, int pIdColumn, int pId)
 }
 
 void func_Refresh(QWidget* pDialog, QTableView* pView, const QPointer<QSqlTableModel>& pModel,
-                  const std::function<void()>& pLoad)
+                  const std::function<bool()>& pLoad)
 {
     pDialog->setEnabled(false);
-    pLoad();
+    const bool loaded = pLoad();
     pView->setFocus();
-    if (pModel && pModel->rowCount() > 0)
+    if (loaded && pModel && pModel->rowCount() > 0)
         pView->selectRow(0);
     pDialog->setEnabled(true);
 }

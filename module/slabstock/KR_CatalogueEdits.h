@@ -59,9 +59,10 @@ void func_SelectById(QTableView* pView, int pIdColumn, int pId);
 
 // The refresh of a table: pLoad with pDialog disabled, then its first row
 // selected. pModel is read after pLoad, which may have made it (the editor
-// opened while the database was away).
+// opened while the database was away). A pLoad that could not read the rows
+// (false, and it said why) leaves the selection as it was.
 void func_Refresh(QWidget* pDialog, QTableView* pView, const QPointer<QSqlTableModel>& pModel,
-                  const std::function<void()>& pLoad);
+                  const std::function<bool()>& pLoad);
 
 // A row appended to pModel and edited in a Form; pStored(form) once stored.
 template <typename Form, typename Model, typename Stored>

@@ -8,11 +8,14 @@
 #include "KR_ModalHelper.h"
 #include "KR_TestDb.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSqlQuery>
 #include <QSqlRelationalTableModel>
 #include <QStandardItemModel>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace SlabStockDialog;
 
@@ -73,6 +76,15 @@ class tst_Dialog_SlabsStock : public QObject
         const int column = fieldColumn(pView, pField);
         const QStringList texts = shown(pView, column);
         static_cast<QTableView*>(pView)->selectRow(int(texts.indexOf(pText)));
+    }
+
+    // A click on the middle of pColumn's header section, as the user sorts.
+    static void clickHeader(QTableView* pView, int pColumn)
+    {
+        QHeaderView* header = pView->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(pColumn) + header->sectionSize(pColumn) / 2,
+                                 header->height() / 2));
     }
 
     QString takeBoxes()
@@ -377,15 +389,18 @@ private slots:
 
     // The editor's own session ended by the database (a restart, a night's
     // idle time-out, a KILL), then the user goes on: choosing a material,
-    // Refresh, the colours window and a slab saved through its form (ended
-    // while the form was open) work as before. With the database away as
-    // well, each says so with the connection's error and no list is emptied
-    // on its account.
+    // Refresh, the colours window, a slab saved through its form (ended
+    // while the form was open) and a header click that sorts either list
+    // work as before. With the database away as well, each says so once with
+    // the connection's error, no list is emptied on its account, the slabs
+    // listed stay under the material selected, and the colours window offers
+    // no edit of the rows it could not read.
     void sessionEnded_data()
     {
         QTest::addColumn<QString>("place");
         QTest::addColumn<bool>("reachable");
-        for (const char* place : {"choose a material", "refresh", "colours", "save a slab"}) {
+        for (const char* place :
+             {"choose a material", "refresh", "colours", "save a slab", "sort the materials", "sort the slabs"}) {
             QTest::newRow(place) << QString::fromLatin1(place) << true;
             QTest::newRow(qPrintable(QString::fromLatin1(place) + QLatin1String(", database away")))
                 << QString::fromLatin1(place) << false;
@@ -430,6 +445,9 @@ private slots:
         const QString lengthOf = QStringLiteral("SELECT lenght FROM slabs WHERE sku = '%1'").arg(sku);
         const QStringList length = column(lengthOf);
         QStringList colours;
+        QList<bool> offered;
+        QTableView* sorted = nullptr;
+        int sortColumn = -1;
         if (place == QLatin1String("choose a material")) {
             endSession();
             editor.var_TView_Materials->selectRow(chosen);
@@ -438,11 +456,19 @@ private slots:
             editor.var_Button_Refresh_Materials->click();
         } else if (place == QLatin1String("colours")) {
             endSession();
-            KR_Modal::when<Dialog_SlabStock_Colours>([&colours](Dialog_SlabStock_Colours* window) {
+            KR_Modal::when<Dialog_SlabStock_Colours>([&colours, &offered](Dialog_SlabStock_Colours* window) {
                 colours = shown(window->var_TView, window->var_Proxy->var_Columns.value("name", -1));
+                for (const QPushButton* button : {window->var_Button_New, window->var_Button_Edit, window->var_Button_Delete})
+                    offered << button->isEnabled();
                 window->close();
             });
             editor.var_Button_Colours->click();
+        } else if (place.startsWith(QLatin1String("sort"))) {
+            const bool materialsView = place == QLatin1String("sort the materials");
+            sorted = materialsView ? editor.var_TView_Materials : editor.var_TView_Slabs;
+            sortColumn = materialsView ? nameColumn : skuColumn;
+            endSession();
+            clickHeader(sorted, sortColumn);
         } else {
             selectText(editor.var_TView_Slabs, "sku", sku);
             KR_Modal::when<Dialog_SlabStock_Slab>([&](Dialog_SlabStock_Slab* form) {
@@ -456,19 +482,39 @@ private slots:
 
         if (!reachable) {
             const QStringList boxes = takeBoxes().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            QVERIFY(!boxes.isEmpty());
-            for (const QString& box : boxes)
-                QVERIFY2(box.contains(QStringLiteral("Stock")) && !box.contains(QStringLiteral("gone away"))
-                             && box.contains(QStringLiteral("Unable to connect")),
-                         qPrintable(box));
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes.first().contains(QStringLiteral("Stock")) && !boxes.first().contains(QStringLiteral("gone away"))
+                         && boxes.first().contains(QStringLiteral("Unable to connect")),
+                     qPrintable(boxes.first()));
             QCOMPARE(shown(editor.var_TView_Materials, nameColumn), materials);
             QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), slabs);
+            // The slabs listed are still those of the material selected.
+            QTRY_COMPARE_WITH_TIMEOUT(currentText(editor.var_TView_Materials, "name"), materials.last(), 30000);
             QCOMPARE(column(lengthOf), length);
+            if (place == QLatin1String("colours"))
+                QCOMPARE(offered, QList<bool>({false, false, false}));
             return;
         }
         QCOMPARE(takeBoxes(), QString());
+        if (sorted) {
+            // The rows read again in the order the header now shows.
+            const QHeaderView* header = sorted->horizontalHeader();
+            QCOMPARE(header->sortIndicatorSection(), sortColumn);
+            QStringList expected = sorted == editor.var_TView_Materials
+                                       ? column(QStringLiteral("SELECT name FROM materials ORDER BY name"))
+                                       : stored(materials.last());
+            if (header->sortIndicatorOrder() == Qt::DescendingOrder)
+                std::reverse(expected.begin(), expected.end());
+            QCOMPARE(shown(sorted, sortColumn), expected);
+            if (sorted == editor.var_TView_Slabs) {
+                QCOMPARE(shown(editor.var_TView_Materials, nameColumn), materials);
+                QCOMPARE(currentText(editor.var_TView_Materials, "name"), materials.last());
+            }
+            return;
+        }
         QCOMPARE(shown(editor.var_TView_Materials, nameColumn), materials);
         if (place == QLatin1String("colours")) {
+            QCOMPARE(offered, QList<bool>({true, true, true}));
             QCOMPARE(colours.size(), column(QStringLiteral("SELECT COUNT(*) FROM colours")).value(0).toInt());
             QVERIFY(colours.contains(QStringLiteral("Arctic White")));
         } else if (place == QLatin1String("save a slab")) {
