@@ -18,8 +18,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Ctrl-C does. Each step runs in a process group of its own, which the signal
 # stops as Ctrl-C would (SIGINT to the group: the database a step started
 # keeps running); once the server has been started, it is stopped in order
-# as the script ends (with 128 + the signal's number). A signal that comes
-# while a program is being started is acted on once its pid is recorded.
+# as the script ends (with 128 + the signal's number), and the script ends
+# only once it has: further stop signals from then on are let pass. A signal
+# that comes while a program is being started is acted on once its pid is
+# recorded.
 stop_signal=""
 starting=0
 step_mark=""
@@ -30,6 +32,7 @@ stop() {
         process_group_signal INT "$step_mark" 2>/dev/null || true
         wait "${step_mark%%:*}" 2>/dev/null || true
     fi
+    trap : INT TERM
     exit $((128 + $(kill -l "$stop_signal")))
 }
 trap 'stop INT' INT
@@ -172,11 +175,18 @@ port_holder() {
 # listen ends with an error, and no client is started against another one.
 # It is signalled only while its pid is still its own: with a display it may
 # have ended hours before the client closes, its pid taken by another program.
+# Once signalled, it is waited for until it has ended, however many stop
+# signals follow (each only ends the wait at hand).
+stop_server() {
+    trap : INT TERM
+    process_signal INT "$server_mark" 2>/dev/null || true
+    while process_runs "$server_mark"; do wait "$server" 2>/dev/null || true; done
+}
 starting=1
 "${server_command[@]}" &
 server=$!
 server_mark="$(process_mark "$server")" || server_mark=""
-trap 'process_signal INT "$server_mark" 2>/dev/null || true; wait $server 2>/dev/null' EXIT
+trap stop_server EXIT
 starting=0
 [ -z "$stop_signal" ] || stop "$stop_signal"
 listening=0

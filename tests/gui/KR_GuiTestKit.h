@@ -106,6 +106,7 @@ public:
     }
 
     bool isRunning() const { return var_Process.state() == QProcess::Running; }
+    qint64 processId() const { return var_Process.processId(); }
     // Sends a POSIX signal to the program (SIGTERM, as a service manager stops it).
     void signal(int pSignal) const
     {

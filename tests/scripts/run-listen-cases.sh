@@ -120,7 +120,7 @@ printf '#!/usr/bin/env bash\nmkdir -p "$1"; : > "$2"\n' > "$tree/scripts/demo-ne
 cat > "$tree/build/bin/KR_Server_Cli" <<'SERVER'
 #!/usr/bin/env bash
 exec python3 -c '
-import fcntl, os, signal, socket, sys
+import fcntl, os, signal, socket, sys, time
 folder = os.path.join(os.environ.get("TMPDIR") or "/tmp", "korvane-%d" % os.getuid())
 os.makedirs(folder, mode=0o700, exist_ok=True)
 lock = os.open(os.path.join(folder, "KR_Server_%s_Memory.lock" % sys.argv[2]), os.O_RDWR | os.O_CREAT, 0o600)
@@ -130,16 +130,25 @@ except OSError:
     print("The application \x27Korvane\x27 already is running")
     sys.exit(1)
 notes = os.environ["KR_TEST_NOTES"]
-def stop(number, _):
+# Where server-stop-takes exists, a stop takes two seconds, as a stop in
+# order of the real server may, further stop signals noted on the way.
+def note(number, _):
     with open(os.path.join(notes, "server-stops"), "a") as stops:
         stops.write(signal.Signals(number).name + "\n")
+def stop(number, _):
+    note(number, _)
+    if os.path.exists(os.path.join(notes, "server-stop-takes")):
+        for number in (signal.SIGINT, signal.SIGTERM):
+            signal.signal(number, note)
+        time.sleep(2)
     sys.exit(0)
 for number in (signal.SIGINT, signal.SIGTERM):
     signal.signal(number, stop)
-# Where server-start-waits exists, the start waits (noting server-starting)
-# until a signal stops it.
+# Where server-start-waits exists, the start waits (noting its pid in
+# server-starting) until a signal stops it.
 if os.path.exists(os.path.join(notes, "server-start-waits")):
-    open(os.path.join(notes, "server-starting"), "w").close()
+    with open(os.path.join(notes, "server-starting"), "w") as starting:
+        starting.write("%d\n" % os.getpid())
     while True:
         signal.pause()
 listener = socket.socket()
@@ -419,6 +428,84 @@ stop_case term_to_the_script_during_server_start TERM script server-start "" 143
 stop_case int_to_the_script_while_serving INT script serving "" 0
 stop_case int_to_the_script_while_the_client_runs INT script serving ":99" 130
 stop_case ctrl_c_while_the_client_runs INT group serving ":99" 130
+
+# Two stop signals, the second some time after the first and once the server
+# has had its SIGINT (Ctrl-C pressed twice), while the server starts and once
+# it serves: the script ends only after its server has ended, its stop in
+# order taking two seconds here, with the status of the first signal (or the
+# server's own once it serves).
+#   double_stop_case <name> <signal> <to: script or group> <seconds apart> <when: server-start or serving> <expected exit>
+double_stop_case() {
+    local name="$1" signal="$2" to="$3" apart="$4" when="$5" expected="$6"
+    local pid script_mark server="" server_mark="" first rest status=0 ended=0 server_ran=0 left id="$work:$1"
+    rm -rf "$work/local" "$work/out" "$work/server-stops" "$work/server-pid" "$work/server-start-waits" "$work/server-starting"
+    database=""
+    : > "$work/server-stop-takes"
+    [ "$when" != server-start ] || : > "$work/server-start-waits"
+    set -m
+    env --default-signal=INT -u WAYLAND_DISPLAY DISPLAY= KR_LOCAL_DIR="$work/local" KR_SERVER_PORT="$free" \
+        KR_TEST_RUN="$id" bash "$tree/scripts/run.sh" > "$work/out" 2>&1 &
+    pid=$!
+    set +m
+    mark_started "$pid"
+    script_mark="$mark"
+    send() {
+        if [ "$to" = group ]; then process_group_signal "$signal" "$script_mark" || true; else kill -s "$signal" "$pid"; fi
+    }
+    for _ in $(seq 1 300); do
+        if [ "$when" = server-start ]; then
+            [ ! -s "$work/server-starting" ] || server="$(cat "$work/server-starting")"
+        elif grep -qF "Server instance demo on" "$work/out"; then
+            server="$(cat "$work/server-pid")"
+        fi
+        [ -z "$server" ] || break
+        sleep 0.1
+    done
+    server_mark="$(process_mark "$server")" || server_mark=""
+    [ -z "$server_mark" ] || marks+=("$server_mark")
+    if [ -z "$server_mark" ]; then
+        fail "$name: the server did not reach its $when"
+    else
+        # While the server starts, the first is sent as the script pauses
+        # between its looks at the port.
+        if [ "$when" = server-start ]; then
+            for _ in $(seq 1 3000); do in_pause "$pid" && break; done
+        fi
+        first=$EPOCHREALTIME
+        send
+        for _ in $(seq 1 300); do [ -s "$work/server-stops" ] && break; sleep 0.1; done
+        rest="$(awk -v first="$first" -v now="$EPOCHREALTIME" -v apart="$apart" 'BEGIN { r = apart - (now - first); print (r > 0 ? r : 0) }')"
+        sleep "$rest"
+        send
+        for _ in $(seq 1 300); do process_runs "$script_mark" || { ended=1; break; }; sleep 0.1; done
+        ! process_runs "$server_mark" || server_ran=1
+    fi
+    [ $ended = 1 ] || process_signal KILL "$script_mark" || true
+    wait "$pid" || status=$?
+    left="$(left_running "$id")"
+    if [ -z "$server_mark" ]; then
+        :
+    elif [ $ended = 0 ]; then
+        fail "$name: the script still ran 30 s after two SIG$signal to the $to"
+    elif [ $server_ran = 1 ]; then
+        fail "$name: the script ended (exit $status) while its server (pid $server) still ran"
+    elif [ "$status" != "$expected" ]; then
+        fail "$name: exit $status, expected $expected"
+    elif [ -n "$left" ]; then
+        fail "$name: left running: $left"
+    elif [ "$(head -n 1 "$work/server-stops")" != SIGINT ]; then
+        fail "$name: the server was not stopped by SIGINT: $(cat "$work/server-stops")"
+    else
+        echo "PASS $name"
+    fi
+    rm -f "$work/server-stop-takes"
+    process_signal KILL "$server_mark" 2>/dev/null || true
+}
+double_stop_case two_ints_to_the_script_0.1_s_apart_during_server_start INT script 0.1 server-start 130
+double_stop_case two_ints_to_the_script_0.3_s_apart_during_server_start INT script 0.3 server-start 130
+double_stop_case two_terms_to_the_script_during_server_start TERM script 0.1 server-start 143
+double_stop_case ctrl_c_twice_during_server_start INT group 0.3 server-start 130
+double_stop_case two_ints_to_the_script_while_serving INT script 0.3 serving 0
 
 # The server ends while the client still runs, and another program takes its
 # pid before the client closes: closing the client leaves that program alone.

@@ -8,6 +8,8 @@
 
 #include "KR_GuiTestKit.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
 #include <QStandardPaths>
@@ -134,7 +136,24 @@ public:
 
     QString terminalLogFolder() const { return var_Server->appData() + QStringLiteral("/logs/KR_Terminal_") + var_Instance; }
 
-    // The terminal program of the given kind, logged in with its module loaded.
+    // Whether the terminal holds its scanner's port open. It empties the
+    // port as it opens it, so a code written before is lost: a test scans
+    // only once this holds, never on the word that its module has loaded.
+    bool scannerHeld() const
+    {
+        const QString port = QFileInfo(var_ScannerPath).canonicalFilePath();
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(var_Terminal.processId()));
+        if (port.isEmpty() || var_Terminal.processId() <= 0)
+            return false;
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFile::symLinkTarget(fds.filePath(fd)) == port)
+                return true;
+        }
+        return false;
+    }
+
+    // The terminal program of the given kind, logged in with its module
+    // loaded and its scanner's port held.
     bool startTerminal(const QString& pKind, const QString& pUser, QString* pError)
     {
         QProcessEnvironment environment = var_Server->environment();
@@ -149,10 +168,12 @@ public:
             return logTexts(terminalLogFolder(), prefix).contains(QStringLiteral("<=> Module 'TovikQuenlow' has been loaded."));
         };
         // Waits with the event loop running until the log says so or the terminal has ended.
-        (void)QTest::qWaitFor([&]() { return loaded() || !var_Terminal.isRunning(); }, 30000);
-        if (loaded())
-            return true;
-        return fail(pError, QStringLiteral("module not loaded: ") + var_Terminal.errorText());
+        (void)QTest::qWaitFor([&]() { return (loaded() && scannerHeld()) || !var_Terminal.isRunning(); }, 30000);
+        if (!loaded())
+            return fail(pError, QStringLiteral("module not loaded: ") + var_Terminal.errorText());
+        if (!scannerHeld())
+            return fail(pError, QStringLiteral("scanner port not held: ") + var_Terminal.errorText());
+        return true;
     }
 
     // The terminal's errors and the end of its log and of the server's, for failure messages.
