@@ -72,7 +72,7 @@ KR_OrderData::~KR_OrderData()
     }
 }
 
-void KR_OrderData::func_SetOrderFolder(QString pFolder)
+bool KR_OrderData::func_SetOrderFolder(QString pFolder)
 {
     const QString folder = pFolder.trimmed();
     if (folder.isEmpty()) {
@@ -81,7 +81,7 @@ void KR_OrderData::func_SetOrderFolder(QString pFolder)
             var_FolderWatcher->removePaths(watched);
         func_ClearOrderData();
         emit signal_EmptyOrder();
-        return;
+        return true;
     }
     // Names are read from the cleaned path, so a trailing separator names nothing new.
     const QFileInfo info(QDir::cleanPath(folder));
@@ -97,13 +97,14 @@ void KR_OrderData::func_SetOrderFolder(QString pFolder)
     var_CsvFolder = QStringLiteral("%1/Csv").arg(folder);
     var_CurrentPart.clear();
     func_ResetErrors();
-    func_LoadOrderColours();
+    const bool read = func_LoadOrderColours();
     // A newly opened order is looked at once; only the changes that follow
     // wait for the folder to settle.
     var_Timer.stop();
     emit signal_OrderFolderUpdate(true);
     slot_UpdateTimer_TimeOut();
     var_FolderWatcher->addPath(pFolder);
+    return read;
 }
 
 void KR_OrderData::func_SetCurrentPart(QString pPart) { var_CurrentPart = pPart; }
@@ -137,7 +138,7 @@ void KR_OrderData::func_ClearOrderData()
         var_Timer.stop();
 }
 
-void KR_OrderData::func_LoadOrderColours()
+bool KR_OrderData::func_LoadOrderColours()
 {
     // A failed load leaves no colours, never the previous order's.
     var_OrderColours.clear();
@@ -149,11 +150,11 @@ void KR_OrderData::func_LoadOrderColours()
     const QString statement = QStringLiteral("SELECT t.minix, %1.func_minix_colours(t.minix) FROM "
                                              "(SELECT %1.func_GetOrderData_MinixColour(:manifest, :order) AS minix) t;")
                                   .arg(TQuenlow_NS::var_DatabaseName);
-    if (!database.open()) {
+    QSqlError openError;
+    if (!KR_Static::func_OpenDatabase(database, &openError)) {
         reportFailure(QStringLiteral("Order Data Fail"), QStringLiteral("Order Data Fail. Detail: %1"),
-                      database.lastError().text());
-        database.close();
-        return;
+                      openError.text());
+        return false;
     }
     QStringList minix;
     QStringList names;
@@ -175,12 +176,13 @@ void KR_OrderData::func_LoadOrderColours()
     database.close();
     if (!error.isEmpty()) {
         reportFailure(QStringLiteral("Save Order"), QStringLiteral("Set Order Data Fail. Detail: %1"), error);
-        return;
+        return false;
     }
     minix.removeDuplicates();
     var_MinixColours = minix;
     var_OrderColours = names;
     var_OrderColours.removeDuplicates();
+    return true;
 }
 
 void KR_OrderData::func_ResetErrors()

@@ -28,15 +28,18 @@ public:
     ~KR_OrderData() override;
 
     // Opens the order of the folder, or closes the order for an empty path.
-    void func_SetOrderFolder(QString pFolder);
+    // False when the order's colours could not be read (the failure has
+    // been said); the order is open all the same, without colours.
+    bool func_SetOrderFolder(QString pFolder);
     void func_SetCurrentPart(QString pPart);
     void func_SetSuspendData(QString pStatus, QString pUser, QString pDetails, QDateTime pTime);
 
     // Every member empty, the flags cleared, no check pending.
     void func_ClearOrderData();
     // The order's colours from the database, as the order system names them
-    // and as the slab stock does; the lists are emptied first.
-    void func_LoadOrderColours();
+    // and as the slab stock does; the lists are emptied first. False, after
+    // the failure is said, when they could not be read.
+    bool func_LoadOrderColours();
 
     // Error flags per kind (0 sent to fix, 1 fixed by us) for the ids of
     // registry model 7; without that model the flags stay as they are.

@@ -650,7 +650,10 @@ bool Mode_Order::func_ApplyAnswer(QByteArray& pData, bool pAwaited)
     if (var_ComboBox_Material->count() > 0)
         var_ComboBox_Material->setCurrentIndex(0);
 
-    func_LoadOrderFolder(folder);
+    // An order whose data could not be read is not shown; the client lets
+    // its reservation go.
+    if (!func_LoadOrderFolder(folder))
+        return false;
     if (!reloaded.isEmpty())
         KR_MessageBox::func_Warning(this, QStringLiteral("Order"), reloaded);
     return true;
@@ -716,7 +719,14 @@ void Mode_Order::func_ReadOrderAgain(const QString& pText)
     var_Label_OpenMode->setText(banner);
     var_Label_OpenMode->setStyleSheet(style);
     var_Renewing = renewing;
-    func_LoadOrderFolder(folder);
+    const QDate date = var_OrderData.var_ManifestDate;
+    const QString order = var_OrderData.var_OrderName;
+    if (!func_LoadOrderFolder(folder)) {
+        // Not shown, the order is not held either.
+        if (mode == OPEN_MODE_RESERVED)
+            func_SendReservation(date, order, false);
+        return;
+    }
     KR_MessageBox::func_Warning(this, QStringLiteral("Order"), pText);
 }
 
@@ -830,16 +840,18 @@ QStringList Mode_Order::func_CheckDxfNames(const QString& pFolder)
     return files;
 }
 
-void Mode_Order::func_ReloadOrder(const QStringList& pDxfFiles, bool pFull)
+bool Mode_Order::func_ReloadOrder(const QStringList& pDxfFiles, bool pFull)
 {
     func_SyncPartsWithDxfFiles(pDxfFiles);
     func_ImportOrderCsv();
-    func_LoadOrderInfo(pFull);
+    if (!func_LoadOrderInfo(pFull) && pFull)
+        return false;
     func_LoadDrawings();
     func_ShowSuspendStatus();
+    return true;
 }
 
-void Mode_Order::func_LoadOrderFolder(const QString& pFolder)
+bool Mode_Order::func_LoadOrderFolder(const QString& pFolder)
 {
     func_SetEnabled(false);
     if (var_OpenMode != OPEN_MODE_UNDEFINED)
@@ -847,15 +859,25 @@ void Mode_Order::func_LoadOrderFolder(const QString& pFolder)
     const QStringList files = func_CheckDxfNames(pFolder);
     var_CurrentFolder = pFolder;
     var_CurrentLocation->setText(var_CurrentFolder);
-    var_OrderData.func_SetOrderFolder(pFolder);
+    // One failure, one box: the page goes no further, and shows nothing
+    // of an order it could not read.
+    const auto unread = [this]() {
+        func_ClearOrder(false);
+        func_SetEnabled(true);
+        return false;
+    };
+    if (!var_OrderData.func_SetOrderFolder(pFolder))
+        return unread();
     var_LineEdit_Manifest->setText(func_DateText(var_OrderData.var_ManifestDate));
     var_LineEdit_Order->setText(var_OrderData.var_OrderName);
     var_LineEdit_MinixColours->setText(var_OrderData.var_MinixColours.join(QStringLiteral(", ")));
     func_StartProcesses();
-    func_ReloadOrder(files, true);
+    if (!func_ReloadOrder(files, true))
+        return unread();
     func_SelectOrderStock();
     var_LoadedCorrections = var_Model.func_Corrections();
     func_SetEnabled(true);
+    return true;
 }
 
 void Mode_Order::func_SelectOrderStock()
@@ -967,7 +989,7 @@ void Mode_Order::func_SyncPartsWithDxfFiles(const QStringList& pDxfFiles)
     var_Model.sort(KR_Model_Order::COL_PART, Qt::AscendingOrder);
 }
 
-void Mode_Order::func_LoadOrderInfo(bool pFull)
+bool Mode_Order::func_LoadOrderInfo(bool pFull)
 {
     // The stored parts as this read finds them; unknown until it succeeds.
     // A reload that keeps the page's edits keeps the stored parts they were
@@ -984,7 +1006,7 @@ void Mode_Order::func_LoadOrderInfo(bool pFull)
     QSqlError error;
     if (!KR_Static::func_OpenDatabase(db, &error)) {
         KR_MessageBox::func_Warning(this, title, error.text());
-        return;
+        return false;
     }
     {
         QSqlQuery query(db);
@@ -997,12 +1019,12 @@ void Mode_Order::func_LoadOrderInfo(bool pFull)
         if (!query.exec()) {
             KR_MessageBox::func_Warning(this, title, query.lastError().text());
             db.close();
-            return;
+            return false;
         }
         if (!query.exec(QStringLiteral("SELECT * FROM tmpTable_OrderInfoData;"))) {
             KR_MessageBox::func_Warning(this, title, query.lastError().text());
             db.close();
-            return;
+            return false;
         }
         const QSqlRecord record = query.record();
         const auto field = [&query, &record](const char* pName) {
@@ -1062,7 +1084,7 @@ void Mode_Order::func_LoadOrderInfo(bool pFull)
         if (!query.exec(QStringLiteral("SELECT * FROM tmpTable_Orders;"))) {
             KR_MessageBox::func_Warning(this, title, query.lastError().text());
             db.close();
-            return;
+            return false;
         }
         if (pFull)
             var_OrderData.func_ResetErrors();
@@ -1087,6 +1109,7 @@ void Mode_Order::func_LoadOrderInfo(bool pFull)
         }
     }
     db.close();
+    return true;
 }
 
 void Mode_Order::func_ShowSuspendStatus()

@@ -83,8 +83,9 @@ public:
     void func_ClearOrder(bool pRelease);
     // Takes the drawing off the views and releases every loaded drawing.
     void func_ClearDrawing();
-    // Opens an order folder on the page.
-    void func_LoadOrderFolder(const QString& pFolder);
+    // Opens an order folder on the page. False when the order's data could
+    // not be read: the failure has been said and the page is left empty.
+    bool func_LoadOrderFolder(const QString& pFolder);
     // Loads and tests the drawing of every part row.
     bool func_LoadDrawings();
     // The order CSV into the CSV layer of the part rows.
@@ -92,8 +93,9 @@ public:
     void func_ApplyOrderCsv(KR_CsvModel* pModel);
     // The rows follow the drawing files: one row per drawn part.
     void func_SyncPartsWithDxfFiles(const QStringList& pDxfFiles);
-    // The SQL layer and the order's suspend data (and, with pFull, its error flags).
-    void func_LoadOrderInfo(bool pFull);
+    // The SQL layer and the order's suspend data (and, with pFull, its error
+    // flags); false, after the failure is said, when they could not be read.
+    bool func_LoadOrderInfo(bool pFull);
     void func_ShowSuspendStatus();
     void func_SetTableView();
     void func_SetTableResizeMode(bool pFixed);
@@ -170,8 +172,10 @@ private:
     void func_BuildToolBar();
     // The names of the folder's drawings that hold a blank, in one warning.
     QStringList func_CheckDxfNames(const QString& pFolder);
-    // Steps shared by opening and Reset DXF, from the rows to the suspend data.
-    void func_ReloadOrder(const QStringList& pDxfFiles, bool pFull);
+    // Steps shared by opening and Reset DXF, from the rows to the suspend
+    // data. An opening (pFull) stops, returning false, where the order's
+    // data could not be read.
+    bool func_ReloadOrder(const QStringList& pDxfFiles, bool pFull);
     void func_SendReservation(const QDate& pDate, const QString& pOrder, bool pReserve);
     // Asks the server for the order of the folder, without a question.
     void func_RequestOrderFolder(const QString& pOrderPath);

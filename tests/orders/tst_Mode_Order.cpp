@@ -844,7 +844,7 @@ private slots:
     // Opening an order reads its database values on the page's connection:
     // after the database ended that connection's session they are read as
     // ever; with the database out of reach the load says so with the
-    // database's text and no row takes a database value.
+    // database's text and the order is not shown.
     void orderInfoConnection_data()
     {
         QTest::addColumn<bool>("reachable");
@@ -876,10 +876,9 @@ private slots:
 
         auto page = newPage();
         QByteArray data = answer(manifest, QStringLiteral("100241"), QStringLiteral("0"));
-        QVERIFY(page->func_ReservationAnswer(data));
+        const bool opened = page->func_ReservationAnswer(data);
         const int a = rowOf(*page, "A");
-        QVERIFY(a >= 0);
-        const QVariant sku = cell(*page, a, KR_Model_Order::COL_SKU, Order::ROLE_SQL);
+        const QVariant sku = a >= 0 ? cell(*page, a, KR_Model_Order::COL_SKU, Order::ROLE_SQL) : QVariant();
         const QStringList boxes = var_Boxes;
         page.reset();
         db = QSqlDatabase();
@@ -887,12 +886,14 @@ private slots:
 
         if (reachable) {
             QCOMPARE(boxes, QStringList());
+            QVERIFY(opened);
             QCOMPARE(sku.toString(), QStringLiteral("QZCAL30"));
         } else {
             QCOMPARE(boxes.size(), 1);
             QVERIFY2(boxes.first().startsWith(QStringLiteral("Order Info (SQL)|")), qPrintable(boxes.first()));
             QVERIFY2(boxes.first().contains(QStringLiteral("127.0.0.1")), qPrintable(boxes.first()));
-            QVERIFY(!sku.isValid());
+            QVERIFY(!opened);
+            QCOMPARE(a, -1);
         }
     }
 
@@ -903,6 +904,14 @@ private slots:
         QMainWindow window;
         window.menuBar()->addMenu(QStringLiteral("File"));
         window.menuBar()->addMenu(QStringLiteral("Help"))->setObjectName(QStringLiteral("var_Menu_Help"));
+        // The client's connection after its log-in, which the module's own is cloned from.
+        QString error;
+        QVERIFY2(KR_TestDb::openAsOffice(QStringLiteral("MySQL_Default"), KR_TestDb::schema(), &error).isOpen(),
+                 qPrintable(error));
+        struct DefaultGuard
+        {
+            ~DefaultGuard() { QSqlDatabase::removeDatabase(QStringLiteral("MySQL_Default")); }
+        } defaultGuard;
         TovikQuenlow_GUI_Client module(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
                                        TQuenlow_NS::var_DatabaseName);
         // A reconnection reloads the registry with models the module owns.

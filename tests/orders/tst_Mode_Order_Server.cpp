@@ -1,3 +1,4 @@
+#include "KR_DbProxy.h"
 #include "KR_ServerTestKit.h"
 
 #include "KR_Item_Part.h"
@@ -9,18 +10,22 @@
 
 #include <QSettings>
 #include <QSignalSpy>
+#include <QToolBar>
 
 using namespace KR_ServerTestKit;
 
 // Two office users' order pages against the running server and its manifest
 // worker on the demo plant: the first reserves an order, the second sees it
 // in use; Clear, opening another order and a reconnection as the server
-// records them.
+// records them; an order chosen while the database is away. The server and
+// the pages reach the database through a forwarder the test can take away.
 class tst_Mode_Order_Server : public QObject
 {
     Q_OBJECT
 
     TestSchema var_Schema;
+    std::unique_ptr<KR_DbProxy> var_Proxy;
+    quint16 var_ProxyPort = 0;
     ServerRun var_Run;
     QString var_Instance;
     QTemporaryDir var_Network;
@@ -138,7 +143,7 @@ class tst_Mode_Order_Server : public QObject
 
     // The pages' connection to the database, with the account the server
     // gave the user (as the client opens it after its log-in).
-    static bool connectPages(const QByteArray& pAccepted, QString* pError)
+    bool connectPages(const QByteArray& pAccepted, QString* pError)
     {
         const QStringList fields = QString::fromUtf8(pAccepted).split(QLatin1Char('|'));
         if (fields.size() < 6) {
@@ -154,6 +159,11 @@ class tst_Mode_Order_Server : public QObject
         QSqlDatabase database = KR_TestDb::openAs(QStringLiteral("MySQL_TovikQuenlow"), schema, fields.at(3),
                                                   fields.at(4), pError);
         TQuenlow_NS::var_DatabaseName = schema;
+        database.close();
+        database.setHostName(QStringLiteral("127.0.0.1"));
+        database.setPort(var_ProxyPort);
+        if (!database.open())
+            *pError = database.lastError().text();
         return database.isOpen();
     }
 
@@ -187,8 +197,13 @@ private slots:
                                                "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC'")
                                     .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
         QVERIFY(var_Schema.addUser(QStringLiteral("ben"), QStringLiteral("CLIENT"), var_Instance, QStringLiteral("Ben Baker")));
+        var_Proxy = std::make_unique<KR_DbProxy>(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(var_Proxy->listen());
+        var_ProxyPort = var_Proxy->port();
         var_Run.instance = var_Instance;
         var_Run.database = var_Schema.name();
+        var_Run.dbHost = QStringLiteral("127.0.0.1");
+        var_Run.dbPort = var_ProxyPort;
         var_Run.writeFiles();
         QVERIFY(var_Run.start());
         QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
@@ -199,6 +214,8 @@ private slots:
         KR_Static::var_Settings.insert(QStringLiteral("TovikQuenlow"), var_Settings.get());
         KR_Static::var_SqlSettings.insert(QStringLiteral("TovikQuenlow/ORDER/PROJECT_FILE/Extentions"), "prj");
         KR_Static::var_SqlSettings.insert(QStringLiteral("TovikQuenlow/DXF/FileNameFilter"), ".*.dxf");
+        // The office client's failures are said in boxes.
+        KR_Static::var_AppType = KR_Static_NS::GUI_CLIENT;
         KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
                                               QMessageBox::StandardButtons) {
             var_Boxes << pTitle + QLatin1Char('|') + pText;
@@ -223,6 +240,8 @@ private slots:
 
     void cleanupTestCase()
     {
+        if (var_Proxy && var_Proxy->port() == 0)
+            var_Proxy->listen(var_ProxyPort);
         KR_MessageBox::func_SetHandler({});
         KR_Static::var_Settings.remove(QStringLiteral("TovikQuenlow"));
         if (!var_Run.isRunning())
@@ -408,6 +427,82 @@ private slots:
         QVERIFY(olivia->var_Page->func_SaveOrderToDatabase());
         QCOMPARE(stored(), QStringLiteral("IFS-BEN"));
         olivia->var_Page->slot_TriggeredAction_Clear();
+        QVERIFY(sync(*olivia));
+    }
+
+    // Olivia chooses an order (as Find hands it on) while the database is
+    // stopped, or while her page's read of it loses the connection: the
+    // failure is said once, with the database's words, and nothing of the
+    // order is shown or offered; the database back, the order opens.
+    void orderWithDatabaseAway_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("away");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("database stopped") << "100246" << "" << "4" << "Order Data Fail" << "Can't connect .*127\\.0\\.0\\.1";
+        QTest::newRow("connection lost in the read")
+            << "100247" << "proc_OrderInfo" << "0" << "Order Info (SQL)" << "Lost connection|gone away";
+    }
+    void orderWithDatabaseAway()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, away);
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        QFETCH(QString, words);
+        makeOrder(order);
+        auto olivia = office(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        Mode_Order& page = *olivia->var_Page;
+        const QString folder = QStringLiteral("%1/orders/%2/%3")
+                                   .arg(var_Network.path(), var_Today.toString(QStringLiteral("dd-MM-yyyy")), order);
+        if (away.isEmpty())
+            var_Proxy->stop();
+        else
+            var_Proxy->cutOn(away.toUtf8());
+        var_Boxes.clear();
+
+        page.slot_OrderSelected_InSide(folder);
+        const auto answer = olivia->var_Peer->nextOf(1004);
+        QVERIFY(answer);
+        QCOMPARE(answer->data.split('|').value(2), code.toUtf8());
+        QByteArray data = answer->data;
+        const bool opened = page.func_ReservationAnswer(data);
+        QStringList enabled;
+        for (QAction* action : page.func_GetToolBar()->actions()) {
+            if (!action->objectName().isEmpty() && action->isEnabled())
+                enabled << action->objectName();
+        }
+        if (away.isEmpty())
+            QVERIFY(var_Proxy->listen(var_ProxyPort));
+        else
+            var_Proxy->cutOn(QByteArray());
+
+        QCOMPARE(var_Boxes.size(), 1);
+        QVERIFY2(var_Boxes.first().startsWith(title + QLatin1Char('|')), qPrintable(var_Boxes.first()));
+        QVERIFY2(var_Boxes.first().contains(QRegularExpression(words)), qPrintable(var_Boxes.first()));
+        // Nothing of the order: no rows, no order or banner, no action but
+        // choosing an order; the client lets the reservation go.
+        QCOMPARE(page.var_Model.rowCount(), 0);
+        QCOMPARE(page.var_LineEdit_Order->text(), QString());
+        QCOMPARE(page.var_Label_OpenMode->text(), QString());
+        QCOMPARE(enabled, (QStringList{"Open", "Find"}));
+        QVERIFY(!page.var_Button_Suspend->isEnabled());
+        QVERIFY(!opened);
+        QVERIFY(page.isEnabled());
+        QVERIFY(olivia->var_Peer->send(1004, ymd() + "|" + order.toUtf8() + "|0"));
+        QVERIFY(sync(*olivia));
+
+        // The database back, the same choice opens the order.
+        var_Boxes.clear();
+        QCOMPARE(open(*olivia, var_Today, order), ymd() + "|" + order.toUtf8() + "|0|Olivia Office");
+        QCOMPARE(page.var_Model.rowCount(), 1);
+        QCOMPARE(page.var_LineEdit_Order->text(), order);
+        QVERIFY(page.var_Button_Suspend->isEnabled());
+        QCOMPARE(var_Boxes, QStringList());
+        page.slot_TriggeredAction_Clear();
         QVERIFY(sync(*olivia));
     }
 };
