@@ -1,3 +1,4 @@
+#include "KR_OwnDatabase.h"
 #include "KR_ServerTestKit.h"
 
 #include <QElapsedTimer>
@@ -12,92 +13,20 @@ using namespace KR_ServerTestKit;
 // The database restarted under the running server of the demo plant (an
 // update, a reboot): within a minute of its start a program goes to a saw's
 // line and back, and a changed storage file reaches the slabs table. The
-// database is one of this test's own, on a free port in a temporary folder,
-// stopped by its recorded process id however the test ends.
+// database is one of this test's own (KR_OwnDatabase).
 class tst_KR_DbRestart : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir var_Dir;
-    QString var_DbDir;
-    QString var_Schema = QStringLiteral("krrestart");
-    int var_DbPort = 0;
+    KR_OwnDatabase var_Db{QStringLiteral("krrestart")};
     ServerRun var_Run;
     std::unique_ptr<TestPeer> var_Office;
     QString var_Lines;
     QString var_Storage;
     int var_Request = 0;
 
-    // scripts/db.sh pCommand on this test's database; its output to pOutput.
-    bool db(const QStringList& pArguments, QString* pOutput = nullptr, int pTimeout = 180000)
-    {
-        QProcess script;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KR_DB_DIR"), var_DbDir);
-        environment.insert(QStringLiteral("KR_DB_PORT"), QString::number(var_DbPort));
-        environment.insert(QStringLiteral("KR_DB_NAME"), var_Schema);
-        script.setProcessEnvironment(environment);
-        script.start(QStringLiteral("bash"), QStringList{sourceDir() + QStringLiteral("/scripts/db.sh")} + pArguments);
-        const bool done = script.waitForFinished(pTimeout) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-        const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
-        if (pOutput)
-            *pOutput = output;
-        if (!done)
-            qWarning().noquote() << "db.sh" << pArguments.join(' ') << output;
-        return done;
-    }
-
-    // One statement on the schema through the database's own client; its
-    // first value, or null.
-    QVariant value(const QString& pSql)
-    {
-        QString output;
-        if (!db({QStringLiteral("client"), QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), pSql}, &output, 30000))
-            return QVariant();
-        const QString first = output.section(QLatin1Char('\n'), 0, 0);
-        return first.isEmpty() ? QVariant() : QVariant(first);
-    }
-    bool exec(const QString& pSql) { return db({QStringLiteral("client"), QStringLiteral("-e"), pSql}, nullptr, 30000); }
-
-    qint64 dbPid() const
-    {
-        QFile file(var_DbDir + QStringLiteral("/mysqld.pid"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
-    }
-
-    // Whether pPid is a database of this test's folder.
-    bool ours(qint64 pPid) const
-    {
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pPid));
-        return pPid > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(QFile::encodeName(var_DbDir + QLatin1Char('/')));
-    }
-
-    // The database started, and a watcher that stops it by its process id
-    // should this test end without doing so.
-    bool startDb()
-    {
-        if (!db({QStringLiteral("start")}))
-            return false;
-        const qint64 pid = dbPid();
-        if (!ours(pid))
-            return false;
-        const QString watch = QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
-                                             "if tr '\\0' ' ' < /proc/%2/cmdline 2>/dev/null | grep -qF -- '%3/'; then kill -TERM %2; fi")
-                                  .arg(QCoreApplication::applicationPid())
-                                  .arg(pid)
-                                  .arg(var_DbDir);
-        return QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), watch});
-    }
-
-    // Stops the database by its recorded process id and waits for its end.
-    bool stopDb()
-    {
-        const qint64 pid = dbPid();
-        if (!ours(pid))
-            return true;
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
-        return QTest::qWaitFor([&] { return !ours(pid); }, 60000);
-    }
+    QVariant value(const QString& pSql) { return var_Db.value(pSql); }
 
     // One move of QZWHT20_0002 (1025 to line 1, 1026 back from it): whether
     // it ended well; its answers to pAnswers.
@@ -160,26 +89,21 @@ private slots:
     {
         KR_REQUIRE_DB();
         QVERIFY(var_Dir.isValid());
-        var_DbDir = var_Dir.filePath(QStringLiteral("db"));
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            var_DbPort = probe.serverPort();
-        }
-        QVERIFY(startDb());
-        QVERIFY(db({QStringLiteral("demo")}));
+        QVERIFY(var_Db.isValid());
+        QVERIFY(var_Db.start());
+        QVERIFY(var_Db.db({QStringLiteral("demo")}));
 
         var_Run.instance = uniqueName(QStringLiteral("rs"));
-        var_Run.database = var_Schema;
-        var_Run.dbPort = var_DbPort;
+        var_Run.database = var_Db.schema();
+        var_Run.dbPort = var_Db.port();
         const QString instance = sqlText(var_Run.instance);
-        QVERIFY(exec(QStringLiteral("INSERT INTO instances (name, listen_ip, listen_port, description) VALUES (%1, '127.0.0.1', 0, 'test');"
+        QVERIFY(var_Db.exec(QStringLiteral("INSERT INTO instances (name, listen_ip, listen_port, description) VALUES (%1, '127.0.0.1', 0, 'test');"
                                     "INSERT INTO instance_modules (instance, ord, module_name, database_name) VALUES (%1, 1, 'TovikQuenlow', %2);"
                                     "INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users;"
                                     "INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
                                     "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC';"
                                     "UPDATE module_settings SET `value` = '500' WHERE `key` = 'TIMERS/STOCK_THREAD/SlabStock';")
-                         .arg(instance, sqlText(var_Schema))));
+                         .arg(instance, sqlText(var_Db.schema()))));
         var_Run.writeFiles();
         const QString network = var_Dir.filePath(QStringLiteral("network"));
         QProcess script;
@@ -210,7 +134,7 @@ private slots:
             var_Run.signal(SIGTERM);
             QCOMPARE(var_Run.waitFinished(), 0);
         }
-        QVERIFY(stopDb());
+        QVERIFY(var_Db.stop());
     }
 
     // The database stopped and started again under the running server,
@@ -228,11 +152,11 @@ private slots:
         const QString empty = QStringLiteral("UPDATE STOCK - FILE {%1}: The file holds no stock lines; nothing imported").arg(var_Storage);
         QVERIFY2(var_Run.waitLogSince(0, QRegularExpression(QRegularExpression::escape(empty))), qPrintable(var_Run.logText()));
 
-        QVERIFY(db({QStringLiteral("stop")}));
+        QVERIFY(var_Db.db({QStringLiteral("stop")}));
         QSaveFile out(var_Storage);
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(whole) == whole.size() && out.commit());
         QVERIFY(setQuantity(30));
-        QVERIFY(startDb());
+        QVERIFY(var_Db.start());
         QElapsedTimer clock;
         clock.start();
         plantWorks(clock, storage2 + 30);
