@@ -40,15 +40,6 @@ const QString var_KindRefused = QStringLiteral("refused:");
 const QString var_KindAcceptError = QStringLiteral("accept");
 const QString var_KindAddressAtLimit = QStringLiteral("address at limit");
 
-// The summary period: a minute; a test may set a shorter one.
-qint64 func_SummaryPeriodMs()
-{
-    bool ok = false;
-    const qint64 period = qEnvironmentVariable("KR_TEST_LOG_PERIOD_MS").toLongLong(&ok);
-    return ok && period > 0 && period < KR_TcpServer::var_DefaultSummaryPeriodMs ? period
-                                                                                 : KR_TcpServer::var_DefaultSummaryPeriodMs;
-}
-
 // Whole seconds, at least one.
 QString func_Seconds(qint64 pMilliseconds)
 {
@@ -83,7 +74,7 @@ QString func_PeerAddress(qintptr pSocketDescriptor)
 
 } // namespace
 
-KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent), var_LogBound(func_SummaryPeriodMs())
+KR_TcpServer::KR_TcpServer(QObject* parent) : QTcpServer(parent), var_LogBound(KR_LogBound::func_SummaryPeriodMs())
 {
     struct rlimit limit = {};
     const quint64 descriptors = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -161,7 +162,7 @@ void KR_StagedRows::func_Add(std::initializer_list<QVariant> pValues) { func_Add
 void KR_StagedRows::func_Add(const QVariantList& pValues) { func_AddValues(pValues); }
 
 bool KR_StagedRows::func_Write(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns,
-                               QString* pError) const
+                               QString* pError, QElapsedTimer* pStep) const
 {
     if (var_Documents.isEmpty())
         return true;
@@ -172,6 +173,8 @@ bool KR_StagedRows::func_Write(QSqlDatabase& pDatabase, const QString& pTable, c
         unpacked << QStringLiteral("c%1 LONGTEXT CHARACTER SET utf8mb4 PATH '$[%1]'").arg(column);
     }
     QSqlQuery query(pDatabase);
+    if (pStep)
+        pStep->start();
     if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM JSON_TABLE(?, '$[*]' COLUMNS (%4)) AS staged")
                            .arg(pTable, pColumns.join(QLatin1Char(',')), picked.join(QLatin1Char(',')),
                                 unpacked.join(QLatin1Char(','))))) {
@@ -181,6 +184,8 @@ bool KR_StagedRows::func_Write(QSqlDatabase& pDatabase, const QString& pTable, c
     for (qsizetype index = 0; index < var_Documents.size(); ++index) {
         // The last document is closed here, on a copy of its own.
         query.bindValue(0, index + 1 < var_Documents.size() ? var_Documents.at(index) : var_Documents.at(index) + ']');
+        if (pStep)
+            pStep->start();
         if (!query.exec()) {
             *pError = query.lastError().text();
             return false;

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 
+class QElapsedTimer;
 class QSqlDatabase;
 
 // Rows of an import, gathered before the database is touched and then
@@ -34,8 +35,10 @@ public:
 
     // "INSERT INTO pTable (pColumns) SELECT ... FROM JSON_TABLE(?, ...)" for
     // every row added, one statement per var_MaxBytes of rows; false with
-    // the driver's text in pError.
-    bool func_Write(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns, QString* pError) const;
+    // the driver's text in pError. pStep, when given, is started before
+    // each statement (the caller times the one that fails).
+    bool func_Write(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns, QString* pError,
+                    QElapsedTimer* pStep = nullptr) const;
 
     // Every row of pRows written; false with the driver's text in pError.
     static bool func_Insert(QSqlDatabase& pDatabase, const QString& pTable, const QStringList& pColumns,

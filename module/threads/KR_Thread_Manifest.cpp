@@ -111,68 +111,125 @@ QSqlDatabase func_OpenForReservation(const QString& pName, QSqlError* pError)
     return database;
 }
 
-// The database did not answer a reservation in time: it waited on a lock
-// past the wait allowed, or the connection gave up (the read time-out, or a
-// database that cannot be reached). The request is answered as refused.
-bool func_NoAnswerInTime(const QSqlError& pError)
+using DbTrouble = KR_Thread_Manifest::DbTrouble;
+
+// Whether a step that failed after waiting pWaitedMs for its answer was given
+// up by the connection's time-out (the client waits that long, no longer).
+bool func_WaitedTimeOut(qint64 pWaitedMs)
+{
+    return pWaitedMs >= qint64(qMax(1, KR_Static::var_SqlTimeOut)) * 1000 * 95 / 100;
+}
+
+// A connection that could not be opened after waiting pWaitedMs.
+DbTrouble func_OpenTrouble(qint64 pWaitedMs)
+{
+    return func_WaitedTimeOut(pWaitedMs) ? KR_Thread_Manifest::DB_TIMED_OUT : KR_Thread_Manifest::DB_UNREACHABLE;
+}
+
+// A statement of a reservation that failed with pError after waiting
+// pWaitedMs: the database gave up a lock wait or the statement's time
+// itself, the connection was lost or timed out, or (DB_ANSWERED) the
+// database refused the statement.
+DbTrouble func_ErrorTrouble(const QSqlError& pError, qint64 pWaitedMs)
 {
     const QString code = pError.nativeErrorCode();
-    return code == QLatin1String("1205") || code == QLatin1String("1969") || code.startsWith(QLatin1String("20"));
+    if (code == QLatin1String("1205") || code == QLatin1String("1969"))
+        return KR_Thread_Manifest::DB_TIMED_OUT;
+    if (!KR_Static::func_IsConnectionLost(pError))
+        return KR_Thread_Manifest::DB_ANSWERED;
+    return func_WaitedTimeOut(pWaitedMs) ? KR_Thread_Manifest::DB_TIMED_OUT : KR_Thread_Manifest::DB_LOST;
+}
+
+// A step of an import that failed after waiting pWaitedMs: DB_ANSWERED when
+// the connection still answers (the database refused what was written),
+// else lost or timed out, which says nothing of the data written.
+DbTrouble func_StepTrouble(QSqlDatabase& pDatabase, qint64 pWaitedMs)
+{
+    if (pDatabase.isOpen()) {
+        QSqlQuery query(pDatabase);
+        if (query.exec(QStringLiteral("SELECT 1")))
+            return KR_Thread_Manifest::DB_ANSWERED;
+    }
+    return func_WaitedTimeOut(pWaitedMs) ? KR_Thread_Manifest::DB_TIMED_OUT : KR_Thread_Manifest::DB_LOST;
+}
+
+// What a log line says of a trouble.
+QString func_TroubleText(DbTrouble pTrouble)
+{
+    switch (pTrouble) {
+    case KR_Thread_Manifest::DB_UNREACHABLE: return QStringLiteral("the database cannot be reached");
+    case KR_Thread_Manifest::DB_LOST: return QStringLiteral("the connection to the database was lost");
+    case KR_Thread_Manifest::DB_TIMED_OUT: return QStringLiteral("the database did not answer in time");
+    case KR_Thread_Manifest::DB_LOOKUP_FAILED: return QStringLiteral("the database could not look up its orders");
+    case KR_Thread_Manifest::DB_ANSWERED: break;
+    }
+    return QString();
+}
+
+// The warnings of an attempt to import a file that waits for the database
+// are held here instead of written: they are written once the attempt has
+// not failed on the database again, and summed up when it has.
+thread_local QStringList* var_HeldWarnings = nullptr;
+
+void func_Warn(const QString& pText)
+{
+    if (var_HeldWarnings)
+        var_HeldWarnings->append(pText);
+    else
+        qCWarning(logWarning).noquote() << pText;
 }
 
 // Logs a failed statement; false for the caller to return.
 bool func_Failed(const QString& pMessage, const QSqlQuery& pQuery)
 {
-    qCWarning(logWarning).noquote() << pMessage.arg(pQuery.lastError().text());
+    func_Warn(pMessage.arg(pQuery.lastError().text()));
     return false;
-}
-
-// True when the connection no longer answers (after a statement failed):
-// the database did not answer in time or cannot be reached, which says
-// nothing of the data written.
-bool func_Unreachable(QSqlDatabase& pDatabase)
-{
-    if (!pDatabase.isOpen())
-        return true;
-    QSqlQuery query(pDatabase);
-    return !query.exec(QStringLiteral("SELECT 1"));
 }
 
 // Runs pWrite in one transaction on the connection pName and commits what it
 // wrote; when pWrite fails (it logs why) the transaction is rolled back.
-// pFailed is the message, with %1 for the detail, of a failure to open,
-// begin or commit. pUnreachable: it failed because the database did not
-// answer, not for what was written.
+// pWrite starts the step timer before each of its statements. pFailed is the
+// message, with %1 for the detail, of a failure to open, begin or commit.
+// pTrouble: it failed because the database could not be reached, or the
+// connection was lost or timed out, not for what was written.
 bool func_SaveInTransaction(const QString& pName, const QString& pFailed,
-                            const std::function<bool(QSqlDatabase&)>& pWrite, bool* pUnreachable)
+                            const std::function<bool(QSqlDatabase&, QElapsedTimer&)>& pWrite, DbTrouble* pTrouble)
 {
     bool committed = false;
-    *pUnreachable = false;
+    *pTrouble = KR_Thread_Manifest::DB_ANSWERED;
     {
+        QElapsedTimer step;
+        step.start();
         QString error;
         QSqlDatabase database = func_Open(pName, &error);
         if (!database.isValid()) {
-            qCWarning(logWarning).noquote() << pFailed.arg(error);
-            *pUnreachable = true;
+            *pTrouble = func_OpenTrouble(step.elapsed());
+            func_Warn(pFailed.arg(error));
             return false;
         }
+        step.start();
         if (!database.transaction()) {
-            qCWarning(logWarning).noquote() << pFailed.arg(database.lastError().text());
-            *pUnreachable = func_Unreachable(database);
+            const qint64 waited = step.elapsed();
+            func_Warn(pFailed.arg(database.lastError().text()));
+            *pTrouble = func_StepTrouble(database, waited);
             database.close();
             return false;
         }
-        if (pWrite(database)) {
+        qint64 waited = 0;
+        if (pWrite(database, step)) {
+            step.start();
             committed = database.commit();
             if (!committed) {
-                qCWarning(logWarning).noquote() << pFailed.arg(database.lastError().text());
+                waited = step.elapsed();
+                func_Warn(pFailed.arg(database.lastError().text()));
                 database.rollback();
             }
         } else {
+            waited = step.elapsed();
             database.rollback();
         }
         if (!committed)
-            *pUnreachable = func_Unreachable(database);
+            *pTrouble = func_StepTrouble(database, waited);
     }
     func_Close(pName);
     return committed;
@@ -184,6 +241,7 @@ KR_Thread_Manifest::KR_Thread_Manifest() : KR_Thread_Manifest(nullptr) {}
 KR_Thread_Manifest::KR_Thread_Manifest(KR_Thread_Manifest* pOwner)
     : KR_ThreadBase(nullptr, QStringLiteral("Manifest")),
       var_FolderWatcher(new QFileSystemWatcher(this)),
+      var_DbLog(KR_LogBound::func_SummaryPeriodMs()),
       var_Timer_ManifestCsv(new QTimer(this)),
       var_Timer_Autoupdate(new QTimer(this)),
       var_Timer_Rescan(new QTimer(this)),
@@ -199,6 +257,10 @@ KR_Thread_Manifest::KR_Thread_Manifest(KR_Thread_Manifest* pOwner)
     var_Timer_Rescan->setTimerType(Qt::VeryCoarseTimer);
     var_Timer_Held = new QTimer(this);
     var_Timer_Held->setSingleShot(true);
+    var_Timer_DbSummary = new QTimer(this);
+    var_Timer_DbSummary->setSingleShot(true);
+    connect(var_Timer_DbSummary, &QTimer::timeout, this, &KR_Thread_Manifest::func_WriteDbDue);
+    var_Clock.start();
     // The module ini is read through settings of this worker's own, made in
     // its thread from the same file.
     if (QSettings* settings = KR_Static::var_Settings.value(QLatin1String(TQuenlow_NS::var_ModuleName), nullptr))
@@ -413,6 +475,8 @@ void KR_Thread_Manifest::func_Stop()
     var_Timer_Autoupdate->stop();
     var_Timer_Rescan->stop();
     var_Timer_Held->stop();
+    var_Timer_DbSummary->stop();
+    func_WriteDbCounts(var_DbLog.func_Flush(var_Clock.elapsed()));
     for (const QString& name : {var_JournalConnection, var_UpdateConnection}) {
         if (!QSqlDatabase::contains(name))
             continue;
@@ -533,6 +597,11 @@ QString KR_Thread_Manifest::func_NextFile(const QStringList& pFiles)
         imported = pFiles.contains(imported.key()) ? std::next(imported) : var_ImportedFiles.erase(imported);
     for (auto unanswered = var_UnansweredFiles.begin(); unanswered != var_UnansweredFiles.end();)
         unanswered = pFiles.contains(unanswered.key()) ? std::next(unanswered) : var_UnansweredFiles.erase(unanswered);
+    const QStringList waiting = var_DbWaiting.keys();
+    for (const QString& file : waiting) {
+        if (!pFiles.contains(file))
+            func_DbWaitEnded(file, QStringLiteral("is no longer in its folder"));
+    }
     for (const QString& file : pFiles) {
         if (var_UndeletedFiles.contains(file) || func_Deferred(file))
             continue;
@@ -585,6 +654,66 @@ bool KR_Thread_Manifest::func_Deferred(const QString& pPath) const
 {
     const auto unanswered = var_UnansweredFiles.constFind(pPath);
     return unanswered != var_UnansweredFiles.cend() && !unanswered.value().hasExpired();
+}
+
+void KR_Thread_Manifest::func_DbFailed(const QString& pPath, DbTrouble pTrouble, const QStringList& pHeld)
+{
+    const qint64 now = var_Clock.elapsed();
+    const QString words = func_TroubleText(pTrouble);
+    auto wait = var_DbWaiting.find(pPath);
+    if (wait == var_DbWaiting.end()) {
+        // The first failure: its lines were written as they came.
+        wait = var_DbWaiting.insert(pPath, DbWait());
+        wait->var_Since = now;
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} wasn't imported: %2. It stays in its folder and is tried again later.")
+                   .arg(pPath, words);
+    } else {
+        var_DbLog.func_Count(pPath, now, pHeld.isEmpty() ? words : QStringLiteral("%1 (%2)").arg(words, pHeld.last()));
+        if (!var_Timer_DbSummary->isActive())
+            func_WriteDbDue();
+    }
+    wait->var_Stamp = var_ReadStamp;
+    ++wait->var_Attempts;
+    // Tried again when a file that did not answer would be.
+    var_UnansweredFiles.insert(pPath, QDeadlineTimer(var_UnansweredRetryMs));
+}
+
+void KR_Thread_Manifest::func_DbWaitEnded(const QString& pPath, const QString& pEnd)
+{
+    const auto wait = var_DbWaiting.constFind(pPath);
+    if (wait == var_DbWaiting.cend())
+        return;
+    const qint64 now = var_Clock.elapsed();
+    // What was counted since the last summary goes into this line.
+    var_DbLog.func_Forget(pPath, now);
+    qCInfo(logInfo).noquote()
+        << QStringLiteral("The csv file {%1} %2, after %3 s in which %4 attempt(s) to import it failed on the database.")
+               .arg(pPath, pEnd)
+               .arg(qMax<qint64>(1, (now - wait->var_Since + 500) / 1000))
+               .arg(wait->var_Attempts);
+    var_DbWaiting.erase(wait);
+}
+
+void KR_Thread_Manifest::func_WriteDbDue()
+{
+    const qint64 now = var_Clock.elapsed();
+    func_WriteDbCounts(var_DbLog.func_Due(now));
+    const qint64 next = var_DbLog.func_NextDue();
+    if (next >= 0)
+        var_Timer_DbSummary->start(int(qBound<qint64>(1, next - now, var_DbLog.func_Period())));
+}
+
+void KR_Thread_Manifest::func_WriteDbCounts(const QList<KR_LogBound::Count>& pCounts)
+{
+    for (const KR_LogBound::Count& count : pCounts)
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The csv file {%1} still waits for the database: %2 more attempt(s) to import it failed in "
+                              "the last %3 s, not logged one by one; the last: %4.")
+                   .arg(count.var_Kind)
+                   .arg(count.var_Count)
+                   .arg(qMax<qint64>(1, (count.var_Span + 500) / 1000))
+                   .arg(count.var_Last);
 }
 
 void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath)
@@ -647,8 +776,26 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
             return;
         }
     }
-    var_DbUnanswered = false;
+    var_DbTrouble = DB_ANSWERED;
+    // What an attempt on a file that waits for the database logs is held
+    // until it is known whether it failed on the database again.
+    const bool waiting = var_DbWaiting.contains(file);
+    QStringList held;
+    var_HeldWarnings = waiting ? &held : nullptr;
     const FileOutcome outcome = func_HandleFile(file);
+    var_HeldWarnings = nullptr;
+    const DbTrouble trouble = std::exchange(var_DbTrouble, DB_ANSWERED);
+    if (outcome == FILE_FAILED && trouble != DB_ANSWERED) {
+        // Not the file's fault: it stays for a later scan.
+        func_DbFailed(file, trouble, held);
+        emit signal_ManifestCSV_Loop(QString());
+        return;
+    }
+    if (waiting && outcome != FILE_WAIT && outcome != FILE_UNANSWERED)
+        func_DbWaitEnded(file, outcome == FILE_DONE ? QStringLiteral("has been imported")
+                                                    : QStringLiteral("no longer waits for the database"));
+    for (const QString& line : std::as_const(held))
+        qCWarning(logWarning).noquote() << line;
     if (outcome == FILE_WAIT) {
         // The scan goes on with this file once it may have stopped changing.
         func_ScanAfter(file, var_WaitMs);
@@ -658,12 +805,6 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
     // with the others.
     if (outcome != FILE_UNANSWERED)
         var_UnansweredFiles.remove(file);
-    if (outcome == FILE_FAILED && std::exchange(var_DbUnanswered, false)) {
-        // Not the file's fault: the database did not answer its import.
-        func_Unanswered(file, QStringLiteral("the database did not answer its import"));
-        emit signal_ManifestCSV_Loop(QString());
-        return;
-    }
     if (outcome == FILE_DONE)
         var_ImportedFiles.insert(file, var_ReadStamp);
     else if (outcome == FILE_FAILED)
@@ -793,6 +934,11 @@ void KR_Thread_Manifest::func_Remember(const QString& pPath, const KR_OutsideFil
     if (var_FileStamps.value(pPath).func_SameFile(pStamp))
         return;
     var_FileStamps.insert(pPath, pStamp);
+    // A file that waits for the database is not announced again while it
+    // stays as it was read.
+    const auto waiting = var_DbWaiting.constFind(pPath);
+    if (waiting != var_DbWaiting.cend() && waiting->var_Stamp.func_SameFile(pStamp))
+        return;
     qCInfo(logInfo).noquote() << QStringLiteral("The csv file {%1} is %2 bytes now: it is imported once it stops changing.")
                                      .arg(pPath)
                                      .arg(pStamp.var_Size);
@@ -928,11 +1074,10 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadManifestCsv(const Q
     if (lines.func_Count() == 0)
         return FILE_HELD;
     if (ignored > 0)
-        qCWarning(logWarning).noquote()
-            << QStringLiteral("The manifest csv file {%1}: %2 of %3 lines name no order and were ignored.")
-                   .arg(pPath)
-                   .arg(ignored)
-                   .arg(ignored + lines.func_Count());
+        func_Warn(QStringLiteral("The manifest csv file {%1}: %2 of %3 lines name no order and were ignored.")
+                      .arg(pPath)
+                      .arg(ignored)
+                      .arg(ignored + lines.func_Count()));
     // The automatic update waits for the import, or skips its turn.
     QMutexLocker locker(&func_Owner()->var_UpdateLock);
     return func_SaveManifestCsv(lines, pDate, pFileTime) ? FILE_DONE : FILE_FAILED;
@@ -949,12 +1094,11 @@ bool KR_Thread_Manifest::func_ReadReworksCsv(const QString& pPath, const QByteAr
     if (!func_SaveReworksCsv(model, pFileTime, &ignored))
         return false;
     if (ignored > 0)
-        qCWarning(logWarning).noquote()
-            << QStringLiteral("The reworks csv file {%1}: %2 of %3 lines are programmed, hold no valid date or name no "
-                              "order, and were ignored.")
-                   .arg(pPath)
-                   .arg(ignored)
-                   .arg(model->var_Rows.size());
+        func_Warn(QStringLiteral("The reworks csv file {%1}: %2 of %3 lines are programmed, hold no valid date or name no "
+                                 "order, and were ignored.")
+                      .arg(pPath)
+                      .arg(ignored)
+                      .arg(model->var_Rows.size()));
     return true;
 }
 
@@ -1027,7 +1171,8 @@ bool KR_Thread_Manifest::func_ReadCsv(const QString& pPath, const QByteArray& pB
         [this](const QStringList& pValues, QSet<QString>* pKnown) { return func_KnownOrders(pValues, pKnown); }, &untold);
     if (untold) {
         // Not the file's fault: it is read again once the database answers.
-        var_DbUnanswered = true;
+        if (var_DbTrouble == DB_ANSWERED)
+            var_DbTrouble = DB_LOOKUP_FAILED;
         return false;
     }
     if (!otherKind.isEmpty()) {
@@ -1049,9 +1194,12 @@ bool KR_Thread_Manifest::func_KnownOrders(const QStringList& pValues, QSet<QStri
     bool answered = true;
     {
         QString error;
+        QElapsedTimer step;
+        step.start();
         QSqlDatabase database = func_Open(var_UpdateConnection, &error);
         if (!database.isValid()) {
-            qCWarning(logWarning).noquote() << QStringLiteral("Orders lookup failed. Detail: %1").arg(error);
+            var_DbTrouble = func_OpenTrouble(step.elapsed());
+            func_Warn(QStringLiteral("Orders lookup failed. Detail: %1").arg(error));
             return false;
         }
         QSqlQuery query(database);
@@ -1061,9 +1209,11 @@ bool KR_Thread_Manifest::func_KnownOrders(const QStringList& pValues, QSet<QStri
             marks.fill(QStringLiteral("?"), values.size());
             const QString statement = func_Sql(QStringLiteral("SELECT DISTINCT `order` FROM %1.view_orders WHERE `order` IN (%2)"))
                                           .arg(marks.join(QLatin1Char(',')));
+            step.start();
             if (!KR_SqlBound::func_ExecBound(query, statement, values)) {
-                qCWarning(logWarning).noquote()
-                    << QStringLiteral("Orders lookup failed. Detail: %1").arg(query.lastError().text());
+                const qint64 waited = step.elapsed();
+                func_Warn(QStringLiteral("Orders lookup failed. Detail: %1").arg(query.lastError().text()));
+                var_DbTrouble = func_StepTrouble(database, waited);
                 answered = false;
                 break;
             }
@@ -1081,12 +1231,14 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const
 {
     const QString saveFailed = QStringLiteral("Manifest data save failed. Detail: %1");
     return func_SaveInTransaction(
-        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
+        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database, QElapsedTimer& step) {
+        step.start();
         if (!func_ResetAutoUpdate(database, true, false, func_DateValue(pDate), pFileTime))
             return false;
 
         // The file's lines staged, then written by a few set-based statements.
         QSqlQuery query(database);
+        step.start();
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportBegin()"))))
             return func_Failed(saveFailed, query);
         query.finish();
@@ -1094,17 +1246,18 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const
         if (!pLines.func_Write(database, func_Sql(QStringLiteral("%1.tmp_Manifest_Import")),
                                {QStringLiteral("line"), QStringLiteral("`order`"), QStringLiteral("type"),
                                 QStringLiteral("colours"), QStringLiteral("status")},
-                               &error)) {
-            qCWarning(logWarning).noquote() << saveFailed.arg(error);
+                               &error, &step)) {
+            func_Warn(saveFailed.arg(error));
             return false;
         }
+        step.start();
         query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportApply(:date)")));
         query.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
         if (!query.exec())
             return func_Failed(saveFailed, query);
         return true;
         },
-        &var_DbUnanswered);
+        &var_DbTrouble);
 }
 
 bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime, qint64* pIgnored)
@@ -1114,11 +1267,13 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
     const QString saveFailed = QStringLiteral("Reworks data save failed. Detail: %1");
     const QString dateFormat = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/MinixDateFormat"));
     return func_SaveInTransaction(
-        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database) {
+        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database, QElapsedTimer& step) {
+        step.start();
         if (!func_ResetAutoUpdate(database, false, true, QVariant(QMetaType::fromType<QDate>()), pFileTime))
             return false;
 
         QSqlQuery query(database);
+        step.start();
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ResetAllReworks()"))))
             return func_Failed(saveFailed, query);
         query.finish();
@@ -1126,6 +1281,7 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
         // The lines to mark staged, then marked by one statement; a line
         // whose order or part is unknown, not nested yet or removed marks
         // nothing.
+        step.start();
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportBegin()"))))
             return func_Failed(saveFailed, query);
         query.finish();
@@ -1145,15 +1301,16 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
         if (!lines.func_Write(database, func_Sql(QStringLiteral("%1.tmp_Reworks_Import")),
                               {QStringLiteral("line"), QStringLiteral("manifest"), QStringLiteral("`order`"),
                                QStringLiteral("part")},
-                              &error)) {
-            qCWarning(logWarning).noquote() << saveFailed.arg(error);
+                              &error, &step)) {
+            func_Warn(saveFailed.arg(error));
             return false;
         }
+        step.start();
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportApply()"))))
             return func_Failed(saveFailed, query);
         return true;
         },
-        &var_DbUnanswered);
+        &var_DbTrouble);
 }
 
 bool KR_Thread_Manifest::func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pManifest, bool pReworks,
@@ -1318,18 +1475,22 @@ void KR_Thread_Manifest::slot_Job_Project(QString pPersonalName, int pSender, QB
 
     int code = 0;
     bool recorded = false;
-    // Given up on, the database did not answer in time: refused, so that the
+    // Given up on, the database could not be reached, the connection was
+    // lost or the database did not answer in time: refused, so that the
     // office is told at once; the order opens with its status unknown, not
     // reserved. (A release gets no answer.)
-    bool unanswered = false;
+    DbTrouble trouble = DB_ANSWERED;
     {
         QSqlError error;
+        QElapsedTimer step;
+        step.start();
         QSqlDatabase database = func_OpenForReservation(var_JournalConnection, &error);
         if (!database.isValid()) {
+            trouble = func_OpenTrouble(step.elapsed());
             qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(error.text());
-            unanswered = true;
         } else {
             QSqlQuery query(database);
+            step.start();
             query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(%2);"))
                               .arg(QStringLiteral(":manifest,:order,:user,:status")));
             query.bindValue(QStringLiteral(":manifest"), func_DateValue(date));
@@ -1347,18 +1508,18 @@ void KR_Thread_Manifest::slot_Job_Project(QString pPersonalName, int pSender, QB
                     const QString message = sqlError.nativeErrorCode() == var_DuplicateCode
                                                 ? QStringLiteral("Manifest job record failed. Detail: %1")
                                                 : QStringLiteral("Manifest job save failed. Detail: %1");
+                    trouble = func_ErrorTrouble(sqlError, step.elapsed());
                     qCWarning(logWarning).noquote() << message.arg(sqlError.text());
-                    unanswered = func_NoAnswerInTime(sqlError);
                 }
             }
         }
     }
     func_Close(var_JournalConnection);
-    if (unanswered) {
+    if (trouble != DB_ANSWERED) {
         if (status != 0)
-            qCWarning(logWarning).noquote()
-                << QStringLiteral("The order reservation {%1|%2} of %3 is refused: the database did not answer in time.")
-                       .arg(QString::fromLocal8Bit(fields.at(0)), order, pPersonalName);
+            qCWarning(logWarning).noquote() << QStringLiteral("The order reservation {%1|%2} of %3 is refused: %4.")
+                                                   .arg(QString::fromLocal8Bit(fields.at(0)), order, pPersonalName,
+                                                        func_TroubleText(trouble));
         code = var_UnknownStatus;
     } else if (!recorded) {
         return;
@@ -1388,19 +1549,29 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
     TQuenlow_NS::func_ParseManifestMap(fields.first(), &map, false);
 
     bool done = false;
-    // Given up on: the database did not answer in time.
-    bool unanswered = false;
+    // Given up on: the database could not be reached, the connection was
+    // lost or the database did not answer in time.
+    DbTrouble trouble = DB_ANSWERED;
     {
         QSqlError openError;
+        QElapsedTimer step;
+        step.start();
         QSqlDatabase database = func_OpenForReservation(var_JournalConnection, &openError);
-        if (!database.isValid() || !database.transaction()) {
-            if (database.isValid())
+        const bool opened = database.isValid();
+        if (opened)
+            step.start();
+        if (!opened || !database.transaction()) {
+            if (opened) {
                 openError = database.lastError();
+                trouble = func_ErrorTrouble(openError, step.elapsed());
+            } else {
+                trouble = func_OpenTrouble(step.elapsed());
+            }
             qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(openError.text());
-            unanswered = !database.isValid() || func_NoAnswerInTime(openError);
         } else {
             done = [&]() {
                 QSqlQuery query(database);
+                step.start();
                 query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Nesting(%2);"))
                                   .arg(QStringLiteral(":manifest,:order,:part,:user,:status")));
                 for (auto date = map.begin(); date != map.end();) {
@@ -1413,7 +1584,10 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
                             query.bindValue(QStringLiteral(":part"), parts.at(i));
                             query.bindValue(QStringLiteral(":user"), pPersonalName);
                             query.bindValue(QStringLiteral(":status"), status != 0);
-                            if (query.exec()) {
+                            const bool answered = query.exec();
+                            const qint64 waited = step.elapsed();
+                            step.start();
+                            if (answered) {
                                 query.finish();
                                 ++i;
                                 continue;
@@ -1424,7 +1598,7 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
                                                             ? QStringLiteral("Manifest job record failed. Detail: %1")
                                                             : QStringLiteral("Manifest job save failed. Detail: %1");
                                 qCWarning(logWarning).noquote() << message.arg(sqlError.text());
-                                unanswered = func_NoAnswerInTime(sqlError);
+                                trouble = func_ErrorTrouble(sqlError, waited);
                                 database.rollback();
                                 return false;
                             }
@@ -1438,12 +1612,13 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
                     }
                     date = orders.isEmpty() ? map.erase(date) : std::next(date);
                 }
+                step.start();
                 if (database.commit())
                     return true;
                 const QSqlError commitError = database.lastError();
+                trouble = func_ErrorTrouble(commitError, step.elapsed());
                 qCWarning(logWarning).noquote()
                     << QStringLiteral("Manifest job save failed. Detail: %1").arg(commitError.text());
-                unanswered = func_NoAnswerInTime(commitError);
                 database.rollback();
                 return false;
             }();
@@ -1451,13 +1626,12 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
     }
     func_Close(var_JournalConnection);
 
-    if (unanswered) {
+    if (trouble != DB_ANSWERED) {
         // Refused as a whole, so that the office is told at once: no part of
         // the request is reserved. (A release gets no answer.)
         if (status != 0)
             qCWarning(logWarning).noquote()
-                << QStringLiteral("The nesting reservation of %1 is refused: the database did not answer in time.")
-                       .arg(pPersonalName);
+                << QStringLiteral("The nesting reservation of %1 is refused: %2.").arg(pPersonalName, func_TroubleText(trouble));
         map.clear();
         done = true;
     }

@@ -3,6 +3,7 @@
 
 #include "TovikQuenlow_global.h"
 
+#include "KR_LogBound.h"
 #include "KR_OutsideFile.h"
 #include "KR_Static_NS.h"
 #include "KR_ThreadBase.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMetaObject>
 #include <QMutex>
@@ -70,6 +72,17 @@ public:
         FILE_WAIT = 2,   // still changing: handled once it has stopped
         FILE_HELD = 3,   // a manifest that lists no order: left, read again once it changes
         FILE_UNANSWERED = 4 // the share did not answer: left, tried again at a later scan
+    };
+
+    // What kept a unit of work (an import, a reservation) from the database
+    // when it was not the database's own error of a statement.
+    enum DbTrouble
+    {
+        DB_ANSWERED = 0,    // the database answered: any error is the statement's own
+        DB_UNREACHABLE = 1, // no connection could be made (refused, unreachable)
+        DB_LOST = 2,        // the connection was lost (a restart, a KILL)
+        DB_TIMED_OUT = 3,   // given up after the time-out (a row lock held, a hung database)
+        DB_LOOKUP_FAILED = 4 // the database answered the lookup of a file's orders with an error
     };
 
     KR_Thread_Manifest();
@@ -154,6 +167,17 @@ private:
     void func_Unanswered(const QString& pPath, const QString& pError);
     // pPath did not answer and is not due to be tried again yet.
     bool func_Deferred(const QString& pPath) const;
+    // pPath failed on the database (pTrouble): it stays and is tried
+    // again later. Its first failure is said whole (its lines were written
+    // as they came) with what became of it; the later ones are counted, with
+    // the last of pHeld (the lines held of that attempt), and summed up once
+    // a period.
+    void func_DbFailed(const QString& pPath, DbTrouble pTrouble, const QStringList& pHeld);
+    // pPath no longer waits for the database: pEnd says how it ended.
+    void func_DbWaitEnded(const QString& pPath, const QString& pEnd);
+    // Writes the counts due and arms the timer for the next ones.
+    void func_WriteDbDue();
+    void func_WriteDbCounts(const QList<KR_LogBound::Count>& pCounts);
     void func_ListenFolder(bool pListen);
     void func_EndScan();
     FileOutcome func_HandleFile(const QString& pPath);
@@ -192,7 +216,7 @@ private:
     // ("MANIFEST/IMPORT_CSV" or "MANIFEST/REWORKS_CSV") into pCsv, whose
     // columns are set, after checking that the file is of pKind; logs a
     // failure. A kind that the database could not help tell sets
-    // var_DbUnanswered.
+    // var_DbTrouble.
     bool func_ReadCsv(const QString& pPath, const QByteArray& pBytes, const QString& pGroup, CsvKind pKind,
                       KR_Csv* pCsv);
     // Those of pValues that name an order the database knows, case folded,
@@ -238,8 +262,22 @@ private:
     KR_OutsideFile::Stamp var_ReadStamp;
     // Imported files not removed yet, as they looked when they were read.
     QHash<QString, KR_OutsideFile::Stamp> var_ImportedFiles;
-    // Files that did not answer, and when they are tried again.
+    // Files that did not answer, or whose import failed on the database,
+    // and when they are tried again.
     QHash<QString, QDeadlineTimer> var_UnansweredFiles;
+    // Files whose import failed on the database: as they were read last,
+    // since when (var_Clock) and how many attempts failed.
+    struct DbWait
+    {
+        KR_OutsideFile::Stamp var_Stamp;
+        qint64 var_Since = 0;
+        qint64 var_Attempts = 0;
+    };
+    QHash<QString, DbWait> var_DbWaiting;
+    // The later failures of those files, counted per file.
+    KR_LogBound var_DbLog;
+    QElapsedTimer var_Clock;
+    QTimer* var_Timer_DbSummary = nullptr;
     int var_WaitMs = 0;
     QTimer* var_Timer_Held = nullptr;
     QTimer* var_Timer_ManifestCsv;
@@ -261,8 +299,8 @@ private:
     QMetaObject::Connection var_FolderConnection;
     bool var_Listening = false;
     bool var_Watching = false;
-    // The last import failed because the database did not answer.
-    bool var_DbUnanswered = false;
+    // Why the last import failed, when the database kept it from its data.
+    DbTrouble var_DbTrouble = DB_ANSWERED;
 };
 
 #endif // KR_THREAD_MANIFEST_H

@@ -1,3 +1,4 @@
+#include "KR_DbProxy.h"
 #include "KR_OutsideFile.h"
 #include "KR_ServerTestKit.h"
 
@@ -13,13 +14,18 @@ using namespace KR_ServerTestKit;
 // The manifest worker in a running server with the demo plant: CSV imports
 // from the watched folder, failed and refused files, a file written slowly,
 // a share that stops answering, reservations from two clients and while the
-// database keeps them waiting, the update modes, and a server killed while
-// an import waits on a row lock.
+// database keeps them waiting, loses their connections or is stopped, files
+// waiting while the database is stopped, the update modes, and a server
+// killed while an import waits on a row lock. The server reaches the
+// database through a forwarder of the test's own, which stands for the
+// database stopped and started again.
 class tst_KR_ManifestServer : public QObject
 {
     Q_OBJECT
 
     TestSchema var_Schema;
+    std::unique_ptr<KR_DbProxy> var_Proxy;
+    quint16 var_DbPort = 0;
     ServerRun var_Run;
     QString var_Instance;
     QTemporaryDir var_Network;
@@ -256,6 +262,32 @@ class tst_KR_ManifestServer : public QObject
 
     int count(const QString& pSql) { return var_Schema.value(pSql).toInt(); }
 
+    // The database away from the server as when it is stopped: its sessions
+    // end and no connection can be made; back on the same port.
+    void stopDatabase() { var_Proxy->stop(); }
+    bool databaseBack() { return var_Proxy->port() == var_DbPort || var_Proxy->listen(var_DbPort); }
+
+    // Whether a statement of the server like pLike runs (waiting on a row
+    // that the connection pHolder holds).
+    bool statementRuns(const QString& pLike, qint64 pHolder)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = %1 AND COMMAND <> 'Sleep' "
+                                    "AND INFO LIKE %2 AND ID <> CONNECTION_ID() AND ID <> %3")
+                         .arg(sqlText(var_Schema.name()), sqlText(pLike))
+                         .arg(pHolder))
+               > 0;
+    }
+    // The server's connections to the database lost while a statement like
+    // pLike waits on the row pHolder holds, as when the database ends the
+    // session (a KILL; the procedures run as their definer, whose sessions
+    // the server's own account may not end) or restarts.
+    void loseConnectionsIn(const QString& pLike, qint64 pHolder)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(statementRuns(pLike, pHolder), 30000);
+        stopDatabase();
+        QVERIFY(databaseBack());
+    }
+
     // The manifests row of a date held in an open transaction of a connection
     // of the test's own: a file's import of that date waits on it from its
     // first statement. Rolled back at the end of the scope too, so that a
@@ -421,8 +453,15 @@ private slots:
         var_Staging = var_Network.filePath(QStringLiteral("staging"));
         QVERIFY(QDir().mkpath(var_Folder) && QDir().mkpath(var_Staging));
 
+        var_Proxy = std::make_unique<KR_DbProxy>(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(var_Proxy->listen());
+        var_DbPort = var_Proxy->port();
         var_Run.instance = var_Instance;
         var_Run.database = var_Schema.name();
+        var_Run.dbHost = QStringLiteral("127.0.0.1");
+        var_Run.dbPort = var_DbPort;
+        // Repeated failures are summed up every few seconds.
+        var_Run.logPeriodMs = 3000;
         var_Run.writeFiles();
         QSettings ini(var_Run.settingsFolder() + QStringLiteral("/Module_Settings_TovikQuenlow.ini"), QSettings::IniFormat);
         ini.setValue(QStringLiteral("MODE_MANIFEST/Folder/CSV"), var_Folder);
@@ -1554,36 +1593,134 @@ private slots:
         }
     }
 
-    // An import that the database does not answer in time (the date's row
-    // held past the connection's read time-out) is no bad file either: the
-    // file stays, logged once, and is imported at a later scan once the row
-    // is free; it does not go to failed/.
-    void importNotAnsweredInTime()
+    // An import that the database keeps from its data (the date's row held
+    // past the connection's read time-out, the connection lost while it
+    // waits, the database stopped) is no bad file either: the file stays,
+    // logged once with what kept it, and is imported at a later scan once
+    // the database answers; it does not go to failed/.
+    void importWhileDatabaseAway_data()
     {
+        QTest::addColumn<int>("days"); // the manifest's date from today
+        QTest::addColumn<QString>("away");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("row held past the time-out") << 38 << "held" << "the database did not answer in time";
+        QTest::newRow("connection lost") << 41 << "lost" << "the connection to the database was lost";
+        QTest::newRow("database stopped") << 42 << "stopped" << "the database cannot be reached";
+    }
+    void importWhileDatabaseAway()
+    {
+        QFETCH(int, days);
+        QFETCH(QString, away);
+        QFETCH(QString, words);
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
-        const QDate date = var_Today.addDays(38);
+        const QDate date = var_Today.addDays(days);
         QString error;
         RowHold hold;
-        QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
+        const auto back = qScopeGuard([this] { databaseBack(); });
+        if (away == QLatin1String("stopped"))
+            stopDatabase();
+        else
+            QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
         const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
         const QString path = var_Folder + QLatin1Char('/') + name;
-        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("T38"), QStringLiteral("A"), QStringLiteral("PLANNED")}})}});
-        QTRY_VERIFY_WITH_TIMEOUT(importWaits(hold), 30000);
-        // The import gives up on the row: the file stays where it is.
-        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logText().contains(QStringLiteral("The csv file {%1} doesn't answer").arg(path))
-                                     || QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name),
-                                 60000);
+        const int logAt = var_Run.log().size();
+        drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("T%1").arg(days), QStringLiteral("A"),
+                                QStringLiteral("PLANNED")}})}});
+        if (away == QLatin1String("lost"))
+            loseConnectionsIn(QStringLiteral("INSERT INTO manifests%"), hold.var_Id);
+        // The import gives up: the file stays where it is.
+        const QString kept = QStringLiteral("The csv file {%1} wasn't imported: %2. It stays in its folder and is tried again later.")
+                                 .arg(path, words);
+        const auto staying = [&] {
+            return var_Run.logTexts().mid(logAt).filter(QStringLiteral("{%1}").arg(path)).filter(QStringLiteral("stays in its folder"),
+                                                                                                  Qt::CaseInsensitive);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!staying().isEmpty(), 60000);
+        QCOMPARE(staying(), QStringList{kept});
         QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
         QVERIFY(QFileInfo::exists(path));
-        QVERIFY(hold.release());
+        if (hold.var_Database.isOpen())
+            QVERIFY(hold.release());
+        QVERIFY(databaseBack());
 
         const QList<Frame> frames = until(*olivia, 1002, 1, 60000);
         QCOMPARE(dataOf(frames, 1002).size(), 1);
         QVERIFY(dataOf(frames, 1002).first().endsWith("|" + ymd(date)));
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
         QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'T38'").arg(sqlDate(date))), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'T%2'").arg(sqlDate(date)).arg(days)), 1);
+    }
+
+    // Two manifests dropped while the database is stopped: each file's
+    // first failure is logged whole, its later attempts are summed up once a
+    // period, and the end of its wait is logged; both are imported whole once
+    // the database is back.
+    void filesWaitWhileDatabaseStopped()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QList<QDate> dates{var_Today.addDays(43), var_Today.addDays(44)};
+        QMap<QString, QByteArray> files;
+        QStringList paths;
+        for (const QDate& date : dates) {
+            const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
+            const QString order = QStringLiteral("W%1").arg(var_Today.daysTo(date));
+            files.insert(name, manifest({{QStringLiteral("KITCHEN"), order + QLatin1Char('A'), QStringLiteral("NERO"), QStringLiteral("RELEASED")},
+                                         {QStringLiteral("ISLAND"), order + QLatin1Char('B'), QStringLiteral("A"), QStringLiteral("PLANNED")}}));
+            paths << var_Folder + QLatin1Char('/') + name;
+        }
+        const auto back = qScopeGuard([this] { databaseBack(); });
+        stopDatabase();
+        const int logAt = var_Run.log().size();
+        drop(files);
+        const auto summaries = [&](const QStringList& pLog, const QString& pPath) {
+            return pLog.filter(QRegularExpression(QStringLiteral("^The csv file \\{%1\\} still waits for the database: (\\d+) more "
+                                                                 "attempt\\(s\\) to import it failed in the last \\d+ s, not logged one "
+                                                                 "by one; the last: the database cannot be reached \\(.+\\)\\.$")
+                                                      .arg(QRegularExpression::escape(pPath))));
+        };
+        // Each file has failed again, and that is summed up.
+        const auto summedUp = [&] {
+            const QStringList log = var_Run.logTexts().mid(logAt);
+            return int(std::count_if(paths.cbegin(), paths.cend(),
+                                     [&](const QString& pPath) { return !summaries(log, pPath).isEmpty(); }));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(summedUp(), 2, 60000);
+        QVERIFY(databaseBack());
+
+        const QList<QByteArray> imported = dataOf(until(*olivia, 1002, 2, 60000), 1002);
+        QCOMPARE(imported.size(), 2);
+        for (const QString& path : paths)
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
+        for (const QDate& date : dates)
+            QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(`order` ORDER BY `order`) FROM orders WHERE manifest = %1")
+                                          .arg(sqlDate(date)))
+                         .toString(),
+                     QStringLiteral("W%1A,W%1B").arg(var_Today.daysTo(date)));
+
+        // Per file: its size, its first failure, the summaries and the end of
+        // its wait; the database's own words once a file.
+        const QStringList log = var_Run.logTexts().mid(logAt);
+        static const QRegularExpression counted(QStringLiteral(": (\\d+) more attempt"));
+        for (const QString& path : paths) {
+            const QStringList sums = summaries(log, path);
+            qint64 summed = 0;
+            for (const QString& line : sums)
+                summed += counted.match(line).captured(1).toLongLong();
+            const QStringList naming = log.filter(QStringLiteral("{%1}").arg(path));
+            const QStringList whole{QStringLiteral("The csv file {%1} wasn't imported: the database cannot be reached. It stays in its "
+                                                   "folder and is tried again later.").arg(path)};
+            QCOMPARE(naming.filter(QStringLiteral("wasn't imported")), whole);
+            const auto end = QRegularExpression(QStringLiteral("^The csv file \\{%1\\} has been imported, after \\d+ s in which (\\d+) "
+                                                               "attempt\\(s\\) to import it failed on the database\\.$")
+                                                    .arg(QRegularExpression::escape(path)))
+                                 .match(naming.value(naming.size() - 1));
+            QVERIFY2(end.hasMatch(), qPrintable(naming.join(QLatin1Char('\n'))));
+            QVERIFY2(summed >= 1 && end.captured(1).toLongLong() >= summed + 1, qPrintable(naming.join(QLatin1Char('\n'))));
+            QCOMPARE(naming.size(), 3 + sums.size());
+        }
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^(Manifest data save|Orders lookup) failed\\. Detail: "))).size(), 2);
     }
 
     // A reload asked while an import holds today's orders and the rework
@@ -1699,9 +1836,11 @@ private slots:
     }
 
     // A reservation that the database does not answer in time (its journal
-    // row held by another transaction) is answered at once with its refusal:
-    // the order with its status unknown, the nesting request without the
-    // part. Once the row is free the same request is answered as usual.
+    // row held by another transaction), whose connection is lost while it
+    // waits, or that comes while the database is stopped, is answered at
+    // once with its refusal: the order with its status unknown, the nesting
+    // request without the part; the log names what kept it. Once the row is
+    // free and the database back the same request is answered as usual.
     void reservationNotAnsweredInTime_data()
     {
         QTest::addColumn<int>("command");
@@ -1710,9 +1849,22 @@ private slots:
         QTest::addColumn<QString>("request");  // %1 the date
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("away");     // "held" (past the time-out), "lost" (while it waits) or "stopped"
+        QTest::addColumn<QString>("words");
+        const QString late = QStringLiteral("the database did not answer in time");
+        const QString lost = QStringLiteral("the connection to the database was lost");
+        const QString unreachable = QStringLiteral("the database cannot be reached");
         QTest::newRow("order") << 1004 << 0 << "PROJECT|100241|" << "%1|100241|1" << "%1|100241|4|Olivia Office"
-                               << "%1|100241|0|Olivia Office";
-        QTest::newRow("nesting") << 1005 << 70 << "NESTING|N70|A" << "%1?N70,A|1" << "" << "%1?N70,A";
+                               << "%1|100241|0|Olivia Office" << "held" << late;
+        QTest::newRow("nesting") << 1005 << 70 << "NESTING|N70|A" << "%1?N70,A|1" << "" << "%1?N70,A" << "held" << late;
+        QTest::newRow("order, connection lost") << 1004 << 71 << "PROJECT|N71|" << "%1|N71|1" << "%1|N71|4|Olivia Office"
+                                                << "%1|N71|0|Olivia Office" << "lost" << lost;
+        QTest::newRow("nesting, connection lost") << 1005 << 72 << "NESTING|N72|A" << "%1?N72,A|1" << "" << "%1?N72,A"
+                                                  << "lost" << lost;
+        QTest::newRow("order, database stopped") << 1004 << 73 << "PROJECT|N73|" << "%1|N73|1" << "%1|N73|4|Olivia Office"
+                                                 << "%1|N73|0|Olivia Office" << "stopped" << unreachable;
+        QTest::newRow("nesting, database stopped") << 1005 << 74 << "NESTING|N74|A" << "%1?N74,A|1" << "" << "%1?N74,A"
+                                                   << "stopped" << unreachable;
     }
     void reservationNotAnsweredInTime()
     {
@@ -1722,6 +1874,8 @@ private slots:
         QFETCH(QString, request);
         QFETCH(QString, refusal);
         QFETCH(QString, answer);
+        QFETCH(QString, away);
+        QFETCH(QString, words);
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
         const QDate date = var_Today.addDays(days);
@@ -1740,22 +1894,39 @@ private slots:
         hold.var_Database = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
         QVERIFY2(hold.var_Database.isOpen(), qPrintable(error));
         QSqlQuery lock(hold.var_Database);
+        QVERIFY(lock.exec(QStringLiteral("SELECT CONNECTION_ID()")) && lock.next());
+        hold.var_Id = lock.value(0).toLongLong();
         QVERIFY(lock.exec(QStringLiteral("START TRANSACTION")));
         QVERIFY2(lock.exec(QStringLiteral("INSERT INTO manifest_activity (job, manifest, `order`, part, user) "
                                           "VALUES (%1, %2, %3, %4, 'Holder')")
                                .arg(sqlText(row.at(0)), sqlDate(date), sqlText(row.at(1)), sqlText(row.at(2)))),
                  qPrintable(lock.lastError().text()));
 
+        const auto back = qScopeGuard([this] { databaseBack(); });
+        if (away == QLatin1String("stopped"))
+            stopDatabase();
+        const int logAt = var_Run.log().size();
+
         // Well within the office's own wait for an answer.
         QElapsedTimer timer;
         timer.start();
         QVERIFY(olivia->send(command, request.arg(today).toUtf8()));
+        const QString statement = QStringLiteral("%proc_ManifestActivity_Add_%");
+        if (away == QLatin1String("lost"))
+            loseConnectionsIn(statement, hold.var_Id);
         QList<QByteArray> answers = dataOf(until(*olivia, command, 1, 15000), command);
         QCOMPARE(answers, QList<QByteArray>{refusal.isEmpty() ? QByteArray() : refusal.arg(today).toUtf8()});
         qInfo("Refused after %lld ms.", timer.elapsed());
-        QVERIFY(var_Run.logText().contains(QStringLiteral("Olivia Office is refused: the database did not answer in time.")));
+        const QString refused = command == 1004
+                                    ? QStringLiteral("The order reservation {%1|%2} of Olivia Office is refused: %3.").arg(today, row.at(1), words)
+                                    : QStringLiteral("The nesting reservation of Olivia Office is refused: %1.").arg(words);
+        QCOMPARE(var_Run.logTexts().mid(logAt).filter(QStringLiteral("Olivia Office is refused: ")), QStringList{refused});
 
+        // A statement whose connection was lost goes on in the database until
+        // its own wait gives up: the row is freed after that.
+        QTRY_VERIFY_WITH_TIMEOUT(!statementRuns(statement, hold.var_Id), 30000);
         QVERIFY(hold.release());
+        QVERIFY(databaseBack());
         QVERIFY(olivia->send(command, request.arg(today).toUtf8()));
         answers = dataOf(until(*olivia, command, 1, 15000), command);
         QCOMPARE(answers, QList<QByteArray>{answer.arg(today).toUtf8()});

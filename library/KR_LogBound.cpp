@@ -2,6 +2,13 @@
 
 #include <QtGlobal>
 
+qint64 KR_LogBound::func_SummaryPeriodMs()
+{
+    bool ok = false;
+    const qint64 period = qEnvironmentVariable("KR_TEST_LOG_PERIOD_MS").toLongLong(&ok);
+    return ok && period > 0 && period < var_DefaultPeriodMs ? period : var_DefaultPeriodMs;
+}
+
 KR_LogBound::KR_LogBound(qint64 pPeriodMs, int pWrittenFirst, int pMaxKindsPerGroup, int pMaxAddresses)
     : var_Period(qMax<qint64>(1, pPeriodMs)), var_WrittenFirst(qMax(1, pWrittenFirst)),
       var_MaxKindsPerGroup(qMax(1, pMaxKindsPerGroup)), var_MaxAddresses(qMax(1, pMaxAddresses))

@@ -1,6 +1,8 @@
 #ifndef KR_LOGBOUND_H
 #define KR_LOGBOUND_H
 
+#include "KR_Library_global.h"
+
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -12,9 +14,15 @@
 // of which nothing was counted for a whole period is forgotten, so that its
 // next events are written again. No event goes unmentioned for longer than a
 // period. Times are milliseconds of one steady clock, given by the caller.
-class KR_LogBound
+class KR_LIBRARY_EXPORT KR_LogBound
 {
 public:
+    // The period of the summaries: a minute.
+    static constexpr qint64 var_DefaultPeriodMs = 60000;
+    // The summary period of a program: var_DefaultPeriodMs, or the shorter
+    // one a test sets in the environment (KR_TEST_LOG_PERIOD_MS).
+    static qint64 func_SummaryPeriodMs();
+
     // What was counted of one kind since it was last summed up.
     struct Count
     {
