@@ -43,8 +43,10 @@ bool func_Load(QObject* pParent, int pKey, const QString& pView,
     }
     // Without a connection the model keeps the rows it holds. A new one is
     // given its query all the same: a model that never had one reads as
-    // having more to fetch, for ever, to whoever fetches it whole.
-    const bool ok = (opened || created) && model->func_SetQuery(db, query);
+    // having more to fetch, for ever, to whoever fetches it whole. Its load
+    // has failed all the same: the open's error is said.
+    const bool queried = (opened || created) && model->func_SetQuery(db, query);
+    const bool ok = opened && queried;
     if (opened && !ok)
         error = model->func_GetLastError();
     if (!ok && error.isValid())

@@ -397,6 +397,8 @@ void TovikQuenlow_GUI_Client::func_StartThread_Manifest()
     connect(this, &TovikQuenlow_GUI_Client::signal_StopThread_Manifest, loader, &KR_ThreadBase::slot_Stop);
     connect(var_Mode_Manifest.data(), &Mode_Manifest::signal_Manifest_LoadData, loader,
             &Manifests::KR_Thread_Manifest_Client::slot_LoadData);
+    connect(loader, &Manifests::KR_Thread_Manifest_Client::signal_ManifestsReadFailed, var_Mode_Manifest.data(),
+            &Mode_Manifest::slot_ManifestsReadFailed);
     connect(loader, &Manifests::KR_Thread_Manifest_Client::signal_Manifests, var_Mode_Manifest.data(),
             &Mode_Manifest::slot_LoadData_FromThread);
     if (KR_SqlQueryModel* model = TQuenlow_NS::func_GetSqlModel(TQuenlow_NS::MODEL_SLABS_STOCK)) {

@@ -1,11 +1,14 @@
 #include "Dialog_ManifestInfo.h"
 
+#include "KR_MessageBox.h"
 #include "KR_SessionTimeZone.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -79,12 +82,24 @@ void Dialog_ManifestInfo::on_var_DateEdit_Manifest_dateChanged(QDate pDate)
     // must never show under this one.
     var_Model_SlabStatistic->removeRows(0, var_Model_SlabStatistic->rowCount());
     var_Model_PartsStatistic->removeRows(0, var_Model_PartsStatistic->rowCount());
-    if (!database.open())
+    QSqlError openError;
+    if (!KR_Static::func_OpenDatabase(database, &openError)) {
+        KR_MessageBox::func_Warning(this, windowTitle(), openError.text());
         return;
+    }
     Manifests::func_SetLocalTimeZone(database, pDate);
     QSqlQuery query(database);
 
-    auto fail = [&]() { database.close(); };
+    // A statement that failed leaves no statistic: what was read of it goes,
+    // and the failure is said, not shown as a date without rows.
+    auto fail = [&]() {
+        const QSqlError error = query.lastError();
+        query.finish();
+        database.close();
+        var_Model_SlabStatistic->removeRows(0, var_Model_SlabStatistic->rowCount());
+        var_Model_PartsStatistic->removeRows(0, var_Model_PartsStatistic->rowCount());
+        KR_MessageBox::func_Warning(this, windowTitle(), error.text());
+    };
 
     query.prepare(call);
     query.bindValue(QStringLiteral(":manifest"), pDate);

@@ -1,11 +1,14 @@
 #include "Dialog_SlabAreaStatistic.h"
 
+#include "KR_MessageBox.h"
 #include "KR_SessionTimeZone.h"
+#include "KR_Static.h"
 #include "TQuenlow_NS.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -84,24 +87,33 @@ void Dialog_SlabAreaStatistic::on_var_Button_OK_clicked()
     QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
     for (QStandardItem* group : groups)
         group->removeRows(0, group->rowCount());
-    if (!database.open())
+    QSqlError openError;
+    if (!KR_Static::func_OpenDatabase(database, &openError)) {
+        KR_MessageBox::func_Warning(this, windowTitle(), openError.text());
         return;
+    }
     Manifests::func_SetLocalTimeZone(database, var_Date_From->date());
     QSqlQuery query(database);
+    // The four groups come from one call: a statement that failed leaves none
+    // of them filled, and the failure is said, not shown as groups without rows.
+    auto fail = [&]() {
+        const QSqlError error = query.lastError();
+        query.finish();
+        database.close();
+        for (QStandardItem* group : groups)
+            group->removeRows(0, group->rowCount());
+        KR_MessageBox::func_Warning(this, windowTitle(), error.text());
+    };
     query.prepare(call);
     query.bindValue(QStringLiteral(":from"), var_Date_From->date());
     query.bindValue(QStringLiteral(":to"), var_Date_To->date());
-    if (!query.exec()) {
-        database.close();
-        return;
-    }
+    if (!query.exec())
+        return fail();
     static const char* const areaNames[7] = {"total_area", "used_area", "machining_area", "scrap_area",
                                              "used_area_proc", "machining_area_proc", "scrap_area_proc"};
     for (int group = GROUP_TOTAL; group <= GROUP_DAY; ++group) {
-        if (!query.prepare(selects.at(group)) || !query.exec()) {
-            database.close();
-            return;
-        }
+        if (!query.prepare(selects.at(group)) || !query.exec())
+            return fail();
         const QSqlRecord record = query.record();
         const int colDay = group == GROUP_DAY ? record.indexOf(QStringLiteral("day")) : -1;
         const int colSku = group >= GROUP_SKU ? record.indexOf(QStringLiteral("sku")) : -1;

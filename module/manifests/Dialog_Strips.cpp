@@ -5,6 +5,7 @@
 #include "KR_LabelPrint.h"
 #include "KR_MessageBox.h"
 #include "KR_PdfDraft.h"
+#include "KR_Static.h"
 #include "TQuenlow_Manifests.h"
 #include "TQuenlow_NS.h"
 #include "TQuenlow_SlabStock.h"
@@ -18,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTreeView>
@@ -119,16 +121,27 @@ void Dialog_Strips::slot_DataBase()
     const QString call = QStringLiteral("CALL %1.proc_UpstandStrips_FullList(:manifest,:order);").arg(TQuenlow_NS::var_DatabaseName);
     const QString select = QStringLiteral("SELECT * FROM %1.`tmpTable_Summary`;").arg(TQuenlow_NS::var_DatabaseName);
     QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
-    if (!database.open())
-        return;
+    // A report that could not be read shows no rows and no label counts, and
+    // the failure is said: it is no manifest without upstands.
+    auto fail = [this](const QSqlError& pError) {
+        var_Model_StripReport.removeRows(0, var_Model_StripReport.rowCount());
+        var_LEdit_StdLabelsQty->clear();
+        var_LEdit_MiniMaxiLabelsQty->clear();
+        KR_MessageBox::func_Warning(this, windowTitle(), pError.text());
+    };
+    QSqlError openError;
+    if (!KR_Static::func_OpenDatabase(database, &openError))
+        return fail(openError);
     QSqlQuery query(database);
     var_Model_StripReport.removeRows(0, var_Model_StripReport.rowCount());
     query.prepare(call);
     query.bindValue(QStringLiteral(":manifest"), var_ManifestDate->date());
     query.bindValue(QStringLiteral(":order"), QVariant(QMetaType::fromType<QString>()));
     if (!query.exec() || !query.prepare(select) || !query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
         database.close();
-        return;
+        return fail(error);
     }
     const QSqlRecord record = query.record();
     const int colSku = record.indexOf(QStringLiteral("sku"));
@@ -240,11 +253,12 @@ void Dialog_Strips::func_PrintLabels(const QSortFilterProxyModel* pProxy)
         return;
     QPrintDialog printDialog(printer.get(), this);
     Dialog_ZplPrintPreview preview(this, printDialog.printer(), kind);
-    func_AddStripLabels(database, query, &preview, pProxy);
+    if (!func_AddStripLabels(database, query, &preview, pProxy))
+        return;
     func_RunDialog(&preview);
 }
 
-void Dialog_Strips::func_AddStripLabels(QSqlDatabase& pDatabase, QSqlQuery& pQuery, Dialog_ZplPrintPreview* pPreview,
+bool Dialog_Strips::func_AddStripLabels(QSqlDatabase& pDatabase, QSqlQuery& pQuery, Dialog_ZplPrintPreview* pPreview,
                                         const QSortFilterProxyModel* pProxy)
 {
     const QDate manifest = var_ManifestDate->date();
@@ -263,21 +277,26 @@ void Dialog_Strips::func_AddStripLabels(QSqlDatabase& pDatabase, QSqlQuery& pQue
             // The order's rows are read before the connection closes:
             // closing it ends the query's result.
             QList<QSqlRecord> rows;
-            if (pDatabase.open()) {
+            QSqlError error;
+            if (KR_Static::func_OpenDatabase(pDatabase, &error)) {
                 pQuery.prepare(call);
                 pQuery.bindValue(QStringLiteral(":date"), manifest);
                 pQuery.bindValue(QStringLiteral(":order"), order);
                 pQuery.bindValue(QStringLiteral(":part"), QVariant(QMetaType::fromType<QString>()));
-                if (pQuery.exec()) {
-                    if (pQuery.prepare(select) && pQuery.exec()) {
-                        while (pQuery.next())
-                            rows.append(pQuery.record());
-                    } else {
-                        pQuery.clear();
-                    }
+                if (pQuery.exec() && pQuery.prepare(select) && pQuery.exec()) {
+                    while (pQuery.next())
+                        rows.append(pQuery.record());
+                } else {
+                    error = pQuery.lastError();
                 }
                 pQuery.finish();
                 pDatabase.close();
+            }
+            // An order whose parts could not be read is no order without
+            // labels: the failure is said, and no labels are offered.
+            if (error.isValid()) {
+                KR_MessageBox::func_Warning(this, QStringLiteral("Print Labels"), error.text());
+                return false;
             }
 
             for (const QString& name : names) {
@@ -291,6 +310,7 @@ void Dialog_Strips::func_AddStripLabels(QSqlDatabase& pDatabase, QSqlQuery& pQue
             }
         }
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- summary printing

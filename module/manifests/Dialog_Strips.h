@@ -47,8 +47,9 @@ public:
     // The label kind of a "ZPL/UseForUsptands" setting text.
     static int func_LabelKind(const QString& pSetting);
 
-    // Adds the labels of the ticked orders of one view to the preview.
-    void func_AddStripLabels(QSqlDatabase& pDatabase, QSqlQuery& pQuery, Dialog_ZplPrintPreview* pPreview,
+    // Adds the labels of the ticked orders of one view to the preview; false
+    // (the failure said) when an order's parts could not be read.
+    bool func_AddStripLabels(QSqlDatabase& pDatabase, QSqlQuery& pQuery, Dialog_ZplPrintPreview* pPreview,
                              const QSortFilterProxyModel* pProxy);
 
     // The five column boxes of a page: COLOUR / ORDER, HEIGHT, NESTED, CANCELLED, ON HOLD.

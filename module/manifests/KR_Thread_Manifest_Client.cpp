@@ -193,6 +193,7 @@ ManifestPack* KR_Thread_Manifest_Client::func_LoadManifestSummary()
     QString error;
     if (!func_ReadSummaryRows(&rows, &error)) {
         qCWarning(logWarning).noquote() << QStringLiteral("Manifest reading failed. Detail: %1").arg(error);
+        emit signal_ManifestsReadFailed(error);
         return nullptr;
     }
     ManifestSnapshot previous;

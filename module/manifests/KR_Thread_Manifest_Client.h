@@ -54,6 +54,9 @@ public slots:
 signals:
     // The receiver owns both packs (either may be null).
     void signal_Manifests(Manifests::ManifestPack* pManifestsPack, Manifests::ActivityPack* pActivityPack);
+    // The manifest summary could not be read (the database's words); sent
+    // before the answer that carries no manifests for it.
+    void signal_ManifestsReadFailed(QString pError);
 
 protected:
     void func_Start() override;

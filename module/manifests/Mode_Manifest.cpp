@@ -407,7 +407,10 @@ void Mode_Manifest::func_CreateToolBar()
     connect(actions.value(QStringLiteral("Manifest_Action_Reload")), &QAction::triggered, this,
             [this]() { emit signal_SendSocketData(TQuenlow_NS::MANIFEST_RELOAD_MANIFESTS, QByteArray()); });
     connect(actions.value(QStringLiteral("Manifest_Action_Refresh_Manifests")), &QAction::triggered, this,
-            [this]() { emit signal_Manifest_LoadData(KR_Thread_Manifest_Client::LOAD_MANIFESTS); });
+            [this]() {
+                var_RefreshManifestsAsked = true;
+                emit signal_Manifest_LoadData(KR_Thread_Manifest_Client::LOAD_MANIFESTS);
+            });
     connect(actions.value(QStringLiteral("Manifest_Action_Refresh_Activity")), &QAction::triggered, this,
             [this]() { emit signal_Manifest_LoadData(KR_Thread_Manifest_Client::LOAD_ACTIVITY); });
     if (!func_ReportsAvailable()) {
@@ -474,8 +477,17 @@ void Mode_Manifest::func_UtilizeMode()
 
 // ---------------------------------------------------------------- refresh
 
+void Mode_Manifest::slot_ManifestsReadFailed(QString pError) { var_ManifestsReadError = pError; }
+
 void Mode_Manifest::slot_LoadData_FromThread(ManifestPack* pManifestsPack, ActivityPack* pActivityPack)
 {
+    // An answer that read the manifests, or failed to, is the one the user's
+    // refresh waits for; the tree is kept when the reading failed.
+    const QString failure = var_ManifestsReadError;
+    var_ManifestsReadError.clear();
+    const bool refreshAnswered = var_RefreshManifestsAsked && (pManifestsPack || !failure.isEmpty());
+    if (pManifestsPack || !failure.isEmpty())
+        var_RefreshManifestsAsked = false;
     QAction* reload = func_ToolbarAction(QStringLiteral("Manifest_Action_Reload"));
     QAction* refreshManifests = func_ToolbarAction(QStringLiteral("Manifest_Action_Refresh_Manifests"));
     QAction* refreshActivity = func_ToolbarAction(QStringLiteral("Manifest_Action_Refresh_Activity"));
@@ -501,6 +513,9 @@ void Mode_Manifest::slot_LoadData_FromThread(ManifestPack* pManifestsPack, Activ
         if (action)
             action->setEnabled(true);
     setEnabled(true);
+    if (refreshAnswered && !failure.isEmpty())
+        KR_MessageBox::func_Warning(this, QStringLiteral("Refresh Manifests"),
+                                    QStringLiteral("Manifest reading failed. Detail: %1").arg(failure));
 }
 
 void Mode_Manifest::func_FillManifests(ManifestPack* pPack)

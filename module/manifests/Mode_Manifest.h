@@ -170,6 +170,9 @@ public slots:
     void slot_TriggeredAction_SlabsAreaStatistic();
     void slot_UpdateModel_Stock(bool pStarted);
     void slot_LoadData_FromThread(Manifests::ManifestPack* pManifestsPack, Manifests::ActivityPack* pActivityPack);
+    // The loader could not read the manifests: said with the answer when the
+    // user asked for it (Refresh Manifests).
+    void slot_ManifestsReadFailed(QString pError);
     void slot_SetFilter_Material(QString pValue);
     void slot_SetFilter_Colour(QString pValue);
     void slot_SetFilter_BoundBox(double pValue);
@@ -228,6 +231,10 @@ private:
     QPointer<QThread> var_DownloadThread;
     QPointer<Dialog_DownloadProjects_Info> var_DownloadInfo;
     QSharedPointer<std::atomic_bool> var_DownloadStop;
+    // The user's Refresh Manifests waits for its answer; the loader's words
+    // for a reading that failed, until the answer comes.
+    bool var_RefreshManifestsAsked = false;
+    QString var_ManifestsReadError;
 };
 
 #endif // MODE_MANIFEST_H

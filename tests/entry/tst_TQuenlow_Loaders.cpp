@@ -4,6 +4,7 @@
 #include "KR_ProxyModel.h"
 #include "KR_SqlQueryModel.h"
 #include "KR_SqlQueryModel_SlabStock.h"
+#include "KR_Static.h"
 #include "KR_TestDb.h"
 #include "TQuenlow_Layers.h"
 #include "TQuenlow_Loaders.h"
@@ -13,8 +14,11 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <functional>
 
 // The lookup loaders against views of a schema of the test's own, most of
 // them over the demo plant's views.
@@ -183,6 +187,54 @@ private slots:
         QCOMPARE(TQuenlow_NS::var_Layers_Machining, QStringList({"EDGE", "PLAIN"}));
         QCOMPARE(TQuenlow_NS::var_Layers_UpsPolish, QStringList({"EDGE"}));
         QCOMPARE(TQuenlow_NS::var_TapHoleDiameters, QList<double>({12.0, 35.5, 0.0}));
+    }
+
+    // A load while the database cannot be reached fails and says so with the
+    // database's words; a model made by it still ends a fetch of it whole.
+    void loadWhileAway_data()
+    {
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("first load, database away") << false << false;
+        QTest::newRow("reload, database away") << true << false;
+        QTest::newRow("first load, database there") << false << true;
+    }
+    void loadWhileAway()
+    {
+        QFETCH(bool, made);
+        QFETCH(bool, reachable);
+        TQuenlow_NS::func_ClearSqlModels();
+        if (made)
+            TQuenlow_NS::func_LoadOfficeClientModels(&var_Module);
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false);
+        const int port = db.port();
+        if (!reachable)
+            db.setPort(1);
+        QSqlError openError;
+        KR_Static::func_OpenDatabase(db, &openError);
+        db.close();
+        var_Boxes.clear();
+        const QList<std::function<bool()>> loaders = {
+            [this] { return TQuenlow_NS::func_LoadModel_SlabsStock(&var_Module, TQuenlow_NS::LOADER_OFFICE_CLIENT); },
+            [this] { return TQuenlow_NS::func_LoadModel_PartTypes(&var_Module); },
+            [this] { return TQuenlow_NS::func_LoadModel_MachiningLayers(&var_Module, TQuenlow_NS::LOADER_OFFICE_CLIENT); },
+            [this] { return TQuenlow_NS::func_LoadModel_TapHoleDiameters(&var_Module); },
+            [this] { return TQuenlow_NS::func_LoadModel_NestedSlabsFeeder(&var_Module); },
+            [this] { return TQuenlow_NS::func_LoadModel_OrdersErrors(&var_Module); },
+            [this] { return TQuenlow_NS::func_LoadModel_PartsErrors(&var_Module); }};
+        QList<bool> loaded;
+        for (const auto& load : loaders)
+            loaded << load();
+        db.setPort(port);
+        QCOMPARE(loaded, QList<bool>(loaders.size(), reachable));
+        const QStringList boxes = reachable ? QStringList()
+                                            : QStringList(loaders.size(), QStringLiteral("tmp_MySqlDB|") + openError.text());
+        QCOMPARE(var_Boxes, boxes);
+        QCOMPARE(keys(), QList<int>({0, 1, 2, 3, 6, 7, 8}));
+        for (int key : keys())
+            QVERIFY2(!TQuenlow_NS::func_GetSqlModel(key)->canFetchMore(), qPrintable(QString::number(key)));
+        // Without a connection a model keeps the rows it holds.
+        QCOMPARE(TQuenlow_NS::func_GetSqlModel(0)->rowCount() > 0, made || reachable);
     }
 
     // The slab-stock dock bound to the demo stock.

@@ -2,15 +2,20 @@
 #define KR_MANIFESTSTESTKIT_H
 
 // Small helpers of the manifest report tests: statements on a scratch
-// schema and the text of printed PDF files.
+// schema, the boxes a dialog shows and the text of printed PDF files.
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDebug>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 namespace KR_ManifestsTestKit
 {
@@ -24,6 +29,38 @@ inline bool exec(const QSqlDatabase& pDb, const QString& pSchema, const QString&
     }
     return true;
 }
+
+// The message boxes shown while it lives, as the user meets them: each one's
+// parent, title and text, each answered with its OK button.
+class BoxWatch
+{
+public:
+    struct Shown
+    {
+        QPointer<QWidget> parent;
+        QString title;
+        QString text;
+    };
+    QList<Shown> shown;
+
+    BoxWatch()
+    {
+        QObject::connect(&var_Timer, &QTimer::timeout, [this]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            shown.append({box->parentWidget(), box->windowTitle(), box->text()});
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+        });
+        var_Timer.start(5);
+    }
+
+private:
+    QTimer var_Timer;
+};
 
 // A program's standard output, or "<program failed>".
 inline QString run(const QString& pProgram, const QStringList& pArguments)

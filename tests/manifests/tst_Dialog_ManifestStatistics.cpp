@@ -22,6 +22,9 @@ namespace
 {
 const QDate kFake(2026, 5, 4);    // the fake procedures' date with rows
 const QDate kFakeEmpty(2026, 5, 5);
+const QDate kCallFails(2030, 1, 1); // the fake procedures fail
+const QDate kPartsFail(2030, 1, 2); // the parts table is not made
+const QDate kAreaEmpty(2031, 1, 1); // from here the area tables are empty
 const QDate kLocal(2026, 7, 1);   // the copied schema's manifest
 
 QStringList rowTexts(const QStandardItemModel* pModel, int pRow)
@@ -107,13 +110,17 @@ private slots:
         QVERIFY(sql(var_Fake, "INSERT INTO %1.part_rows VALUES (1,'2026-05-04','NESTED','007',5,3,2),"
                               "(2,'2026-05-04','Total','1',1,1,0),(3,'2026-05-04','TOTAL ','2',2,2,0),"
                               "(4,'2026-05-04','TOTAL','9',8,6,2),(5,'2026-05-05','TOTAL','0',0,0,0)"));
+        QVERIFY(sql(var_Fake, "INSERT INTO %1.slab_rows VALUES (3,'2030-01-02','2030-01-02',1,1,0,1,0,0)"));
         QVERIFY(sql(var_Fake, "CREATE PROCEDURE %1.proc_Statistic_Manifest(IN p_manifest DATE) BEGIN "
                               "DROP TEMPORARY TABLE IF EXISTS tmpTable_SlabStatistic; "
                               "DROP TEMPORARY TABLE IF EXISTS tmpTable_ManifestStatistic; "
+                              "IF p_manifest = '2030-01-01' THEN "
+                              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'The statistic failed'; END IF; "
                               "CREATE TEMPORARY TABLE tmpTable_SlabStatistic AS SELECT `date`, slabs_qty, cnc_qty, "
                               "jet_qty, parts_qty, reworks_qty, strip_sets FROM slab_rows WHERE manifest = p_manifest ORDER BY seq; "
+                              "IF p_manifest <> '2030-01-02' THEN "
                               "CREATE TEMPORARY TABLE tmpTable_ManifestStatistic AS SELECT title, orders, parts, worktops, "
-                              "upstands FROM part_rows WHERE manifest = p_manifest ORDER BY seq; END"));
+                              "upstands FROM part_rows WHERE manifest = p_manifest ORDER BY seq; END IF; END"));
         QVERIFY(sql(var_Fake, "CREATE TABLE %1.area_rows (seq INT PRIMARY KEY, grp VARCHAR(8), `day` DATE, sku VARCHAR(32), "
                               "qty INT, thick DOUBLE, total_area DOUBLE, used_area DOUBLE, machining_area DOUBLE, "
                               "scrap_area DOUBLE, used_area_proc DOUBLE, machining_area_proc DOUBLE, scrap_area_proc DOUBLE)"));
@@ -122,15 +129,22 @@ private slots:
                               "(2,'thick',NULL,NULL,2,20,10,5,1,4,50,10,40),(3,'thick',NULL,NULL,1,30,5,5,0,0,100,0,0),"
                               "(4,'sku',NULL,'QZWHT20',2,20,10,5,1,4,50,10,40),"
                               "(5,'day','2026-05-02','QZWHT20',2,20,10,5,1,4,50,10,40)"));
-        // From 2030-01-01 the SKU table is missing: its SELECT fails.
+        // From 2030-01-01 the procedure fails, from 2030-01-02 the SKU table
+        // is missing (its SELECT fails), from 2031-01-01 the tables are empty.
         QVERIFY(sql(var_Fake, "CREATE PROCEDURE %1.proc_Statistic_SlabsArea(IN p_from DATE, IN p_to DATE) BEGIN "
+                              "IF p_from = '2030-01-01' THEN "
+                              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'The statistic failed'; END IF; "
                               "CREATE TEMPORARY TABLE tmp_Total_Grp_Total AS SELECT qty, total_area, used_area, machining_area, "
-                              "scrap_area, used_area_proc, machining_area_proc, scrap_area_proc FROM area_rows WHERE grp = 'total' ORDER BY seq; "
-                              "CREATE TEMPORARY TABLE tmp_Total_Grp_Thick AS SELECT * FROM area_rows WHERE grp = 'thick' ORDER BY seq; "
-                              "IF p_from < '2030-01-01' THEN "
-                              "CREATE TEMPORARY TABLE tmp_Total_Grp_Sku AS SELECT * FROM area_rows WHERE grp = 'sku' ORDER BY seq; "
+                              "scrap_area, used_area_proc, machining_area_proc, scrap_area_proc FROM area_rows "
+                              "WHERE grp = 'total' AND p_from < '2031-01-01' ORDER BY seq; "
+                              "CREATE TEMPORARY TABLE tmp_Total_Grp_Thick AS SELECT * FROM area_rows "
+                              "WHERE grp = 'thick' AND p_from < '2031-01-01' ORDER BY seq; "
+                              "IF p_from < '2030-01-01' OR p_from >= '2031-01-01' THEN "
+                              "CREATE TEMPORARY TABLE tmp_Total_Grp_Sku AS SELECT * FROM area_rows "
+                              "WHERE grp = 'sku' AND p_from < '2031-01-01' ORDER BY seq; "
                               "END IF; "
-                              "CREATE TEMPORARY TABLE tmp_Grp_Day_Sku AS SELECT * FROM area_rows WHERE grp = 'day' ORDER BY seq; END"));
+                              "CREATE TEMPORARY TABLE tmp_Grp_Day_Sku AS SELECT * FROM area_rows "
+                              "WHERE grp = 'day' AND p_from < '2031-01-01' ORDER BY seq; END"));
 
         // The schema's own statistic procedures over a copy of its tables.
         var_Local = KR_TestDb::schema() + QStringLiteral("_stat_local");
@@ -256,15 +270,6 @@ private slots:
         QCOMPARE(rowTexts(slabs, 0), (QStringList{"TOTAL", "0", "0", "0", "0", "0", "0"}));
         QCOMPARE(parts->rowCount(), 1);
 
-        // The database cannot be reached for the next date: both tables empty,
-        // not the previous date's rows under the new date.
-        dialog->var_DateEdit_Manifest->setDate(kFake);
-        QCOMPARE(slabs->rowCount(), 3);
-        QSqlDatabase::database(Dialog_ManifestInfo::var_ConnectionName, false).setPort(1);
-        dialog->var_DateEdit_Manifest->setDate(kFakeEmpty);
-        QCOMPARE(dialog->var_DateEdit_Manifest->date(), kFakeEmpty);
-        QCOMPARE(slabs->rowCount(), 0);
-        QCOMPARE(parts->rowCount(), 0);
         dialog.reset();
         QVERIFY(!QSqlDatabase::contains(Dialog_ManifestInfo::var_ConnectionName));
 
@@ -350,21 +355,87 @@ private slots:
         QCOMPARE(dialog.var_Item_GroupDay->child(0, 1)->data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
         QCOMPARE(dialog.var_Item_GroupDay->child(0, 3)->data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
         QVERIFY(dialog.var_TreeView->isExpanded(dialog.var_Model_SlabsArea->indexFromItem(dialog.var_Item_GroupDay)));
+    }
 
-        dialog.var_TreeView->collapseAll();
-        dialog.var_Date_From->setDate(QDate(2030, 1, 1));
+    // A statistic that could not be read is said once, over the dialog, with
+    // the database's words, and none of it is shown; a date without rows
+    // still shows its zero total, without a box.
+    void manifestInfoFailure_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<int>("slabRows");
+        QTest::newRow("database away") << kFakeEmpty << false << "Unable to connect" << 0;
+        QTest::newRow("procedure fails") << kCallFails << true << "The statistic failed" << 0;
+        QTest::newRow("parts select fails") << kPartsFail << true << "tmpTable_ManifestStatistic' doesn't exist" << 0;
+        QTest::newRow("date without rows") << kFakeEmpty << true << "" << 1;
+    }
+    void manifestInfoFailure()
+    {
+        QFETCH(QDate, date);
+        QFETCH(bool, reachable);
+        QFETCH(QString, words);
+        QFETCH(int, slabRows);
+        useSchema(var_Fake);
+        Dialog_ManifestInfo dialog(kFake);
+        QCOMPARE(dialog.var_Model_SlabStatistic->rowCount(), 3);
+        if (!reachable)
+            QSqlDatabase::database(Dialog_ManifestInfo::var_ConnectionName, false).setPort(1);
+        BoxWatch boxes;
+        dialog.var_DateEdit_Manifest->setDate(date);
+        QCOMPARE(dialog.var_DateEdit_Manifest->date(), date);
+        QCOMPARE(dialog.var_Model_SlabStatistic->rowCount(), slabRows);
+        QCOMPARE(dialog.var_Model_PartsStatistic->rowCount(), slabRows);
+        if (words.isEmpty()) {
+            QCOMPARE(boxes.shown.size(), 0);
+            return;
+        }
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.at(0).parent.data(), static_cast<QWidget*>(&dialog));
+        QCOMPARE(boxes.shown.at(0).title, QStringLiteral("Manifest Info"));
+        QVERIFY2(boxes.shown.at(0).text.contains(words), qPrintable(boxes.shown.at(0).text));
+    }
+
+    // The same for the slab area statistic: a run that failed fills no group;
+    // a range without rows shows four groups without children, without a box.
+    void slabAreaFailure_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("database away") << QDate(2026, 5, 1) << false << "Unable to connect";
+        QTest::newRow("procedure fails") << kCallFails << true << "The statistic failed";
+        QTest::newRow("a select fails") << kPartsFail << true << "tmp_Total_Grp_Sku' doesn't exist";
+        QTest::newRow("range without rows") << kAreaEmpty << true << "";
+    }
+    void slabAreaFailure()
+    {
+        QFETCH(QDate, from);
+        QFETCH(bool, reachable);
+        QFETCH(QString, words);
+        useSchema(var_Fake);
+        Dialog_SlabAreaStatistic dialog;
+        dialog.var_Date_From->setDate(QDate(2026, 5, 1));
+        dialog.var_Date_To->setDate(QDate(2031, 5, 31));
         dialog.var_Button_OK->click();
         QCOMPARE(dialog.var_Item_GroupTotal->rowCount(), 1);
-        QCOMPARE(dialog.var_Item_GroupThick->rowCount(), 2);
-        QCOMPARE(dialog.var_Item_GroupSku->rowCount(), 0);
-        QCOMPARE(dialog.var_Item_GroupDay->rowCount(), 0);
-        QVERIFY(!dialog.var_TreeView->isExpanded(dialog.var_Model_SlabsArea->indexFromItem(dialog.var_Item_GroupTotal)));
-
-        // Unreachable: four empty groups.
-        QSqlDatabase::database(Dialog_SlabAreaStatistic::var_ConnectionName, false).setPort(1);
+        if (!reachable)
+            QSqlDatabase::database(Dialog_SlabAreaStatistic::var_ConnectionName, false).setPort(1);
+        dialog.var_Date_From->setDate(from);
+        BoxWatch boxes;
         dialog.var_Button_OK->click();
-        QCOMPARE(dialog.var_Item_GroupTotal->rowCount(), 0);
-        QCOMPARE(dialog.var_Item_GroupThick->rowCount(), 0);
+        const QList<int> children = {dialog.var_Item_GroupTotal->rowCount(), dialog.var_Item_GroupThick->rowCount(),
+                                     dialog.var_Item_GroupSku->rowCount(), dialog.var_Item_GroupDay->rowCount()};
+        QCOMPARE(children, QList<int>({0, 0, 0, 0}));
+        if (words.isEmpty()) {
+            QCOMPARE(boxes.shown.size(), 0);
+            return;
+        }
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.at(0).parent.data(), static_cast<QWidget*>(&dialog));
+        QCOMPARE(boxes.shown.at(0).title, QStringLiteral("STATISTIC - Slabs Area"));
+        QVERIFY2(boxes.shown.at(0).text.contains(words), qPrintable(boxes.shown.at(0).text));
     }
 
     void offsetText_data()

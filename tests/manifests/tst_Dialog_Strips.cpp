@@ -37,6 +37,7 @@ namespace
 const QDate kDay(2026, 5, 4);     // the fixture's mixed manifest
 const QDate kEmpty(2026, 5, 5);   // no upstands
 const QDate kLong(2026, 5, 6);    // one colour with many orders
+const QDate kFails(2030, 1, 1);   // the procedure fails
 
 QString text(const QModelIndex& pIndex) { return pIndex.data(Qt::DisplayRole).toString(); }
 
@@ -129,6 +130,8 @@ private slots:
                     "hold_parts TEXT, hold_lenghts TEXT, is_standard TINYINT(1))"));
         QVERIFY(sql("CREATE PROCEDURE %1.proc_UpstandStrips_FullList(IN p_manifest DATE, IN p_order VARCHAR(64)) "
                     "BEGIN DROP TEMPORARY TABLE IF EXISTS tmpTable_Summary; "
+                    "IF p_manifest = '2030-01-01' THEN "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'The report failed'; END IF; "
                     "CREATE TEMPORARY TABLE tmpTable_Summary AS SELECT sku, `order`, height, nested_parts_qty, "
                     "nested_parts, nested_lenghts, cancelled_parts_qty, cancelled_parts, cancelled_lenghts, "
                     "hold_parts_qty, hold_parts, hold_lenghts, is_standard FROM strip_rows "
@@ -255,6 +258,45 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(dialog->var_LEdit_StdLabelsQty->text(), QStringLiteral("0"));
         QCOMPARE(dialog->var_LEdit_MiniMaxiLabelsQty->text(), QStringLiteral("0"));
+    }
+
+    // A report that could not be read is said once, over the dialog, with
+    // the database's words, and shows no rows and no label counts; a date
+    // without upstands shows empty views and counts of 0, without a box.
+    void loadFailure_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("labels");
+        QTest::newRow("database away") << kLong << false << "Unable to connect" << "";
+        QTest::newRow("procedure fails") << kFails << true << "The report failed" << "";
+        QTest::newRow("date without rows") << kEmpty << true << "" << "0";
+    }
+    void loadFailure()
+    {
+        QFETCH(QDate, date);
+        QFETCH(bool, reachable);
+        QFETCH(QString, words);
+        QFETCH(QString, labels);
+        auto dialog = open(kDay);
+        QCOMPARE(dialog->var_Model_StripReport.rowCount(), 4);
+        if (!reachable)
+            QSqlDatabase::database(Dialog_Strips::var_ConnectionName, false).setPort(1);
+        BoxWatch boxes;
+        dialog->var_ManifestDate->setDate(date);
+        QCOMPARE(dialog->var_ManifestDate->date(), date);
+        QCOMPARE(dialog->var_Model_StripReport.rowCount(), 0);
+        QCOMPARE(dialog->var_LEdit_StdLabelsQty->text(), labels);
+        QCOMPARE(dialog->var_LEdit_MiniMaxiLabelsQty->text(), labels);
+        if (words.isEmpty()) {
+            QCOMPARE(boxes.shown.size(), 0);
+            return;
+        }
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.at(0).parent.data(), static_cast<QWidget*>(dialog.get()));
+        QCOMPARE(boxes.shown.at(0).title, QStringLiteral("Strips Report"));
+        QVERIFY2(boxes.shown.at(0).text.contains(words), qPrintable(boxes.shown.at(0).text));
     }
 
     // The dialog's first date is the editor's own: nothing loads until Refresh.
@@ -583,6 +625,71 @@ private slots:
         QCOMPARE(kind, -1);
         func_SetLabelPrinterSource({});
         Dialog_Strips::func_SetDialogRunner({});
+    }
+
+    // Labels whose parts could not be read are said once, over the dialog,
+    // and no preview opens; an order the result does not know opens it
+    // without labels.
+    void labelsFailure_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("database away") << "A1" << false << true << "Unable to connect";
+        QTest::newRow("procedure fails") << "A1" << true << false << "doesn't exist";
+        QTest::newRow("order without rows") << "D1" << true << true << "";
+    }
+    void labelsFailure()
+    {
+        QFETCH(QString, order);
+        QFETCH(bool, reachable);
+        QFETCH(bool, readable);
+        QFETCH(QString, words);
+        const QString pdf = var_Dir.filePath(QStringLiteral("failed-labels.pdf"));
+        func_SetLabelPrinterSource([pdf](const QString&) {
+            auto* printer = new QPrinter(QPrinter::ScreenResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return printer;
+        });
+        QList<int> previews;
+        Dialog_Strips::func_SetDialogRunner([&](QDialog* pDialog) {
+            if (auto* preview = qobject_cast<Dialog_ZplPrintPreview*>(pDialog))
+                previews.append(preview->var_Model->rowCount());
+            return int(QDialog::Rejected);
+        });
+        const auto restore = qScopeGuard([this, readable]() {
+            func_SetLabelPrinterSource({});
+            Dialog_Strips::func_SetDialogRunner({});
+            if (!readable)
+                sql("RENAME TABLE %1.info_rows_gone TO %1.info_rows");
+        });
+        auto dialog = open(kDay);
+        KR_ProxyModel_StripReport* std = &dialog->var_Model_StripReport.var_Proxy_STD;
+        for (int row = 0; row < std->rowCount(); ++row) {
+            const QModelIndex group = std->index(row, 0);
+            for (int child = 0; child < std->rowCount(group); ++child) {
+                if (text(std->index(child, 0, group)) == order)
+                    QVERIFY(std->setData(std->index(child, 0, group), Qt::Checked, Qt::CheckStateRole));
+            }
+        }
+        if (!reachable)
+            QSqlDatabase::database(Dialog_Strips::var_ConnectionName, false).setPort(1);
+        if (!readable)
+            QVERIFY(sql("RENAME TABLE %1.info_rows TO %1.info_rows_gone"));
+        BoxWatch boxes;
+        dialog->var_Button_PrintLabels_STD->click();
+        if (words.isEmpty()) {
+            QCOMPARE(previews, QList<int>({0}));
+            QCOMPARE(boxes.shown.size(), 0);
+            return;
+        }
+        QCOMPARE(previews, QList<int>());
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.at(0).parent.data(), static_cast<QWidget*>(dialog.get()));
+        QCOMPARE(boxes.shown.at(0).title, QStringLiteral("Print Labels"));
+        QVERIFY2(boxes.shown.at(0).text.contains(words), qPrintable(boxes.shown.at(0).text));
     }
 
     // The demo plant's manifest of today: standard and mini / maxi upstands.

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -463,6 +464,66 @@ private slots:
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.at(0).title, QStringLiteral("Rework"));
         QCOMPARE(var_Boxes.at(0).text, QStringLiteral("Assigning failed. Detail: %1").arg(text));
+    }
+
+    // Refresh Manifests says a reading that failed, once, over the page, and
+    // the tree stays; a reload the server asks for is said in the log only.
+    void refreshWhileAway_data()
+    {
+        QTest::addColumn<bool>("byUser");
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("refresh, database away") << true << false;
+        QTest::newRow("refresh, database there") << true << true;
+        QTest::newRow("server's reload, database away") << false << false;
+    }
+    void refreshWhileAway()
+    {
+        QFETCH(bool, byUser);
+        QFETCH(bool, reachable);
+        QThread* thread = var_Module->var_Thread_Manifest;
+        QVERIFY(thread);
+        // The loader's connection lives in the loader's thread: its port is set there.
+        const auto loaderPort = [thread](int pPort) {
+            auto* context = new QObject();
+            context->moveToThread(thread);
+            QMetaObject::invokeMethod(
+                context,
+                [pPort]() {
+                    QSqlDatabase::database(Manifests::KR_Thread_Manifest_Client::var_ConnectionName, false).setPort(pPort);
+                },
+                Qt::BlockingQueuedConnection);
+            context->deleteLater();
+        };
+        const int port = QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false).port();
+        const auto restore = qScopeGuard([&]() { loaderPort(port); });
+        if (!reachable)
+            loaderPort(1);
+        // Answers to earlier asks reach the page first.
+        QCoreApplication::sendPostedEvents();
+        const int dates = page()->var_Model_Manifests->rowCount();
+        const QString synchronized = page()->var_Synchronized_Manifests->text();
+        QSignalSpy answered(page(), &Mode_Manifest::signal_InvalidateFilters);
+        QAction* refresh = page()->func_ToolbarAction(QStringLiteral("Manifest_Action_Refresh_Manifests"));
+        if (byUser) {
+            refresh->trigger();
+        } else {
+            QByteArray none;
+            var_Module->func_ExecuteCommand(TQuenlow_NS::MANIFEST_RELOAD_MANIFESTS, none, -1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, 30000);
+        QVERIFY(refresh->isEnabled());
+        QCOMPARE(page()->var_Model_Manifests->rowCount(), dates);
+        if (reachable || !byUser) {
+            QVERIFY2(var_Boxes.isEmpty(), qPrintable(var_Boxes.value(0).text));
+        } else {
+            QCOMPARE(var_Boxes.size(), 1);
+            QCOMPARE(var_Boxes.at(0).title, QStringLiteral("Refresh Manifests"));
+            QVERIFY2(var_Boxes.at(0).text.startsWith(QStringLiteral("Manifest reading failed. Detail: "))
+                         && var_Boxes.at(0).text.contains(QStringLiteral("Unable to connect")),
+                     qPrintable(var_Boxes.at(0).text));
+        }
+        if (!reachable)
+            QCOMPARE(page()->var_Synchronized_Manifests->text(), synchronized);
     }
 
     // The switches reach the server and come back as 1034 and 1036 (last: an
