@@ -1,6 +1,7 @@
 #include "KR_Csv.h"
 
 #include "KR_FileBase.h"
+#include "KR_Logging.h"
 
 #include <QFile>
 #include <QVarLengthArray>
@@ -695,10 +696,16 @@ QString KR_Csv::func_RepeatsTitleRow(const QStringList& pNames, const QStringLis
     QString names = pNames.value(pNames.size() - 1);
     if (pNames.size() > 1)
         names = pNames.mid(0, pNames.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names;
+    // Each value by its start only, so that a file's cell cannot make the
+    // refusal's log line as long as itself (a few columns are compared).
+    constexpr qsizetype valueRoom = 200;
+    QStringList values;
+    for (const QString& value : pValues)
+        values.append(func_LogValue(value, valueRoom));
     return QStringLiteral("its line %1 repeats the title row read from its line %2 (%3: %4)")
         .arg(var_LineNumber)
         .arg(var_TitleLine)
-        .arg(names, pValues.join(QStringLiteral("; ")));
+        .arg(names, values.join(QStringLiteral("; ")));
 }
 
 QString KR_Csv::func_ColumnName(int pColumn, int pPosition) const

@@ -203,7 +203,8 @@ private:
     // Why the line being read is refused as the title row again: it names
     // the line read as the title row too, so that a file without one shows
     // that its first line was taken for it, and the columns compared with
-    // the values that repeat in them, so that a planner sees what repeats.
+    // the values that repeat in them, so that a planner sees what repeats;
+    // a long value by its start and "…" (func_LogValue).
     QString func_RepeatsTitleRow(const QStringList& pNames, const QStringList& pValues) const;
     // How a refusal names the import model's column pColumn (-1: none
     // reads there) that reads the line at pPosition: by the title it is

@@ -11,7 +11,23 @@ bool func_NeedsEscape(char16_t pChar)
 {
     if (pChar == u'\t')
         return false;
-    return pChar < 0x20 || pChar == 0x7F || (pChar >= 0x80 && pChar < 0xA0) || pChar == 0x2028 || pChar == 0x2029;
+    if (pChar < 0x20 || pChar == 0x7F || (pChar >= 0x80 && pChar < 0xA0) || pChar == 0x2028 || pChar == 0x2029)
+        return true;
+    // The bidirectional marks, embeddings, overrides and isolates and the
+    // byte order mark: each changes how the text around it shows, or shows
+    // as nothing.
+    return pChar == 0x061C || pChar == 0x200E || pChar == 0x200F || (pChar >= 0x202A && pChar <= 0x202E)
+           || (pChar >= 0x2066 && pChar <= 0x2069) || pChar == 0xFEFF;
+}
+
+// How many characters the log writes for pChar.
+qsizetype func_LogWidth(char16_t pChar)
+{
+    if (!func_NeedsEscape(pChar))
+        return 1;
+    if (pChar == u'\r' || pChar == u'\n')
+        return 2;
+    return pChar < 0x100 ? 4 : 6;
 }
 } // namespace
 
@@ -38,4 +54,22 @@ QString func_EscapeLogText(const QString& pText)
             text += QStringLiteral("\\u%1").arg(uint(character), 4, 16, QLatin1Char('0'));
     }
     return text;
+}
+
+QString func_LogValue(const QString& pValue, qsizetype pRoom)
+{
+    // The start that leaves room for the "…".
+    qsizetype start = 0;
+    qsizetype width = 0;
+    for (qsizetype i = 0; i < pValue.size(); ++i) {
+        width += func_LogWidth(pValue.at(i).unicode());
+        if (width > pRoom) {
+            if (start > 0 && pValue.at(start - 1).isHighSurrogate())
+                --start;
+            return pValue.left(start) + QChar(0x2026);
+        }
+        if (width < pRoom)
+            start = i + 1;
+    }
+    return pValue;
 }

@@ -13,9 +13,16 @@ KR_LIBRARY_EXPORT const QLoggingCategory& logWarning();
 KR_LIBRARY_EXPORT const QLoggingCategory& logCritical();
 
 // A message as one log line: CR, LF and the other control characters (tab
-// excepted) and the Unicode line and paragraph separators are written as
-// "\r", "\n", "\xHH" or "\uHHHH", so text a peer sent cannot start a line of
-// its own.
+// excepted), the Unicode line and paragraph separators, the bidirectional
+// controls and marks and the byte order mark are written as "\r", "\n",
+// "\xHH" or "\uHHHH", so text a peer sent cannot start a line of its own nor
+// show otherwise than the line holds it.
 KR_LIBRARY_EXPORT QString func_EscapeLogText(const QString& pText);
+
+// A value from outside as a message names it: whole while it takes at most
+// pRoom characters as the log writes it (an escaped character takes its
+// escape's), else its start within that room, never half a character, and
+// "…".
+KR_LIBRARY_EXPORT QString func_LogValue(const QString& pValue, qsizetype pRoom);
 
 #endif // KR_LOGGING_H

@@ -44,6 +44,39 @@ private slots:
         QCOMPARE(KR_Static::func_FormatLogLine(QtMsgType(type), name.constData(), message, time), line);
     }
 
+    // Every character that changes how a line shows is written escaped, in
+    // the form the other controls take: C0 and DEL, C1, the line and
+    // paragraph separators, the bidirectional marks, embeddings, overrides
+    // and isolates, and the byte order mark. The letters of any script and
+    // the characters beside those ranges are written as they are.
+    void escapes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("C0, DEL, C1, line and paragraph separators")
+            << QStringLiteral("a\x01\x1f\x7f\u0080\u009f\u2028\u2029") << QStringLiteral("a\\x01\\x1f\\x7f\\x80\\x9f\\u2028\\u2029");
+        QTest::newRow("a right-to-left override, its pop and a byte order mark")
+            << QStringLiteral("ARCTIC \u202eETIHW\u202c \ufeffWHITE") << QStringLiteral("ARCTIC \\u202eETIHW\\u202c \\ufeffWHITE");
+        QTest::newRow("embeddings and overrides")
+            << QStringLiteral("\u202a\u202b\u202c\u202d\u202e") << QStringLiteral("\\u202a\\u202b\\u202c\\u202d\\u202e");
+        QTest::newRow("isolates") << QStringLiteral("\u2066\u2067\u2068\u2069") << QStringLiteral("\\u2066\\u2067\\u2068\\u2069");
+        QTest::newRow("left-to-right, right-to-left and Arabic letter marks")
+            << QStringLiteral("\u200e\u200f\u061c") << QStringLiteral("\\u200e\\u200f\\u061c");
+        QTest::newRow("letters of other scripts") << QStringLiteral("Čeština Ωμέγα 石英 حجر אבן")
+                                                  << QStringLiteral("Čeština Ωμέγα 石英 حجر אבן");
+        QTest::newRow("beside the escaped ranges")
+            << QStringLiteral("\u00a0\u061b\u061d\u200d\u2010\u2027\u202f\u2065\ufefc\uff01\U0001F600")
+            << QStringLiteral("\u00a0\u061b\u061d\u200d\u2010\u2027\u202f\u2065\ufefc\uff01\U0001F600");
+    }
+    void escapes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        const QDateTime time(QDate(2026, 12, 10), QTime(8, 15, 2, 431));
+        QCOMPARE(KR_Static::func_FormatLogLine(QtWarningMsg, " Warning", text, time),
+                 QStringLiteral("[08:15:02.431] 10-12-2026 WRN  Warning: ") + written);
+    }
+
     void categoryNamesAndLevels()
     {
         QCOMPARE(QString::fromLatin1(logDebug().categoryName()), QStringLiteral("   Debug"));

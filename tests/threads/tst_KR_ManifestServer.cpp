@@ -1071,6 +1071,57 @@ private slots:
     }
     void fileKinds() { importRow(); }
 
+    // A manifest without its title row, its first line repeated: the line
+    // that refuses it names the lines and what repeats, a long colour by its
+    // start and "…", and writes no character that makes the line show other
+    // than it reads (escaped as the log escapes controls).
+    void refusalLogLine_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("colour"); // as the file holds it
+        QTest::addColumn<QString>("named");  // as the log line names it
+        const QString longColour = QStringLiteral("ARCTIC WHITE ") + QString(99987, u'X');
+        QTest::newRow("a colour of 100,000 characters") << 400 << longColour << longColour.left(199) + QChar(0x2026);
+        QTest::newRow("a colour holding a right-to-left override and a byte order mark")
+            << 401 << QStringLiteral("ARCTIC \u202eETIHW\u202c \ufeffWHITE")
+            << QStringLiteral("ARCTIC \\u202eETIHW\\u202c \\ufeffWHITE");
+    }
+    void refusalLogLine()
+    {
+        QFETCH(int, day);
+        QFETCH(QString, colour);
+        QFETCH(QString, named);
+        const QString name = dmy(var_Today.addDays(day)) + QStringLiteral(" ManifestQuartz.csv");
+        const QString path = var_Folder + QLatin1Char('/') + name;
+        const QString lines = QStringLiteral("P1;7;KITCHEN;%1;Someone;%2;PLANNED\r\nP1;7;UTILITY;%3;Someone;GREY;RELEASED\r\n");
+        drop({{name, (lines.arg(QStringLiteral("R1"), colour, QStringLiteral("R2"))
+                      + lines.arg(QStringLiteral("R3"), colour, QStringLiteral("R4")))
+                         .toUtf8()}});
+
+        // The log file as it stands, and the refusal's line in it.
+        const QByteArray refusal = QStringLiteral(": The csv file {%1} has a line").arg(path).toUtf8();
+        QByteArray log;
+        QString line;
+        const auto logged = [&] {
+            QFile file(var_Run.logFolder() + QLatin1Char('/') + var_Run.logFiles().value(var_Run.logFiles().size() - 1));
+            log = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            for (const QByteArray& raw : log.split('\n')) {
+                if (raw.contains(refusal))
+                    line = QString::fromUtf8(raw);
+            }
+            return !line.isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logged(), 30000);
+        QVERIFY2(line.size() <= 2000, qPrintable(QStringLiteral("a line of %1 characters").arg(line.size())));
+        QCOMPARE(line.mid(line.indexOf(QLatin1String("The csv file"))),
+                 QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 repeats the title row read "
+                                "from its line 1 (TYPE, MINIX_COLOUR and the last field: KITCHEN; %2; PLANNED).")
+                     .arg(path, named));
+        for (const char16_t character : {u'\u202e', u'\u202c', u'\ufeff'})
+            QVERIFY2(!log.contains(QString(QChar(character)).toUtf8()),
+                     qPrintable(QStringLiteral("U+%1 written raw").arg(uint(character), 4, 16, QLatin1Char('0'))));
+    }
+
     // A manifest written slowly, a line at a time: nothing changes while it is
     // written; it is imported once, whole, after the writer stopped. Its last
     // line leaves its colours and status empty: no colours, stored as empty

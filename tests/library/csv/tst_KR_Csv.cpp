@@ -514,6 +514,34 @@ private slots:
             << QByteArray("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS\r\nP7;1;KITCHEN;100270;Harper;NERO;PLANNED\r\n"
                           "PLAN;RUN;TYPE;ORDER NO;CUSTOMER;COLOURS;STATUS\r\n")
             << QStringLiteral("its line 3 repeats the title row read from its line 1 (TYPE and MINIX_COLOUR: TYPE; COLOURS)");
+        // A long value is named by its start and "…": as much of it as 200
+        // characters of the log hold (an escaped control takes its escape's),
+        // never half a character.
+        const auto firstAgain = [](const QString& pType, const QString& pColour, const QString& pStatus) {
+            const QString first = QStringLiteral("P7;1;%1;%4;Harper;%2;%3\r\n").arg(pType, pColour, pStatus);
+            return (first.arg(QStringLiteral("100280")) + QStringLiteral("P7;1;UTILITY;100281;Lowe;NERO BLACK;RELEASED\r\n")
+                    + first.arg(QStringLiteral("100282")))
+                .toUtf8();
+        };
+        const QString named = QStringLiteral("its line 3 repeats the title row read from its line 1 (TYPE, MINIX_COLOUR and the "
+                                             "last field: %1; %2; %3)");
+        const QString cut = QStringLiteral("\u2026");
+        const QString kitchen = QStringLiteral("KITCHEN");
+        const QString released = QStringLiteral("RELEASED");
+        QTest::newRow("a colour of 200 characters")
+            << firstAgain(kitchen, QString(200, u'W'), released) << named.arg(kitchen, QString(200, u'W'), released);
+        QTest::newRow("a colour of 201 characters")
+            << firstAgain(kitchen, QString(201, u'W'), released)
+            << named.arg(kitchen, QString(199, u'W') + cut, released);
+        QTest::newRow("a colour whose character of two halves stands at the cut")
+            << firstAgain(kitchen, QString(198, u'W') + QStringLiteral("\U0001F600W"), released)
+            << named.arg(kitchen, QString(198, u'W') + cut, released);
+        QTest::newRow("a colour of right-to-left overrides")
+            << firstAgain(kitchen, QString(34, QChar(0x202E)), released)
+            << named.arg(kitchen, QString(33, QChar(0x202E)) + cut, released);
+        QTest::newRow("a type, colour and status of 100,000 characters each")
+            << firstAgain(QString(100000, u'T'), QString(100000, u'C'), QString(100000, u'S'))
+            << named.arg(QString(199, u'T') + cut, QString(199, u'C') + cut, QString(199, u'S') + cut);
     }
     void titleRowAgainNamed()
     {
