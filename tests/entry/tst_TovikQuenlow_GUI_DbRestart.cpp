@@ -53,21 +53,9 @@ class tst_TovikQuenlow_GUI_DbRestart : public QObject
     Mode_Order* order() const { return var_Module->var_Mode_Order.data(); }
 
     // Hands the next frame of the command to the module, as the office program does.
-    bool deliver(int pCommand)
-    {
-        auto frame = var_Peer.nextOf(pCommand, 30000);
-        if (frame)
-            var_Module->func_ExecuteCommand(frame->command, frame->data, -1);
-        return bool(frame);
-    }
+    bool deliver(int pCommand) { return KR_NestingOfficeKit::deliver(var_Peer, var_Module.get(), pCommand); }
 
-    QString boxes() const
-    {
-        QStringList texts;
-        for (const Box& box : var_Boxes)
-            texts << box.title + QStringLiteral(": ") + box.text;
-        return texts.join(QLatin1Char('\n'));
-    }
+    QString boxes() const { return KR_NestingOfficeKit::boxTexts(var_Boxes); }
 
     // What a failure while the database is away may say: one box, with the
     // database's words, and never that an answer did not come.
@@ -159,13 +147,7 @@ private slots:
         QVERIFY(var_Db.useForTests());
 
         const QString instance = uniqueName(QStringLiteral("ors"));
-        QVERIFY(var_Db.exec(QStringLiteral("INSERT INTO instances (name, listen_ip, listen_port, description) VALUES (%1, '127.0.0.1', %3, 'test');"
-                                           "INSERT INTO instance_modules (instance, ord, module_name, database_name) VALUES (%1, 1, 'TovikQuenlow', %2);"
-                                           "INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users;"
-                                           "INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
-                                           "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC';")
-                                .arg(sqlText(instance), sqlText(var_Db.schema()))
-                                .arg(freePort())));
+        QVERIFY(var_Db.addInstance(instance));
 
         const QString ini = var_Dir.filePath(QStringLiteral("module.ini"));
         const QString network = var_Dir.filePath(QStringLiteral("net"));

@@ -1,6 +1,7 @@
 #ifndef KR_NESTINGOFFICEKIT_H
 #define KR_NESTINGOFFICEKIT_H
 
+#include "KR_BoxRecorder.h"
 #include "KR_MessageBox.h"
 #include "KR_ServerTestKit.h"
 #include "KR_Static.h"
@@ -52,6 +53,25 @@ inline TovikQuenlow_GUI_Client* newModule(QMainWindow* pWindow)
     return new TovikQuenlow_GUI_Client(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
                                        TQuenlow_NS::var_DatabaseName);
 }
+// Hands the next frame of pCommand that pPeer receives to pModule, as the
+// office program does; false when none came.
+inline bool deliver(KR_ServerTestKit::TestPeer& pPeer, TovikQuenlow_GUI_Client* pModule, int pCommand)
+{
+    auto frame = pPeer.nextOf(pCommand, 30000);
+    if (frame)
+        pModule->func_ExecuteCommand(frame->command, frame->data, -1);
+    return bool(frame);
+}
+
+// The recorded boxes as "title: text", a line each.
+inline QString boxTexts(const QList<KR_BoxRecorder::Box>& pBoxes)
+{
+    QStringList texts;
+    for (const KR_BoxRecorder::Box& box : pBoxes)
+        texts << box.title + QStringLiteral(": ") + box.text;
+    return texts.join(QLatin1Char('\n'));
+}
+
 // Starts the server program of pInstance on the schema pDatabase, reached on
 // the local port pDbPort when one is given (a proxy's); false with its
 // console text when it does not come to listen.

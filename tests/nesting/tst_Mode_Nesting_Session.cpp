@@ -84,21 +84,9 @@ class tst_Mode_Nesting_Session : public QObject
     Mode_Nesting* page() const { return var_Module->var_Mode_Nesting.data(); }
 
     // Hands the next frame of the command to the module, as the office program does.
-    bool deliver(int pCommand)
-    {
-        auto frame = var_Peer.nextOf(pCommand, 30000);
-        if (frame)
-            var_Module->func_ExecuteCommand(frame->command, frame->data, -1);
-        return bool(frame);
-    }
+    bool deliver(int pCommand) { return KR_NestingOfficeKit::deliver(var_Peer, var_Module.get(), pCommand); }
 
-    QString boxes() const
-    {
-        QStringList texts;
-        for (const Box& box : var_Boxes)
-            texts << box.title + QStringLiteral(": ") + box.text;
-        return texts.join(QLatin1Char('\n'));
-    }
+    QString boxes() const { return KR_NestingOfficeKit::boxTexts(var_Boxes); }
 
     QStringList column(const QString& pSql)
     {

@@ -7,6 +7,8 @@
 // stopped by its recorded process id, and a watcher stops it should the
 // test end without doing so.
 
+#include "KR_ServerTestKit.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
@@ -67,6 +69,21 @@ public:
         return first.isEmpty() ? QVariant() : QVariant(first);
     }
     bool exec(const QString& pSql) const { return db({QStringLiteral("client"), QStringLiteral("-e"), pSql}, nullptr, 30000); }
+
+    // The server instance pInstance on 127.0.0.1 and a port of its own
+    // choice, with the module on this schema and every user of the plant on
+    // it (the PLCs without the module).
+    bool addInstance(const QString& pInstance) const
+    {
+        const QString instance = KR_ServerTestKit::sqlText(pInstance);
+        const QString schema = KR_ServerTestKit::sqlText(var_Schema);
+        return exec(QStringLiteral("INSERT INTO instances (name, listen_ip, listen_port, description) VALUES (%1, '127.0.0.1', 0, 'test');"
+                                   "INSERT INTO instance_modules (instance, ord, module_name, database_name) VALUES (%1, 1, 'TovikQuenlow', %2);"
+                                   "INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users;"
+                                   "INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
+                                   "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC';")
+                        .arg(instance, schema));
+    }
 
     // The tests' variables of this database (host, port, schema, the tests'
     // own account, the socket) set in this process, so that the tests'

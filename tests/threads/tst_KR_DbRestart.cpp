@@ -96,14 +96,8 @@ private slots:
         var_Run.instance = uniqueName(QStringLiteral("rs"));
         var_Run.database = var_Db.schema();
         var_Run.dbPort = var_Db.port();
-        const QString instance = sqlText(var_Run.instance);
-        QVERIFY(var_Db.exec(QStringLiteral("INSERT INTO instances (name, listen_ip, listen_port, description) VALUES (%1, '127.0.0.1', 0, 'test');"
-                                    "INSERT INTO instance_modules (instance, ord, module_name, database_name) VALUES (%1, 1, 'TovikQuenlow', %2);"
-                                    "INSERT INTO user_instances (user_name, instance) SELECT user_name, %1 FROM users;"
-                                    "INSERT INTO user_modules (user_name, instance, ord, module_name, database_name) "
-                                    "SELECT user_name, %1, 1, 'TovikQuenlow', %2 FROM users WHERE user_type <> 'PLC';"
-                                    "UPDATE module_settings SET `value` = '500' WHERE `key` = 'TIMERS/STOCK_THREAD/SlabStock';")
-                         .arg(instance, sqlText(var_Db.schema()))));
+        QVERIFY(var_Db.addInstance(var_Run.instance));
+        QVERIFY(var_Db.exec(QStringLiteral("UPDATE module_settings SET `value` = '500' WHERE `key` = 'TIMERS/STOCK_THREAD/SlabStock';")));
         var_Run.writeFiles();
         const QString network = var_Dir.filePath(QStringLiteral("network"));
         QProcess script;
