@@ -351,11 +351,6 @@ QString KR_StatusLine::func_ShownText() const
     return func_FitText(text(), fontMetrics(), func_TextRoom().width(), var_OutcomeLast);
 }
 
-QString KR_StatusLine::func_KeepStart(const QString& pText, const QFontMetrics& pMetrics, int pWidth)
-{
-    return ::func_KeepStart(pText, pMetrics, pWidth);
-}
-
 int KR_StatusLine::func_WordsWidth() const
 {
     // The text as its cuts leave it when every path is "…".

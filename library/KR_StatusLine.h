@@ -41,11 +41,6 @@ public:
     void func_SetShortStates(const QStringList& pStates);
     // What the line shows of its text at its width and font now.
     QString func_ShownText() const;
-    // What of a text of words that does not fit pWidth px in pMetrics shows
-    // when it keeps its start: whole words, those at its end giving way
-    // first, with "…" after the last that stays ("…" alone when not even
-    // its first word fits), as the line cuts a message.
-    static QString func_KeepStart(const QString& pText, const QFontMetrics& pMetrics, int pWidth);
 
     // The width that shows the words of its text whole, each path in it
     // "…" (the whole text's when it has no path): the room it is given

@@ -1,7 +1,5 @@
 #include "KR_Delegate_Base.h"
 
-#include "KR_StatusLine.h"
-
 #include <QApplication>
 #include <QDate>
 #include <QFontMetrics>
@@ -46,6 +44,25 @@ int shownRoom(const QStyleOptionViewItem& pOption, const QModelIndex& pIndex)
         return width;
     return qMin(width, view->viewport()->width() - (pOption.rect.left() + columns->offset()));
 }
+
+// A text of words that does not fit pWidth px in pMetrics, kept from its
+// start: whole words, those at its end giving way first, with "…" after the
+// last that stays ("…" alone when not even its first word fits). A note is
+// free text: no word of it holds another to it, so a "Reason:" in it gives
+// way as any other word does.
+QString keepStartWords(const QString& pText, const QFontMetrics& pMetrics, int pWidth)
+{
+    const QChar mark(0x2026);
+    for (qsizetype at = pText.size() - 1; at > 0; --at) {
+        // The end of each run of white space, from the last.
+        if (!pText.at(at - 1).isSpace() || pText.at(at).isSpace())
+            continue;
+        const QString kept = pText.left(at) + mark;
+        if (pMetrics.horizontalAdvance(kept) <= pWidth)
+            return kept;
+    }
+    return QString(mark);
+}
 } // namespace
 
 bool func_IsUserCheckable(const QModelIndex& pIndex)
@@ -73,7 +90,7 @@ QString func_ShownText(const CellText& pText)
                                    [](QChar pChar) { return pChar.isSpace(); });
     if (!words)
         return metrics.elidedText(pText.var_Text, Qt::ElideMiddle, width);
-    const QString kept = KR_StatusLine::func_KeepStart(pText.var_Text, metrics, width);
+    const QString kept = keepStartWords(pText.var_Text, metrics, width);
     return metrics.horizontalAdvance(kept) <= width ? kept : QString();
 }
 

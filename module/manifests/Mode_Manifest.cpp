@@ -58,6 +58,8 @@ constexpr int R8 = Qt::UserRole + 8;
 constexpr int R9 = Qt::UserRole + 9;
 constexpr int R10 = Qt::UserRole + 10;
 constexpr int R11 = Qt::UserRole + 11;
+// The tree's last column: the suspended orders' notes.
+constexpr int COLUMN_NOTES = 7;
 
 const QString kTimeFormat = QStringLiteral("[HH:mm:ss] dd-MM-yyyy");
 // How the parts pane shows the chosen order's date.
@@ -456,7 +458,7 @@ void Mode_Manifest::func_InicializeMode()
     var_TView_Manifests->setItemDelegateForColumn(0, var_Delegate_Root);
     for (int column : {1, 2, 3, 5, 6, 7})
         var_TView_Manifests->setItemDelegateForColumn(column, var_Delegate_Rect);
-    var_TView_Manifests->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    func_FitTreeColumns();
     var_TView_Manifests->setEnabled(true);
     var_TView_Manifests->sortByColumn(0, Qt::AscendingOrder);
 
@@ -847,7 +849,7 @@ void Mode_Manifest::slot_BlkReSizeTable_Manifested(bool pBegin, int pVisibleRows
         var_TView_Manifests->setEnabled(false);
         var_TView_Manifests->header()->setSectionResizeMode(QHeaderView::Fixed);
     } else {
-        var_TView_Manifests->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        func_FitTreeColumns();
         var_TView_Manifests->setEnabled(true);
     }
 }
@@ -946,15 +948,31 @@ void Mode_Manifest::func_KeepOrderWhole()
 
 void Mode_Manifest::func_ExpandedManifest(const QModelIndex& pIndex)
 {
-    if (!var_CBox_ExpandJustOneManifest->isChecked())
-        return;
-    QAbstractItemModel* model = var_TView_Manifests->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
-        if (index != pIndex.siblingAtColumn(0))
-            var_TView_Manifests->collapse(index);
+    if (var_CBox_ExpandJustOneManifest->isChecked()) {
+        QAbstractItemModel* model = var_TView_Manifests->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index != pIndex.siblingAtColumn(0))
+                var_TView_Manifests->collapse(index);
+        }
     }
-    var_TView_Manifests->header()->resizeSections(QHeaderView::ResizeToContents);
+    // The orders shown now may hold a longer note.
+    func_FitTreeColumns();
+}
+
+void Mode_Manifest::func_FitTreeColumns()
+{
+    QHeaderView* header = var_TView_Manifests->header();
+    const int notes = header->count() > COLUMN_NOTES ? header->sectionSize(COLUMN_NOTES) : 0;
+    header->resizeSections(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    if (header->count() <= COLUMN_NOTES)
+        return;
+    // The notes column is as wide as its contents too, and keeps a greater
+    // width it had: the user may widen it, and the page never narrows it.
+    header->setSectionResizeMode(COLUMN_NOTES, QHeaderView::Interactive);
+    if (header->sectionSize(COLUMN_NOTES) < notes)
+        header->resizeSection(COLUMN_NOTES, notes);
 }
 
 void Mode_Manifest::slot_CBox_ExpandJustOneManifest(int pValue)
@@ -968,7 +986,7 @@ void Mode_Manifest::slot_OnOff_NestingMode(bool pValue)
     var_TView_Manifests->setEnabled(false);
     var_TView_Manifests->header()->setSectionResizeMode(QHeaderView::Fixed);
     var_Model_Manifests->func_SetCheckable(pValue);
-    var_TView_Manifests->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    func_FitTreeColumns();
     var_TView_Manifests->setEnabled(true);
 
     slot_BlkReSizeTable_Parts(true, 0);

@@ -213,6 +213,9 @@ private:
     void func_FillManifests(Manifests::ManifestPack* pPack);
     void func_FillActivity(Manifests::ActivityPack* pPack);
     void func_ExpandedManifest(const QModelIndex& pIndex);
+    // Sizes the tree's columns to their contents; the notes column keeps a
+    // width the user has made wider.
+    void func_FitTreeColumns();
     void func_BuildDateMenu(QMenu* pMenu, const QModelIndex& pIndex);
     void func_BuildOrderMenu(QMenu* pMenu, const QModelIndex& pIndex);
     QAction* func_AddMenuAction(QMenu* pMenu, const QString& pIcon, const QString& pText);

@@ -239,6 +239,9 @@ void Ui_Mode_Manifest::setupUi(QWidget* pForm)
     var_TView_Manifests->setUniformRowHeights(true);
     var_TView_Manifests->setSortingEnabled(true);
     var_TView_Manifests->header()->setCascadingSectionResizes(true);
+    // The last column (the notes) is as wide as its contents, as the others
+    // are, not what the others leave of the tree: the tree scrolls sideways.
+    var_TView_Manifests->header()->setStretchLastSection(false);
     var_Splitter->addWidget(var_TView_Manifests);
 
     var_PartsPane = new QWidget(var_Splitter);

@@ -193,19 +193,32 @@ private slots:
     // a "…" to that of the whole note: it keeps its start (who and why) in
     // whole words with "…" after the last, never a part of a word or of a
     // time, and loses no more words than its room lacks, drawn within its
-    // box and its cell. Its tooltip holds the whole note. (An order's
-    // number, one word, keeps its middle cut: longKey.)
+    // box and its cell; a note is free text, so a "Reason:" in it binds no
+    // words before it. Its tooltip holds the whole note. (An order's number,
+    // one word, keeps its middle cut: longKey.)
+    void noteCut_data()
+    {
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<QString>("reads");
+        QTest::newRow("a wait") << "Waiting for the customer's template"
+                                << "Olivia Office - Waiting for the customer's template - \u2026";
+        QTest::newRow("a reason") << "Reason: the customer's template is late" << "Olivia Office - \u2026";
+        QTest::newRow("a reason after a wait") << "Waiting for the template. Reason: it is late"
+                                               << "Olivia Office - Waiting \u2026";
+    }
     void noteCut()
     {
+        QFETCH(QString, details);
+        QFETCH(QString, reads);
         QStandardItem* notes = var_Model->itemFromIndex(var_Order->index().siblingAtColumn(7));
         notes->setData(2, Qt::UserRole);
         notes->setData(QString("Olivia Office"), Qt::UserRole + 8);
-        notes->setData(QString("Waiting for the customer's template"), Qt::UserRole + 9);
+        notes->setData(details, Qt::UserRole + 9);
         notes->setData(QDateTime(QDate(2026, 12, 16), QTime(9, 14, 18), Qt::UTC), Qt::UserRole + 10);
         KR_Delegate_Rect delegate;
         const QModelIndex index = proxyIndex(var_Order, 7);
         const QString whole = index.data(Qt::UserRole + 2).toStringList().value(1);
-        QVERIFY2(whole.startsWith("Olivia Office - Waiting for the customer's template - ["), qPrintable(whole));
+        QVERIFY2(whole.startsWith("Olivia Office - " + details + " - ["), qPrintable(whole));
         QCOMPARE(index.data(Qt::ToolTipRole).toString(), whole);
 
         const int natural = delegate.sizeHint(option(0), index).width();
@@ -233,15 +246,15 @@ private slots:
                 while (next < whole.size() && whole.at(next).isSpace())
                     ++next;
                 const QString more = next < whole.size() ? whole.left(next) + QChar(0x2026) : whole;
-                QVERIFY2(metrics.horizontalAdvance(more) > note.var_TextRect.width(), qPrintable(at));
+                QVERIFY2(metrics.horizontalAdvance(more) > note.var_TextRect.width(),
+                         qPrintable(at + QStringLiteral(", where \"%1\" fits").arg(more)));
             }
             if (shownAt.isEmpty() || shownAt.last() != shown)
                 shownAt << shown;
         }
         QCOMPARE(shownAt.first(), QString(QChar(0x2026)));
         QCOMPARE(shownAt.last(), whole);
-        QVERIFY2(shownAt.contains("Olivia Office - Waiting for the customer's template - \u2026"),
-                 qPrintable(shownAt.join(" | ")));
+        QVERIFY2(shownAt.contains(reads), qPrintable(shownAt.join(" | ")));
     }
 
     void noTexts()

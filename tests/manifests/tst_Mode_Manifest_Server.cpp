@@ -6,17 +6,24 @@
 #include "Dialog_DownloadProjects_Info.h"
 #include "Dialog_Errors_Order.h"
 #include "Dialog_Rework.h"
+#include "Dock_FordersView.h"
+#include "Dock_SlabsStock.h"
 #include "KR_BoxRecorder.h"
+#include "KR_ManifestKeysCheck.h"
 #include "KR_MessageBox.h"
 #include "KR_Model_Manifests.h"
 #include "KR_ServerTestKit.h"
 #include "KR_Static.h"
 #include "KR_TestDb.h"
 #include "Mode_Manifest.h"
+#include "StatusBar_Docks.h"
+#include "StatusBar_Modes.h"
 #include "TQuenlow_NS.h"
 #include "TovikQuenlow_GUI_Client.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
@@ -25,6 +32,7 @@
 #include <QSqlQuery>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -38,6 +46,31 @@ using KR_BoxRecorder::Box;
 namespace
 {
 const int U = Qt::UserRole;
+
+// The programs' own look (Fusion, 8 points, the default style sheet) until
+// the guard ends.
+auto programLook()
+{
+    const QFont font = QApplication::font();
+    QFont small = font;
+    small.setPointSize(8);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(small);
+    QFile sheet(qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/resources/stylesheets/default.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    return qScopeGuard([font]() {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(font);
+    });
+}
+
+// Runs the layout requests posted so far, and those they post in turn.
+void settleLayouts()
+{
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 } // namespace
 
 class tst_Mode_Manifest_Server : public QObject
@@ -123,6 +156,52 @@ class tst_Mode_Manifest_Server : public QObject
     {
         auto answer = deliver(TQuenlow_NS::MANIFEST_DOWNLOAD);
         return answer && answer->data.startsWith("1|");
+    }
+
+    // How the tree shows an order's note, its NOTES cell scrolled into view
+    // as the user scrolls sideways to it; empty when the badge and the
+    // note's start, in whole words, are drawn within the tree's viewport.
+    QString noteUnread(const QModelIndex& pNotes) const
+    {
+        QTreeView* tree = page()->var_TView_Manifests;
+        settleLayouts();
+        tree->scrollTo(pNotes);
+        // The option the tree paints the cell with.
+        QStyleOptionViewItem option;
+        option.initFrom(tree);
+        option.font = tree->font();
+        option.widget = tree;
+        option.rect = tree->visualRect(pNotes);
+        QList<Manifests::CellText> texts;
+        page()->var_Delegate_Rect->func_LayoutTexts(option, pNotes, &texts);
+        if (texts.size() != 2)
+            return QStringLiteral("%1 texts").arg(texts.size());
+        const Manifests::CellText& note = texts.at(1);
+        const QString shown = Manifests::func_ShownText(note);
+        const QFontMetrics metrics(note.var_Font);
+        // What of the drawn note the viewport shows, in whole words.
+        const int viewport = tree->viewport()->width();
+        const int left = option.rect.left() + note.var_TextRect.left();
+        const int room = std::min(viewport, option.rect.left() + note.var_TextRect.right() + 1) - left;
+        QString read;
+        for (qsizetype at = 1; at <= shown.size(); ++at) {
+            if ((at == shown.size() || shown.at(at).isSpace()) && metrics.horizontalAdvance(shown.left(at)) <= room)
+                read = shown.left(at);
+        }
+        const QRect badge = texts.at(0).var_BoxRect.translated(option.rect.topLeft());
+        const QString wrong = KR_ManifestKeysCheck::cutWrong(note.var_Text, shown);
+        if (badge.left() >= 0 && badge.right() < viewport && left >= 0 && wrong.isEmpty()
+            && !read.remove(QChar(0x2026)).trimmed().isEmpty())
+            return QString();
+        return QStringLiteral("%1 at %2..%3, \"%4\" drawn \"%5\" from %6, of which \"%7\" reads, in a viewport of %8 px%9")
+            .arg(texts.at(0).var_Text)
+            .arg(badge.left())
+            .arg(badge.right())
+            .arg(note.var_Text, shown)
+            .arg(left)
+            .arg(read)
+            .arg(viewport)
+            .arg(wrong.isEmpty() ? QString() : QStringLiteral(": ") + wrong);
     }
 
 private slots:
@@ -216,6 +295,75 @@ private slots:
         QVERIFY(deliver(TQuenlow_NS::REWORKS_STATUS_AUTOUPDATE));
         QCOMPARE(page()->var_ManifestUpdateStatus_Msg->text(), QStringLiteral("MANUAL (from CSV)"));
         QCOMPARE(page()->var_ReworksUpdateStatus_Msg->text(), QStringLiteral("MANUAL (from CSV)"));
+    }
+
+    // The demo plant's suspended order 100241 in the tree beside both docks,
+    // on an office screen and then on a laptop's, in the program's look: its
+    // NOTES column is as wide as its contents, so that scrolled sideways to
+    // it the tree shows the SUSPENDED badge and beside it the note's start
+    // in whole words, the whole note in the cell's tooltip; a drag of the
+    // column's header edge widens it, and the width the user gave it stays
+    // when the tree's rows are laid out again. The window and the docks
+    // stay from one screen to the next, and are as they were after the last.
+    void suspendedNoteReads_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("last");
+        QTest::newRow("office, 1920x1080") << QSize(1920, 1080) << false;
+        QTest::newRow("laptop, 1366x768") << QSize(1366, 768) << true;
+    }
+    void suspendedNoteReads()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, last);
+        const auto look = programLook();
+        StatusBar_Docks* docks = var_Module->var_StatusBar_Docks;
+        QTreeView* tree = page()->var_TView_Manifests;
+        const auto restore = qScopeGuard([&]() {
+            tree->collapseAll();
+            page()->var_Filter_FinishedOrders->setChecked(false);
+            if (last) {
+                docks->var_Button_Stock->setChecked(false);
+                docks->var_Button_Folders->setChecked(false);
+                var_Window.resize(1400, 800);
+            }
+        });
+        var_Window.resize(screen);
+        emit var_Module->signal_SelectMode(StatusBar_Modes::MODE_MANIFEST);
+        docks->var_Button_Stock->setChecked(true);
+        docks->var_Button_Folders->setChecked(true);
+        QTRY_VERIFY_WITH_TIMEOUT(var_Module->var_Dock_SlabsStock->isVisible() && var_Module->var_Dock_FordersView->isVisible(),
+                                 10000);
+        // Today's demo orders are nested: finished orders are shown.
+        page()->var_Filter_FinishedOrders->setChecked(true);
+        const QDate today = QDate::currentDate();
+        tree->expand(dateIndex(today));
+        const QModelIndex notes = orderIndex(today, QStringLiteral("100241")).siblingAtColumn(7);
+        QVERIFY(notes.isValid());
+        const QStringList texts = notes.data(U + 2).toStringList();
+        QCOMPARE(texts.value(0), QStringLiteral("SUSPENDED"));
+        QVERIFY2(texts.value(1).startsWith(QStringLiteral("Olivia Office - Waiting for the customer's template - [")),
+                 qPrintable(texts.value(1)));
+        QCOMPARE(notes.data(Qt::ToolTipRole).toString(), texts.value(1));
+        QTRY_COMPARE_WITH_TIMEOUT(noteUnread(notes), QString(), 10000);
+
+        // The user scrolls to the column's right edge and drags it 80 px wider.
+        QHeaderView* header = tree->header();
+        tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());
+        const int before = header->sectionSize(7);
+        const int edge = header->sectionViewportPosition(7) + before - 1;
+        QVERIFY2(edge < header->viewport()->width(), qPrintable(QStringLiteral("edge at %1").arg(edge)));
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QTest::mouseMove(header->viewport(), QPoint(edge + 80, y));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 80, y));
+        QTRY_COMPARE_WITH_TIMEOUT(header->sectionSize(7), before + 80, 10000);
+        // The tree lays its rows out again: another date opened, then today's.
+        tree->expand(dateIndex(today.addDays(1)));
+        tree->expand(dateIndex(today));
+        settleLayouts();
+        QTRY_COMPARE_WITH_TIMEOUT(header->sectionSize(7), before + 80, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(noteUnread(notes), QString(), 10000);
     }
 
     // A manifest file imported by the server appears after its broadcast;
