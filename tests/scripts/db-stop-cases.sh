@@ -29,7 +29,31 @@ finish() {
 }
 trap finish EXIT
 
-port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+# A port nothing listens on, below the range the system gives outgoing
+# connections: a port picked from that range may be taken by any connection
+# of the machine before the database binds it.
+free_port() {
+    python3 - <<'PY'
+import random, socket
+with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+    low = int(f.read().split()[0])
+for _ in range(200):
+    port = random.randrange(10000, max(low, 10001))
+    with socket.socket() as s:
+        try:
+            s.bind(("127.0.0.1", port))
+        except OSError:
+            continue
+    print(port)
+    break
+else:
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        print(s.getsockname()[1])
+PY
+}
+
+port="$(free_port)"
 first="$work/first"
 second="$work/second"
 failed=0
@@ -123,7 +147,7 @@ fi
 # deleted under its database: "stop" named the same way still finds it.
 stop_deleted_as_named() {
     local row="$1" named="$2" remove="$3" row_port row_pid status=0
-    row_port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+    row_port="$(free_port)"
     if ! KR_DB_DIR="$named" KR_DB_PORT="$row_port" bash "$db" start > "$work/out" 2>&1; then
         fail "$row: it did not start"
         return
@@ -148,7 +172,7 @@ stop_deleted_as_named symbolic_link "$work/linked" "$work/target"
 
 # A folder named relative to where the script runs starts there, and a stop
 # of the same relative name from elsewhere leaves it running.
-other_port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+other_port="$(free_port)"
 mkdir -p "$work/here" "$work/elsewhere"
 other=""
 if (cd "$work/here" && KR_DB_DIR=relative KR_DB_PORT="$other_port" bash "$db" start) > "$work/out" 2>&1; then

@@ -14,6 +14,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,9 +28,25 @@ public:
     explicit KR_OwnDatabase(const QString& pSchema) : var_Schema(pSchema)
     {
         var_Folder = var_Dir.filePath(QStringLiteral("db"));
+        var_Port = freePort();
+    }
+
+    // A port nothing listens on, below the range the system gives outgoing
+    // connections: the database is stopped and started again on its port,
+    // and a port of that range may be taken meanwhile by any connection of
+    // the machine.
+    static int freePort()
+    {
+        QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+        const int low = range.open(QIODevice::ReadOnly) ? range.readAll().simplified().split(' ').value(0).toInt() : 0;
+        for (int attempt = 0; low > 10001 && attempt < 200; ++attempt) {
+            QTcpServer probe;
+            const int port = 10000 + QRandomGenerator::global()->bounded(low - 10000);
+            if (probe.listen(QHostAddress::LocalHost, quint16(port)))
+                return port;
+        }
         QTcpServer probe;
-        if (probe.listen(QHostAddress::LocalHost, 0))
-            var_Port = probe.serverPort();
+        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
     }
 
     bool isValid() const { return var_Dir.isValid() && var_Port > 0; }
