@@ -1,3 +1,4 @@
+#include "KR_ProgramLook.h"
 #include "Dock_FordersView.h"
 #include "Dock_SlabsStock.h"
 #include "KR_FoldersView_Proxy.h"
@@ -105,23 +106,7 @@ void programStatusBar(QMainWindow& pWindow)
     bar->setContentsMargins(10, 0, 10, 2);
 }
 
-// The programs' own look (Fusion, 8 points, the default style sheet) until
-// the guard ends.
-auto programLook()
-{
-    const QFont font = QApplication::font();
-    QFont small = font;
-    small.setPointSize(8);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(small);
-    QFile sheet(qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/resources/stylesheets/default.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
-    return qScopeGuard([font]() {
-        qApp->setStyleSheet(QString());
-        QApplication::setFont(font);
-    });
-}
+using KR_ProgramLook::programLook;
 
 // The terminal module of the kind ("LINE", "CNC", "INFO"; any other: the empty one).
 KR_ClientModuleBase* terminalModule(const QString& pKind)

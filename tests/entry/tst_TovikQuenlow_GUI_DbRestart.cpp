@@ -69,17 +69,7 @@ class tst_TovikQuenlow_GUI_DbRestart : public QObject
         return once;
     }
 
-    // Tomorrow's demo parts that have drawings, and today's part on the
-    // "NOT NESTED" slab.
-    static Nesting::KR_MAP_MANIFESTS toNest()
-    {
-        const QDate today = QDate::currentDate();
-        Nesting::KR_MAP_MANIFESTS map;
-        map[today.addDays(1)][QStringLiteral("100250")] = QStringList{"A", "U1"};
-        map[today.addDays(1)][QStringLiteral("100251")] = QStringList{"A"};
-        map[today][QStringLiteral("100242")] = QStringList{"A"};
-        return map;
-    }
+    static Nesting::KR_MAP_MANIFESTS toNest() { return KR_NestingOfficeKit::demoParts(); }
 
     // Reserve for Nesting, answered by the server; the rows loaded.
     int reserve()
@@ -140,9 +130,7 @@ private slots:
     {
         KR_REQUIRE_DB();
         QVERIFY(var_Dir.isValid());
-        QVERIFY(var_Db.isValid());
-        QVERIFY(var_Db.start());
-        QVERIFY(var_Db.db({QStringLiteral("demo")}));
+        QVERIFY(var_Db.startDemo());
         // The tests' helpers reach this database from here on.
         QVERIFY(var_Db.useForTests());
 

@@ -3,6 +3,7 @@
 // switching the update modes, checking and downloading projects under the
 // server's lock, order errors and suspension, and reworks.
 
+#include "KR_ProgramLook.h"
 #include "Dialog_DownloadProjects_Info.h"
 #include "Dialog_Errors_Order.h"
 #include "Dialog_Rework.h"
@@ -47,23 +48,7 @@ namespace
 {
 const int U = Qt::UserRole;
 
-// The programs' own look (Fusion, 8 points, the default style sheet) until
-// the guard ends.
-auto programLook()
-{
-    const QFont font = QApplication::font();
-    QFont small = font;
-    small.setPointSize(8);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(small);
-    QFile sheet(qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/resources/stylesheets/default.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
-    return qScopeGuard([font]() {
-        qApp->setStyleSheet(QString());
-        QApplication::setFont(font);
-    });
-}
+using KR_ProgramLook::programLook;
 
 // Runs the layout requests posted so far, and those they post in turn.
 void settleLayouts()

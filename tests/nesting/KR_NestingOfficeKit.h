@@ -53,6 +53,18 @@ inline TovikQuenlow_GUI_Client* newModule(QMainWindow* pWindow)
     return new TovikQuenlow_GUI_Client(nullptr, QStringLiteral("TovikQuenlow"), KR_Static_NS::GUI_CLIENT,
                                        TQuenlow_NS::var_DatabaseName);
 }
+// Tomorrow's demo parts that have drawings, and today's part on the
+// "NOT NESTED" slab: the ones the demo's returned nesting holds.
+inline Nesting::KR_MAP_MANIFESTS demoParts()
+{
+    const QDate today = QDate::currentDate();
+    Nesting::KR_MAP_MANIFESTS map;
+    map[today.addDays(1)][QStringLiteral("100250")] = QStringList{"A", "U1"};
+    map[today.addDays(1)][QStringLiteral("100251")] = QStringList{"A"};
+    map[today][QStringLiteral("100242")] = QStringList{"A"};
+    return map;
+}
+
 // Hands the next frame of pCommand that pPeer receives to pModule, as the
 // office program does; false when none came.
 inline bool deliver(KR_ServerTestKit::TestPeer& pPeer, TovikQuenlow_GUI_Client* pModule, int pCommand)

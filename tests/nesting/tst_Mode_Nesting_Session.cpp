@@ -119,17 +119,7 @@ class tst_Mode_Nesting_Session : public QObject
         return deliver(TQuenlow_NS::MANIFEST_JOB_NESTING);
     }
 
-    // Tomorrow's demo parts that have drawings, and today's part on the
-    // "NOT NESTED" slab: the ones the demo's returned nesting holds.
-    Nesting::KR_MAP_MANIFESTS toNest() const
-    {
-        const QDate today = QDate::currentDate();
-        Nesting::KR_MAP_MANIFESTS map;
-        map[today.addDays(1)][QStringLiteral("100250")] = QStringList{"A", "U1"};
-        map[today.addDays(1)][QStringLiteral("100251")] = QStringList{"A"};
-        map[today][QStringLiteral("100242")] = QStringList{"A"};
-        return map;
-    }
+    static Nesting::KR_MAP_MANIFESTS toNest() { return KR_NestingOfficeKit::demoParts(); }
 
 private slots:
     void initTestCase()

@@ -153,6 +153,9 @@ public:
         return QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), watch});
     }
 
+    // The database started with the schema and the demo plant.
+    bool startDemo() const { return isValid() && start() && db({QStringLiteral("demo")}); }
+
     // Stops the database by its recorded process id and waits for its end.
     bool stop() const
     {

@@ -89,9 +89,7 @@ private slots:
     {
         KR_REQUIRE_DB();
         QVERIFY(var_Dir.isValid());
-        QVERIFY(var_Db.isValid());
-        QVERIFY(var_Db.start());
-        QVERIFY(var_Db.db({QStringLiteral("demo")}));
+        QVERIFY(var_Db.startDemo());
 
         var_Run.instance = uniqueName(QStringLiteral("rs"));
         var_Run.database = var_Db.schema();
