@@ -12,15 +12,44 @@
 #include "TQuenlow_Registry.h"
 #include "TQuenlow_SlabStock.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QSqlDatabase>
 
 #include <functional>
+#include <utility>
 
 namespace TQuenlow_NS
 {
 namespace
 {
 const QString connectionName() { return QStringLiteral("MySQL_TovikQuenlow"); }
+
+// The failures said so far in a load of several models (null outside one):
+// a failure they share, the database out of reach, is said once.
+QStringList* var_SaidInLoad = nullptr;
+
+// The window a failure shows above: a dialog of the program that stays on
+// top (it would hide a box of the main window), else the main window; none
+// while the program's windows are disabled or hidden, or without windows.
+QWidget* func_BoxParent()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    QWidget* main = nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (!window->isVisible() || !window->isEnabled() || qobject_cast<QMessageBox*>(window))
+            continue;
+        if (qobject_cast<QDialog*>(window) && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return window;
+        if (!main && qobject_cast<QMainWindow*>(window))
+            main = window;
+    }
+    return main;
+}
 
 // Steps common to every loader: query text, connection, the key's model
 // (created once), the query, the failure box, the close and the headers.
@@ -49,8 +78,11 @@ bool func_Load(QObject* pParent, int pKey, const QString& pView,
     const bool ok = opened && queried;
     if (opened && !ok)
         error = model->func_GetLastError();
-    if (!ok && error.isValid())
-        KR_MessageBox::func_Information(nullptr, QStringLiteral("tmp_MySqlDB"), error.text());
+    if (!ok && error.isValid() && !(var_SaidInLoad && var_SaidInLoad->contains(error.text()))) {
+        if (var_SaidInLoad)
+            var_SaidInLoad->append(error.text());
+        KR_MessageBox::func_Information(func_BoxParent(), QStringLiteral("tmp_MySqlDB"), error.text());
+    }
     db.close();
     for (int section = 0; section < pHeaders.size(); ++section)
         model->setHeaderData(section, Qt::Horizontal, pHeaders.at(section), Qt::EditRole);
@@ -150,6 +182,8 @@ bool func_LoadModel_PartsErrors(QObject* pParent)
 
 void func_LoadOfficeClientModels(QObject* pParent)
 {
+    QStringList said;
+    QStringList* const outer = std::exchange(var_SaidInLoad, &said);
     func_LoadModel_SlabsStock(pParent, LOADER_OFFICE_CLIENT);
     func_LoadModel_PartTypes(pParent);
     func_LoadModel_MachiningLayers(pParent, LOADER_OFFICE_CLIENT);
@@ -157,5 +191,6 @@ void func_LoadOfficeClientModels(QObject* pParent)
     func_LoadModel_NestedSlabsFeeder(pParent);
     func_LoadModel_OrdersErrors(pParent);
     func_LoadModel_PartsErrors(pParent);
+    var_SaidInLoad = outer;
 }
 } // namespace TQuenlow_NS

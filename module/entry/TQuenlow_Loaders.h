@@ -10,7 +10,8 @@ class QObject;
 // The lookup model loaders of the GUI modules: each fills one key of the
 // registry from its view on the connection "MySQL_TovikQuenlow" and derives
 // the module-wide lists read elsewhere. The module object is the parent of
-// the models it creates; a query failure is shown in the box "tmp_MySqlDB".
+// the models it creates; a query failure is shown in the box "tmp_MySqlDB",
+// above the window in use.
 namespace TQuenlow_NS
 {
 // Which copy of a loader runs: the office client's or a terminal's.
@@ -33,7 +34,8 @@ TQUENLOW_EXPORT bool func_LoadModel_TapHoleDiameters(QObject* pParent);
 TQUENLOW_EXPORT bool func_LoadModel_NestedSlabsFeeder(QObject* pParent);
 TQUENLOW_EXPORT bool func_LoadModel_OrdersErrors(QObject* pParent);
 TQUENLOW_EXPORT bool func_LoadModel_PartsErrors(QObject* pParent);
-// The office client's seven loaders in their order.
+// The office client's seven loaders in their order; a failure several of
+// them meet (the database out of reach) is said once.
 TQUENLOW_EXPORT void func_LoadOfficeClientModels(QObject* pParent);
 } // namespace TQuenlow_NS
 

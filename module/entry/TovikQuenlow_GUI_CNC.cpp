@@ -81,6 +81,6 @@ void TovikQuenlow_GUI_CNC::func_ReconnectingServer(bool pConnected)
     // goes out until the server has accepted the terminal again.
     if (var_Mode_Terminal)
         var_Mode_Terminal->func_ReconnectingServer(pConnected);
-    if (pConnected)
-        func_ReloadData();
+    // The lookup models are reloaded by the acceptance that follows
+    // (func_ReloadData), once: not here as well.
 }

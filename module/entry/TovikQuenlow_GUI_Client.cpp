@@ -431,7 +431,8 @@ void TovikQuenlow_GUI_Client::func_ReconnectingServer(bool pConnected)
 {
     if (!pConnected)
         return;
-    TQuenlow_NS::func_LoadOfficeClientModels(this);
+    // The lookup models are reloaded by the acceptance that follows
+    // (func_ReloadData), once: not here as well.
     if (var_Mode_Order)
         var_Mode_Order->func_ReconnectingServer();
     if (var_Mode_Nesting)

@@ -98,8 +98,8 @@ void TovikQuenlow_GUI_Line::func_ReconnectingServer(bool pConnected)
     // goes out until the server has accepted the terminal again.
     if (var_Mode_Terminal)
         var_Mode_Terminal->func_ReconnectingServer(pConnected);
-    if (pConnected)
-        func_ReloadData();
+    // The lookup models are reloaded by the acceptance that follows
+    // (func_ReloadData), once: not here as well.
 }
 
 void TovikQuenlow_GUI_Line::func_SetLastProgramToPLC(const QString& pProgram)

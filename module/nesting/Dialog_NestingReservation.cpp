@@ -72,8 +72,11 @@ void Dialog_NestingReservation::func_SetNotLoaded(const QString& pReason)
 {
     var_AnswerWait->func_Stop();
     var_Answered = true;
-    var_PBar->setRange(0, 1);
-    var_PBar->setValue(0);
+    // A bar that counts keeps the parts listed so far; a busy one stops.
+    if (var_PBar->maximum() == 0) {
+        var_PBar->setRange(0, 1);
+        var_PBar->setValue(0);
+    }
     var_PBar->setFormat(QStringLiteral("Not loaded: %1").arg(pReason));
     var_PBar->setTextVisible(true);
     // The bar is narrow: the whole reason also shows as the tip.

@@ -28,7 +28,7 @@ public:
     // Shows beside each part refused by the server the reason given for it in
     // pReasons (keyed by the part's text); parts without a reason stay as they are.
     void func_SetRefusalReasons(const QMap<QString, QString>& pReasons);
-    // The server answered, but nothing of its answer could be loaded: the
+    // The server answered, but its answer could not be loaded whole: the
     // wait ends and the bar says why (pReason).
     void func_SetNotLoaded(const QString& pReason);
 

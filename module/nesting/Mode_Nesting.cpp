@@ -872,6 +872,7 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     // After a failed call or select nothing more is asked: the parts left read
     // the order's data from the session that filled it, or not at all.
     bool stopped = false;
+    QString stoppedBy;
     QSqlQuery call(db);
     QSqlQuery select(db);
     for (auto date = map.begin(); date != map.end();) {
@@ -890,7 +891,8 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
                 asked = call.exec();
             }
             if (!asked) {
-                failed(call.lastError().text());
+                stoppedBy = call.lastError().text();
+                failed(stoppedBy);
                 stopped = true;
                 break;
             }
@@ -920,7 +922,8 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
                         selected = select.exec();
                     }
                     if (!selected) {
-                        failed(select.lastError().text());
+                        stoppedBy = select.lastError().text();
+                        failed(stoppedBy);
                         stopped = true;
                         break;
                     }
@@ -966,6 +969,10 @@ bool Mode_Nesting::func_ReservationAnswer(QByteArray& pData)
     }
 
     emit signal_Reservation_NoFiles(noFiles);
+    // The parts the failure left unloaded are in none of the window's lists:
+    // its bar says why.
+    if (stopped && var_Dialog_Reservation)
+        var_Dialog_Reservation->func_SetNotLoaded(stoppedBy);
     QByteArray rest;
     TQuenlow_NS::func_BuildManifestMap(map, rest);
     pData = QStringLiteral("%1|0").arg(QString::fromUtf8(rest)).toLocal8Bit();

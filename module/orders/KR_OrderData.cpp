@@ -19,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QWidget>
 
 namespace
 {
@@ -37,11 +38,12 @@ bool inGuiProgram()
     return type >= 2 && type <= 4;
 }
 
-// A box in the GUI programs, a log line elsewhere.
-void reportFailure(const QString& pTitle, const QString& pLogText, const QString& pDetail)
+// A box in the GUI programs, above the page the order data is read for
+// (pOwner's parent), a log line elsewhere.
+void reportFailure(const QObject* pOwner, const QString& pTitle, const QString& pLogText, const QString& pDetail)
 {
     if (inGuiProgram())
-        KR_MessageBox::func_Warning(nullptr, pTitle, pDetail);
+        KR_MessageBox::func_Warning(qobject_cast<QWidget*>(pOwner->parent()), pTitle, pDetail);
     else
         qCWarning(logWarning).noquote() << pLogText.arg(pDetail);
 }
@@ -152,7 +154,7 @@ bool KR_OrderData::func_LoadOrderColours()
                                   .arg(TQuenlow_NS::var_DatabaseName);
     QSqlError openError;
     if (!KR_Static::func_OpenDatabase(database, &openError)) {
-        reportFailure(QStringLiteral("Order Data Fail"), QStringLiteral("Order Data Fail. Detail: %1"),
+        reportFailure(this, QStringLiteral("Order Data Fail"), QStringLiteral("Order Data Fail. Detail: %1"),
                       openError.text());
         return false;
     }
@@ -175,7 +177,7 @@ bool KR_OrderData::func_LoadOrderColours()
     }
     database.close();
     if (!error.isEmpty()) {
-        reportFailure(QStringLiteral("Save Order"), QStringLiteral("Set Order Data Fail. Detail: %1"), error);
+        reportFailure(this, QStringLiteral("Save Order"), QStringLiteral("Set Order Data Fail. Detail: %1"), error);
         return false;
     }
     minix.removeDuplicates();

@@ -38,7 +38,8 @@ public:
     void func_ClearOrderData();
     // The order's colours from the database, as the order system names them
     // and as the slab stock does; the lists are emptied first. False, after
-    // the failure is said, when they could not be read.
+    // the failure is said (above the parent, the page the order is read
+    // for), when they could not be read.
     bool func_LoadOrderColours();
 
     // Error flags per kind (0 sent to fix, 1 fixed by us) for the ids of

@@ -1,4 +1,5 @@
 #include "Dock_SlabsStock.h"
+#include "KR_BoxWatch.h"
 #include "KR_Item_SlabStock_GUI.h"
 #include "KR_MessageBox.h"
 #include "KR_ProxyModel.h"
@@ -12,6 +13,8 @@
 #include "TQuenlow_Registry.h"
 #include "TQuenlow_SlabStock.h"
 
+#include <QDialog>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -37,6 +40,16 @@ class tst_TQuenlow_Loaders : public QObject
             return true;
         qWarning() << pText << query.lastError().text();
         return false;
+    }
+
+    // Every box is recorded in var_Boxes and answered OK.
+    void installRecorder()
+    {
+        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
+                                              QMessageBox::StandardButtons) {
+            var_Boxes << pTitle + QLatin1Char('|') + pText;
+            return QMessageBox::Ok;
+        });
     }
 
     static QList<int> keys()
@@ -74,11 +87,7 @@ private slots:
                  qPrintable(error));
         QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow")).close();
         TQuenlow_NS::var_DatabaseName = var_Schema;
-        KR_MessageBox::func_SetHandler([this](KR_MessageBox::Kind, const QString& pTitle, const QString& pText,
-                                              QMessageBox::StandardButtons) {
-            var_Boxes << pTitle + QLatin1Char('|') + pText;
-            return QMessageBox::Ok;
-        });
+        installRecorder();
     }
 
     void cleanupTestCase()
@@ -235,6 +244,48 @@ private slots:
             QVERIFY2(!TQuenlow_NS::func_GetSqlModel(key)->canFetchMore(), qPrintable(QString::number(key)));
         // Without a connection a model keeps the rows it holds.
         QCOMPARE(TQuenlow_NS::func_GetSqlModel(0)->rowCount() > 0, made || reachable);
+    }
+
+    // The office client's whole load while the database cannot be reached
+    // says it once, above the window the user works in: a dialog that stays
+    // on top, else the main window; while the program's window is disabled
+    // (it loads), in a box of its own that the user can close.
+    void wholeLoadWhileAway_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("the main window") << "main";
+        QTest::newRow("a dialog that stays on top") << "dialog";
+        QTest::newRow("the main window disabled") << "disabled";
+    }
+    void wholeLoadWhileAway()
+    {
+        QFETCH(QString, window);
+        QMainWindow main;
+        main.show();
+        QDialog dialog(&main);
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (window == QLatin1String("dialog"))
+            dialog.show();
+        main.setEnabled(window != QLatin1String("disabled"));
+        QWidget* const parent = window == QLatin1String("main") ? &main
+                                : window == QLatin1String("dialog") ? static_cast<QWidget*>(&dialog)
+                                                                    : nullptr;
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false);
+        const int port = db.port();
+        db.setPort(1);
+        QList<KR_BoxWatch::Shown> shown;
+        {
+            KR_BoxWatch boxes([] {});
+            TQuenlow_NS::func_LoadOfficeClientModels(&var_Module);
+            shown = boxes.shown;
+        }
+        installRecorder();
+        db.setPort(port);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().title, QStringLiteral("tmp_MySqlDB"));
+        QVERIFY2(shown.first().text.contains(QStringLiteral("Can't connect")), qPrintable(shown.first().text));
+        QCOMPARE(shown.first().parent.data(), parent);
+        QVERIFY(shown.first().enabled);
     }
 
     // The slab-stock dock bound to the demo stock.

@@ -721,9 +721,15 @@ private slots:
             QVERIFY(line->var_Label_LastProgram->font().bold());
         }
         if (!keys.isEmpty()) {
+            // Accepted again after a reconnection, the window tells the
+            // module the connection is back, then has it reload its data:
+            // each model is read once, in place.
             KR_SqlQueryModel* model = TQuenlow_NS::func_GetSqlModel(keys.first());
+            QSignalSpy read(model, &KR_SqlQueryModel::signal_UpdateModel);
             module->func_ReconnectingServer(true);
+            module->func_ReloadData();
             QCOMPARE(TQuenlow_NS::func_GetSqlModel(keys.first()), model);
+            QCOMPARE(read.count(QList<QVariant>{true}), 1);
         }
         QVERIFY(module->func_UtilizeModule());
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("MySQL_TovikQuenlow")));

@@ -19,8 +19,12 @@
 // brought into view, by the layout or by a shown scroll bar, else "REACH "
 // and the first controls that cannot), "drag <dock> <dx>" (the mouse presses
 // the window's separator beside the docked dock, moves dx sideways and lets
-// go; print "DRAGGED <dock> <width>") and "click <view> <row>" (the mouse
-// clicks the row of the item view; print "CLICKED <view> <current row>").
+// go; print "DRAGGED <dock> <width>"), "click <view> <row>" (the mouse
+// clicks the row of the item view; print "CLICKED <view> <current row>"),
+// "boxes shown" (from then on the message boxes show on the screen; each is
+// printed as "SHOWN|<title>|<text>|<parent's class, or none>|enabled=<0|1>"
+// and closed) and "idle" (print "IDLE" once the program is back in its own
+// event loop, no box or dialog running one).
 
 #include "KR_GuiMain.h"
 #include "KR_MessageBox.h"
@@ -28,9 +32,11 @@
 #include "MainWindow.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
@@ -40,6 +46,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -133,6 +140,16 @@ private:
 
     void reportState()
     {
+        if (var_BoxesShown) {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+                const QWidget* parent = box->parentWidget();
+                print(QStringLiteral("SHOWN|%1|%2|%3|enabled=%4")
+                          .arg(box->windowTitle(), box->text(),
+                               parent ? QString::fromLatin1(parent->metaObject()->className()) : QStringLiteral("none"))
+                          .arg(box->isEnabled() ? 1 : 0));
+                box->reject();
+            }
+        }
         QWidget* dialog = lostConnectionDialog();
         const QString state = QStringLiteral("STATE enabled=%1 dialog=%2 title=%3")
                                   .arg(var_Window.isEnabled() ? 1 : 0)
@@ -356,6 +373,15 @@ private:
             } else {
                 print(QStringLiteral("FAILED %1").arg(QString::fromUtf8(pCommand)));
             }
+        } else if (pCommand == "boxes shown") {
+            var_BoxesShown = true;
+            KR_MessageBox::func_SetHandler({});
+        } else if (pCommand == "idle") {
+            if (QThread::currentThread()->loopLevel() > 1) {
+                QTimer::singleShot(10, this, [this, pCommand]() { execute(pCommand); });
+                return;
+            }
+            print(QStringLiteral("IDLE"));
         } else if (pCommand == "close-program") {
             if (QWidget* dialog = lostConnectionDialog()) {
                 if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("var_Button")))
@@ -368,6 +394,7 @@ private:
 
     MainWindow& var_Window;
     bool var_AnswerYes = false;
+    bool var_BoxesShown = false;
     QByteArray var_Input;
     QString var_LastState;
     QString var_LastStatus;

@@ -1,10 +1,12 @@
 // The office client run as a process (the test driver runs KR_Client's own
 // start-up) against the server program, the module and the test database.
 
+#include "KR_DbProxy.h"
 #include "KR_GuiTestKit.h"
 
 #include <QDate>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -128,6 +130,20 @@ private:
             QVERIFY2(!line.startsWith(QLatin1String("STATE ")) || pWaiting(line), qPrintable(seen));
             QVERIFY2(!line.startsWith(QLatin1String("DIALOG ")) || line.section(QLatin1Char(' '), 1, 1) == pDialog, qPrintable(seen));
         }
+    }
+
+    // The server stopped and started again: the client, accepted again,
+    // waits until the handling of that acceptance is over (every box of it
+    // has been shown and closed).
+    void acceptedAgain(ProgramRun& pClient)
+    {
+        var_Server->kill();
+        QVERIFY2(!pClient.waitForLine(state(false, true, title())).isEmpty(), qPrintable(pClient.outputText()));
+        QVERIFY(var_Server->start());
+        QVERIFY2(!pClient.waitForLine(state(true, false, title()), 30000).isEmpty(), qPrintable(pClient.outputText()));
+        pClient.send("idle");
+        QVERIFY2(!pClient.waitForLine(QRegularExpression(QStringLiteral("^IDLE$")), 30000).isEmpty(),
+                 qPrintable(pClient.outputText()));
     }
 
 private slots:
@@ -403,6 +419,46 @@ private slots:
         const QStringList lines = client.lines();
         for (int i = int(lines.lastIndexOf(box)); i < lines.size(); ++i)
             QVERIFY2(!lines.at(i).startsWith(QLatin1String("DIALOG ")) || lines.at(i).endsWith(why), qPrintable(lines.at(i)));
+    }
+
+    // Accepted again after the server's restart, the office client reads
+    // its lookup models once; with its database out of reach, that load says
+    // so in one box above the window, which the user can close.
+    void acceptedAgainLoadsOnce()
+    {
+        QVERIFY(serverRunning());
+        // The client reaches the database at another loopback address,
+        // through a forwarder the test takes away while the server keeps its own.
+        const QString address = QStringLiteral("127.0.0.2");
+        KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
+        QVERIFY(proxy.listenAt(address, quint16(KR_TestDb::port())));
+        const QByteArray loaded("view_tapholediameters");
+        QCOMPARE(proxy.forwarded(loaded), 0);
+        const QString user = QStringLiteral("UPDATE users SET mysql_ip = %1 WHERE user_name = %2");
+        QVERIFY(var_Schema.exec(user.arg(sqlText(address), sqlText(var_User))));
+        const auto restore
+            = qScopeGuard([&]() { var_Schema.exec(user.arg(sqlText(KR_TestDb::host()), sqlText(var_User))); });
+        ProgramRun client;
+        QVERIFY2(startClient(client), qPrintable(client.outputText() + client.errorText()));
+        QCOMPARE(proxy.forwarded(loaded), 1);
+        client.send("boxes shown");
+        QVERIFY(!client.waitForLine(QRegularExpression(QStringLiteral("^DONE boxes shown$"))).isEmpty());
+
+        acceptedAgain(client);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(proxy.forwarded(loaded), 2);
+
+        proxy.stop();
+        const int from = int(client.lines().size());
+        acceptedAgain(client);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList shown = client.lines().mid(from).filter(QRegularExpression(QStringLiteral("^SHOWN\\|")));
+        QCOMPARE(shown.size(), 1);
+        const QRegularExpression aboveTheWindow(
+            QStringLiteral("^SHOWN\\|tmp_MySqlDB\\|Can't connect[^|]*127\\.0\\.0\\.2[^|]*\\|MainWindow\\|enabled=1$"));
+        QVERIFY2(aboveTheWindow.match(shown.first()).hasMatch(), qPrintable(shown.first()));
     }
 
     // "CLOSE THE PROGRAM" ends the program without the question.

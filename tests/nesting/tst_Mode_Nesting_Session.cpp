@@ -171,20 +171,24 @@ private slots:
     }
 
     // A query that fails after the page has its session (the session lost
-    // between the order's call and a part's select, or before the refusals
-    // are read) stops the loading and says the database's text; the parts
-    // it could not load go back to the server, none as a part without a
-    // drawing, and nothing is asked again on a new session.
+    // before an order's call, between the call and a part's select, or
+    // before the refusals are read) stops the loading and says the
+    // database's text, in the box and on the reservation window's bar; the
+    // parts it could not load go back to the server, none as a part without
+    // a drawing, and nothing is asked again on a new session.
     void sessionLostWhileLoading_data()
     {
+        QTest::addColumn<bool>("withRefusal");
         QTest::addColumn<bool>("afterFirstPart");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("between the call and a select") << true << QStringList{"100250_A"};
-        QTest::newRow("before the refusals are read") << false << QStringList();
+        QTest::newRow("an order's call") << false << false << QStringList();
+        QTest::newRow("a part's select") << true << true << QStringList{"100250_A"};
+        QTest::newRow("the refusals' read") << true << false << QStringList();
     }
 
     void sessionLostWhileLoading()
     {
+        QFETCH(bool, withRefusal);
         QFETCH(bool, afterFirstPart);
         QFETCH(QStringList, rows);
         const QDate today = QDate::currentDate();
@@ -192,7 +196,8 @@ private slots:
         Nesting::KR_MAP_MANIFESTS map;
         map[today.addDays(1)][QStringLiteral("100250")] = QStringList{"A", "U1"};
         // Nested on a demo slab: the server refuses it, and the page asks why.
-        map[today][QStringLiteral("100240")] = QStringList{"A"};
+        if (withRefusal)
+            map[today][QStringLiteral("100240")] = QStringList{"A"};
         bool ended = false;
         const auto end = [&ended]() {
             if (!ended)
@@ -213,6 +218,14 @@ private slots:
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().title, QStringLiteral("Load Part Data from DB"));
         QVERIFY2(var_Boxes.first().text.contains(QStringLiteral("QMYSQL")), qPrintable(var_Boxes.first().text));
+        // The window's bar says why the rest is in none of its lists.
+        const auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("var_PBar"));
+        QVERIFY(bar);
+        const QString notLoaded = QStringLiteral("Not loaded: ");
+        QVERIFY2(bar->text().startsWith(notLoaded)
+                     && var_Boxes.first().text.split(QLatin1Char('\n')).contains(bar->text().mid(notLoaded.size())),
+                 qPrintable(bar->text()));
+        QCOMPARE(bar->toolTip(), bar->text());
         // What was not loaded is released.
         const QString release = afterFirstPart ? tomorrow + QStringLiteral("?100250,U1|0")
                                                : tomorrow + QStringLiteral("?100250,A,U1|0");

@@ -1,4 +1,5 @@
 #include "KR_BoxRecorder.h"
+#include "KR_BoxWatch.h"
 #include "KR_MessageBox.h"
 #include "KR_OrderData.h"
 #include "KR_OrderFixtures.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QMainWindow>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -305,7 +307,8 @@ private slots:
     }
 
     // Order B opened with the database out of reach after order A shows no
-    // colours, and the failure is shown in a box.
+    // colours, and the failure is shown in a box above the page the order
+    // is opened on.
     void unreachableDatabaseLeavesNoColours()
     {
         KR_REQUIRE_DB();
@@ -314,18 +317,28 @@ private slots:
         removeConnection(kOwn);
         QString error;
         QVERIFY2(KR_TestDb::open(kMain, var_Schema, &error).isOpen(), qPrintable(error));
-        KR_OrderData data;
+        // As the order page holds it, in the program's window.
+        QMainWindow window;
+        auto* page = new QWidget(&window);
+        window.setCentralWidget(page);
+        window.show();
+        KR_OrderData data(page);
         data.func_SetOrderFolder(folder(QStringLiteral("24-05-2024/A123")));
         QCOMPARE(data.var_MinixColours, (QStringList{"W1", "B2", ""}));
 
         removeConnection(kOwn);
         unreachableMain();
-        data.func_SetOrderFolder(folder(QStringLiteral("Misc/B7")));
+        {
+            KR_BoxWatch boxes([this]() { KR_BoxRecorder::recordBoxes(&var_Boxes, &var_Answer); });
+            data.func_SetOrderFolder(folder(QStringLiteral("Misc/B7")));
+            QCOMPARE(boxes.shown.size(), 1);
+            QCOMPARE(boxes.shown.first().title, QStringLiteral("Order Data Fail"));
+            QVERIFY(!boxes.shown.first().text.isEmpty());
+            QCOMPARE(boxes.shown.first().parent.data(), page);
+        }
         QVERIFY(data.var_OrderColours.isEmpty());
         QVERIFY(data.var_MinixColours.isEmpty());
-        QCOMPARE(var_Boxes.size(), 1);
-        QCOMPARE(var_Boxes.first().title, QStringLiteral("Order Data Fail"));
-        QVERIFY(!var_Boxes.first().text.isEmpty());
+        QVERIFY(var_Boxes.isEmpty());
         removeConnection(kMain);
     }
 

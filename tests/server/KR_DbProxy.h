@@ -4,6 +4,7 @@
 // A TCP forwarder to the test database, in a thread of its own, that a test
 // can take away and bring back to see the server recover.
 
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -22,13 +23,16 @@ public:
     KR_DbProxyWorker(QString pHost, int pPort) : var_Host(std::move(pHost)), var_Port(pPort) {}
 
 public slots:
-    bool slot_Listen(quint16 pPort)
+    bool slot_Listen(quint16 pPort) { return slot_ListenAt(QStringLiteral("127.0.0.1"), pPort); }
+    // On another loopback address (127.0.0.2, …): a program told that
+    // address reaches the database only through here.
+    bool slot_ListenAt(const QString& pAddress, quint16 pPort)
     {
         if (!var_Listener) {
             var_Listener = new QTcpServer(this);
             connect(var_Listener, &QTcpServer::newConnection, this, &KR_DbProxyWorker::slot_Accept);
         }
-        return var_Listener->listen(QHostAddress::LocalHost, pPort);
+        return var_Listener->listen(QHostAddress(pAddress), pPort);
     }
     quint16 slot_Port() const { return var_Listener ? var_Listener->serverPort() : 0; }
     // Frozen, it accepts connections and holds every byte, like a database
@@ -67,6 +71,15 @@ public slots:
     void slot_HoldOn(const QByteArray& pText) { var_HoldOn = pText.toLower(); }
     // The client packets swallowed so far.
     qint64 slot_Swallowed() const { return var_Swallowed; }
+    // The client packets holding the text (any case) forwarded so far; the
+    // count starts with the first question for the text.
+    qint64 slot_Forwarded(const QByteArray& pText)
+    {
+        const QByteArray text = pText.toLower();
+        if (!var_Forwarded.contains(text))
+            var_Forwarded.insert(text, 0);
+        return var_Forwarded.value(text);
+    }
     // The packets swallowed so far go on to the database after all, as from
     // a database that answers the statement late; nothing more is held.
     void slot_LetGo()
@@ -111,6 +124,11 @@ private slots:
                     var_SwallowedPackets.append({QPointer<QTcpSocket>(outer), data});
                     return;
                 }
+                const QByteArray lower = data.toLower();
+                for (auto counted = var_Forwarded.begin(); counted != var_Forwarded.end(); ++counted) {
+                    if (lower.contains(counted.key()))
+                        ++counted.value();
+                }
                 outer->write(data);
             });
             connect(outer, &QTcpSocket::readyRead, inner, [this, inner, outer] {
@@ -139,6 +157,7 @@ private:
     QByteArray var_HoldOn;
     qint64 var_Swallowed = 0;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> var_SwallowedPackets;
+    QHash<QByteArray, qint64> var_Forwarded;
 };
 
 class KR_DbProxy
@@ -163,6 +182,20 @@ public:
         QMetaObject::invokeMethod(var_Worker, "slot_Listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
                                   Q_ARG(quint16, pPort));
         return ok;
+    }
+    bool listenAt(const QString& pAddress, quint16 pPort)
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(var_Worker, "slot_ListenAt", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
+                                  Q_ARG(QString, pAddress), Q_ARG(quint16, pPort));
+        return ok;
+    }
+    qint64 forwarded(const QByteArray& pText)
+    {
+        qint64 count = 0;
+        QMetaObject::invokeMethod(var_Worker, "slot_Forwarded", Qt::BlockingQueuedConnection,
+                                  Q_RETURN_ARG(qint64, count), Q_ARG(QByteArray, pText));
+        return count;
     }
     quint16 port()
     {
