@@ -51,6 +51,15 @@ QWidget* func_BoxParent()
     return main;
 }
 
+// Runs the loaders of pLoad as one load: a failure they share is said once.
+void func_AsOneLoad(const std::function<void()>& pLoad)
+{
+    QStringList said;
+    QStringList* const outer = std::exchange(var_SaidInLoad, &said);
+    pLoad();
+    var_SaidInLoad = outer;
+}
+
 // Steps common to every loader: query text, connection, the key's model
 // (created once), the query, the failure box, the close and the headers.
 bool func_Load(QObject* pParent, int pKey, const QString& pView,
@@ -182,15 +191,22 @@ bool func_LoadModel_PartsErrors(QObject* pParent)
 
 void func_LoadOfficeClientModels(QObject* pParent)
 {
-    QStringList said;
-    QStringList* const outer = std::exchange(var_SaidInLoad, &said);
-    func_LoadModel_SlabsStock(pParent, LOADER_OFFICE_CLIENT);
-    func_LoadModel_PartTypes(pParent);
-    func_LoadModel_MachiningLayers(pParent, LOADER_OFFICE_CLIENT);
-    func_LoadModel_TapHoleDiameters(pParent);
-    func_LoadModel_NestedSlabsFeeder(pParent);
-    func_LoadModel_OrdersErrors(pParent);
-    func_LoadModel_PartsErrors(pParent);
-    var_SaidInLoad = outer;
+    func_AsOneLoad([pParent] {
+        func_LoadModel_SlabsStock(pParent, LOADER_OFFICE_CLIENT);
+        func_LoadModel_PartTypes(pParent);
+        func_LoadModel_MachiningLayers(pParent, LOADER_OFFICE_CLIENT);
+        func_LoadModel_TapHoleDiameters(pParent);
+        func_LoadModel_NestedSlabsFeeder(pParent);
+        func_LoadModel_OrdersErrors(pParent);
+        func_LoadModel_PartsErrors(pParent);
+    });
+}
+
+void func_LoadCncTerminalModels(QObject* pParent)
+{
+    func_AsOneLoad([pParent] {
+        func_LoadModel_MachiningLayers(pParent, LOADER_TERMINAL);
+        func_LoadModel_TapHoleDiameters(pParent);
+    });
 }
 } // namespace TQuenlow_NS

@@ -37,6 +37,8 @@ TQUENLOW_EXPORT bool func_LoadModel_PartsErrors(QObject* pParent);
 // The office client's seven loaders in their order; a failure several of
 // them meet (the database out of reach) is said once.
 TQUENLOW_EXPORT void func_LoadOfficeClientModels(QObject* pParent);
+// The CNC terminal's two loaders, as one load in the same way.
+TQUENLOW_EXPORT void func_LoadCncTerminalModels(QObject* pParent);
 } // namespace TQuenlow_NS
 
 #endif // TQUENLOW_LOADERS_H

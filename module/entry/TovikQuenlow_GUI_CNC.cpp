@@ -25,8 +25,7 @@ int TovikQuenlow_GUI_CNC::func_ExecuteCommand(int pCommand, QByteArray& pData, i
 
 void TovikQuenlow_GUI_CNC::func_ReloadData()
 {
-    TQuenlow_NS::func_LoadModel_MachiningLayers(this, TQuenlow_NS::LOADER_TERMINAL);
-    TQuenlow_NS::func_LoadModel_TapHoleDiameters(this);
+    TQuenlow_NS::func_LoadCncTerminalModels(this);
 }
 
 bool TovikQuenlow_GUI_CNC::func_InicializeModule(QObject* pParent)
@@ -57,8 +56,7 @@ bool TovikQuenlow_GUI_CNC::func_SetStaticSettings()
 
 bool TovikQuenlow_GUI_CNC::func_InicializeData()
 {
-    TQuenlow_NS::func_LoadModel_MachiningLayers(this, TQuenlow_NS::LOADER_TERMINAL);
-    TQuenlow_NS::func_LoadModel_TapHoleDiameters(this);
+    TQuenlow_NS::func_LoadCncTerminalModels(this);
     if (var_Mode_Terminal)
         var_Mode_Terminal->func_LoadData();
     emit signal_ModuleLoaded(true);

@@ -246,20 +246,24 @@ private slots:
         QCOMPARE(TQuenlow_NS::func_GetSqlModel(0)->rowCount() > 0, made || reachable);
     }
 
-    // The office client's whole load while the database cannot be reached
-    // says it once, above the window the user works in: a dialog that stays
-    // on top, else the main window; while the program's window is disabled
-    // (it loads), in a box of its own that the user can close.
+    // The whole load of the office client, or of the CNC terminal, while the
+    // database cannot be reached says it once, above the window the user
+    // works in: a dialog that stays on top, else the main window; while the
+    // program's window is disabled (it loads), in a box of its own that the
+    // user can close.
     void wholeLoadWhileAway_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("the main window") << "main";
-        QTest::newRow("a dialog that stays on top") << "dialog";
-        QTest::newRow("the main window disabled") << "disabled";
+        QTest::addColumn<bool>("cnc");
+        QTest::newRow("the main window") << "main" << false;
+        QTest::newRow("a dialog that stays on top") << "dialog" << false;
+        QTest::newRow("the main window disabled") << "disabled" << false;
+        QTest::newRow("the CNC terminal's window") << "main" << true;
     }
     void wholeLoadWhileAway()
     {
         QFETCH(QString, window);
+        QFETCH(bool, cnc);
         QMainWindow main;
         main.show();
         QDialog dialog(&main);
@@ -276,7 +280,10 @@ private slots:
         QList<KR_BoxWatch::Shown> shown;
         {
             KR_BoxWatch boxes([] {});
-            TQuenlow_NS::func_LoadOfficeClientModels(&var_Module);
+            if (cnc)
+                TQuenlow_NS::func_LoadCncTerminalModels(&var_Module);
+            else
+                TQuenlow_NS::func_LoadOfficeClientModels(&var_Module);
             shown = boxes.shown;
         }
         installRecorder();
