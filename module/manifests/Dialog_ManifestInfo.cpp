@@ -1,6 +1,6 @@
 #include "Dialog_ManifestInfo.h"
 
-#include "KR_MessageBox.h"
+#include "KR_DialogWarning.h"
 #include "KR_SessionTimeZone.h"
 #include "KR_Static.h"
 #include "TQuenlow_NS.h"
@@ -43,6 +43,7 @@ Dialog_ManifestInfo::Dialog_ManifestInfo(QDate pManifest, QWidget* parent)
     var_Model_PartsStatistic = new QStandardItemModel(0, 5, this);
     QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_TovikQuenlow"), var_ConnectionName);
     setupUi(this);
+    var_LoadWarning = new Manifests::KR_DialogWarning(this);
     var_Model_SlabStatistic->setHorizontalHeaderLabels({QStringLiteral("DATE"), QStringLiteral("SLABS"),
                                                         QStringLiteral("CNC"), QStringLiteral("JET"),
                                                         QStringLiteral("PARTS"), QStringLiteral("REWORKS"),
@@ -82,9 +83,10 @@ void Dialog_ManifestInfo::on_var_DateEdit_Manifest_dateChanged(QDate pDate)
     // must never show under this one.
     var_Model_SlabStatistic->removeRows(0, var_Model_SlabStatistic->rowCount());
     var_Model_PartsStatistic->removeRows(0, var_Model_PartsStatistic->rowCount());
+    var_LoadWarning->func_Forget();
     QSqlError openError;
     if (!KR_Static::func_OpenDatabase(database, &openError)) {
-        KR_MessageBox::func_Warning(this, windowTitle(), openError.text());
+        var_LoadWarning->func_Warn(openError.text());
         return;
     }
     Manifests::func_SetLocalTimeZone(database, pDate);
@@ -98,7 +100,7 @@ void Dialog_ManifestInfo::on_var_DateEdit_Manifest_dateChanged(QDate pDate)
         database.close();
         var_Model_SlabStatistic->removeRows(0, var_Model_SlabStatistic->rowCount());
         var_Model_PartsStatistic->removeRows(0, var_Model_PartsStatistic->rowCount());
-        KR_MessageBox::func_Warning(this, windowTitle(), error.text());
+        var_LoadWarning->func_Warn(error.text());
     };
 
     query.prepare(call);

@@ -11,6 +11,11 @@
 class QStandardItem;
 class QStandardItemModel;
 
+namespace Manifests
+{
+class KR_DialogWarning;
+}
+
 // The statistic of one manifest date as the database computes it: slabs by
 // nesting date with a total row added here, and the parts table with the
 // database's own "TOTAL" row.
@@ -32,6 +37,10 @@ public:
 
 private slots:
     void on_var_DateEdit_Manifest_dateChanged(QDate pDate);
+
+private:
+    // The refresh's failures, said above the dialog once it is on screen.
+    Manifests::KR_DialogWarning* var_LoadWarning = nullptr;
 };
 
 #endif // DIALOG_MANIFESTINFO_H

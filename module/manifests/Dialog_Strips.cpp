@@ -1,6 +1,7 @@
 #include "Dialog_Strips.h"
 
 #include "Dialog_ZplPrintPreview.h"
+#include "KR_DialogWarning.h"
 #include "KR_Item_Strip.h"
 #include "KR_LabelPrint.h"
 #include "KR_MessageBox.h"
@@ -87,6 +88,7 @@ Dialog_Strips::Dialog_Strips(QDate pDate, QWidget* parent)
 {
     QSqlDatabase::cloneDatabase(QStringLiteral("MySQL_TovikQuenlow"), var_ConnectionName);
     setupUi(this);
+    var_LoadWarning = new Manifests::KR_DialogWarning(this);
     const QList<QPair<QTreeView*, KR_ProxyModel_StripReport*>> views = {
         {var_TreeView_STD_Summary, &var_Model_StripReport.var_Proxy_STD},
         {var_TreeView_NON_Summary, &var_Model_StripReport.var_Proxy_NON}};
@@ -121,13 +123,17 @@ void Dialog_Strips::slot_DataBase()
     const QString call = QStringLiteral("CALL %1.proc_UpstandStrips_FullList(:manifest,:order);").arg(TQuenlow_NS::var_DatabaseName);
     const QString select = QStringLiteral("SELECT * FROM %1.`tmpTable_Summary`;").arg(TQuenlow_NS::var_DatabaseName);
     QSqlDatabase database = QSqlDatabase::database(var_ConnectionName, false);
-    // A report that could not be read shows no rows and no label counts, and
-    // the failure is said: it is no manifest without upstands.
+    // A report that could not be read shows no rows and no label counts (not
+    // even the fields' grey "0"), and the failure is said: it is no manifest
+    // without upstands.
+    var_LoadWarning->func_Forget();
     auto fail = [this](const QSqlError& pError) {
         var_Model_StripReport.removeRows(0, var_Model_StripReport.rowCount());
-        var_LEdit_StdLabelsQty->clear();
-        var_LEdit_MiniMaxiLabelsQty->clear();
-        KR_MessageBox::func_Warning(this, windowTitle(), pError.text());
+        for (QLineEdit* quantity : {var_LEdit_StdLabelsQty, var_LEdit_MiniMaxiLabelsQty}) {
+            quantity->clear();
+            quantity->setPlaceholderText(QString());
+        }
+        var_LoadWarning->func_Warn(pError.text());
     };
     QSqlError openError;
     if (!KR_Static::func_OpenDatabase(database, &openError))

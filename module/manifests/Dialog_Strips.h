@@ -15,6 +15,10 @@
 #include <functional>
 
 class Dialog_ZplPrintPreview;
+namespace Manifests
+{
+class KR_DialogWarning;
+}
 class QPainter;
 class QPrinter;
 class QSqlDatabase;
@@ -81,6 +85,9 @@ private:
     static int func_RunDialog(QDialog* pDialog);
     void func_PrintLabels(const QSortFilterProxyModel* pProxy);
     static void func_TickAll(KR_ProxyModel_StripReport* pProxy, Qt::CheckState pState);
+
+    // The load's failures, said above the dialog once it is on screen.
+    Manifests::KR_DialogWarning* var_LoadWarning = nullptr;
 };
 
 #endif // DIALOG_STRIPS_H

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <functional>
 
@@ -77,7 +78,13 @@ bool readView(const QString& pView, QString* pError, const std::function<void(QS
 KR_Thread_Manifest_Client::KR_Thread_Manifest_Client(KR_StockLookupPtr pStock)
     : KR_ThreadBase(nullptr, QStringLiteral("Manifest_Client"))
     , var_Stock(pStock ? pStock : KR_StockLookupPtr::create())
+    , var_ReadLog(KR_LogBound::func_SummaryPeriodMs())
 {
+    var_Clock.start();
+    // A child: it goes into the loader's thread with it.
+    var_Timer_ReadSummary = new QTimer(this);
+    var_Timer_ReadSummary->setSingleShot(true);
+    connect(var_Timer_ReadSummary, &QTimer::timeout, this, &KR_Thread_Manifest_Client::func_WriteDueCounts);
     qRegisterMetaType<Manifests::ManifestPack*>("Manifests::ManifestPack*");
     qRegisterMetaType<Manifests::ActivityPack*>("Manifests::ActivityPack*");
     qRegisterMetaType<Manifests::KR_StockLookupPtr>("Manifests::KR_StockLookupPtr");
@@ -100,6 +107,8 @@ void KR_Thread_Manifest_Client::func_Start()
 
 void KR_Thread_Manifest_Client::func_Stop()
 {
+    var_Timer_ReadSummary->stop();
+    func_WriteCounts(var_ReadLog.func_Flush(var_Clock.elapsed()));
     if (QSqlDatabase::contains(var_ConnectionName)) {
         closeConnection();
         QSqlDatabase::removeDatabase(var_ConnectionName);
@@ -192,10 +201,11 @@ ManifestPack* KR_Thread_Manifest_Client::func_LoadManifestSummary()
     QList<SummaryRow> rows;
     QString error;
     if (!func_ReadSummaryRows(&rows, &error)) {
-        qCWarning(logWarning).noquote() << QStringLiteral("Manifest reading failed. Detail: %1").arg(error);
+        func_ReadFailed(QStringLiteral("Manifest"), error);
         emit signal_ManifestsReadFailed(error);
         return nullptr;
     }
+    func_ReadWorks(QStringLiteral("Manifest"));
     ManifestSnapshot previous;
     previous.swap(var_Manifests);
     for (const SummaryRow& row : std::as_const(rows))
@@ -209,14 +219,67 @@ ActivityPack* KR_Thread_Manifest_Client::func_LoadActivity()
     QList<ActivityRow> rows;
     QString error;
     if (!func_ReadActivityRows(&rows, &error)) {
-        qCWarning(logWarning).noquote() << QStringLiteral("Activity reading failed. Detail: %1").arg(error);
+        func_ReadFailed(QStringLiteral("Activity"), error);
         return nullptr;
     }
+    func_ReadWorks(QStringLiteral("Activity"));
     ActivitySnapshot previous;
     previous.swap(var_Activity);
     for (const ActivityRow& row : std::as_const(rows))
         func_AddActivityRow(var_Activity, previous, row);
     func_CompleteActivity(var_Activity);
     return func_BuildActivityPack(previous, var_Activity);
+}
+
+void KR_Thread_Manifest_Client::func_ReadFailed(const QString& pWhat, const QString& pError)
+{
+    const qint64 now = var_Clock.elapsed();
+    auto failures = var_ReadFailures.find(pWhat);
+    if (failures == var_ReadFailures.end()) {
+        failures = var_ReadFailures.insert(pWhat, ReadFailures());
+        failures->var_Since = now;
+        qCWarning(logWarning).noquote() << QStringLiteral("%1 reading failed. Detail: %2").arg(pWhat, pError);
+    } else {
+        var_ReadLog.func_Count(pWhat, now, pError);
+        if (!var_Timer_ReadSummary->isActive())
+            func_WriteDueCounts();
+    }
+    ++failures->var_Count;
+}
+
+void KR_Thread_Manifest_Client::func_ReadWorks(const QString& pWhat)
+{
+    const auto failures = var_ReadFailures.constFind(pWhat);
+    if (failures == var_ReadFailures.cend())
+        return;
+    const qint64 now = var_Clock.elapsed();
+    // What was counted since the last summary goes into this line.
+    var_ReadLog.func_Forget(pWhat, now);
+    qCInfo(logInfo).noquote() << QStringLiteral("%1 reading works again, after %2 s in which %3 reading(s) failed.")
+                                     .arg(pWhat)
+                                     .arg(qMax<qint64>(1, (now - failures->var_Since + 500) / 1000))
+                                     .arg(failures->var_Count);
+    var_ReadFailures.erase(failures);
+}
+
+void KR_Thread_Manifest_Client::func_WriteDueCounts()
+{
+    const qint64 now = var_Clock.elapsed();
+    func_WriteCounts(var_ReadLog.func_Due(now));
+    const qint64 next = var_ReadLog.func_NextDue();
+    if (next >= 0)
+        var_Timer_ReadSummary->start(int(qBound<qint64>(1, next - now, var_ReadLog.func_Period())));
+}
+
+void KR_Thread_Manifest_Client::func_WriteCounts(const QList<KR_LogBound::Count>& pCounts)
+{
+    for (const KR_LogBound::Count& count : pCounts)
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("%1 reading still fails: %2 more reading(s) failed in the last %3 s, not logged one by "
+                              "one; the last: %4.")
+                   .arg(count.var_Kind)
+                   .arg(count.var_Count)
+                   .arg(qMax<qint64>(1, (count.var_Span + 500) / 1000))
+                   .arg(count.var_Last);
 }
 } // namespace Manifests

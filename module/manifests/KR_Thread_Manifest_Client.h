@@ -3,11 +3,16 @@
 
 #include "TovikQuenlow_global.h"
 
+#include "KR_LogBound.h"
 #include "KR_ManifestSnapshot.h"
 #include "KR_StockLookup.h"
 #include "KR_ThreadBase.h"
 
+#include <QElapsedTimer>
 #include <QFlags>
+#include <QMap>
+
+class QTimer;
 
 namespace Manifests
 {
@@ -63,9 +68,27 @@ protected:
     void func_Stop() override;
 
 private:
+    // A reading (pWhat: "Manifest", "Activity") that fails reload after
+    // reload is said in full the first time, then counted and summed up once
+    // a period; the reading that works again says how long it failed.
+    void func_ReadFailed(const QString& pWhat, const QString& pError);
+    void func_ReadWorks(const QString& pWhat);
+    void func_WriteDueCounts();
+    static void func_WriteCounts(const QList<KR_LogBound::Count>& pCounts);
+
     ManifestSnapshot var_Manifests;
     ActivitySnapshot var_Activity;
     KR_StockLookupPtr var_Stock;
+
+    struct ReadFailures
+    {
+        qint64 var_Since = 0;
+        qint64 var_Count = 0;
+    };
+    QMap<QString, ReadFailures> var_ReadFailures;
+    KR_LogBound var_ReadLog;
+    QElapsedTimer var_Clock;
+    QTimer* var_Timer_ReadSummary = nullptr;
 };
 } // namespace Manifests
 

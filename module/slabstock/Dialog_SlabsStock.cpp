@@ -139,7 +139,8 @@ bool Dialog_SlabsStock::func_LoadModel_Materials()
     if (!var_Model_Materials) {
         if (QItemSelectionModel* selection = var_TView_Materials->selectionModel())
             selection->deleteLater();
-        var_Model_Materials = new KR_CatalogueTableModel<QSqlTableModel>(this, *var_Database, func_Warn());
+        var_Model_Materials = new KR_CatalogueTableModel<QSqlTableModel>(this, *var_Database, func_Warn(),
+                                                                         var_TView_Materials->horizontalHeader());
         var_Model_Materials->setTable(QStringLiteral("materials"));
         var_Model_Materials->setEditStrategy(QSqlTableModel::OnManualSubmit);
         QList<int> hidden;
@@ -196,7 +197,8 @@ bool Dialog_SlabsStock::func_LoadModel_Slabs(QString pFilter)
     } else {
         if (QItemSelectionModel* selection = var_TView_Slabs->selectionModel())
             selection->deleteLater();
-        var_Model_Slabs = new KR_CatalogueTableModel<QSqlRelationalTableModel>(this, *var_Database, func_Warn());
+        var_Model_Slabs = new KR_CatalogueTableModel<QSqlRelationalTableModel>(this, *var_Database, func_Warn(),
+                                                                               var_TView_Slabs->horizontalHeader());
         var_Model_Slabs->setTable(QStringLiteral("slabs"));
         QList<int> hidden;
         int materialColumn = -1;
@@ -351,8 +353,11 @@ void Dialog_SlabsStock::on_var_Button_Edit_Slab_clicked()
 
 void Dialog_SlabsStock::func_ShowSavedSlab(int pMaterialId, int pSlabId)
 {
+    // The material is selected once its slabs are read: slabs that could not
+    // be read leave the selection on the material whose slabs are listed.
+    if (!func_LoadModel_Slabs(QStringLiteral("material_id=%1").arg(pMaterialId)))
+        return;
     func_SelectMaterialQuietly(pMaterialId);
-    func_LoadModel_Slabs(QStringLiteral("material_id=%1").arg(pMaterialId));
     func_SelectById(var_Model_Slabs, var_TView_Slabs, pSlabId);
     var_TView_Slabs->setFocus();
 }

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -31,13 +32,16 @@ inline bool exec(const QSqlDatabase& pDb, const QString& pSchema, const QString&
 }
 
 // The message boxes shown while it lives, as the user meets them: each one's
-// parent, title and text, each answered with its OK button.
+// parent (and whether it was on screen then), title and text, each answered
+// with its OK button.
 class BoxWatch
 {
 public:
     struct Shown
     {
         QPointer<QWidget> parent;
+        QString parentClass;
+        bool parentVisible = false;
         QString title;
         QString text;
     };
@@ -49,7 +53,9 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            shown.append({box->parentWidget(), box->windowTitle(), box->text()});
+            QWidget* parent = box->parentWidget();
+            shown.append({parent, parent ? QString::fromLatin1(parent->metaObject()->className()) : QString(),
+                          parent && parent->isVisible(), box->windowTitle(), box->text()});
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else
@@ -61,6 +67,27 @@ public:
 private:
     QTimer var_Timer;
 };
+
+// Runs pOpen, which runs a dialog of class T modally as its callers do, and
+// once that dialog is on screen and a box has been shown above it (or after
+// half a minute without one) calls pSeen with it and closes it.
+template <class T, class Open, class Seen>
+void runDialog(const BoxWatch& pBoxes, Open pOpen, Seen pSeen)
+{
+    QTimer closer;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&closer, &QTimer::timeout, [&]() {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || (pBoxes.shown.isEmpty() && waited.elapsed() < 30000))
+            return;
+        closer.stop();
+        pSeen(dialog);
+        dialog->reject();
+    });
+    closer.start(5);
+    pOpen();
+}
 
 // A program's standard output, or "<program failed>".
 inline QString run(const QString& pProgram, const QStringList& pArguments)

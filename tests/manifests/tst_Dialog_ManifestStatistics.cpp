@@ -1,5 +1,6 @@
 #include "Dialog_ManifestInfo.h"
 #include "Dialog_SlabAreaStatistic.h"
+#include "KR_ManifestReports.h"
 #include "KR_ManifestsTestKit.h"
 #include "KR_SessionTimeZone.h"
 #include "KR_TestDb.h"
@@ -8,6 +9,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -357,42 +359,68 @@ private slots:
         QVERIFY(dialog.var_TreeView->isExpanded(dialog.var_Model_SlabsArea->indexFromItem(dialog.var_Item_GroupDay)));
     }
 
-    // A statistic that could not be read is said once, over the dialog, with
-    // the database's words, and none of it is shown; a date without rows
-    // still shows its zero total, without a box.
+    // A statistic that could not be read is said once, above the dialog on
+    // screen, with the database's words, and none of it is shown; also when
+    // it fails as the dialog opens, before it is on screen. A date without
+    // rows still shows its zero total, without a box.
     void manifestInfoFailure_data()
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("opening");
         QTest::addColumn<QString>("words");
         QTest::addColumn<int>("slabRows");
-        QTest::newRow("database away") << kFakeEmpty << false << "Unable to connect" << 0;
-        QTest::newRow("procedure fails") << kCallFails << true << "The statistic failed" << 0;
-        QTest::newRow("parts select fails") << kPartsFail << true << "tmpTable_ManifestStatistic' doesn't exist" << 0;
-        QTest::newRow("date without rows") << kFakeEmpty << true << "" << 1;
+        QTest::newRow("database away") << kFakeEmpty << false << false << "Unable to connect" << 0;
+        QTest::newRow("procedure fails") << kCallFails << true << false << "The statistic failed" << 0;
+        QTest::newRow("parts select fails") << kPartsFail << true << false << "tmpTable_ManifestStatistic' doesn't exist" << 0;
+        QTest::newRow("date without rows") << kFakeEmpty << true << false << "" << 1;
+        QTest::newRow("opening, database away") << kFakeEmpty << false << true << "Unable to connect" << 0;
+        QTest::newRow("opening, procedure fails") << kCallFails << true << true << "The statistic failed" << 0;
     }
     void manifestInfoFailure()
     {
         QFETCH(QDate, date);
         QFETCH(bool, reachable);
+        QFETCH(bool, opening);
         QFETCH(QString, words);
         QFETCH(int, slabRows);
         useSchema(var_Fake);
-        Dialog_ManifestInfo dialog(kFake);
-        QCOMPARE(dialog.var_Model_SlabStatistic->rowCount(), 3);
-        if (!reachable)
-            QSqlDatabase::database(Dialog_ManifestInfo::var_ConnectionName, false).setPort(1);
         BoxWatch boxes;
-        dialog.var_DateEdit_Manifest->setDate(date);
-        QCOMPARE(dialog.var_DateEdit_Manifest->date(), date);
-        QCOMPARE(dialog.var_Model_SlabStatistic->rowCount(), slabRows);
-        QCOMPARE(dialog.var_Model_PartsStatistic->rowCount(), slabRows);
+        QList<int> rows;
+        const auto seen = [&](Dialog_ManifestInfo* pDialog) {
+            rows = {pDialog->var_Model_SlabStatistic->rowCount(), pDialog->var_Model_PartsStatistic->rowCount()};
+        };
+        std::unique_ptr<Dialog_ManifestInfo> dialog;
+        if (opening) {
+            // As the office's Tools menu opens it: constructed, then run modally.
+            QSqlDatabase main = QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false);
+            const int port = main.port();
+            const auto restore = qScopeGuard([&]() { main.setPort(port); });
+            if (!reachable)
+                main.setPort(1);
+            runDialog<Dialog_ManifestInfo>(boxes, [date]() { Manifests::func_ExecManifestInfo(date); }, seen);
+            // Released by its opener, with its connection.
+            QTRY_VERIFY(!QSqlDatabase::contains(Dialog_ManifestInfo::var_ConnectionName));
+        } else {
+            dialog = std::make_unique<Dialog_ManifestInfo>(kFake);
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            QCOMPARE(dialog->var_Model_SlabStatistic->rowCount(), 3);
+            if (!reachable)
+                QSqlDatabase::database(Dialog_ManifestInfo::var_ConnectionName, false).setPort(1);
+            dialog->var_DateEdit_Manifest->setDate(date);
+            QCOMPARE(dialog->var_DateEdit_Manifest->date(), date);
+            seen(dialog.get());
+        }
+        QCOMPARE(rows, QList<int>({slabRows, slabRows}));
         if (words.isEmpty()) {
             QCOMPARE(boxes.shown.size(), 0);
             return;
         }
         QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown.at(0).parent.data(), static_cast<QWidget*>(&dialog));
+        QCOMPARE(boxes.shown.at(0).parentClass, QStringLiteral("Dialog_ManifestInfo"));
+        QVERIFY(!dialog || boxes.shown.at(0).parent.data() == dialog.get());
+        QVERIFY2(boxes.shown.at(0).parentVisible, "the box showed before its dialog was on screen");
         QCOMPARE(boxes.shown.at(0).title, QStringLiteral("Manifest Info"));
         QVERIFY2(boxes.shown.at(0).text.contains(words), qPrintable(boxes.shown.at(0).text));
     }

@@ -2,6 +2,7 @@
 #include "Dialog_ZplPrintPreview.h"
 #include "KR_Item_Strip.h"
 #include "KR_LabelPrint.h"
+#include "KR_ManifestReports.h"
 #include "KR_ManifestsTestKit.h"
 #include "KR_SqlQueryModel_SlabStock.h"
 #include "KR_Static.h"
@@ -260,41 +261,74 @@ private slots:
         QCOMPARE(dialog->var_LEdit_MiniMaxiLabelsQty->text(), QStringLiteral("0"));
     }
 
-    // A report that could not be read is said once, over the dialog, with
-    // the database's words, and shows no rows and no label counts; a date
-    // without upstands shows empty views and counts of 0, without a box.
+    // A report that could not be read is said once, above the dialog on
+    // screen, with the database's words, and shows no rows and no label
+    // counts (not even the fields' grey "0"); also when it fails as the
+    // dialog opens, before it is on screen. A date without upstands shows
+    // empty views and counts of 0, without a box.
     void loadFailure_data()
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("opening");
         QTest::addColumn<QString>("words");
         QTest::addColumn<QString>("labels");
-        QTest::newRow("database away") << kLong << false << "Unable to connect" << "";
-        QTest::newRow("procedure fails") << kFails << true << "The report failed" << "";
-        QTest::newRow("date without rows") << kEmpty << true << "" << "0";
+        QTest::newRow("database away") << kLong << false << false << "Unable to connect" << "";
+        QTest::newRow("procedure fails") << kFails << true << false << "The report failed" << "";
+        QTest::newRow("date without rows") << kEmpty << true << false << "" << "0";
+        QTest::newRow("opening, database away") << kLong << false << true << "Unable to connect" << "";
+        QTest::newRow("opening, procedure fails") << kFails << true << true << "The report failed" << "";
     }
     void loadFailure()
     {
         QFETCH(QDate, date);
         QFETCH(bool, reachable);
+        QFETCH(bool, opening);
         QFETCH(QString, words);
         QFETCH(QString, labels);
-        auto dialog = open(kDay);
-        QCOMPARE(dialog->var_Model_StripReport.rowCount(), 4);
-        if (!reachable)
-            QSqlDatabase::database(Dialog_Strips::var_ConnectionName, false).setPort(1);
+        // What a quantity field shows: its text, else its grey placeholder.
+        const auto shownQty = [](const QLineEdit* pField) {
+            return pField->text().isEmpty() ? pField->placeholderText() : pField->text();
+        };
         BoxWatch boxes;
-        dialog->var_ManifestDate->setDate(date);
-        QCOMPARE(dialog->var_ManifestDate->date(), date);
-        QCOMPARE(dialog->var_Model_StripReport.rowCount(), 0);
-        QCOMPARE(dialog->var_LEdit_StdLabelsQty->text(), labels);
-        QCOMPARE(dialog->var_LEdit_MiniMaxiLabelsQty->text(), labels);
+        int rows = -1;
+        QStringList shownLabels;
+        const auto seen = [&](Dialog_Strips* pDialog) {
+            rows = pDialog->var_Model_StripReport.rowCount();
+            shownLabels = QStringList{shownQty(pDialog->var_LEdit_StdLabelsQty), shownQty(pDialog->var_LEdit_MiniMaxiLabelsQty)};
+        };
+        std::unique_ptr<Dialog_Strips> dialog;
+        if (opening) {
+            // As the manifest page opens it: constructed, then run modally.
+            QSqlDatabase main = QSqlDatabase::database(QStringLiteral("MySQL_TovikQuenlow"), false);
+            const int port = main.port();
+            const auto restore = qScopeGuard([&]() { main.setPort(port); });
+            if (!reachable)
+                main.setPort(1);
+            runDialog<Dialog_Strips>(boxes, [date]() { Manifests::func_ExecStrips(date); }, seen);
+            // Released by its opener, with its connection.
+            QTRY_VERIFY(!QSqlDatabase::contains(Dialog_Strips::var_ConnectionName));
+        } else {
+            dialog = open(kDay);
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            QCOMPARE(dialog->var_Model_StripReport.rowCount(), 4);
+            if (!reachable)
+                QSqlDatabase::database(Dialog_Strips::var_ConnectionName, false).setPort(1);
+            dialog->var_ManifestDate->setDate(date);
+            QCOMPARE(dialog->var_ManifestDate->date(), date);
+            seen(dialog.get());
+        }
+        QCOMPARE(rows, 0);
+        QCOMPARE(shownLabels, QStringList({labels, labels}));
         if (words.isEmpty()) {
             QCOMPARE(boxes.shown.size(), 0);
             return;
         }
         QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown.at(0).parent.data(), static_cast<QWidget*>(dialog.get()));
+        QCOMPARE(boxes.shown.at(0).parentClass, QStringLiteral("Dialog_Strips"));
+        QVERIFY(!dialog || boxes.shown.at(0).parent.data() == dialog.get());
+        QVERIFY2(boxes.shown.at(0).parentVisible, "the box showed before its dialog was on screen");
         QCOMPARE(boxes.shown.at(0).title, QStringLiteral("Strips Report"));
         QVERIFY2(boxes.shown.at(0).text.contains(words), qPrintable(boxes.shown.at(0).text));
     }

@@ -5,13 +5,49 @@
 #include "TQuenlow_NS.h"
 #include "TQuenlow_Registry.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
 using namespace Manifests;
+
+namespace
+{
+// Every message written while the test runs, from any thread.
+QMutex gLogMutex;
+QStringList gLog;
+QtMessageHandler gPreviousHandler = nullptr;
+
+void recordMessage(QtMsgType pType, const QMessageLogContext& pContext, const QString& pText)
+{
+    {
+        const QMutexLocker locker(&gLogMutex);
+        gLog.append(pText);
+    }
+    gPreviousHandler(pType, pContext, pText);
+}
+
+QStringList logSince(qsizetype pFrom)
+{
+    const QMutexLocker locker(&gLogMutex);
+    return gLog.mid(pFrom);
+}
+
+qsizetype logSize()
+{
+    const QMutexLocker locker(&gLogMutex);
+    return gLog.size();
+}
+
+// The loader's summaries: short, so that a test sees them.
+const qint64 kSummaryPeriodMs = 1500;
+} // namespace
 
 // The manifest loader against its own scratch schema, in its own thread.
 class tst_KR_Thread_Manifest_Client : public QObject
@@ -55,6 +91,8 @@ private slots:
     void initTestCase()
     {
         KR_REQUIRE_DB();
+        gPreviousHandler = qInstallMessageHandler(recordMessage);
+        qputenv("KR_TEST_LOG_PERIOD_MS", QByteArray::number(kSummaryPeriodMs));
         var_Schema = KR_TestDb::schema() + QStringLiteral("_manifest_client");
         QString error;
         var_Db = KR_TestDb::open(QStringLiteral("setup"), QString(), &error);
@@ -211,6 +249,76 @@ private slots:
         QVERIFY(manifests->var_Removed.isEmpty());
         QVERIFY(manifests->var_Added.isEmpty());
         QCOMPARE(manifests->var_Changed[QDate(2026, 3, 1)].var_Orders["A100"].var_Parts.keys(), QStringList{"2"});
+    }
+
+    // Reloads that fail one after another are not a line each: the first
+    // failure is said in full, the others are counted and summed up once a
+    // period, and the reading that works again says for how long it failed.
+    void repeatedFailureSummedUp_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("load");
+        QTest::newRow("manifests") << "view_manifest_summary" << "Manifest" << 1;
+        QTest::newRow("activity") << "view_manifest_activity" << "Activity" << 2;
+    }
+    void repeatedFailureSummedUp()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, what);
+        QFETCH(int, load);
+        const int reloads = 8;
+        const qsizetype from = logSize();
+        QVERIFY(exec(QStringLiteral("RENAME TABLE %1.%2 TO %1.%2_away").arg("%1", view)));
+        bool renamed = true;
+        const auto restore = qScopeGuard([&]() {
+            if (renamed)
+                exec(QStringLiteral("RENAME TABLE %1.%2_away TO %1.%2").arg("%1", view));
+        });
+        QElapsedTimer failing;
+        failing.start();
+        for (int i = 0; i < reloads; ++i) {
+            request(load);
+            auto [manifests, activity] = nextPacks();
+            QVERIFY(!manifests && !activity);
+        }
+        const qint64 failedFor = failing.elapsed();
+
+        const QString full = what + QStringLiteral(" reading failed. Detail: ");
+        const QRegularExpression summary(what + QStringLiteral(" reading still fails: (\\d+) more reading\\(s\\) failed "
+                                                               "in the last \\d+ s, not logged one by one; the last: .*"));
+        const auto lines = [&](const QString& pStart) {
+            QStringList found;
+            for (const QString& line : logSince(from)) {
+                if (line.startsWith(pStart))
+                    found.append(line);
+            }
+            return found;
+        };
+        const auto summedUp = [&]() {
+            int count = 0;
+            for (const QString& line : lines(what + QStringLiteral(" reading still fails"))) {
+                const QRegularExpressionMatch match = summary.match(line);
+                count += match.hasMatch() ? match.captured(1).toInt() : 1000;
+            }
+            return count;
+        };
+        // Each line is written before its load is answered.
+        QCOMPARE(lines(full).size(), 1);
+        QVERIFY2(lines(full).first().contains(QStringLiteral("doesn't exist")), qPrintable(lines(full).first()));
+        // The counts are written once their period is over, without a reload.
+        QTRY_COMPARE_WITH_TIMEOUT(summedUp(), reloads - 1, 30000);
+        QVERIFY(lines(what + QStringLiteral(" reading still fails")).size() <= 2 + failedFor / kSummaryPeriodMs);
+
+        QVERIFY(exec(QStringLiteral("RENAME TABLE %1.%2_away TO %1.%2").arg("%1", view)));
+        renamed = false;
+        request(load);
+        auto [manifests, activity] = nextPacks();
+        QVERIFY(manifests || activity);
+        const QStringList ended = lines(what + QStringLiteral(" reading works again"));
+        QCOMPARE(ended.size(), 1);
+        QVERIFY2(ended.first().endsWith(QStringLiteral(" in which %1 reading(s) failed.").arg(reloads)),
+                 qPrintable(ended.first()));
     }
 
     // A new stock table handed over through the queued slot is used by the next load.

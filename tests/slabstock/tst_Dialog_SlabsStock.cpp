@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRelationalTableModel>
 #include <QStandardItemModel>
@@ -390,17 +391,20 @@ private slots:
     // The editor's own session ended by the database (a restart, a night's
     // idle time-out, a KILL), then the user goes on: choosing a material,
     // Refresh, the colours window, a slab saved through its form (ended
-    // while the form was open) and a header click that sorts either list
-    // work as before. With the database away as well, each says so once with
-    // the connection's error, no list is emptied on its account, the slabs
-    // listed stay under the material selected, and the colours window offers
-    // no edit of the rows it could not read.
+    // while the form was open, or right after it was written under another
+    // material) and a header click that sorts either list work as before.
+    // With the database away as well, each says so once with the
+    // connection's error, no list is emptied on its account, the slabs
+    // listed stay under the material selected, a refused sort leaves the
+    // header's sort indicator as it was, and the colours window offers no
+    // edit of the rows it could not read.
     void sessionEnded_data()
     {
         QTest::addColumn<QString>("place");
         QTest::addColumn<bool>("reachable");
         for (const char* place :
-             {"choose a material", "refresh", "colours", "save a slab", "sort the materials", "sort the slabs"}) {
+             {"choose a material", "refresh", "colours", "save a slab", "move a slab", "sort the materials",
+              "sort the slabs"}) {
             QTest::newRow(place) << QString::fromLatin1(place) << true;
             QTest::newRow(qPrintable(QString::fromLatin1(place) + QLatin1String(", database away")))
                 << QString::fromLatin1(place) << false;
@@ -448,6 +452,15 @@ private slots:
         QList<bool> offered;
         QTableView* sorted = nullptr;
         int sortColumn = -1;
+        QPair<int, Qt::SortOrder> indicator;
+        // The slab moved goes back to its material for the rows after this one.
+        const QString moveBack = QStringLiteral("UPDATE slabs SET material_id = (SELECT id FROM materials "
+                                                "WHERE name = '%1') WHERE sku = '%2'")
+                                     .arg(materials.last(), sku);
+        const auto restore = qScopeGuard([&]() {
+            if (place == QLatin1String("move a slab"))
+                exec(moveBack);
+        });
         if (place == QLatin1String("choose a material")) {
             endSession();
             editor.var_TView_Materials->selectRow(chosen);
@@ -467,8 +480,25 @@ private slots:
             const bool materialsView = place == QLatin1String("sort the materials");
             sorted = materialsView ? editor.var_TView_Materials : editor.var_TView_Slabs;
             sortColumn = materialsView ? nameColumn : skuColumn;
+            indicator = {sorted->horizontalHeader()->sortIndicatorSection(), sorted->horizontalHeader()->sortIndicatorOrder()};
             endSession();
             clickHeader(sorted, sortColumn);
+        } else if (place == QLatin1String("move a slab")) {
+            // Written under the first material; the session ends before
+            // that material's slabs are read.
+            selectText(editor.var_TView_Slabs, "sku", sku);
+            QMetaObject::Connection written;
+            KR_Modal::when<Dialog_SlabStock_Slab>([&](Dialog_SlabStock_Slab* form) {
+                form->var_CBox_Material->setCurrentIndex(form->var_CBox_Material->findText(materials.first()));
+                written = connect(editor.var_Model_Slabs, &QAbstractItemModel::modelReset, this, [&]() {
+                    disconnect(written);
+                    endSession();
+                });
+                form->var_Button_Save->click();
+            });
+            editor.var_Button_Edit_Slab->click();
+            disconnect(written);
+            QCOMPARE(stored(materials.first()).contains(sku), true);
         } else {
             selectText(editor.var_TView_Slabs, "sku", sku);
             KR_Modal::when<Dialog_SlabStock_Slab>([&](Dialog_SlabStock_Slab* form) {
@@ -487,10 +517,22 @@ private slots:
                          && boxes.first().contains(QStringLiteral("Unable to connect")),
                      qPrintable(boxes.first()));
             QCOMPARE(shown(editor.var_TView_Materials, nameColumn), materials);
-            QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), slabs);
+            if (place == QLatin1String("move a slab")) {
+                // Read again by the write, without the slab moved.
+                QStringList listed = shown(editor.var_TView_Slabs, skuColumn);
+                listed.sort();
+                QCOMPARE(listed, stored(materials.last()));
+                QVERIFY(!listed.contains(sku));
+            } else {
+                QCOMPARE(shown(editor.var_TView_Slabs, skuColumn), slabs);
+            }
             // The slabs listed are still those of the material selected.
             QTRY_COMPARE_WITH_TIMEOUT(currentText(editor.var_TView_Materials, "name"), materials.last(), 30000);
             QCOMPARE(column(lengthOf), length);
+            if (sorted) {
+                const QHeaderView* header = sorted->horizontalHeader();
+                QCOMPARE(qMakePair(header->sortIndicatorSection(), header->sortIndicatorOrder()), indicator);
+            }
             if (place == QLatin1String("colours"))
                 QCOMPARE(offered, QList<bool>({false, false, false}));
             return;
@@ -519,6 +561,12 @@ private slots:
             QVERIFY(colours.contains(QStringLiteral("Arctic White")));
         } else if (place == QLatin1String("save a slab")) {
             QCOMPARE(column(lengthOf), QStringList({"3333"}));
+            QCOMPARE(currentText(editor.var_TView_Slabs, "sku"), sku);
+        } else if (place == QLatin1String("move a slab")) {
+            QCOMPARE(currentText(editor.var_TView_Materials, "name"), materials.first());
+            QStringList listed = shown(editor.var_TView_Slabs, skuColumn);
+            listed.sort();
+            QCOMPARE(listed, stored(materials.first()));
             QCOMPARE(currentText(editor.var_TView_Slabs, "sku"), sku);
         } else {
             QCOMPARE(currentText(editor.var_TView_Materials, "name"), materials.at(chosen));
