@@ -306,9 +306,19 @@ void Dialog_SlabsStock::func_SelectMaterialQuietly(int pId)
 
 void Dialog_SlabsStock::func_ShowStoredMaterial(int pId)
 {
-    func_LoadModel_Materials();
     var_TView_Materials->setFocus();
-    func_SelectById(var_Model_Materials, var_TView_Materials, pId);
+    if (func_LoadModel_Materials()) {
+        func_SelectById(var_Model_Materials, var_TView_Materials, pId);
+        return;
+    }
+    // The materials could not be read again, and that was said: the
+    // selection goes back to the material whose slabs are listed, which are
+    // not read again (a second box for the same failure).
+    const QString listed = var_Model_Slabs ? var_Model_Slabs->filter() : QString();
+    const QLatin1String key("material_id=");
+    const int id = listed.startsWith(key) ? listed.mid(key.size()).toInt() : 0;
+    if (id > 0)
+        func_SelectMaterialQuietly(id);
 }
 
 void Dialog_SlabsStock::on_var_Button_New_Material_clicked()

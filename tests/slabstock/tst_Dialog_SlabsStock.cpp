@@ -403,8 +403,8 @@ private slots:
         QTest::addColumn<QString>("place");
         QTest::addColumn<bool>("reachable");
         for (const char* place :
-             {"choose a material", "refresh", "colours", "save a slab", "move a slab", "sort the materials",
-              "sort the slabs"}) {
+             {"choose a material", "refresh", "colours", "save a slab", "move a slab", "save a material",
+              "sort the materials", "sort the slabs"}) {
             QTest::newRow(place) << QString::fromLatin1(place) << true;
             QTest::newRow(qPrintable(QString::fromLatin1(place) + QLatin1String(", database away")))
                 << QString::fromLatin1(place) << false;
@@ -457,9 +457,15 @@ private slots:
         const QString moveBack = QStringLiteral("UPDATE slabs SET material_id = (SELECT id FROM materials "
                                                 "WHERE name = '%1') WHERE sku = '%2'")
                                      .arg(materials.last(), sku);
+        // So does the template of the material saved.
+        const QString templateOf = QStringLiteral("SELECT sku_template FROM materials WHERE name = '%1'").arg(materials.last());
+        const QString storedTemplate = column(templateOf).value(0);
         const auto restore = qScopeGuard([&]() {
             if (place == QLatin1String("move a slab"))
                 exec(moveBack);
+            if (place == QLatin1String("save a material"))
+                exec(QStringLiteral("UPDATE materials SET sku_template = '%1' WHERE name = '%2'")
+                         .arg(storedTemplate, materials.last()));
         });
         if (place == QLatin1String("choose a material")) {
             endSession();
@@ -499,6 +505,21 @@ private slots:
             editor.var_Button_Edit_Slab->click();
             disconnect(written);
             QCOMPARE(stored(materials.first()).contains(sku), true);
+        } else if (place == QLatin1String("save a material")) {
+            // The selected material written with a new template; the session
+            // ends before the materials are read again.
+            QMetaObject::Connection written;
+            KR_Modal::when<Dialog_SlabStock_Material>([&](Dialog_SlabStock_Material* form) {
+                form->var_LEdit_Template->setText(storedTemplate + QLatin1String("X"));
+                written = connect(editor.var_Model_Materials, &QAbstractItemModel::modelReset, this, [&]() {
+                    disconnect(written);
+                    endSession();
+                });
+                form->var_Button_Save->click();
+            });
+            editor.var_Button_Edit_Material->click();
+            disconnect(written);
+            QCOMPARE(column(templateOf), QStringList({storedTemplate + QLatin1String("X")}));
         } else {
             selectText(editor.var_TView_Slabs, "sku", sku);
             KR_Modal::when<Dialog_SlabStock_Slab>([&](Dialog_SlabStock_Slab* form) {
@@ -568,6 +589,11 @@ private slots:
             listed.sort();
             QCOMPARE(listed, stored(materials.first()));
             QCOMPARE(currentText(editor.var_TView_Slabs, "sku"), sku);
+        } else if (place == QLatin1String("save a material")) {
+            QCOMPARE(currentText(editor.var_TView_Materials, "name"), materials.last());
+            QStringList listed = shown(editor.var_TView_Slabs, skuColumn);
+            listed.sort();
+            QCOMPARE(listed, stored(materials.last()));
         } else {
             QCOMPARE(currentText(editor.var_TView_Materials, "name"), materials.at(chosen));
             QStringList listed = shown(editor.var_TView_Slabs, skuColumn);
