@@ -957,22 +957,50 @@ void Mode_Manifest::func_ExpandedManifest(const QModelIndex& pIndex)
         }
     }
     // The orders shown now may hold a longer note.
-    func_FitTreeColumns();
+    func_QueueFitTreeColumns();
+}
+
+void Mode_Manifest::func_QueueFitTreeColumns()
+{
+    if (var_FitQueued)
+        return;
+    var_FitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            // Unless a fit came first.
+            if (var_FitQueued)
+                func_FitTreeColumns();
+        },
+        Qt::QueuedConnection);
 }
 
 void Mode_Manifest::func_FitTreeColumns()
 {
+    var_FitQueued = false;
+    // Each column is measured once, over the rows the tree shows: a header
+    // that sized its columns to their contents itself would measure them
+    // again at every change of the tree's geometry.
     QHeaderView* header = var_TView_Manifests->header();
-    const int notes = header->count() > COLUMN_NOTES ? header->sectionSize(COLUMN_NOTES) : 0;
-    header->resizeSections(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    if (header->count() <= COLUMN_NOTES)
-        return;
-    // The notes column is as wide as its contents too, and keeps a greater
-    // width it had: the user may widen it, and the page never narrows it.
-    header->setSectionResizeMode(COLUMN_NOTES, QHeaderView::Interactive);
-    if (header->sectionSize(COLUMN_NOTES) < notes)
-        header->resizeSection(COLUMN_NOTES, notes);
+    const QAbstractItemView* view = var_TView_Manifests;
+    for (int column = 0; column < header->count(); ++column) {
+        const int contents = qBound(header->minimumSectionSize(),
+                                    qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column)),
+                                    header->maximumSectionSize());
+        if (column == COLUMN_NOTES) {
+            // The notes column keeps a greater width it had: the user may
+            // widen it, and the page never narrows it.
+            if (header->sectionResizeMode(column) != QHeaderView::Interactive)
+                header->setSectionResizeMode(column, QHeaderView::Interactive);
+            if (header->sectionSize(column) < contents)
+                header->resizeSection(column, contents);
+            continue;
+        }
+        if (header->sectionResizeMode(column) != QHeaderView::Fixed)
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+        if (header->sectionSize(column) != contents)
+            header->resizeSection(column, contents);
+    }
 }
 
 void Mode_Manifest::slot_CBox_ExpandJustOneManifest(int pValue)

@@ -216,6 +216,9 @@ private:
     // Sizes the tree's columns to their contents; the notes column keeps a
     // width the user has made wider.
     void func_FitTreeColumns();
+    // The same, once the rows opened have been laid out: a burst of expands
+    // (Expand All opens each row with a signal of its own) gets one fit.
+    void func_QueueFitTreeColumns();
     void func_BuildDateMenu(QMenu* pMenu, const QModelIndex& pIndex);
     void func_BuildOrderMenu(QMenu* pMenu, const QModelIndex& pIndex);
     QAction* func_AddMenuAction(QMenu* pMenu, const QString& pIcon, const QString& pText);
@@ -238,6 +241,8 @@ private:
     // for a reading that failed, until the answer comes.
     bool var_RefreshManifestsAsked = false;
     QString var_ManifestsReadError;
+    // A fit of the tree's columns waits for the rows being laid out.
+    bool var_FitQueued = false;
 };
 
 #endif // MODE_MANIFEST_H

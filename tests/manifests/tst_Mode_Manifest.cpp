@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -34,6 +35,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Manifests;
 using KR_BoxRecorder::Box;
@@ -133,6 +138,42 @@ public:
     }
     QStandardItemModel* var_Materials;
 };
+
+// Hands every call to a view's own delegate, and tells each size asked.
+class CountingDelegate : public QAbstractItemDelegate
+{
+public:
+    CountingDelegate(QAbstractItemDelegate* pDelegate, std::function<void(const QModelIndex&)> pAsked)
+        : var_Delegate(pDelegate)
+        , var_Asked(std::move(pAsked))
+    {
+    }
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& pOption, const QModelIndex& pIndex) const override
+    {
+        var_Delegate->paint(pPainter, pOption, pIndex);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& pOption, const QModelIndex& pIndex) const override
+    {
+        var_Asked(pIndex);
+        return var_Delegate->sizeHint(pOption, pIndex);
+    }
+    bool helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView, const QStyleOptionViewItem& pOption,
+                   const QModelIndex& pIndex) override
+    {
+        return var_Delegate->helpEvent(pEvent, pView, pOption, pIndex);
+    }
+
+private:
+    QAbstractItemDelegate* var_Delegate;
+    std::function<void(const QModelIndex&)> var_Asked;
+};
+
+// Runs what the page and its views left queued, and what that queues in turn.
+void settleTimers()
+{
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
+}
 } // namespace
 
 class tst_Mode_Manifest : public QObject
@@ -767,6 +808,96 @@ private slots:
         QVERIFY(page->var_LEdit_PartManifest->text().isEmpty());
         QCOMPARE(page->var_LEdit_TotalQty->text(), QStringLiteral("0"));
         QCOMPARE(page->var_Model_Parts->var_ProxyOrder.rowCount(), 0);
+    }
+
+    // The tree's columns follow the rows the user opens, as a plant's month
+    // of orders opened at once: "Expand All" (one signal for every row it
+    // opens) and a single date opened from the menu each measure the shown
+    // cells once, and the NOTES column then shows the longest shown note
+    // whole. A measuring pass asks each shown cell its size: the second
+    // date's cells are counted as the tree asks them (the tree asks the first
+    // row's for the rows' height too, and the last row's it shows twice).
+    void expandsMeasureOnce_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("justOne");
+        QTest::newRow("Expand All") << QStringLiteral("Expand All") << false;
+        QTest::newRow("Expand Manifest, just one shown") << QStringLiteral("Expand Manifest") << true;
+        QTest::newRow("Expand Manifest, beside others") << QStringLiteral("Expand Manifest") << false;
+    }
+    void expandsMeasureOnce()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, justOne);
+        auto page = newPage();
+        QMap<QDate, QMap<QString, ManifestOrder>> dates;
+        for (int day = 0; day < 6; ++day) {
+            for (int number = 0; number < 8; ++number) {
+                ManifestOrder entry = order({{"1", ""}});
+                if (number == 7) {
+                    // The last order of each date is suspended; the last date's note is the longest.
+                    entry.var_Suspend = OSP_SUSPENDED;
+                    entry.var_SuspendUser = QStringLiteral("Olivia Office");
+                    entry.var_SuspendDetails = day == 5 ? QStringLiteral("Waiting for the customer's template of the "
+                                                                         "island and the splashback, measured again")
+                                                        : QStringLiteral("Template");
+                }
+                dates[var_Today.addDays(day)].insert(QString::number(100000 + day * 100 + number), entry);
+            }
+        }
+        page->slot_LoadData_FromThread(pack({}, snapshot(dates)), nullptr);
+        QTreeView* tree = page->var_TView_Manifests;
+        const QDate last = var_Today.addDays(5);
+        // The user has today's date open.
+        page->var_CBox_ExpandJustOneManifest->setChecked(justOne);
+        tree->expand(dateIndex(*page, var_Today));
+
+        // Each column's cell of the second date, as often as the tree asks its size.
+        QMap<int, int> asked;
+        QPersistentModelIndex counted;
+        std::vector<std::unique_ptr<QAbstractItemDelegate>> counters;
+        QList<QAbstractItemDelegate*> own;
+        for (int column = 0; column < tree->model()->columnCount(); ++column) {
+            own.append(tree->itemDelegateForColumn(column));
+            counters.emplace_back(new CountingDelegate(own.last() ? own.last() : tree->itemDelegate(),
+                                                       [&, column](const QModelIndex& pIndex) {
+                                                           if (counted.isValid() && pIndex.siblingAtColumn(0) == counted)
+                                                               ++asked[column];
+                                                       }));
+            tree->setItemDelegateForColumn(column, counters.back().get());
+        }
+        const auto restore = qScopeGuard([&]() {
+            for (int column = 0; column < own.size(); ++column)
+                tree->setItemDelegateForColumn(column, own.at(column));
+        });
+        settleTimers();
+        counted = dateIndex(*page, var_Tomorrow);
+
+        menu(*page, dateIndex(*page, last), choice);
+        QVERIFY(tree->isExpanded(dateIndex(*page, last)));
+        QCOMPARE(tree->isExpanded(dateIndex(*page, var_Today)), !justOne);
+        QCOMPARE(tree->isExpanded(dateIndex(*page, var_Today.addDays(2))), choice == QStringLiteral("Expand All"));
+        // The longest shown note reads whole in its column.
+        const QModelIndex notes = orderIndex(*page, last, QStringLiteral("100507")).siblingAtColumn(7);
+        const auto noteCut = [&]() {
+            QStyleOptionViewItem option;
+            option.initFrom(tree);
+            option.font = tree->font();
+            option.widget = tree;
+            option.rect = tree->visualRect(notes);
+            QList<CellText> texts;
+            page->var_Delegate_Rect->func_LayoutTexts(option, notes, &texts);
+            return texts.size() == 2 && func_ShownText(texts.at(1)) == texts.at(1).var_Text
+                       ? QString()
+                       : QStringLiteral("drawn \"%1\" in %2 px").arg(texts.isEmpty() ? QString() : func_ShownText(texts.last()))
+                             .arg(option.rect.width());
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(noteCut(), QString(), 10000);
+        settleTimers();
+        QMap<int, int> once;
+        for (int column = 0; column < tree->model()->columnCount(); ++column)
+            once.insert(column, 1);
+        QCOMPARE(asked, once);
     }
 
     // Project files and drawings under either root; a refused name counts as missing.
