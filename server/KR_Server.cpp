@@ -799,7 +799,8 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
         // connection, until the database answers. The first few are logged,
         // the others counted while it goes on.
         if (!var_TcpServer
-            || !var_TcpServer->func_UnansweredQuietly(pResult.var_Text, pResult.var_Queued, socket->var_Serial))
+            || !var_TcpServer->func_UnansweredQuietly(pResult.var_Text, pResult.var_Trouble, pResult.var_Queued,
+                                                      socket->var_Serial))
             qCCritical(logCritical).noquote() << pResult.var_Text;
         func_CloseSocket(socket->var_Serial, sender);
         return;
