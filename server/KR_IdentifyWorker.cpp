@@ -1,5 +1,6 @@
 #include "KR_IdentifyWorker.h"
 
+#include "KR_Logging.h"
 #include "KR_SqlBound.h"
 #include "KR_Static.h"
 
@@ -100,6 +101,11 @@ void KR_IdentifyWorker::slot_Identify(KR_IdentifyRequest pRequest)
 void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_IdentifyResult& pResult)
 {
     const QString userName = pRequest.var_UserName;
+    // The names as the texts show them: a peer's identity frame may hold
+    // megabytes.
+    constexpr qsizetype nameRoom = 200;
+    const QString shownUser = func_LogValue(userName, nameRoom);
+    const QString shownInstance = func_LogValue(pRequest.var_Instance, nameRoom);
     const QString notAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
     const auto unreachable = [&](const QSqlError& pError, KR_DbTrouble::Kind pTrouble) {
         pResult.var_Unreachable = true;
@@ -129,12 +135,12 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
         }
         const QString databaseText = error.databaseText();
         if (databaseText == QLatin1String("MyError_1"))
-            pResult.var_Text = QStringLiteral("The user [%1] not in accepted clients list").arg(userName);
+            pResult.var_Text = QStringLiteral("The user [%1] not in accepted clients list").arg(shownUser);
         else if (databaseText == QLatin1String("MyError_2"))
-            pResult.var_Text = QStringLiteral("The instance [%1] not in database").arg(pRequest.var_Instance);
+            pResult.var_Text = QStringLiteral("The instance [%1] not in database").arg(shownInstance);
         else if (databaseText == QLatin1String("MyError_3"))
             pResult.var_Text =
-                QStringLiteral("The user [%1] not allowed in the instance [%2]").arg(userName, pRequest.var_Instance);
+                QStringLiteral("The user [%1] not allowed in the instance [%2]").arg(shownUser, shownInstance);
         else if (databaseText == QLatin1String("MyError_4"))
             pResult.var_Text = QStringLiteral("Empty user's in instance modules list");
         else
@@ -192,7 +198,7 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
             static const char* const names[] = {"person name", "database address", "", "database user",
                                                 "database password"};
             pResult.var_Text = QStringLiteral("Identification fail. (The %1 of the user [%2] holds '#', ';' or '|')")
-                                   .arg(QLatin1String(names[field]), userName);
+                                   .arg(QLatin1String(names[field]), shownUser);
             return;
         }
     }
