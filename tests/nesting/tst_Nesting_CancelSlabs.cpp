@@ -382,23 +382,27 @@ private slots:
     }
 
     // The database fails the server's cancelling of a slab (stopped, the
-    // session cut inside the call or as the parts it carried are read, the
-    // procedure's table renamed away): the slab stays standing, the result
-    // lists it as not cancelled, and the office is told why in one box with
-    // the database's words, as the server's log says it.
+    // session cut inside the call, as the parts it carried are read or at
+    // the commit, the procedure's table renamed away): the slab stays
+    // standing, the result lists it as not cancelled, and the office is told
+    // why in one box with the database's words, as the server's log says it.
     void slabStandsWhenTheDatabaseFails_data()
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("reason"); // what the box says after the slab, before the database's words
         QTest::addColumn<QString>("words");  // a piece of the database's words
-        QTest::newRow("database stopped") << "stopped" << "the database cannot be reached: " << "QMYSQL";
+        QTest::newRow("database stopped") << "stopped" << " is not cancelled: the database cannot be reached: " << "QMYSQL";
         QTest::newRow("session cut inside the call")
-            << "cut call" << "the connection to the database was lost: " << "QMYSQL";
+            << "cut call" << " is not cancelled: the connection to the database was lost: " << "QMYSQL";
         QTest::newRow("session cut as the parts are read")
-            << "cut parts" << "the parts it carries could not be read: the connection to the database was lost: "
+            << "cut parts"
+            << " is not cancelled: the parts it carries could not be read: the connection to the database was lost: "
+            << "QMYSQL";
+        QTest::newRow("session cut at the commit")
+            << "cut commit" << ": the database did not confirm its cancelling: the connection to the database was lost: "
             << "QMYSQL";
         QTest::newRow("a table of the procedure renamed away")
-            << "renamed" << "the database answered with an error: " << "cancelled_slab_parts";
+            << "renamed" << " is not cancelled: the database answered with an error: " << "cancelled_slab_parts";
     }
     void slabStandsWhenTheDatabaseFails()
     {
@@ -420,6 +424,8 @@ private slots:
             var_DbProxy->cutOn(slab.toUtf8()); // only the call's execution carries the slab
         else if (failure == QLatin1String("cut parts"))
             var_DbProxy->cutOn(QByteArray("tmp_CancelledSlabParts"));
+        else if (failure == QLatin1String("cut commit"))
+            var_DbProxy->cutOn(QByteArray("commit"));
         else
             QVERIFY(var_Schema.exec(QStringLiteral("RENAME TABLE cancelled_slab_parts TO cancelled_slab_parts_away")));
         const auto restore = qScopeGuard([this, failure]() {
@@ -435,10 +441,10 @@ private slots:
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().title, QStringLiteral("Cancelling Slabs"));
         const QString said = var_Boxes.first().text;
-        QVERIFY2(said.startsWith(QStringLiteral("Slab %1 is not cancelled: %2").arg(slab, reason)), qPrintable(said));
+        QVERIFY2(said.startsWith(QStringLiteral("Slab ") + slab + reason), qPrintable(said));
         QVERIFY2(said.contains(words), qPrintable(said));
         LogLine logged;
-        QVERIFY2(var_Server->waitLogSince(logAt, QRegularExpression(QStringLiteral("^Slab %1 ").arg(slab)), &logged),
+        QVERIFY2(var_Server->waitLogSince(logAt, QRegularExpression(QStringLiteral("^Slab %1\\b").arg(slab)), &logged),
                  qPrintable(var_Server->logText()));
         QCOMPARE(logged.tag, QStringLiteral("WRN"));
         QCOMPARE(logged.text, said);

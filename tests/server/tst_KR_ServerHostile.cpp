@@ -914,9 +914,10 @@ private slots:
         QTest::addColumn<bool>("hung");                // the database hangs while they come
         QTest::addColumn<QStringList>("said");         // the starts of the lines the frames make
         // The second identity comes while the database looks the first up;
-        // a peer not yet identified may send 64 KiB without a frame's end.
+        // a peer not yet identified may have 64 KiB unread, both frames may
+        // be among them.
         QTest::newRow("identity of a user and an instance, sent twice")
-            << QString() << QList<QByteArray>{"#0#$BIG|$BIG|%2|%3|3.0.9;", "#0#$BIG|$BIG|%2|%3|3.0.9;"} << 30000 << true
+            << QString() << QList<QByteArray>{"#0#$BIG|$BIG|%2|%3|3.0.9;", "#0#$BIG|$BIG|%2|%3|3.0.9;"} << 15000 << true
             << QStringList{"^Identification fail\\. \\(The user \\(\\d{5}\\) Q", "^ *Closed User: \\(\\d{5}\\) CLIENT\\.+ - Q"};
         QTest::newRow("cancel of a slab") << QStringLiteral("ca") << QList<QByteArray>{"#1011#S1|$BIG;"} << (2 << 20) << false
                                           << QStringList{"^Slabs? Q"};
