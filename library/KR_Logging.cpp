@@ -15,8 +15,11 @@ bool func_NeedsEscape(char16_t pChar)
         return true;
     // The bidirectional marks, embeddings, overrides and isolates and the
     // byte order mark: each changes how the text around it shows, or shows
-    // as nothing.
-    return pChar == 0x061C || pChar == 0x200E || pChar == 0x200F || (pChar >= 0x202A && pChar <= 0x202E)
+    // as nothing; so do the soft hyphen, the zero width space, the word
+    // joiner and the invisible operators. The zero width joiner and
+    // non-joiner stay: letters and emoji show by them.
+    return pChar == 0x00AD || pChar == 0x061C || pChar == 0x200B || pChar == 0x200E || pChar == 0x200F
+           || (pChar >= 0x202A && pChar <= 0x202E) || (pChar >= 0x2060 && pChar <= 0x2064)
            || (pChar >= 0x2066 && pChar <= 0x2069) || pChar == 0xFEFF;
 }
 

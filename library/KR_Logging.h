@@ -14,9 +14,10 @@ KR_LIBRARY_EXPORT const QLoggingCategory& logCritical();
 
 // A message as one log line: CR, LF and the other control characters (tab
 // excepted), the Unicode line and paragraph separators, the bidirectional
-// controls and marks and the byte order mark are written as "\r", "\n",
-// "\xHH" or "\uHHHH", so text a peer sent cannot start a line of its own nor
-// show otherwise than the line holds it.
+// controls and marks, the byte order mark and the characters that show as
+// nothing (soft hyphen, zero width space, word joiner, invisible operators)
+// are written as "\r", "\n", "\xHH" or "\uHHHH", so text a peer sent cannot
+// start a line of its own nor show otherwise than the line holds it.
 KR_LIBRARY_EXPORT QString func_EscapeLogText(const QString& pText);
 
 // A value from outside as a message names it: whole while it takes at most

@@ -1,8 +1,10 @@
 #include "KR_IdentifyWorker.h"
 
+#include "KR_Logging.h"
 #include "KR_SqlBound.h"
 #include "KR_Static.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,22 +51,27 @@ void KR_IdentifyWorker::slot_Close()
 }
 
 bool KR_IdentifyWorker::func_Exec(QSqlQuery& pQuery, const QStringList& pStatements, const QStringList& pValues,
-                                  QSqlError& pError)
+                                  QSqlError& pError, KR_DbTrouble::Kind& pTrouble)
 {
     // The connection stays open between identifications (a new session
     // compiles every procedure again); one that broke is opened anew and the
     // statement tried once more, so the server recovers when the database
     // is back.
     QSqlDatabase database = QSqlDatabase::database(var_Connection, false);
+    QElapsedTimer step;
     for (int attempt = 0; attempt < 2; ++attempt) {
+        step.start();
         if (!database.isOpen() && !database.open()) {
             pError = database.lastError();
+            pTrouble = KR_DbTrouble::func_OfOpen(pError, step.elapsed());
             return false;
         }
+        step.start();
         pQuery = QSqlQuery(database);
         if (KR_SqlBound::func_ExecBatch(pQuery, pStatements, pValues))
             return true;
         pError = pQuery.lastError();
+        pTrouble = KR_DbTrouble::func_OfStatement(pError, step.elapsed());
         if (pError.nativeErrorCode() == QLatin1String("1644"))
             return false; // a refusal of the procedure
         pQuery = QSqlQuery();
@@ -84,6 +91,7 @@ void KR_IdentifyWorker::slot_Identify(KR_IdentifyRequest pRequest)
         // at once, not another round of time-outs.
         result.var_Unreachable = true;
         result.var_Text = var_FailedText;
+        result.var_Trouble = var_FailedTrouble;
     } else {
         func_Identify(pRequest, result);
     }
@@ -93,14 +101,22 @@ void KR_IdentifyWorker::slot_Identify(KR_IdentifyRequest pRequest)
 void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_IdentifyResult& pResult)
 {
     const QString userName = pRequest.var_UserName;
+    // The names as the texts show them: a peer's identity frame may hold
+    // megabytes.
+    constexpr qsizetype nameRoom = 200;
+    const QString shownUser = func_LogValue(userName, nameRoom);
+    const QString shownInstance = func_LogValue(pRequest.var_Instance, nameRoom);
     const QString notAccepted = QStringLiteral("Identification fail. (Not accepted user, no modules or not accepted IP)");
-    const auto unreachable = [&](const QSqlError& pError) {
+    const auto unreachable = [&](const QSqlError& pError, KR_DbTrouble::Kind pTrouble) {
         pResult.var_Unreachable = true;
         pResult.var_Text = pError.text();
+        pResult.var_Trouble = pTrouble;
         var_FailedAt = func_NextTurn();
         var_FailedText = pResult.var_Text;
+        var_FailedTrouble = pTrouble;
     };
     QSqlError error;
+    KR_DbTrouble::Kind trouble = KR_DbTrouble::DB_ANSWERED;
 
     // The three statements run as one batch (the user's values bound once):
     // the user's modules, the person and the database account handed to the
@@ -110,20 +126,21 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
                    {QStringLiteral("CALL %1.proc_get_user_modules(?,?,?)").arg(var_Database),
                     QStringLiteral("CALL %1.proc_get_user_by_name(?)").arg(var_Database),
                     QStringLiteral("SELECT %1.func_GetUserType_By_Name(?)").arg(var_Database)},
-                   {pRequest.var_Instance, userName, pRequest.var_PeerAddress, userName, userName}, error)) {
+                   {pRequest.var_Instance, userName, pRequest.var_PeerAddress, userName, userName}, error,
+                   trouble)) {
         // Refusals of the modules' procedure come as raised errors.
         if (error.nativeErrorCode() != QLatin1String("1644")) {
-            unreachable(error);
+            unreachable(error, trouble);
             return;
         }
         const QString databaseText = error.databaseText();
         if (databaseText == QLatin1String("MyError_1"))
-            pResult.var_Text = QStringLiteral("The user [%1] not in accepted clients list").arg(userName);
+            pResult.var_Text = QStringLiteral("The user [%1] not in accepted clients list").arg(shownUser);
         else if (databaseText == QLatin1String("MyError_2"))
-            pResult.var_Text = QStringLiteral("The instance [%1] not in database").arg(pRequest.var_Instance);
+            pResult.var_Text = QStringLiteral("The instance [%1] not in database").arg(shownInstance);
         else if (databaseText == QLatin1String("MyError_3"))
             pResult.var_Text =
-                QStringLiteral("The user [%1] not allowed in the instance [%2]").arg(userName, pRequest.var_Instance);
+                QStringLiteral("The user [%1] not allowed in the instance [%2]").arg(shownUser, shownInstance);
         else if (databaseText == QLatin1String("MyError_4"))
             pResult.var_Text = QStringLiteral("Empty user's in instance modules list");
         else
@@ -132,9 +149,11 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
     }
     // The next statement's rows, or its failure as the database's.
     const auto nextStatement = [&]() {
+        QElapsedTimer step;
+        step.start();
         if (KR_SqlBound::func_NextBatchResult(query))
             return true;
-        unreachable(query.lastError());
+        unreachable(query.lastError(), KR_DbTrouble::func_OfStatement(query.lastError(), step.elapsed()));
         return false;
     };
 
@@ -179,7 +198,7 @@ void KR_IdentifyWorker::func_Identify(const KR_IdentifyRequest& pRequest, KR_Ide
             static const char* const names[] = {"person name", "database address", "", "database user",
                                                 "database password"};
             pResult.var_Text = QStringLiteral("Identification fail. (The %1 of the user [%2] holds '#', ';' or '|')")
-                                   .arg(QLatin1String(names[field]), userName);
+                                   .arg(QLatin1String(names[field]), shownUser);
             return;
         }
     }

@@ -1,6 +1,8 @@
 #ifndef KR_IDENTIFYWORKER_H
 #define KR_IDENTIFYWORKER_H
 
+#include "KR_DbTrouble.h"
+
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -30,6 +32,8 @@ struct KR_IdentifyResult
     // Not accepted because the database failed or did not answer: no
     // refusal, the peer is to try again.
     bool var_Unreachable = false;
+    // What the database's failure was, when var_Unreachable.
+    KR_DbTrouble::Kind var_Trouble = KR_DbTrouble::DB_ANSWERED;
     // A refusal, or the database's failure: its text (a refusal's frame is
     // APP_IDENTITY_FAILED).
     QString var_Text;
@@ -75,8 +79,9 @@ signals:
     void signal_Identified(KR_IdentifyResult pResult);
 
 private:
+    // pTrouble: what a failure met at the database.
     bool func_Exec(class QSqlQuery& pQuery, const QStringList& pStatements, const QStringList& pValues,
-                   class QSqlError& pError);
+                   class QSqlError& pError, KR_DbTrouble::Kind& pTrouble);
     void func_Identify(const KR_IdentifyRequest& pRequest, KR_IdentifyResult& pResult);
 
     QString var_Source;
@@ -86,6 +91,7 @@ private:
     // (0: none since the last success) and its text.
     quint64 var_FailedAt = 0;
     QString var_FailedText;
+    KR_DbTrouble::Kind var_FailedTrouble = KR_DbTrouble::DB_ANSWERED;
 };
 
 #endif // KR_IDENTIFYWORKER_H

@@ -66,6 +66,13 @@ QString func_Descriptor5(int pDescriptor)
     return QStringLiteral("%1").arg(pDescriptor, 5, 10, QLatin1Char('0'));
 }
 
+// A name from a peer's identity as a text shows it: by its start when long.
+QString func_PeerName(const QString& pName)
+{
+    constexpr qsizetype nameRoom = 200;
+    return func_LogValue(pName, nameRoom);
+}
+
 uint func_SqlSettingUInt(const QString& pKey)
 {
     return KR_Static::var_SqlSettings.value(pKey).toUInt();
@@ -563,13 +570,15 @@ QString KR_Server::func_ClientDescription(int pDescriptor) const
                    .arg(parts.at(0).rightJustified(3, QLatin1Char(' ')), parts.at(1).rightJustified(3, QLatin1Char('0')),
                         parts.at(2).rightJustified(3, QLatin1Char('0')), parts.at(3).rightJustified(3, QLatin1Char('0')));
     }
+    // The names a peer gave by their start: its identity frame may hold
+    // megabytes.
     return QStringLiteral("(%1) %2 - %3 - %4 - %5; %6:%7; v%8")
         .arg(func_Descriptor5(pDescriptor),
              KR_Static_NS::func_GetEnumKey_UserType(record.var_UserType).leftJustified(10, QLatin1Char('.')),
-             record.var_ServerUserName.leftJustified(20, QLatin1Char('.')),
+             func_PeerName(record.var_ServerUserName).leftJustified(20, QLatin1Char('.')),
              record.var_PersonalName.leftJustified(30, QLatin1Char('.')),
-             record.var_ClientName.leftJustified(5, QLatin1Char('.')), peer, QString::number(record.var_PeerPort),
-             func_VersionToString(record.var_Version));
+             func_PeerName(record.var_ClientName).leftJustified(5, QLatin1Char('.')), peer,
+             QString::number(record.var_PeerPort), func_VersionToString(record.var_Version));
 }
 
 // ---------------------------------------------------------- identification
@@ -743,7 +752,7 @@ void KR_Server::func_RefuseDuplicate(int pSender, const QString& pUserName)
     func_SetUserName(pSender, pUserName);
     func_Refuse(pSender, CMDs::APP_IDENTITY_FAILED,
                 QStringLiteral("Identification fail. (The user (%1) %2 already connected))")
-                    .arg(func_Descriptor5(pSender), pUserName),
+                    .arg(func_Descriptor5(pSender), func_PeerName(pUserName)),
                 true);
 }
 
@@ -799,7 +808,8 @@ void KR_Server::slot_Identified(KR_IdentifyResult pResult)
         // connection, until the database answers. The first few are logged,
         // the others counted while it goes on.
         if (!var_TcpServer
-            || !var_TcpServer->func_UnansweredQuietly(pResult.var_Text, pResult.var_Queued, socket->var_Serial))
+            || !var_TcpServer->func_UnansweredQuietly(pResult.var_Text, pResult.var_Trouble, pResult.var_Queued,
+                                                      socket->var_Serial))
             qCCritical(logCritical).noquote() << pResult.var_Text;
         func_CloseSocket(socket->var_Serial, sender);
         return;

@@ -174,7 +174,9 @@ void KR_ServerTcpSocket::func_CloseOverBound()
     if (var_OverBound)
         return;
     var_OverBound = true;
-    const QString user = var_ServerUserName.isEmpty() ? QStringLiteral("Unknown") : var_ServerUserName;
+    // The name as the peer's identity gave it, by its start.
+    const QString user =
+        var_ServerUserName.isEmpty() ? QStringLiteral("Unknown") : func_LogValue(var_ServerUserName, 200);
     const QString person = var_PersonalName.isEmpty() ? QStringLiteral("Unknown") : var_PersonalName;
     const QHostAddress peer = var_TcpSocket ? var_TcpSocket->peerAddress() : QHostAddress();
     const quint16 port = var_TcpSocket ? var_TcpSocket->peerPort() : 0;
@@ -409,7 +411,9 @@ void KR_ServerTcpSocket::func_ExecuteCommand(int pCommand, QByteArray& pData)
 
 void KR_ServerTcpSocket::func_CloseForChangedFile(const QString& pFileName, const QString& pError)
 {
-    const QString user = var_ServerUserName.isEmpty() ? QStringLiteral("Unknown") : var_ServerUserName;
+    // The name as the peer's identity gave it, by its start.
+    const QString user =
+        var_ServerUserName.isEmpty() ? QStringLiteral("Unknown") : func_LogValue(var_ServerUserName, 200);
     const QString person = var_PersonalName.isEmpty() ? QStringLiteral("Unknown") : var_PersonalName;
     const QHostAddress peer = var_TcpSocket ? var_TcpSocket->peerAddress() : QHostAddress();
     const quint16 port = var_TcpSocket ? var_TcpSocket->peerPort() : 0;

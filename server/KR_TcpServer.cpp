@@ -8,6 +8,7 @@
 #include "KR_Static.h"
 
 #include <QHostAddress>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -27,18 +28,34 @@ const int var_DefaultUnidentifiedPerAddress = 256;
 const int var_MaxSpareThreads = 32;
 
 // The kinds of repeated events (KR_LogBound): closes of connections never
-// accepted, connections closed at the connection cap, identifications the
-// database did not answer (those queued before one it answered apart),
-// refusals, one kind per text, connections the system could not hand over,
-// and addresses reaching their limit of unidentified connections.
+// accepted, connections closed at the connection cap, identifications that
+// failed on the database, one kind per trouble (those queued before one it
+// answered apart), refusals, one kind per text, connections the system could
+// not hand over, and addresses reaching their limit of unidentified
+// connections.
 const QString var_KindClosed = QStringLiteral("closed");
 const QString var_KindAtCap = QStringLiteral("cap");
-const QString var_KindUnanswered = QStringLiteral("unanswered");
-const QString var_KindUnansweredBefore = QStringLiteral("unanswered before");
+const QString var_KindDbFailed = QStringLiteral("database failed:");
+const QString var_KindDbFailedBefore = QStringLiteral("database failed before:");
 const QString var_GroupRefused = QStringLiteral("refused");
 const QString var_KindRefused = QStringLiteral("refused:");
 const QString var_KindAcceptError = QStringLiteral("accept");
 const QString var_KindAddressAtLimit = QStringLiteral("address at limit");
+
+const QList<KR_DbTrouble::Kind> var_Troubles{KR_DbTrouble::DB_UNREACHABLE, KR_DbTrouble::DB_LOST,
+                                              KR_DbTrouble::DB_TIMED_OUT, KR_DbTrouble::DB_ANSWERED};
+
+// The kind of identifications of pPrefix that failed for pTrouble.
+QString func_TroubleKind(const QString& pPrefix, KR_DbTrouble::Kind pTrouble)
+{
+    return pPrefix + QString::number(int(pTrouble));
+}
+
+// The trouble of a kind of func_TroubleKind.
+KR_DbTrouble::Kind func_KindTrouble(const QString& pKind)
+{
+    return KR_DbTrouble::Kind(pKind.section(QLatin1Char(':'), -1).toInt());
+}
 
 // Whole seconds, at least one.
 QString func_Seconds(qint64 pMilliseconds)
@@ -186,7 +203,8 @@ bool KR_TcpServer::func_RefusedQuietly(const QString& pText, quint64 pSerial)
     return quiet;
 }
 
-bool KR_TcpServer::func_UnansweredQuietly(const QString& pText, quint64 pQueued, quint64 pSerial)
+bool KR_TcpServer::func_UnansweredQuietly(const QString& pText, KR_DbTrouble::Kind pTrouble, quint64 pQueued,
+                                          quint64 pSerial)
 {
     bool quiet = true;
     const QString address = var_PeerAddresses.value(pSerial);
@@ -194,16 +212,17 @@ bool KR_TcpServer::func_UnansweredQuietly(const QString& pText, quint64 pQueued,
         // Queued before the database's return was seen: an answer of the
         // outage that has ended, not a new one. Counted, not written.
         if (isListening())
-            var_LogBound.func_Count(var_KindUnansweredBefore, var_Clock.elapsed(), pText, address);
+            var_LogBound.func_Count(func_TroubleKind(var_KindDbFailedBefore, pTrouble), var_Clock.elapsed(), pText,
+                                    address);
         if (!var_SummaryTimer->isActive())
             func_WriteDue();
     } else {
         if (var_OutageStart < 0) {
             var_OutageStart = var_Clock.elapsed();
-            var_OutageCount = 0;
+            var_OutageCounts.clear();
         }
-        ++var_OutageCount;
-        quiet = func_Counted(var_KindUnanswered, pText, QString(), 0, address);
+        ++var_OutageCounts[pTrouble];
+        quiet = func_Counted(func_TroubleKind(var_KindDbFailed, pTrouble), pText, QString(), 0, address);
     }
     if (pSerial != 0)
         var_QuietCloses.insert(pSerial, quiet);
@@ -216,14 +235,24 @@ void KR_TcpServer::func_DatabaseAnswered(quint64 pQueued)
     if (var_OutageStart < 0)
         return;
     const qint64 now = var_Clock.elapsed();
-    // Its count goes into this line.
-    var_LogBound.func_Forget(var_KindUnanswered, now);
+    // Their counts go into this line.
+    qint64 failed = 0;
+    QStringList troubles;
+    for (KR_DbTrouble::Kind trouble : var_Troubles) {
+        var_LogBound.func_Forget(func_TroubleKind(var_KindDbFailed, trouble), now);
+        const qint64 count = var_OutageCounts.value(trouble);
+        if (count == 0)
+            continue;
+        failed += count;
+        troubles << QStringLiteral("%1 because %2").arg(count).arg(KR_DbTrouble::func_Text(trouble));
+    }
     qCInfo(logInfo).noquote()
-        << QStringLiteral("The database answers identifications again, after %1 s in which it did not answer %2 of them.")
+        << QStringLiteral("The database answers identifications again, after %1 s in which %2 of them failed: %3.")
                .arg(func_Seconds(now - var_OutageStart))
-               .arg(var_OutageCount);
+               .arg(failed)
+               .arg(troubles.join(QStringLiteral(", ")));
     var_OutageStart = -1;
-    var_OutageCount = 0;
+    var_OutageCounts.clear();
 }
 
 void KR_TcpServer::func_SumUp()
@@ -271,14 +300,16 @@ void KR_TcpServer::func_WriteCounts(const QList<KR_LogBound::Count>& pCounts)
                        .arg(count.var_Count)
                        .arg(var_MaxConnections)
                        .arg(seconds, peers);
-        } else if (count.var_Kind == var_KindUnanswered) {
-            text = QStringLiteral("%1 more identifications the database did not answer in the last %2 s, and their "
-                                  "connections closed, not logged one by one; the last: %3%4")
+        } else if (count.var_Kind.startsWith(var_KindDbFailed)) {
+            text = QStringLiteral("%1 more identifications failed in the last %2 s because %3, and their connections "
+                                  "closed, not logged one by one; the last: %4%5")
                        .arg(count.var_Count)
-                       .arg(seconds, count.var_Last, peers);
-        } else if (count.var_Kind == var_KindUnansweredBefore) {
-            text = QStringLiteral("Identifications the database did not answer, queued before others it answered: %1 in "
-                                  "the last %2 s, and their connections closed, not logged one by one; the last: %3%4")
+                       .arg(seconds, KR_DbTrouble::func_Text(func_KindTrouble(count.var_Kind)), count.var_Last, peers);
+        } else if (count.var_Kind.startsWith(var_KindDbFailedBefore)) {
+            text = QStringLiteral("Identifications that failed because %1, queued before others the database answered: "
+                                  "%2 in the last %3 s, and their connections closed, not logged one by one; the last: "
+                                  "%4%5")
+                       .arg(KR_DbTrouble::func_Text(func_KindTrouble(count.var_Kind)))
                        .arg(count.var_Count)
                        .arg(seconds, count.var_Last, peers);
         } else if (count.var_Kind == var_GroupRefused) {

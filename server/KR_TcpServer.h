@@ -1,6 +1,7 @@
 #ifndef KR_TCPSERVER_H
 #define KR_TCPSERVER_H
 
+#include "KR_DbTrouble.h"
 #include "KR_LogBound.h"
 
 #include <QElapsedTimer>
@@ -51,13 +52,13 @@ public:
     // true when that goes without a line of its own (the same refusal came
     // often of late; counted), and so will the connection's close.
     bool func_RefusedQuietly(const QString& pText, quint64 pSerial);
-    // The database did not answer the identification of the connection
-    // pSerial, queued at pQueued (KR_IdentifyWorker::func_NextTurn), with
-    // pText: true when that goes without a line of its own (it came often of
-    // late; counted), and so will the connection's close.
-    bool func_UnansweredQuietly(const QString& pText, quint64 pQueued, quint64 pSerial);
+    // The identification of the connection pSerial, queued at pQueued
+    // (KR_IdentifyWorker::func_NextTurn), failed on the database with pText
+    // for pTrouble: true when that goes without a line of its own (it came
+    // often of late; counted), and so will the connection's close.
+    bool func_UnansweredQuietly(const QString& pText, KR_DbTrouble::Kind pTrouble, quint64 pQueued, quint64 pSerial);
     // The database has answered an identification queued at pQueued: after
-    // identifications it did not answer, its return is logged once.
+    // identifications that failed on it, its return is logged once.
     void func_DatabaseAnswered(quint64 pQueued);
     // The server stops: whatever is counted is summed up now.
     void func_SumUp();
@@ -104,12 +105,12 @@ private:
     // serial (the summaries name the peers they counted).
     QHash<quint64, QString> var_PeerAddresses;
     QTimer* var_SummaryTimer = nullptr;
-    // The database not answering identifications: since when (on var_Clock,
-    // -1 while it answers), how many, and the latest turn of an
-    // identification it answered (one queued before may still come back
-    // unanswered).
+    // Identifications failing on the database: since when (on var_Clock, -1
+    // while it answers), how many for each trouble, and the latest turn of
+    // an identification it answered (one queued before may still come back
+    // failed).
     qint64 var_OutageStart = -1;
-    qint64 var_OutageCount = 0;
+    QMap<KR_DbTrouble::Kind, qint64> var_OutageCounts;
     quint64 var_AnsweredTurn = 0;
     QElapsedTimer var_Clock;
     // Lets the next connection in at the cap: closes the unidentified one

@@ -24,9 +24,12 @@ public:
 
     // Cancels every slab of pSlabs on the named database connection. Slabs
     // whose call fails move to pFailed; the parts a successful call freed go
-    // to pParts. A slab whose parts cannot be read is left as it stood and
-    // moves to pFailed too, with what the database said in pRefusals. False,
-    // with nothing changed, when the connection does not open.
+    // to pParts. A slab whose cancelling the database did not finish (an
+    // error other than the procedure's refusal of the slab, its parts not
+    // read, no commit) is left as it stood and moves to pFailed too, with
+    // what the database said in pRefusals and the log; after a failed
+    // connection the slabs not tried yet go with it. False, with nothing
+    // changed but pRefusals, when the connection does not open.
     static bool func_CancelSlabs_MySQL(const QString& pConnectionName, QStringList& pSlabs, QStringList& pFailed,
                                        PartsBySlab& pParts, QStringList* pRefusals = nullptr);
 

@@ -36,6 +36,9 @@ namespace
 const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server");
 const QString var_NoPgm = QStringLiteral("The program doesn't have saved PGM data in database.");
 const QString var_BadName = QStringLiteral("The program name is not valid.");
+// The room a log line gives a name from a request, and a list of them.
+constexpr qsizetype var_NameRoom = 200;
+constexpr qsizetype var_ListRoom = 1000;
 
 // The connection of this thread, opened for a request: a session the
 // database has ended (a restart, an idle time-out) is replaced. A statement
@@ -304,7 +307,7 @@ void KR_Thread_Feeder::func_SendProgram(const FeederJob& pJob, const QString& pN
                                                .arg(pJob.var_Command == TQuenlow_NS::FEEDER_FEED_TO_LINE
                                                         ? QStringLiteral("Feeder to line")
                                                         : QStringLiteral("Line to feeder"),
-                                                    pJob.var_LineId, pName, pMessage);
+                                                    pJob.var_LineId, func_LogValue(pName, var_NameRoom), pMessage);
     func_Send(pJob, QStringLiteral("%1|%2|%3|%4")
                         .arg(pJob.var_ProcessId, KR_FrameText::func_SafeField(pName), pOk ? QStringLiteral("1") : QStringLiteral("0"),
                              KR_FrameText::func_SafeField(pMessage)));
@@ -667,6 +670,9 @@ void KR_Thread_Feeder::slot_MoveFiles(QString PersonalName, int pSender, QByteAr
     QStringList programs;
     if (fields.size() > 2)
         programs = QString::fromUtf8(fields.at(2)).split(QLatin1Char(','));
+    // The request's line and programs as the texts name them: by their
+    // start, as a frame may hold megabytes.
+    const QString shownLine = func_LogValue(job.var_LineId, var_NameRoom);
 
     // A request refused or failed as a whole is in the log too, with its
     // reason, as a refused program is: the dialog that asked may be gone.
@@ -674,7 +680,9 @@ void KR_Thread_Feeder::slot_MoveFiles(QString PersonalName, int pSender, QByteAr
         qCWarning(logWarning).noquote() << QStringLiteral("FEEDER - %1 %2: the request for %3 failed. %4")
                                                .arg(pCmd == TQuenlow_NS::FEEDER_FEED_TO_LINE ? QStringLiteral("Feeder to line")
                                                                                              : QStringLiteral("Line to feeder"),
-                                                    job.var_LineId, programs.join(QStringLiteral(", ")), pMessage);
+                                                    shownLine,
+                                                    func_LogValue(programs.join(QStringLiteral(", ")), var_ListRoom),
+                                                    pMessage);
     };
     auto refuse = [&](const QString& pMessage) {
         log(pMessage);
@@ -697,7 +705,7 @@ void KR_Thread_Feeder::slot_MoveFiles(QString PersonalName, int pSender, QByteAr
     }
     job.var_LineFolder = func_LineFolder(job.var_LineId);
     if (job.var_LineFolder.isEmpty()) {
-        refuseEarly(QStringLiteral("The line %1 has no folder.").arg(job.var_LineId));
+        refuseEarly(QStringLiteral("The line %1 has no folder.").arg(shownLine));
         return;
     }
     for (const QString& program : std::as_const(programs))

@@ -62,11 +62,16 @@ private slots:
         QTest::newRow("isolates") << QStringLiteral("\u2066\u2067\u2068\u2069") << QStringLiteral("\\u2066\\u2067\\u2068\\u2069");
         QTest::newRow("left-to-right, right-to-left and Arabic letter marks")
             << QStringLiteral("\u200e\u200f\u061c") << QStringLiteral("\\u200e\\u200f\\u061c");
+        QTest::newRow("a zero width space in a name, a soft hyphen, the word joiner and the invisible operators")
+            << QStringLiteral("ARC\u200bTIC WHITE \u00adQUARTZ\u2060\u2061\u2062\u2063\u2064")
+            << QStringLiteral("ARC\\u200bTIC WHITE \\xadQUARTZ\\u2060\\u2061\\u2062\\u2063\\u2064");
         QTest::newRow("letters of other scripts") << QStringLiteral("Čeština Ωμέγα 石英 حجر אבן")
                                                   << QStringLiteral("Čeština Ωμέγα 石英 حجر אבן");
         QTest::newRow("beside the escaped ranges")
-            << QStringLiteral("\u00a0\u061b\u061d\u200d\u2010\u2027\u202f\u2065\ufefc\uff01\U0001F600")
-            << QStringLiteral("\u00a0\u061b\u061d\u200d\u2010\u2027\u202f\u2065\ufefc\uff01\U0001F600");
+            << QStringLiteral("\u00a0\u00ac\u00ae\u061b\u061d\u200a\u200c\u200d\u2010\u2027\u202f\u205f\u2065\ufefc\uff01"
+                              "\U0001F600")
+            << QStringLiteral("\u00a0\u00ac\u00ae\u061b\u061d\u200a\u200c\u200d\u2010\u2027\u202f\u205f\u2065\ufefc\uff01"
+                              "\U0001F600");
     }
     void escapes()
     {

@@ -12,8 +12,9 @@
 using Answers = QMap<int, QByteArray>;
 
 // Slab cancelling through the per-connection module, against a scratch
-// schema whose procedure fails for slabs named BAD* and lists the parts of a
-// fixture table (duplicates and all).
+// schema whose procedure refuses slabs named BAD*, fails with a database
+// error for slabs named GONE* and lists the parts of a fixture table
+// (duplicates and all).
 class tst_KR_CancelSlabs : public QObject
 {
     Q_OBJECT
@@ -63,6 +64,8 @@ private slots:
                          "CREATE TEMPORARY TABLE tmp_CancelledSlabParts (`date` DATE NULL, `order` VARCHAR(64), "
                          "part VARCHAR(64)); "
                          "IF p_slab_id LIKE 'BAD%%' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'MyError_1'; END IF; "
+                         "IF p_slab_id LIKE 'GONE%%' THEN SIGNAL SQLSTATE '42S02' SET MYSQL_ERRNO = 1146, "
+                         "MESSAGE_TEXT = 'Table gone'; END IF; "
                          "INSERT INTO tmp_CancelledSlabParts SELECT `date`, `order`, part FROM %1.fixture_parts "
                          "WHERE slab = p_slab_id ORDER BY n; END")
                          .arg(var_Schema)));
@@ -111,6 +114,11 @@ private slots:
                        {1015, "BAD2"}};
         QTest::newRow("no parts") << QByteArray("S9") << QStringList{"S9"}
                                   << Answers{{1012, "S9"}, {1013, "S9!"}, {1015, ""}};
+        QTest::newRow("a database error, said once for the slabs it failed")
+            << QByteArray("GONE2|S9|GONE1") << QStringList{"GONE1", "GONE2", "S9"}
+            << Answers{{1011, "Slabs GONE1, GONE2 are not cancelled: the database answered with an error: Table gone "
+                              "QMYSQL: Unable to execute statement"},
+                       {1012, "S9"}, {1013, "S9!"}, {1015, "GONE1|GONE2"}};
         QTest::newRow("all failing") << QByteArray("BAD1|BAD2") << QStringList{"BAD1", "BAD2"}
                                      << Answers{{1012, ""}, {1013, ""}, {1015, "BAD1|BAD2"}};
         QTest::newRow("empty") << QByteArray(" | ") << QStringList{} << Answers{{1012, ""}, {1013, ""}, {1015, ""}};
@@ -129,7 +137,8 @@ private slots:
         QVERIFY(!QSqlDatabase::database(var_Module->func_ConnectionName(), false).isOpen());
     }
 
-    // A database that cannot be opened: every slab failed, no reload.
+    // A database that cannot be opened: every slab failed, the office told
+    // why, no reload.
     void unreachableDatabase()
     {
         const QString name = var_Module->func_ConnectionName();
@@ -139,7 +148,10 @@ private slots:
         }
         QByteArray request("S1|S2");
         QCOMPARE(var_Module->func_ExecuteCommand(1011, request, -1), 4);
-        QCOMPARE(var_Module->var_Map_ModuleAnswer.value(1), (Answers{{1012, ""}, {1013, ""}, {1015, "S1|S2"}}));
+        Answers toClient = var_Module->var_Map_ModuleAnswer.value(1);
+        const QByteArray said = toClient.take(1011);
+        QVERIFY2(said.startsWith("Slabs S1, S2 are not cancelled: the database cannot be reached: "), said.constData());
+        QCOMPARE(toClient, (Answers{{1012, ""}, {1013, ""}, {1015, "S1|S2"}}));
         QCOMPARE(var_Module->var_Map_ModuleAnswer.value(0), Answers{});
         {
             QSqlDatabase database = QSqlDatabase::database(name, false);

@@ -1,12 +1,13 @@
 // Cancelling standing nested slabs from the nesting page against the server
 // program with the demo plant: the request, the server's three answers and
-// its refusal, and the renesting of the cancelled slabs' parts; and the
-// page's "Local -> LAN" window.
+// its refusal, the database failing the cancelling, and the renesting of the
+// cancelled slabs' parts; and the page's "Local -> LAN" window.
 
 #include "KR_BoxRecorder.h"
 #include "KR_DbProxy.h"
 #include "KR_DemoNetwork.h"
 #include "KR_NestingOfficeKit.h"
+#include "KR_OwnDatabase.h"
 #include "Dialog_CancelSlabs.h"
 #include "Dialog_NestingFinished.h"
 #include "KR_MessageBox.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -64,6 +66,9 @@ class tst_Nesting_CancelSlabs : public QObject
     TestSchema var_Schema;
     // The server reaches its database through this.
     std::unique_ptr<KR_DbProxy> var_DbProxy;
+    // Below the range the system hands to outgoing connections: the proxy
+    // listens on it again after a test stopped it.
+    quint16 var_DbProxyPort = 0;
     std::unique_ptr<ServerRun> var_Server;
     std::unique_ptr<QSettings> var_Settings;
     QString var_Instance;
@@ -96,6 +101,22 @@ class tst_Nesting_CancelSlabs : public QObject
             if (!pCommands.removeOne(frame->command))
                 continue;
             var_Module->func_ExecuteCommand(frame->command, frame->data, -1);
+        }
+        return true;
+    }
+
+    // Reads frames until the three answers of a cancel request have come,
+    // handing them and a 1011 the server says before them to the module.
+    bool deliverCancelAnswers()
+    {
+        QList<int> awaited{TQuenlow_NS::NESTING_CANCELSLABS_OK, TQuenlow_NS::NESTING_CANCELSLABS_OK_PARTS,
+                           TQuenlow_NS::NESTING_CANCELSLABS_ERROR};
+        while (!awaited.isEmpty()) {
+            auto frame = var_Peer.next(30000);
+            if (!frame)
+                return false;
+            if (frame->command == TQuenlow_NS::NESTING_CANCELSLABS || awaited.removeOne(frame->command))
+                var_Module->func_ExecuteCommand(frame->command, frame->data, -1);
         }
         return true;
     }
@@ -166,7 +187,8 @@ private slots:
         QVERIFY2(demoFailed.isEmpty(), qPrintable(demoFailed));
 
         var_DbProxy = std::make_unique<KR_DbProxy>(KR_TestDb::host(), KR_TestDb::port());
-        QVERIFY(var_DbProxy->listen());
+        var_DbProxyPort = quint16(KR_OwnDatabase::freePort());
+        QVERIFY(var_DbProxy->listen(var_DbProxyPort));
         QVERIFY2(KR_NestingOfficeKit::startServer(var_Server, var_Instance, var_Schema.name(), &error,
                                                   var_DbProxy->port()),
                  qPrintable(error));
@@ -359,41 +381,80 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
     }
 
-    // The server loses its session as it reads the parts a slab carried: the
-    // slab stays standing, the result lists it as not cancelled, and the
-    // office is told why in the database's words.
-    void partsUnread()
+    // The database fails the server's cancelling of a slab (stopped, the
+    // session cut inside the call, as the parts it carried are read or at
+    // the commit, the procedure's table renamed away): the slab stays
+    // standing, the result lists it as not cancelled, and the office is told
+    // why in one box with the database's words, as the server's log says it.
+    void slabStandsWhenTheDatabaseFails_data()
     {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason"); // what the box says after the slab, before the database's words
+        QTest::addColumn<QString>("words");  // a piece of the database's words
+        QTest::newRow("database stopped") << "stopped" << " is not cancelled: the database cannot be reached: " << "QMYSQL";
+        QTest::newRow("session cut inside the call")
+            << "cut call" << " is not cancelled: the connection to the database was lost: " << "QMYSQL";
+        QTest::newRow("session cut as the parts are read")
+            << "cut parts"
+            << " is not cancelled: the parts it carries could not be read: the connection to the database was lost: "
+            << "QMYSQL";
+        QTest::newRow("session cut at the commit")
+            << "cut commit" << ": the database did not confirm its cancelling: the connection to the database was lost: "
+            << "QMYSQL";
+        QTest::newRow("a table of the procedure renamed away")
+            << "renamed" << " is not cancelled: the database answered with an error: " << "cancelled_slab_parts";
+    }
+    void slabStandsWhenTheDatabaseFails()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        QFETCH(QString, words);
+        const QString slab = QStringLiteral("QZCAL30_0001");
         QPointer<Dialog_CancelSlabs> dialog = openDialog();
         QVERIFY(dialog);
-        QCOMPARE(column0(dialog->var_Model_Slabs), QStringList{"QZCAL30_0001"});
-        check(dialog->var_Model_Slabs, {"QZCAL30_0001"});
-        var_DbProxy->cutOn(QByteArray("tmp_CancelledSlabParts"));
-        const auto cutNoMore = qScopeGuard([this]() { var_DbProxy->cutOn(QByteArray()); });
+        // Gone however the row ends, so that the next row opens its own.
+        const auto dropDialog = qScopeGuard([&dialog]() { delete dialog.data(); });
+        QCOMPARE(column0(dialog->var_Model_Slabs), QStringList{slab});
+        check(dialog->var_Model_Slabs, {slab});
+
+        const int logAt = var_Server->log().size();
+        if (failure == QLatin1String("stopped"))
+            var_DbProxy->stop();
+        else if (failure == QLatin1String("cut call"))
+            var_DbProxy->cutOn(slab.toUtf8()); // only the call's execution carries the slab
+        else if (failure == QLatin1String("cut parts"))
+            var_DbProxy->cutOn(QByteArray("tmp_CancelledSlabParts"));
+        else if (failure == QLatin1String("cut commit"))
+            var_DbProxy->cutOn(QByteArray("commit"));
+        else
+            QVERIFY(var_Schema.exec(QStringLiteral("RENAME TABLE cancelled_slab_parts TO cancelled_slab_parts_away")));
+        const auto restore = qScopeGuard([this, failure]() {
+            var_DbProxy->cutOn(QByteArray());
+            if (failure == QLatin1String("stopped"))
+                QVERIFY(var_DbProxy->listen(var_DbProxyPort));
+            if (failure == QLatin1String("renamed"))
+                QVERIFY(var_Schema.exec(QStringLiteral("RENAME TABLE cancelled_slab_parts_away TO cancelled_slab_parts")));
+        });
         QTest::mouseClick(child<QPushButton>(dialog, "var_Button_CancelSlabs"), Qt::LeftButton);
-        // The three answers, and whatever the server says before them.
-        QList<int> awaited{TQuenlow_NS::NESTING_CANCELSLABS_OK, TQuenlow_NS::NESTING_CANCELSLABS_OK_PARTS,
-                           TQuenlow_NS::NESTING_CANCELSLABS_ERROR};
-        while (!awaited.isEmpty()) {
-            auto frame = var_Peer.next(30000);
-            QVERIFY(frame);
-            if (frame->command == TQuenlow_NS::NESTING_CANCELSLABS || awaited.removeOne(frame->command))
-                var_Module->func_ExecuteCommand(frame->command, frame->data, -1);
-        }
+        QVERIFY(deliverCancelAnswers());
         QVERIFY(dialog);
         QCOMPARE(var_Boxes.size(), 1);
         QCOMPARE(var_Boxes.first().title, QStringLiteral("Cancelling Slabs"));
         const QString said = var_Boxes.first().text;
-        QVERIFY2(said.startsWith(QStringLiteral("Slab QZCAL30_0001 is not cancelled: the parts it carries could not be read: ")),
-                 qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("QMYSQL")), qPrintable(said));
+        QVERIFY2(said.startsWith(QStringLiteral("Slab ") + slab + reason), qPrintable(said));
+        QVERIFY2(said.contains(words), qPrintable(said));
+        LogLine logged;
+        QVERIFY2(var_Server->waitLogSince(logAt, QRegularExpression(QStringLiteral("^Slab %1\\b").arg(slab)), &logged),
+                 qPrintable(var_Server->logText()));
+        QCOMPARE(logged.tag, QStringLiteral("WRN"));
+        QCOMPARE(logged.text, said);
         QCOMPARE(dialog->var_Model_Result->rowCount(), 1);
-        QCOMPARE(dialog->var_Model_Result->item(0, 0)->text(), QStringLiteral("QZCAL30_0001"));
+        QCOMPARE(dialog->var_Model_Result->item(0, 0)->text(), slab);
         QCOMPARE(dialog->var_Model_Result->item(0, 1)->text(), QStringLiteral("Error"));
         QCOMPARE(child<QLineEdit>(dialog, "var_Summary_Success")->text(), QStringLiteral("0"));
         QVERIFY(!child<QPushButton>(dialog, "var_Button_Renesting")->isEnabled());
         QVERIFY(child<QStackedWidget>(dialog, "var_StackedWidget")->isEnabled());
-        QCOMPARE(standing(), QStringList{"QZCAL30_0001"});
+        QCOMPARE(standing(), QStringList{slab});
         dialog->close();
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
     }

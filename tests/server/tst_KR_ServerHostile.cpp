@@ -903,6 +903,65 @@ private slots:
             QVERIFY2(!each.text.startsWith(QStringLiteral("forged")), qPrintable(each.text));
     }
 
+    // A peer's frame may hold megabytes: every path that names a value of it
+    // in the log names it by its start, so that no line holds more than a
+    // little of it.
+    void oversizeValuesBoundedInTheLog_data()
+    {
+        QTest::addColumn<QString>("user");            // empty: a peer not yet identified
+        QTest::addColumn<QList<QByteArray>>("frames"); // "$BIG": a long value
+        QTest::addColumn<int>("size");                 // its length: a frame's most
+        QTest::addColumn<bool>("hung");                // the database hangs while they come
+        QTest::addColumn<QStringList>("said");         // the starts of the lines the frames make
+        // The second identity comes while the database looks the first up;
+        // a peer not yet identified may have 64 KiB unread, both frames may
+        // be among them.
+        QTest::newRow("identity of a user and an instance, sent twice")
+            << QString() << QList<QByteArray>{"#0#$BIG|$BIG|%2|%3|3.0.9;", "#0#$BIG|$BIG|%2|%3|3.0.9;"} << 15000 << true
+            << QStringList{"^Identification fail\\. \\(The user \\(\\d{5}\\) Q", "^ *Closed User: \\(\\d{5}\\) CLIENT\\.+ - Q"};
+        QTest::newRow("cancel of a slab") << QStringLiteral("ca") << QList<QByteArray>{"#1011#S1|$BIG;"} << (2 << 20) << false
+                                          << QStringList{"^Slabs? Q"};
+        QTest::newRow("feeder move of a line and programs")
+            << QStringLiteral("ca") << QList<QByteArray>{"#1022#1;", "#1025#R1|$BIG|P1,$BIG;", "#1022#0;"}
+            << (2 << 20) << false
+            << QStringList{"^FEEDER - Feeder to line Q"};
+    }
+    void oversizeValuesBoundedInTheLog()
+    {
+        QFETCH(QString, user);
+        QFETCH(QList<QByteArray>, frames);
+        QFETCH(int, size);
+        QFETCH(bool, hung);
+        QFETCH(QStringList, said);
+        const int logAt = var_Run.log().size();
+        var_Proxy->freeze(hung);
+        auto thaw = qScopeGuard([this] { var_Proxy->freeze(false); });
+        TestPeer unidentified;
+        TestPeer* sender = &unidentified;
+        if (user.isEmpty()) {
+            QVERIFY(unidentified.connectTo(var_Run.port));
+            QVERIFY(unidentified.next());
+        } else {
+            sender = peer(user);
+            QVERIFY(sender);
+        }
+        const QByteArray big(size, 'Q');
+        for (QByteArray frame : std::as_const(frames))
+            QVERIFY(sender->sendRaw(frame.replace("$BIG", big)));
+        const auto lines = [&] {
+            QStringList texts;
+            for (const LogLine& line : var_Run.log().mid(logAt))
+                texts << line.text.left(300);
+            return texts.join(QLatin1Char('\n'));
+        };
+        for (const QString& pattern : std::as_const(said))
+            QVERIFY2(var_Run.waitLogSince(logAt, QRegularExpression(pattern)), qPrintable(pattern + QLatin1Char('\n') + lines()));
+        for (const LogLine& line : var_Run.log().mid(logAt))
+            QVERIFY2(line.text.size() <= 2000, qPrintable(QStringLiteral("a line of %1 characters: %2")
+                                                              .arg(line.text.size())
+                                                              .arg(line.text.left(200))));
+    }
+
     // A hung database (frozen like a stopped server): a new peer is greeted
     // at once and closed within the time-outs without a refusal (it is to
     // try again), accepted peers go on relaying, and identification works

@@ -786,9 +786,10 @@ private slots:
         QVERIFY(waiting.waitClosed(60000));
         const auto frame = waiting.next(0);
         QVERIFY2(!frame, frame ? frame->data.constData() : "");
-        const QRegularExpression counted(QStringLiteral("^Identifications the database did not answer, queued before others "
-                                                        "it answered: \\d+ in the last \\d+ s, and their connections closed, "
-                                                        "not logged one by one; the last: .+; all from 127\\.0\\.0\\.7$"));
+        const QRegularExpression counted(QStringLiteral("^Identifications that failed because the database did not answer "
+                                                        "in time, queued before others the database answered: \\d+ in the "
+                                                        "last \\d+ s, and their connections closed, not logged one by one; "
+                                                        "the last: .+; all from 127\\.0\\.0\\.7$"));
         QVERIFY2(run.waitLogSince(logAt, counted, nullptr, 2 * run.logPeriodMs + 20000),
                  qPrintable(run.logTexts().mid(logAt).join(QLatin1Char('\n'))));
         proxy.holdOn(QByteArray());
@@ -801,15 +802,17 @@ private slots:
     // connection without a refusal; the terminals try again and get in once
     // the database answers. Of their tries while it is away the first few
     // are logged and the others summed up once a period (a short one here),
-    // whatever their number, and the database's return is logged once.
+    // whatever their number, and the database's return is logged once; each
+    // says the failure as what it is.
     void databaseGoesAwayAndReturns_data()
     {
         QTest::addColumn<bool>("held");
         QTest::addColumn<int>("terminals");
         QTest::addColumn<int>("period");
         QTest::addColumn<int>("periodsAway");
-        QTest::newRow("stopped") << false << 5 << 3000 << 3;
-        QTest::newRow("held past its read time-out") << true << 5 << 3000 << 3;
+        QTest::addColumn<QString>("trouble");
+        QTest::newRow("stopped") << false << 5 << 3000 << 3 << "the database cannot be reached";
+        QTest::newRow("held past its read time-out") << true << 5 << 3000 << 3 << "the database did not answer in time";
     }
     void databaseGoesAwayAndReturns()
     {
@@ -817,6 +820,7 @@ private slots:
         QFETCH(int, terminals);
         QFETCH(int, period);
         QFETCH(int, periodsAway);
+        QFETCH(QString, trouble);
         KR_DbProxy proxy(KR_TestDb::host(), KR_TestDb::port());
         QVERIFY(proxy.listen());
         const quint16 proxyPort = proxy.port();
@@ -884,9 +888,9 @@ private slots:
         // are logged (again after a period without a try), and the module
         // logs its own failures to remove the reservations of the user that
         // left (with growing pauses).
-        const QRegularExpression summary(QStringLiteral("^(\\d+) more identifications the database did not answer in the last "
-                                                        "\\d+ s, and their connections closed, not logged one by one; "
-                                                        "the last: "));
+        const QRegularExpression summary(QStringLiteral("^(\\d+) more identifications failed in the last \\d+ s because %1, "
+                                                        "and their connections closed, not logged one by one; the last: ")
+                                             .arg(QRegularExpression::escape(trouble)));
         const int bound = 2 * 3 + 2 * (periodsAway + 1) + 8;
         const auto linesAway = [&] { return run.logTexts().mid(logAt); };
         (void)QTest::qWaitFor([&] {
@@ -894,6 +898,11 @@ private slots:
             return lines.filter(summary).size() >= periodsAway || lines.size() > bound;
         }, periodsAway * period + 30000);
         const QStringList away = linesAway();
+        // A database that refuses connections is not said to be silent.
+        if (!held) {
+            const QStringList silent = away.filter(QStringLiteral("did not answer"));
+            QVERIFY2(silent.isEmpty(), qPrintable(silent.value(0)));
+        }
         QVERIFY2(away.size() <= bound, qPrintable(QStringLiteral("%1 lines while the database was away, the last: %2")
                                                       .arg(away.size())
                                                       .arg(away.value(away.size() - 1))));
@@ -914,11 +923,12 @@ private slots:
             QVERIFY2(!received.contains(CMDs::APP_IDENTITY_FAILED), qPrintable(run.logText()));
         const QRegularExpression acceptance(QStringLiteral("^Accepted User: \\(\\d{5}\\) TERMINAL\\.* - %1").arg(anyUser));
         QTRY_COMPARE_WITH_TIMEOUT(run.logTexts().mid(logAt).filter(acceptance).size(), terminals, 30000);
-        // The return is logged once, with what it did not answer; nothing of
+        // The return is logged once, with how many failed and why; nothing of
         // the outage is lost, and nothing more of it is logged.
         const QStringList lines = run.logTexts().mid(logAt);
-        const QRegularExpression back(QStringLiteral("^The database answers identifications again, after \\d+ s in which it did "
-                                                     "not answer (\\d+) of them\\.$"));
+        const QRegularExpression back(QStringLiteral("^The database answers identifications again, after \\d+ s in which (\\d+) "
+                                                     "of them failed: \\1 because %1\\.$")
+                                          .arg(QRegularExpression::escape(trouble)));
         const QStringList returns = lines.filter(back);
         QCOMPARE(returns.size(), 1);
         const QStringList outage = lines.mid(0, lines.indexOf(returns.first()) + 1);
