@@ -39,6 +39,11 @@ class tst_KR_ManifestServer : public QObject
     static constexpr const char* var_SlowMark = "slowshare";
     // Whether the server runs with framed values (framingOn).
     bool var_Framed = false;
+    // Where the server's log stood when the running test began.
+    ServerRun::LogMark var_LogAt;
+
+    // The texts of the log lines written since the running test began.
+    QStringList testLog() const { return var_Run.logSince(var_LogAt); }
 
     static QString dmy(const QDate& pDate) { return pDate.toString(QStringLiteral("dd-MM-yyyy")); }
     static QByteArray ymd(const QDate& pDate) { return pDate.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
@@ -393,7 +398,7 @@ class tst_KR_ManifestServer : public QObject
         const QList<Frame> frames = until(*olivia, 1039);
         QCOMPARE(commands(frames).count(1039), 1);
         const int announced = int(dataOf(frames, 1002).size() + dataOf(frames, 1003).size());
-        const QStringList log = var_Run.logTexts();
+        const QStringList log = testLog();
         if (outcome == QLatin1String("imported")) {
             QCOMPARE(announced, 1);
             QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
@@ -496,12 +501,15 @@ private slots:
     {
         if (!var_Run.isRunning())
             return;
+        var_LogAt = var_Run.logMark();
         var_Run.signal(SIGTERM);
         QCOMPARE(var_Run.waitFinished(), 0);
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("\tThread 'Manifest' has been stopped.")), qPrintable(var_Run.logText()));
-        QVERIFY2(!var_Run.logText().contains(QStringLiteral("still in use")), qPrintable(var_Run.logText()));
+        QVERIFY2(testLog().contains(QStringLiteral("\tThread 'Manifest' has been stopped.")), qPrintable(var_Run.logText()));
+        QVERIFY2(!testLog().join(QLatin1Char('\n')).contains(QStringLiteral("still in use")), qPrintable(var_Run.logText()));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity")), 0);
     }
+
+    void init() { var_LogAt = var_Run.logMark(); }
 
     // Three manifests and a rework file dropped at once: one scan in name
     // order, 1002/1003 to every client, orders added and missing ones marked
@@ -668,8 +676,8 @@ private slots:
                                       .arg(sqlDate(date))).toString(),
                  QStringLiteral("EXIST10"));
         QVERIFY(var_Schema.value(QStringLiteral("SELECT csv_time FROM manifests WHERE manifest = %1").arg(sqlDate(date))).isNull());
-        QVERIFY(var_Run.logText().contains(QStringLiteral("Manifest data save failed. Detail: Refused")));
-        QVERIFY(var_Run.logText().contains(QStringLiteral("wasn't imported. It has been moved to")));
+        QVERIFY(testLog().join(QLatin1Char('\n')).contains(QStringLiteral("Manifest data save failed. Detail: Refused")));
+        QVERIFY(testLog().join(QLatin1Char('\n')).contains(QStringLiteral("wasn't imported. It has been moved to")));
     }
 
     // Files named as neither kind, or that may not be read, go to the failed
@@ -734,7 +742,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(), 60000);
         const QList<int> seen = commands(until(*olivia, 1039));
         QCOMPARE(seen.count(1002) + seen.count(1003), 0);
-        const QStringList log = var_Run.logTexts();
+        const QStringList log = testLog();
         for (const auto& item : cases) {
             const QString path = var_Folder + QLatin1Char('/') + item.name;
             const QFileInfo failed(var_Folder + QStringLiteral("/failed/") + item.name);
@@ -1154,7 +1162,7 @@ private slots:
             const QString waits = QStringLiteral("The csv file {%1} is %2 bytes now: it is imported once it stops changing.")
                                       .arg(path)
                                       .arg(size);
-            QTRY_VERIFY_WITH_TIMEOUT(var_Run.logTexts().contains(waits), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(testLog().contains(waits), 30000);
         }
         file.close();
         const auto imported = olivia->nextOf(1002, 30000);
@@ -1194,13 +1202,13 @@ private slots:
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
                                       .arg(sqlDate(date))).toString(),
                  QStringLiteral("S10,S20,S30"));
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The manifest csv file {%1}: 3 of 6 lines name no order and were ignored.")
+        QVERIFY2(testLog().contains(QStringLiteral("The manifest csv file {%1}: 3 of 6 lines name no order and were ignored.")
                                                  .arg(var_Folder + QLatin1Char('/') + name)),
                  qPrintable(var_Run.logText()));
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.`order`, '/', p.part) ORDER BY p.part) FROM reworks r "
                                                  "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id")).toString(),
                  QStringLiteral("100240/A,100240/U1"));
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The reworks csv file {%1}: 1 of 3 lines are programmed, hold no valid "
+        QVERIFY2(testLog().contains(QStringLiteral("The reworks csv file {%1}: 1 of 3 lines are programmed, hold no valid "
                                                             "date or name no order, and were ignored.")
                                                  .arg(var_Folder + QStringLiteral("/ManifestQuartz Reworks.csv"))),
                  qPrintable(var_Run.logText()));
@@ -1224,7 +1232,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n") > 0 && file.flush());
-        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logTexts().contains(
+        QTRY_VERIFY_WITH_TIMEOUT(testLog().contains(
                                      QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again once it changes.")
                                          .arg(path)),
                                  30000);
@@ -1248,7 +1256,7 @@ private slots:
         QCOMPARE(dataOf(frames, 1002).size(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
         QCOMPARE(var_Schema.value(orders).toString(), QStringLiteral("W10,W20"));
-        QVERIFY(var_Run.logTexts().contains(
+        QVERIFY(testLog().contains(
             QStringLiteral("The csv file {%1} changed after it was read: it is read again once it stops changing.").arg(path)));
         QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + QFileInfo(path).fileName()));
         file.close();
@@ -1461,7 +1469,7 @@ private slots:
         frames = until(*olivia, 1040);
         QVERIFY(dataOf(frames, 1005).isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE job = 'NESTING'")), 1);
-        QVERIFY(var_Run.logText().contains(QStringLiteral("Manifest job record failed. Detail: ")));
+        QVERIFY(testLog().join(QLatin1Char('\n')).contains(QStringLiteral("Manifest job record failed. Detail: ")));
 
         QVERIFY(olivia->send(1005, today + "?100240,A|0"));
         frames = until(*olivia, 1040);
@@ -1585,7 +1593,7 @@ private slots:
         QVERIFY(refusedDate.isValid());
         drop({{names.first(), sample.readAll()}});
         const QString path = var_Folder + QLatin1Char('/') + names.first();
-        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logTexts().contains(
+        QTRY_VERIFY_WITH_TIMEOUT(testLog().contains(
                                      QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 "
                                                     "repeats the title row read from its line 1 (TYPE, MINIX_COLOUR and "
                                                     "the last field: KITCHEN; ARCTIC WHITE; PLANNED).")
@@ -1805,7 +1813,7 @@ private slots:
                      qPrintable(QString::number(reload)));
             QCOMPARE(answers.first(), ymd(var_Today) + (reload == 1039 ? "|100241|0|Olivia Office" : "|100241|1|Olivia Office"));
         }
-        QVERIFY2(!var_Run.logText().contains(QLatin1String("Manifest Summary Reset. Detail:")), qPrintable(var_Run.logText()));
+        QVERIFY2(!testLog().join(QLatin1Char('\n')).contains(QLatin1String("Manifest Summary Reset. Detail:")), qPrintable(var_Run.logText()));
         QVERIFY(hold.release());
     }
 
@@ -1863,7 +1871,7 @@ private slots:
         const QDate second = var_Today.addDays(65);
         const QString good = var_Folder + QLatin1Char('/') + dmy(second) + QStringLiteral(" ManifestQuartz.csv");
         drop({{QFileInfo(good).fileName(), content(QStringLiteral("G2"))}});
-        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logText().contains(QStringLiteral("The csv file {%1} doesn't answer").arg(good)), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(testLog().join(QLatin1Char('\n')).contains(QStringLiteral("The csv file {%1} doesn't answer").arg(good)), 60000);
         QVERIFY(QFileInfo::exists(good));
         QVERIFY(quiet(*olivia, 1002));
 
@@ -1877,7 +1885,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(count(importedOrders) == names.size() + 2
                                      && QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(),
                                  90000);
-        const QStringList log = var_Run.logTexts();
+        const QStringList log = testLog();
         for (const QString& name : names + QStringList{QFileInfo(good).fileName()}) {
             const QString path = var_Folder + QLatin1Char('/') + name;
             QVERIFY2(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name), qPrintable(name));
@@ -2093,7 +2101,7 @@ private slots:
         const QString path = var_Folder + QLatin1Char('/') + name;
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile());
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 "
+        QVERIFY2(testLog().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 "
                                                             "holds a framed value that does not close on it.")
                                                  .arg(path)),
                  qPrintable(var_Run.logText()));
@@ -2216,7 +2224,7 @@ private slots:
         QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
         const QString path = var_Folder + QLatin1Char('/') + name;
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile(), 30000);
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 1 "
+        QVERIFY2(testLog().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 1 "
                                                             "has 8 fields, more than the 7 most of its lines fill.")
                                                  .arg(path)),
                  qPrintable(var_Run.logText()));
@@ -2232,7 +2240,7 @@ private slots:
                          "P7;1;KITCHEN;7100271;Harper; Sons;NERO BLACK;RELEASED\r\n"}});
         QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile(), 30000);
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 2 "
+        QVERIFY2(testLog().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 2 "
                                                             "has 8 fields, more than the 7 that stand: as many of its lines "
                                                             "fill 7 as 8, and the narrower stands.")
                                                  .arg(var_Folder + QLatin1Char('/') + evenName)),
