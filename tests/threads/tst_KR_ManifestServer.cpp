@@ -1,5 +1,6 @@
 #include "KR_DbProxy.h"
 #include "KR_OutsideFile.h"
+#include "KR_OwnDatabase.h"
 #include "KR_ServerTestKit.h"
 
 #include <QScopeGuard>
@@ -7,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <tuple>
 
 using namespace KR_ServerTestKit;
@@ -18,11 +20,13 @@ using namespace KR_ServerTestKit;
 // waiting while the database is stopped, the update modes, and a server
 // killed while an import waits on a row lock. The server reaches the
 // database through a forwarder of the test's own, which stands for the
-// database stopped and started again.
+// database stopped and started again. The database is one of the test's own
+// (KR_OwnDatabase), whose settings and accounts a test may change.
 class tst_KR_ManifestServer : public QObject
 {
     Q_OBJECT
 
+    KR_OwnDatabase var_Db{QStringLiteral("krmanifest")};
     TestSchema var_Schema;
     std::unique_ptr<KR_DbProxy> var_Proxy;
     quint16 var_DbPort = 0;
@@ -94,6 +98,20 @@ class tst_KR_ManifestServer : public QObject
         return frames;
     }
 
+    // Frames of a peer until pDone holds (or the time is up): what a scan
+    // that writes nothing sends, which ends without a frame of its own.
+    static QList<Frame> framesUntil(TestPeer& pPeer, const std::function<bool()>& pDone, int pTimeout = 30000)
+    {
+        QList<Frame> frames;
+        QElapsedTimer timer;
+        timer.start();
+        while (!pDone() && timer.elapsed() < pTimeout) {
+            if (const auto frame = pPeer.next(50))
+                frames.append(*frame);
+        }
+        return frames;
+    }
+
     static QList<QByteArray> dataOf(const QList<Frame>& pFrames, int pCommand)
     {
         QList<QByteArray> data;
@@ -126,6 +144,21 @@ class tst_KR_ManifestServer : public QObject
                 qWarning() << "unexpected frame" << frame->command << frame->data;
                 return false;
             }
+        }
+        return true;
+    }
+
+    // Once the folder holds no file, waits until the folder worker has also
+    // ended the scan that removed the last (and sent its reload, if any): a
+    // mode command reaches that worker after the steps queued before it,
+    // twice over for a step under way as it comes.
+    bool scansOver(TestPeer& pPeer)
+    {
+        if (!QTest::qWaitFor([this] { return QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(); }, 30000))
+            return false;
+        for (int i = 0; i < 2; ++i) {
+            if (!pPeer.send(1033, "0") || dataOf(until(pPeer, 1034), 1034) != QList<QByteArray>{"0"})
+                return false;
         }
         return true;
     }
@@ -207,12 +240,35 @@ class tst_KR_ManifestServer : public QObject
         return text;
     }
 
+    // Starts the server with the manifest folder as a share that can stop
+    // answering (the calls of the server's own process, through a preloaded
+    // library).
+    bool startServer()
+    {
+        const QByteArray preloadBefore = qgetenv("LD_PRELOAD");
+        const QByteArray asanBefore = qgetenv("ASAN_OPTIONS");
+        qputenv("LD_PRELOAD", QByteArray(KR_SLOW_SHARE) + (preloadBefore.isEmpty() ? QByteArray() : " " + preloadBefore));
+        qputenv("ASAN_OPTIONS", asanBefore + (asanBefore.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+        qputenv("KR_TEST_SLOW_MARK", var_SlowMark);
+        qputenv("KR_TEST_SLOW_GATE", QFile::encodeName(var_Gate));
+        const bool started = var_Run.start();
+        for (const auto& [name, before] : {std::pair{"LD_PRELOAD", preloadBefore}, std::pair{"ASAN_OPTIONS", asanBefore}}) {
+            if (before.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, before);
+        }
+        qunsetenv("KR_TEST_SLOW_MARK");
+        qunsetenv("KR_TEST_SLOW_GATE");
+        return started;
+    }
+
     // Starts the server again once it has ended, and talks to it on the
     // port it listens on now.
     void startAgain()
     {
         const int starts = var_Run.listeningPorts().size();
-        QVERIFY(var_Run.start());
+        QVERIFY(startServer());
         QTRY_VERIFY_WITH_TIMEOUT(var_Run.listeningPorts().size() > starts, 30000);
         var_Run.port = var_Run.listeningPorts().last();
     }
@@ -394,9 +450,19 @@ class tst_KR_ManifestServer : public QObject
         QVERIFY(!QFileInfo::exists(failed));
 
         drop({{name, content}});
-        // Up to the reload that ends the scan.
-        const QList<Frame> frames = until(*olivia, 1039);
-        QCOMPARE(commands(frames).count(1039), 1);
+        // A file imported: up to the reload that ends its scan. A file held or
+        // refused writes nothing, and no client reloads for it: up to the
+        // line that says so.
+        const QString heldLine =
+            QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again once it changes.").arg(path);
+        const QString movedLine = QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(path, failed);
+        QList<Frame> frames;
+        if (outcome == QLatin1String("imported")) {
+            frames = until(*olivia, 1039);
+            QCOMPARE(commands(frames).count(1039), 1);
+        } else {
+            frames = framesUntil(*olivia, [&] { return testLog().contains(outcome == QLatin1String("held") ? heldLine : movedLine); });
+        }
         const int announced = int(dataOf(frames, 1002).size() + dataOf(frames, 1003).size());
         const QStringList log = testLog();
         if (outcome == QLatin1String("imported")) {
@@ -405,10 +471,7 @@ class tst_KR_ManifestServer : public QObject
             QVERIFY(!QFileInfo::exists(failed));
         } else if (outcome == QLatin1String("held")) {
             QCOMPARE(announced, 0);
-            QVERIFY2(log.contains(QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again "
-                                                 "once it changes.")
-                                      .arg(path)),
-                     qPrintable(var_Run.logText()));
+            QVERIFY2(log.contains(heldLine), qPrintable(var_Run.logText()));
             QVERIFY(!QFileInfo::exists(failed));
             QVERIFY(QFile::remove(path));
         } else {
@@ -416,7 +479,7 @@ class tst_KR_ManifestServer : public QObject
             QVERIFY(!QFileInfo::exists(path));
             QVERIFY(QFileInfo(failed).isFile());
             QVERIFY2(log.contains(QStringLiteral("The csv file {%1} %2").arg(path, outcome)), qPrintable(var_Run.logText()));
-            QVERIFY(log.contains(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(path, failed)));
+            QVERIFY(log.contains(movedLine));
         }
         QCOMPARE(var_Schema.value(stored).toString(), orders);
         QCOMPARE(var_Schema.value(marks).toString(), reworks.isEmpty() ? marksBefore : reworks);
@@ -433,6 +496,7 @@ private slots:
     {
         KR_REQUIRE_DB();
         QVERIFY(var_Network.isValid());
+        QVERIFY(var_Db.isValid() && var_Db.start() && var_Db.useForTests());
         QString error;
         QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krmanifest_")), &error), qPrintable(error));
         QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
@@ -475,30 +539,15 @@ private slots:
         // File times travel in UTC whatever the server's zone.
         var_ZoneBefore = qgetenv("TZ");
         qputenv("TZ", "XST-05:30");
-        // The manifest folder as a share that can stop answering (the calls
-        // of the server's own process, through a preloaded library).
         var_Gate = var_Network.filePath(QStringLiteral("share-gate"));
-        const QByteArray preloadBefore = qgetenv("LD_PRELOAD");
-        const QByteArray asanBefore = qgetenv("ASAN_OPTIONS");
-        qputenv("LD_PRELOAD", QByteArray(KR_SLOW_SHARE) + (preloadBefore.isEmpty() ? QByteArray() : " " + preloadBefore));
-        qputenv("ASAN_OPTIONS", asanBefore + (asanBefore.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
-        qputenv("KR_TEST_SLOW_MARK", var_SlowMark);
-        qputenv("KR_TEST_SLOW_GATE", QFile::encodeName(var_Gate));
-        const bool started = var_Run.start();
-        for (const auto& [name, before] : {std::pair{"LD_PRELOAD", preloadBefore}, std::pair{"ASAN_OPTIONS", asanBefore}}) {
-            if (before.isEmpty())
-                qunsetenv(name);
-            else
-                qputenv(name, before);
-        }
-        qunsetenv("KR_TEST_SLOW_MARK");
-        qunsetenv("KR_TEST_SLOW_GATE");
+        const bool started = startServer();
         QVERIFY(started);
         QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
     }
 
     void cleanupTestCase()
     {
+        const auto stopDb = qScopeGuard([this] { var_Schema.drop(); var_Db.stop(); });
         if (!var_Run.isRunning())
             return;
         var_LogAt = var_Run.logMark();
@@ -661,10 +710,10 @@ private slots:
         const QByteArray content = manifest({{QStringLiteral("KITCHEN"), QStringLiteral("X1"), QStringLiteral("A"), QStringLiteral("PLANNED")},
                                              {QStringLiteral("KITCHEN"), QStringLiteral("REFUSE"), QStringLiteral("A"), QStringLiteral("PLANNED")},
                                              {QStringLiteral("KITCHEN"), QStringLiteral("X2"), QStringLiteral("A"), QStringLiteral("PLANNED")}});
+        const QDir failedFolder(var_Folder + QStringLiteral("/failed"));
         for (int round = 1; round <= 2; ++round) {
             drop({{name, content}});
-            const QList<Frame> frames = until(*olivia, 1039);
-            QCOMPARE(commands(frames).count(1039), 1);
+            const QList<Frame> frames = framesUntil(*olivia, [&] { return failedFolder.entryList(QDir::Files).size() == round; });
             QCOMPARE(commands(frames).count(1002), 0);
             QCOMPARE(QDir(var_Folder).entryList(QDir::Files), QStringList());
             const QStringList failed = QDir(var_Folder + QStringLiteral("/failed")).entryList(QDir::Files, QDir::Name);
@@ -704,6 +753,15 @@ private slots:
         const QString dated = dmy(date) + QStringLiteral(" ManifestQuartz ");
         const QString unnamed = QStringLiteral("is named neither as a manifest of a date nor as the reworks.");
         const QString linkedOut = QStringLiteral("isn't readable. Details: The file links out of its folder, to {");
+        // A file outside whose path is longer than a log line may name.
+        QString far = var_Network.filePath(QStringLiteral("far"));
+        for (int i = 0; far.size() <= 2400; ++i)
+            far += QLatin1Char('/') + QString(200, QLatin1Char('a' + i));
+        QVERIFY(QDir().mkpath(far));
+        far += QStringLiteral("/listing.csv");
+        QFile farFile(far);
+        QVERIFY(farFile.open(QIODevice::WriteOnly) && farFile.write(listing) == listing.size());
+        farFile.close();
         const struct
         {
             QString name;
@@ -719,6 +777,7 @@ private slots:
              QStringLiteral("more than the limit of 1048576 bytes.")},
             {dated + QStringLiteral("hostname.csv"), {}, QStringLiteral("/etc/hostname"), linkedOut},
             {dated + QStringLiteral("zero.csv"), {}, QStringLiteral("/dev/zero"), linkedOut},
+            {dated + QStringLiteral("far.csv"), {}, far, linkedOut},
             {dated + QStringLiteral("dangling.csv"), {}, var_Folder + QStringLiteral("/gone.csv"),
              QStringLiteral("isn't readable. Details: The file links to nothing that exists.")},
             {dated + QStringLiteral("fifo.csv"), {}, QStringLiteral("|fifo"),
@@ -739,8 +798,12 @@ private slots:
                 QVERIFY(QFile::link(item.linkTo, path));
         }
 
-        QTRY_VERIFY_WITH_TIMEOUT(QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(), 60000);
-        const QList<int> seen = commands(until(*olivia, 1039));
+        // Up to every file's line saying where it went.
+        const QList<int> seen = commands(framesUntil(
+            *olivia,
+            [&] { return testLog().filter(QStringLiteral("wasn't imported. It has been moved to")).size() >= int(std::size(cases)); },
+            60000));
+        QCOMPARE(QDir(var_Folder).entryList(QDir::Files | QDir::System), QStringList());
         QCOMPARE(seen.count(1002) + seen.count(1003), 0);
         const QStringList log = testLog();
         for (const auto& item : cases) {
@@ -758,6 +821,9 @@ private slots:
                 return pLine.contains(path) && pLine.contains(item.reason);
             });
             QVERIFY2(explained != log.cend(), qPrintable(item.name));
+            // No line holds more of the file than a line may.
+            for (const QString& line : log.filter(path))
+                QVERIFY2(line.size() <= 2000, qPrintable(QStringLiteral("%1: a line of %2 characters").arg(item.name).arg(line.size())));
             // Logged and moved once.
             QVERIFY2(log.count(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.")
                                    .arg(path, failed.filePath()))
@@ -1652,37 +1718,104 @@ private slots:
         }
     }
 
-    // An import that the database keeps from its data (the date's row held
-    // past the connection's read time-out, the connection lost while it
-    // waits, the database stopped) is no bad file either: the file stays,
-    // logged once with what kept it, and is imported at a later scan once
-    // the database answers; it does not go to failed/.
+    // An import that the database keeps from its data is no bad file
+    // either: the date's row held past the connection's read time-out or
+    // past the database's own lock wait, the connection lost while it waits,
+    // the database stopped, a table renamed away (an update under way), the
+    // database read-only, the server's log-in refused (a changed password),
+    // no connection left. The file stays, logged once with what kept it
+    // beside the database's own words, and is imported whole at a later
+    // scan once the database answers; it does not go to failed/. No client
+    // reloads for an attempt that wrote nothing; the import has them reload.
     void importWhileDatabaseAway_data()
     {
         QTest::addColumn<int>("days"); // the manifest's date from today
         QTest::addColumn<QString>("away");
         QTest::addColumn<QString>("words");
-        QTest::newRow("row held past the time-out") << 38 << "held" << "the database did not answer in time";
-        QTest::newRow("connection lost") << 41 << "lost" << "the connection to the database was lost";
-        QTest::newRow("database stopped") << 42 << "stopped" << "the database cannot be reached";
+        QTest::addColumn<QString>("detail"); // the database's words, logged
+        QTest::newRow("row held past the time-out") << 38 << "held" << "the database did not answer in time"
+                                                    << "Lost connection";
+        QTest::newRow("connection lost") << 41 << "lost" << "the connection to the database was lost" << "Lost connection";
+        QTest::newRow("database stopped") << 42 << "stopped" << "the database cannot be reached" << "Can't connect";
+        QTest::newRow("row held past the lock wait") << 46 << "lock wait" << "the database did not answer in time"
+                                                     << "Lock wait timeout exceeded";
+        QTest::newRow("table renamed away") << 47 << "renamed" << "a table or procedure is missing from the database"
+                                            << "doesn't exist";
+        QTest::newRow("read-only") << 48 << "read-only" << "the database is read-only" << "--read-only";
+        QTest::newRow("log-in refused") << 49 << "log-in" << "the database refused the log-in" << "Access denied for user";
+        QTest::newRow("no connection left") << 50 << "connections" << "the database has too many connections"
+                                            << "Too many connections";
     }
     void importWhileDatabaseAway()
     {
         QFETCH(int, days);
         QFETCH(QString, away);
         QFETCH(QString, words);
+        QFETCH(QString, detail);
         auto olivia = login(QStringLiteral("office"));
-        QVERIFY(olivia && sync(*olivia));
+        QVERIFY(olivia && sync(*olivia) && scansOver(*olivia));
         const QDate date = var_Today.addDays(days);
         QString error;
         RowHold hold;
-        const auto back = qScopeGuard([this] { databaseBack(); });
-        if (away == QLatin1String("stopped"))
+        // What keeps the database from the import, undone once it has failed.
+        QStringList undo;
+        QList<QSqlDatabase> fillers;
+        const auto back = [&] {
+            for (const QString& statement : std::exchange(undo, {}))
+                QVERIFY2(var_Schema.exec(statement, &error), qPrintable(error));
+            for (QSqlDatabase& filler : fillers) {
+                const QString name = filler.connectionName();
+                filler.close();
+                filler = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+            }
+            fillers.clear();
+            if (hold.var_Database.isOpen())
+                QVERIFY(hold.release());
+            QVERIFY(databaseBack());
+        };
+        const auto undone = qScopeGuard(back);
+        const auto global = [&](const QString& pName, const QString& pValue) {
+            const QString before = var_Schema.value(QStringLiteral("SELECT @@GLOBAL.%1").arg(pName)).toString();
+            QVERIFY(!before.isEmpty());
+            QVERIFY(var_Schema.exec(QStringLiteral("SET GLOBAL %1 = %2").arg(pName, pValue)));
+            undo << QStringLiteral("SET GLOBAL %1 = %2").arg(pName, before);
+        };
+        if (away == QLatin1String("stopped")) {
             stopDatabase();
-        else
+        } else if (away == QLatin1String("renamed")) {
+            QVERIFY(var_Schema.exec(QStringLiteral("RENAME TABLE manifests TO manifests_away")));
+            undo << QStringLiteral("RENAME TABLE manifests_away TO manifests");
+        } else if (away == QLatin1String("read-only")) {
+            global(QStringLiteral("read_only"), QStringLiteral("ON"));
+        } else if (away == QLatin1String("log-in")) {
+            // The server's account, at every host it has.
+            const QStringList hosts = var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(Host SEPARATOR '\\n') FROM mysql.user WHERE User = %1")
+                                                           .arg(sqlText(KR_TestDb::serverUser())))
+                                          .toString()
+                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY(!hosts.isEmpty());
+            for (const QString& host : hosts) {
+                const QString account = sqlText(KR_TestDb::serverUser()) + QLatin1Char('@') + sqlText(host);
+                QVERIFY(var_Schema.exec(QStringLiteral("ALTER USER %1 IDENTIFIED BY 'not the password'").arg(account)));
+                undo << QStringLiteral("ALTER USER %1 IDENTIFIED BY %2").arg(account, sqlText(KR_TestDb::serverPassword()));
+            }
+        } else if (away == QLatin1String("connections")) {
+            // More connections open than the limit set below them: no new
+            // one is let in while they stay.
+            for (int i = 0; i < 12; ++i) {
+                fillers << KR_TestDb::open(QStringLiteral("filler%1").arg(i), var_Schema.name(), &error);
+                QVERIFY2(fillers.last().isOpen(), qPrintable(error));
+            }
+            global(QStringLiteral("max_connections"), QStringLiteral("10"));
+        } else {
+            if (away == QLatin1String("lock wait"))
+                global(QStringLiteral("innodb_lock_wait_timeout"), QStringLiteral("2"));
             QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
+        }
         const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
         const QString path = var_Folder + QLatin1Char('/') + name;
+        const QString failed = var_Folder + QStringLiteral("/failed/") + name;
         const int logAt = var_Run.log().size();
         drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("T%1").arg(days), QStringLiteral("A"),
                                 QStringLiteral("PLANNED")}})}});
@@ -1695,19 +1828,21 @@ private slots:
             return var_Run.logTexts().mid(logAt).filter(QStringLiteral("{%1}").arg(path)).filter(QStringLiteral("stays in its folder"),
                                                                                                   Qt::CaseInsensitive);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!staying().isEmpty(), 60000);
-        QCOMPARE(staying(), QStringList{kept});
-        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+        QList<Frame> frames = framesUntil(*olivia, [&] { return !staying().isEmpty() || QFileInfo::exists(failed); }, 60000);
+        QVERIFY2(staying() == QStringList{kept}, qPrintable(var_Run.logTexts().mid(logAt).join(QLatin1Char('\n'))));
+        QVERIFY2(!var_Run.logTexts().mid(logAt).filter(detail).isEmpty(), qPrintable(var_Run.logTexts().mid(logAt).join(QLatin1Char('\n'))));
+        QVERIFY(!QFileInfo::exists(failed));
         QVERIFY(QFileInfo::exists(path));
-        if (hold.var_Database.isOpen())
-            QVERIFY(hold.release());
-        QVERIFY(databaseBack());
+        back();
 
-        const QList<Frame> frames = until(*olivia, 1002, 1, 60000);
+        frames += until(*olivia, 1002, 1, 60000);
         QCOMPARE(dataOf(frames, 1002).size(), 1);
         QVERIFY(dataOf(frames, 1002).first().endsWith("|" + ymd(date)));
+        // The attempt that failed wrote nothing: no reload before the import.
+        QCOMPARE(commands(frames).count(1039), 0);
+        QCOMPARE(commands(until(*olivia, 1039)).count(1039), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
-        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+        QVERIFY(!QFileInfo::exists(failed));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'T%2'").arg(sqlDate(date)).arg(days)), 1);
     }
 
@@ -1718,7 +1853,7 @@ private slots:
     void filesWaitWhileDatabaseStopped()
     {
         auto olivia = login(QStringLiteral("office"));
-        QVERIFY(olivia && sync(*olivia));
+        QVERIFY(olivia && sync(*olivia) && scansOver(*olivia));
         const QList<QDate> dates{var_Today.addDays(43), var_Today.addDays(44)};
         QMap<QString, QByteArray> files;
         QStringList paths;
@@ -1748,8 +1883,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(summedUp(), 2, 60000);
         QVERIFY(databaseBack());
 
-        const QList<QByteArray> imported = dataOf(until(*olivia, 1002, 2, 60000), 1002);
+        const QList<Frame> frames = until(*olivia, 1002, 2, 60000);
+        const QList<QByteArray> imported = dataOf(frames, 1002);
         QCOMPARE(imported.size(), 2);
+        // The attempts while it was away wrote nothing: no client reloaded
+        // for them.
+        const QList<int> seen = commands(frames);
+        QCOMPARE(seen.mid(0, seen.indexOf(1002)).count(1039), 0);
         for (const QString& path : paths)
             QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
         for (const QDate& date : dates)
@@ -2096,9 +2236,11 @@ private slots:
         drop({{name, "\"PLAN\";\"RUN\";\"TYPE\";\"ORDER\";\"CUSTOMER\";\"COLOURS\";\"STATUS\"\r\n"
                      "\"P7\";\"1\";\"KITCHEN\";\"7300270\";\"Harper\";\"NERO\";\"RELEASED\"\r\n"
                      "\"P7\";\"1\";\"KITCHEN\r\nISLAND\";\"7300280\";\"Harper\";\"ARCTIC WHITE\";\"PLANNED\"\r\n"}});
-        const QList<Frame> refused = until(*olivia, 1039);
-        QCOMPARE(dataOf(refused, 1002).size(), 0);
         const QString path = var_Folder + QLatin1Char('/') + name;
+        const QList<Frame> refused = framesUntil(*olivia, [&] {
+            return !testLog().filter(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to").arg(path)).isEmpty();
+        });
+        QCOMPARE(dataOf(refused, 1002).size(), 0);
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile());
         QVERIFY2(testLog().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 "
@@ -2221,9 +2363,11 @@ private slots:
 
         const QString name = dmy(wideDate) + QStringLiteral(" ManifestQuartz.csv");
         drop({{name, sixOrders(QByteArray(), "NW", ";").replace("Harper", "Harper; Sons")}});
-        QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
         const QString path = var_Folder + QLatin1Char('/') + name;
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile(), 30000);
+        QCOMPARE(dataOf(framesUntil(*olivia, [&] { return QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile(); }), 1002)
+                     .size(),
+                 0);
+        QVERIFY(QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile());
         QVERIFY2(testLog().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 1 "
                                                             "has 8 fields, more than the 7 most of its lines fill.")
                                                  .arg(path)),
@@ -2238,8 +2382,11 @@ private slots:
         const QString evenName = dmy(evenDate) + QStringLiteral(" ManifestQuartz.csv");
         drop({{evenName, "P7;1;KITCHEN;7100270;Harper;ARCTIC WHITE;RELEASED;\r\n"
                          "P7;1;KITCHEN;7100271;Harper; Sons;NERO BLACK;RELEASED\r\n"}});
-        QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile(), 30000);
+        QCOMPARE(dataOf(framesUntil(*olivia, [&] { return QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile(); }),
+                        1002)
+                     .size(),
+                 0);
+        QVERIFY(QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile());
         QVERIFY2(testLog().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 2 "
                                                             "has 8 fields, more than the 7 that stand: as many of its lines "
                                                             "fill 7 as 8, and the narrower stands.")
