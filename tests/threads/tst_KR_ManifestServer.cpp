@@ -43,6 +43,8 @@ class tst_KR_ManifestServer : public QObject
     static constexpr const char* var_SlowMark = "slowshare";
     // Whether the server runs with framed values (framingOn).
     bool var_Framed = false;
+    // The debounce delay the server runs with (debounce).
+    int var_DebounceMs = 1000;
     // Where the server's log stood when the running test began.
     ServerRun::LogMark var_LogAt;
 
@@ -281,6 +283,17 @@ class tst_KR_ManifestServer : public QObject
         restartWith({QStringLiteral("MANIFEST/IMPORT_CSV/ValueIsFramed"), QStringLiteral("MANIFEST/REWORKS_CSV/ValueIsFramed")},
                     QStringLiteral("true"));
         var_Framed = !QTest::currentTestFailed();
+    }
+
+    // The server runs with a debounce delay of pMs (started again when it
+    // runs with another): a long one leaves a test time to write a file
+    // slowly, a short one gets a dropped file imported and removed at once.
+    void debounce(int pMs)
+    {
+        if (var_DebounceMs == pMs)
+            return;
+        restartWith({QStringLiteral("TIMERS/MANIFEST_THREAD/ManifestCsv")}, QString::number(pMs));
+        var_DebounceMs = QTest::currentTestFailed() ? -1 : pMs;
     }
 
     // Sets each of pKeys to pValue and starts the server again.
@@ -611,9 +624,11 @@ private slots:
                 manifestDates.append(data.split('|').last());
             }
             QCOMPARE(manifestDates, expected.values()); // name order
-            // One scan for the burst: no further scan follows.
-            QVERIFY(quiet(*peer, 1039));
         }
+        // One scan for the burst: no further scan follows (the same frames
+        // go to both).
+        QVERIFY(quiet(*olivia, 1039));
+        QVERIFY(quiet(*ben, 1039, 200));
         QCOMPARE(QDir(var_Folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND removed = 0").arg(sqlDate(dates[0]))), 2);
@@ -1143,7 +1158,12 @@ private slots:
             QStringLiteral("has a line that is no whole record: its line 4 has 5 fields, fewer than the 7 of its title row."),
             QStringLiteral("KEEP10"));
     }
-    void fileKinds() { importRow(); }
+    void fileKinds()
+    {
+        debounce(0);
+        if (!QTest::currentTestFailed())
+            importRow();
+    }
 
     // A manifest without its title row, its first line repeated: the line
     // that refuses it names the lines and what repeats, a long colour by its
@@ -1202,6 +1222,9 @@ private slots:
     // text.
     void slowlyWrittenFile()
     {
+        debounce(1000);
+        if (QTest::currentTestFailed())
+            return;
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
         const QDate date = var_Today.addDays(26);
@@ -1752,6 +1775,9 @@ private slots:
         QFETCH(QString, away);
         QFETCH(QString, words);
         QFETCH(QString, detail);
+        debounce(0);
+        if (QTest::currentTestFailed())
+            return;
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia) && scansOver(*olivia));
         const QDate date = var_Today.addDays(days);
