@@ -58,11 +58,18 @@ constexpr int var_UnansweredRetryMs = KR_OutsideFile::var_DefaultTimeoutMs;
 // the folder is also looked at once a minute.
 constexpr int var_RescanInterval = 60000;
 constexpr int var_TextType = 10; // QMetaType::QString
+// Characters of a file's details a log line names at most (a link's target
+// among them), "…" ending what it leaves out.
+constexpr qsizetype var_DetailsRoom = 1000;
 
 QVariant func_DateValue(const QDate& pDate)
 {
     return pDate.isValid() ? QVariant(pDate) : QVariant(QMetaType::fromType<QDate>());
 }
+
+// Why the last connection of this thread that could not be opened did not
+// open: func_OpenTrouble names it.
+thread_local QSqlError var_OpenError;
 
 // The connection of this thread, opened, a session the database has ended
 // (a restart, an idle time-out) replaced; invalid when it does not open.
@@ -70,12 +77,14 @@ QSqlDatabase func_Open(const QString& pName, QString* pError = nullptr)
 {
     QSqlDatabase database = QSqlDatabase::database(pName, false);
     if (!database.isValid()) {
+        var_OpenError = QSqlError(QString(), QStringLiteral("The database connection '%1' doesn't exist.").arg(pName));
         if (pError)
-            *pError = QStringLiteral("The database connection '%1' doesn't exist.").arg(pName);
+            *pError = var_OpenError.text();
         return QSqlDatabase();
     }
     QSqlError error;
     if (!KR_Static::func_OpenDatabase(database, &error)) {
+        var_OpenError = error;
         if (pError)
             *pError = error.text();
         return QSqlDatabase();
@@ -102,12 +111,15 @@ QSqlDatabase func_OpenForReservation(const QString& pName, QSqlError* pError)
     QSqlDatabase database = QSqlDatabase::database(pName, false);
     if (!database.isValid()) {
         *pError = QSqlError(QString(), QStringLiteral("The database connection '%1' doesn't exist.").arg(pName));
+        var_OpenError = *pError;
         return QSqlDatabase();
     }
     if (!KR_Static::func_OpenDatabase(
             database, pError,
-            {QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(qMax(1, KR_Static::var_SqlTimeOut - 1))}))
+            {QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(qMax(1, KR_Static::var_SqlTimeOut - 1))})) {
+        var_OpenError = *pError;
         return QSqlDatabase();
+    }
     return database;
 }
 
@@ -120,21 +132,76 @@ bool func_WaitedTimeOut(qint64 pWaitedMs)
     return pWaitedMs >= qint64(qMax(1, KR_Static::var_SqlTimeOut)) * 1000 * 95 / 100;
 }
 
-// A connection that could not be opened after waiting pWaitedMs.
+// The trouble a native error code names when the database, not the data a
+// statement carries, is its cause: the server's state, its settings or the
+// account's; DB_ANSWERED for any other code (the data refused: a key, a
+// value, a check, a procedure's own refusal) and for the lost connections,
+// which the time waited tells apart.
+DbTrouble func_CodeTrouble(const QString& pCode)
+{
+    static const QHash<QString, DbTrouble> troubles{
+        // A lock wait or the statement's time given up by the database.
+        {QStringLiteral("1205"), KR_Thread_Manifest::DB_TIMED_OUT},
+        {QStringLiteral("1969"), KR_Thread_Manifest::DB_TIMED_OUT},
+        {QStringLiteral("1213"), KR_Thread_Manifest::DB_DEADLOCK},
+        // --read-only, innodb_read_only, a read-only transaction.
+        {QStringLiteral("1290"), KR_Thread_Manifest::DB_READ_ONLY},
+        {QStringLiteral("1836"), KR_Thread_Manifest::DB_READ_ONLY},
+        {QStringLiteral("1792"), KR_Thread_Manifest::DB_READ_ONLY},
+        {QStringLiteral("1036"), KR_Thread_Manifest::DB_READ_ONLY},
+        // A table, a procedure, a view's table.
+        {QStringLiteral("1146"), KR_Thread_Manifest::DB_MISSING},
+        {QStringLiteral("1305"), KR_Thread_Manifest::DB_MISSING},
+        {QStringLiteral("1356"), KR_Thread_Manifest::DB_MISSING},
+        // On a table, a column, a routine, a database; a global privilege.
+        {QStringLiteral("1142"), KR_Thread_Manifest::DB_NO_RIGHTS},
+        {QStringLiteral("1143"), KR_Thread_Manifest::DB_NO_RIGHTS},
+        {QStringLiteral("1370"), KR_Thread_Manifest::DB_NO_RIGHTS},
+        {QStringLiteral("1044"), KR_Thread_Manifest::DB_NO_RIGHTS},
+        {QStringLiteral("1227"), KR_Thread_Manifest::DB_NO_RIGHTS},
+        // Password or plugin refused, host not allowed or blocked.
+        {QStringLiteral("1045"), KR_Thread_Manifest::DB_LOGIN_REFUSED},
+        {QStringLiteral("1698"), KR_Thread_Manifest::DB_LOGIN_REFUSED},
+        {QStringLiteral("1130"), KR_Thread_Manifest::DB_LOGIN_REFUSED},
+        {QStringLiteral("1129"), KR_Thread_Manifest::DB_LOGIN_REFUSED},
+        {QStringLiteral("1049"), KR_Thread_Manifest::DB_UNKNOWN_DATABASE},
+        // max_connections, max_user_connections.
+        {QStringLiteral("1040"), KR_Thread_Manifest::DB_TOO_MANY_CONNECTIONS},
+        {QStringLiteral("1203"), KR_Thread_Manifest::DB_TOO_MANY_CONNECTIONS},
+        // Disk full, table full, out of memory.
+        {QStringLiteral("1021"), KR_Thread_Manifest::DB_NO_ROOM},
+        {QStringLiteral("1114"), KR_Thread_Manifest::DB_NO_ROOM},
+        {QStringLiteral("1037"), KR_Thread_Manifest::DB_NO_ROOM},
+        {QStringLiteral("1038"), KR_Thread_Manifest::DB_NO_ROOM},
+        {QStringLiteral("1041"), KR_Thread_Manifest::DB_NO_ROOM},
+        {QStringLiteral("1317"), KR_Thread_Manifest::DB_INTERRUPTED},
+        // The database shutting down ends the session.
+        {QStringLiteral("1053"), KR_Thread_Manifest::DB_LOST},
+    };
+    return troubles.value(pCode, KR_Thread_Manifest::DB_ANSWERED);
+}
+
+// A connection that could not be opened after waiting pWaitedMs, with the
+// error of this thread's last open that failed: refused for a reason the
+// database names (the log-in, the database, the connections), or not
+// reached (refused, unreachable), or given up by the time-out.
 DbTrouble func_OpenTrouble(qint64 pWaitedMs)
 {
+    const DbTrouble named = func_CodeTrouble(var_OpenError.nativeErrorCode());
+    if (named != KR_Thread_Manifest::DB_ANSWERED && named != KR_Thread_Manifest::DB_LOST)
+        return named;
     return func_WaitedTimeOut(pWaitedMs) ? KR_Thread_Manifest::DB_TIMED_OUT : KR_Thread_Manifest::DB_UNREACHABLE;
 }
 
-// A statement of a reservation that failed with pError after waiting
-// pWaitedMs: the database gave up a lock wait or the statement's time
-// itself, the connection was lost or timed out, or (DB_ANSWERED) the
-// database refused the statement.
+// A statement that failed with pError after waiting pWaitedMs: the database
+// gave up a lock wait or the statement's time itself, could not or would not
+// run it (func_CodeTrouble), the connection was lost or timed out, or
+// (DB_ANSWERED) the database refused the statement's data.
 DbTrouble func_ErrorTrouble(const QSqlError& pError, qint64 pWaitedMs)
 {
-    const QString code = pError.nativeErrorCode();
-    if (code == QLatin1String("1205") || code == QLatin1String("1969"))
-        return KR_Thread_Manifest::DB_TIMED_OUT;
+    const DbTrouble named = func_CodeTrouble(pError.nativeErrorCode());
+    if (named != KR_Thread_Manifest::DB_ANSWERED)
+        return named;
     if (!KR_Static::func_IsConnectionLost(pError))
         return KR_Thread_Manifest::DB_ANSWERED;
     return func_WaitedTimeOut(pWaitedMs) ? KR_Thread_Manifest::DB_TIMED_OUT : KR_Thread_Manifest::DB_LOST;
@@ -153,6 +220,15 @@ DbTrouble func_StepTrouble(QSqlDatabase& pDatabase, qint64 pWaitedMs)
     return func_WaitedTimeOut(pWaitedMs) ? KR_Thread_Manifest::DB_TIMED_OUT : KR_Thread_Manifest::DB_LOST;
 }
 
+// A step of an import that failed with pError (empty when only its text is
+// known) after waiting pWaitedMs: what its error names, else what the
+// connection tells.
+DbTrouble func_ImportTrouble(QSqlDatabase& pDatabase, const QSqlError& pError, qint64 pWaitedMs)
+{
+    const DbTrouble named = func_ErrorTrouble(pError, pWaitedMs);
+    return named != KR_Thread_Manifest::DB_ANSWERED ? named : func_StepTrouble(pDatabase, pWaitedMs);
+}
+
 // What a log line says of a trouble.
 QString func_TroubleText(DbTrouble pTrouble)
 {
@@ -161,6 +237,15 @@ QString func_TroubleText(DbTrouble pTrouble)
     case KR_Thread_Manifest::DB_LOST: return QStringLiteral("the connection to the database was lost");
     case KR_Thread_Manifest::DB_TIMED_OUT: return QStringLiteral("the database did not answer in time");
     case KR_Thread_Manifest::DB_LOOKUP_FAILED: return QStringLiteral("the database could not look up its orders");
+    case KR_Thread_Manifest::DB_DEADLOCK: return QStringLiteral("the database ended it to break a deadlock");
+    case KR_Thread_Manifest::DB_READ_ONLY: return QStringLiteral("the database is read-only");
+    case KR_Thread_Manifest::DB_MISSING: return QStringLiteral("a table or procedure is missing from the database");
+    case KR_Thread_Manifest::DB_NO_RIGHTS: return QStringLiteral("the database account lacks a right it needs");
+    case KR_Thread_Manifest::DB_LOGIN_REFUSED: return QStringLiteral("the database refused the log-in");
+    case KR_Thread_Manifest::DB_UNKNOWN_DATABASE: return QStringLiteral("the database named in the settings does not exist");
+    case KR_Thread_Manifest::DB_TOO_MANY_CONNECTIONS: return QStringLiteral("the database has too many connections");
+    case KR_Thread_Manifest::DB_NO_ROOM: return QStringLiteral("the database is out of disk space or memory");
+    case KR_Thread_Manifest::DB_INTERRUPTED: return QStringLiteral("the database broke the statement off");
     case KR_Thread_Manifest::DB_ANSWERED: break;
     }
     return QString();
@@ -179,49 +264,55 @@ void func_Warn(const QString& pText)
         qCWarning(logWarning).noquote() << pText;
 }
 
-// Logs a failed statement; false for the caller to return.
-bool func_Failed(const QString& pMessage, const QSqlQuery& pQuery)
+// Logs a failed statement, whose error goes to pError; false for the caller
+// to return.
+bool func_Failed(const QString& pMessage, const QSqlQuery& pQuery, QSqlError* pError)
 {
-    func_Warn(pMessage.arg(pQuery.lastError().text()));
+    *pError = pQuery.lastError();
+    func_Warn(pMessage.arg(pError->text()));
     return false;
 }
 
 // Runs pWrite in one transaction on the connection pName and commits what it
-// wrote; when pWrite fails (it logs why) the transaction is rolled back.
-// pWrite starts the step timer before each of its statements. pFailed is the
-// message, with %1 for the detail, of a failure to open, begin or commit.
-// pTrouble: it failed because the database could not be reached, or the
-// connection was lost or timed out, not for what was written.
+// wrote; when pWrite fails (it logs why, and gives the statement's error
+// when it has one) the transaction is rolled back. pWrite starts the step
+// timer before each of its statements. pFailed is the message, with %1 for
+// the detail, of a failure to open, begin or commit. pTrouble: it failed
+// because of the database (func_ImportTrouble), not for what was written.
 bool func_SaveInTransaction(const QString& pName, const QString& pFailed,
-                            const std::function<bool(QSqlDatabase&, QElapsedTimer&)>& pWrite, DbTrouble* pTrouble)
+                            const std::function<bool(QSqlDatabase&, QElapsedTimer&, QSqlError&)>& pWrite,
+                            DbTrouble* pTrouble)
 {
     bool committed = false;
     *pTrouble = KR_Thread_Manifest::DB_ANSWERED;
     {
         QElapsedTimer step;
         step.start();
-        QString error;
-        QSqlDatabase database = func_Open(pName, &error);
+        QString openError;
+        QSqlDatabase database = func_Open(pName, &openError);
         if (!database.isValid()) {
             *pTrouble = func_OpenTrouble(step.elapsed());
-            func_Warn(pFailed.arg(error));
+            func_Warn(pFailed.arg(openError));
             return false;
         }
         step.start();
         if (!database.transaction()) {
             const qint64 waited = step.elapsed();
-            func_Warn(pFailed.arg(database.lastError().text()));
-            *pTrouble = func_StepTrouble(database, waited);
+            const QSqlError error = database.lastError();
+            func_Warn(pFailed.arg(error.text()));
+            *pTrouble = func_ImportTrouble(database, error, waited);
             database.close();
             return false;
         }
         qint64 waited = 0;
-        if (pWrite(database, step)) {
+        QSqlError error;
+        if (pWrite(database, step, error)) {
             step.start();
             committed = database.commit();
             if (!committed) {
                 waited = step.elapsed();
-                func_Warn(pFailed.arg(database.lastError().text()));
+                error = database.lastError();
+                func_Warn(pFailed.arg(error.text()));
                 database.rollback();
             }
         } else {
@@ -229,7 +320,7 @@ bool func_SaveInTransaction(const QString& pName, const QString& pFailed,
             database.rollback();
         }
         if (!committed)
-            *pTrouble = func_StepTrouble(database, waited);
+            *pTrouble = func_ImportTrouble(database, error, waited);
     }
     func_Close(pName);
     return committed;
@@ -805,9 +896,10 @@ void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath, bool pAft
     // with the others.
     if (outcome != FILE_UNANSWERED)
         var_UnansweredFiles.remove(file);
-    if (outcome == FILE_DONE)
+    if (outcome == FILE_DONE) {
         var_ImportedFiles.insert(file, var_ReadStamp);
-    else if (outcome == FILE_FAILED)
+        var_ScanChanged = true;
+    } else if (outcome == FILE_FAILED)
         func_MoveToFailed(file);
     emit signal_ManifestCSV_Loop(QString());
 }
@@ -834,6 +926,10 @@ void KR_Thread_Manifest::func_EndScan()
     var_FileStamps.clear();
     func_ListenFolder(true);
     func_PollHeld();
+    // A scan that wrote nothing (its files refused, held, or waiting for the
+    // database) leaves the summary as it stands: no client reloads for it.
+    if (!std::exchange(var_ScanChanged, false))
+        return;
     if (func_Owner()->var_AutoUpdate_Manifests == 0 || func_Owner()->var_AutoUpdate_Reworks == 0) {
         func_ResetManifestSummary();
         emit signal_Reload_Manifests();
@@ -956,7 +1052,8 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_ReadWhole(const QString
             func_Unanswered(pPath, error);
             return FILE_UNANSWERED;
         }
-        qWarning().noquote() << QStringLiteral("The %1 csv file {%2} isn't readable. Details: %3.").arg(pKind, pPath, error);
+        qWarning().noquote() << QStringLiteral("The %1 csv file {%2} isn't readable. Details: %3.")
+                                    .arg(pKind, pPath, func_LogValue(error, var_DetailsRoom));
         var_FileStamps.remove(pPath);
         return FILE_FAILED;
     };
@@ -1008,7 +1105,7 @@ KR_Thread_Manifest::FileOutcome KR_Thread_Manifest::func_RemoveImported(const QS
         var_ImportedFiles.remove(pPath);
         qCWarning(logWarning).noquote()
             << QStringLiteral("The csv file {%1} can't be looked at after it was read: it is read again. Details: %2.")
-                   .arg(pPath, error);
+                   .arg(pPath, func_LogValue(error, var_DetailsRoom));
         return FILE_FAILED;
     }
     var_UnansweredFiles.remove(pPath);
@@ -1213,7 +1310,7 @@ bool KR_Thread_Manifest::func_KnownOrders(const QStringList& pValues, QSet<QStri
             if (!KR_SqlBound::func_ExecBound(query, statement, values)) {
                 const qint64 waited = step.elapsed();
                 func_Warn(QStringLiteral("Orders lookup failed. Detail: %1").arg(query.lastError().text()));
-                var_DbTrouble = func_StepTrouble(database, waited);
+                var_DbTrouble = func_ImportTrouble(database, query.lastError(), waited);
                 answered = false;
                 break;
             }
@@ -1231,16 +1328,16 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const
 {
     const QString saveFailed = QStringLiteral("Manifest data save failed. Detail: %1");
     return func_SaveInTransaction(
-        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database, QElapsedTimer& step) {
+        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database, QElapsedTimer& step, QSqlError& failure) {
         step.start();
-        if (!func_ResetAutoUpdate(database, true, false, func_DateValue(pDate), pFileTime))
+        if (!func_ResetAutoUpdate(database, true, false, func_DateValue(pDate), pFileTime, &failure))
             return false;
 
         // The file's lines staged, then written by a few set-based statements.
         QSqlQuery query(database);
         step.start();
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportBegin()"))))
-            return func_Failed(saveFailed, query);
+            return func_Failed(saveFailed, query, &failure);
         query.finish();
         QString error;
         if (!pLines.func_Write(database, func_Sql(QStringLiteral("%1.tmp_Manifest_Import")),
@@ -1254,7 +1351,7 @@ bool KR_Thread_Manifest::func_SaveManifestCsv(const KR_StagedRows& pLines, const
         query.prepare(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ImportApply(:date)")));
         query.bindValue(QStringLiteral(":date"), func_DateValue(pDate));
         if (!query.exec())
-            return func_Failed(saveFailed, query);
+            return func_Failed(saveFailed, query, &failure);
         return true;
         },
         &var_DbTrouble);
@@ -1267,15 +1364,15 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
     const QString saveFailed = QStringLiteral("Reworks data save failed. Detail: %1");
     const QString dateFormat = func_SqlText(QStringLiteral("MANIFEST/REWORKS_CSV/MinixDateFormat"));
     return func_SaveInTransaction(
-        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database, QElapsedTimer& step) {
+        var_UpdateConnection, saveFailed, [&](QSqlDatabase& database, QElapsedTimer& step, QSqlError& failure) {
         step.start();
-        if (!func_ResetAutoUpdate(database, false, true, QVariant(QMetaType::fromType<QDate>()), pFileTime))
+        if (!func_ResetAutoUpdate(database, false, true, QVariant(QMetaType::fromType<QDate>()), pFileTime, &failure))
             return false;
 
         QSqlQuery query(database);
         step.start();
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ResetAllReworks()"))))
-            return func_Failed(saveFailed, query);
+            return func_Failed(saveFailed, query, &failure);
         query.finish();
 
         // The lines to mark staged, then marked by one statement; a line
@@ -1283,7 +1380,7 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
         // nothing.
         step.start();
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportBegin()"))))
-            return func_Failed(saveFailed, query);
+            return func_Failed(saveFailed, query, &failure);
         query.finish();
         KR_StagedRows lines(4);
         for (const QList<QVariant>& row : std::as_const(pModel->var_Rows)) {
@@ -1307,14 +1404,14 @@ bool KR_Thread_Manifest::func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTim
         }
         step.start();
         if (!query.exec(func_Sql(QStringLiteral("CALL %1.proc_Manifest_ReworksImportApply()"))))
-            return func_Failed(saveFailed, query);
+            return func_Failed(saveFailed, query, &failure);
         return true;
         },
         &var_DbTrouble);
 }
 
 bool KR_Thread_Manifest::func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pManifest, bool pReworks,
-                                              const QVariant& pManifestDate, const QDateTime& pFileTime)
+                                              const QVariant& pManifestDate, const QDateTime& pFileTime, QSqlError* pError)
 {
     QSqlQuery query(pDatabase);
     query.prepare(func_Sql(
@@ -1324,7 +1421,7 @@ bool KR_Thread_Manifest::func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pMan
     query.bindValue(QStringLiteral(":manifest"), pManifestDate);
     query.bindValue(QStringLiteral(":timestamp"), pFileTime.toUTC().toString(var_TimeFormat));
     if (!query.exec())
-        return func_Failed(QStringLiteral("Reset Minix table failed. Detail: %1"), query);
+        return func_Failed(QStringLiteral("Reset Minix table failed. Detail: %1"), query, pError);
     return true;
 }
 

@@ -75,14 +75,23 @@ public:
     };
 
     // What kept a unit of work (an import, a reservation) from the database
-    // when it was not the database's own error of a statement.
+    // when it was not what the unit wrote: the database itself, not the data.
     enum DbTrouble
     {
-        DB_ANSWERED = 0,    // the database answered: any error is the statement's own
+        DB_ANSWERED = 0,    // the database answered: any error is the statement's own (its data's)
         DB_UNREACHABLE = 1, // no connection could be made (refused, unreachable)
         DB_LOST = 2,        // the connection was lost (a restart, a KILL)
         DB_TIMED_OUT = 3,   // given up after the time-out (a row lock held, a hung database)
-        DB_LOOKUP_FAILED = 4 // the database answered the lookup of a file's orders with an error
+        DB_LOOKUP_FAILED = 4, // the database answered the lookup of a file's orders with an error
+        DB_DEADLOCK = 5,    // ended by the database to break a deadlock
+        DB_READ_ONLY = 6,   // the database takes no writes
+        DB_MISSING = 7,     // a table, view or procedure is missing (an update under way)
+        DB_NO_RIGHTS = 8,   // the account lacks a right it needs
+        DB_LOGIN_REFUSED = 9, // the account's log-in was refused (a changed password, a host not allowed)
+        DB_UNKNOWN_DATABASE = 10, // the database the settings name does not exist
+        DB_TOO_MANY_CONNECTIONS = 11, // the database takes no more connections
+        DB_NO_ROOM = 12,    // the database is out of disk space or memory
+        DB_INTERRUPTED = 13 // the database broke the statement off (a KILL QUERY)
     };
 
     KR_Thread_Manifest();
@@ -227,9 +236,9 @@ private:
     // without a valid date or without an order).
     bool func_SaveReworksCsv(KR_CsvModel* pModel, const QDateTime& pFileTime, qint64* pIgnored);
     // The reset before an import: which tables, the manifest's date (or null)
-    // and the file's time; logs a failure.
+    // and the file's time; logs a failure, whose error goes to pError.
     static bool func_ResetAutoUpdate(QSqlDatabase& pDatabase, bool pManifest, bool pReworks,
-                                     const QVariant& pManifestDate, const QDateTime& pFileTime);
+                                     const QVariant& pManifestDate, const QDateTime& pFileTime, QSqlError* pError);
 
     void func_SetAutoUpdate(bool pManifests, const QByteArray& pData);
     // The automatic update (with the owner's modes); pWait false skips it
@@ -301,6 +310,9 @@ private:
     bool var_Watching = false;
     // Why the last import failed, when the database kept it from its data.
     DbTrouble var_DbTrouble = DB_ANSWERED;
+    // The scan under way wrote a file into the database: its end has the
+    // summary reset and every client reload.
+    bool var_ScanChanged = false;
 };
 
 #endif // KR_THREAD_MANIFEST_H

@@ -365,11 +365,42 @@ public:
 
     QList<LogLine> log() const
     {
-        QList<LogLine> lines;
         const QStringList files = logFiles();
-        if (files.isEmpty())
-            return lines;
-        QFile file(logFolder() + QLatin1Char('/') + files.last());
+        return files.isEmpty() ? QList<LogLine>() : logOf(files.last());
+    }
+
+    // Where the log stands: the lines written after it are those a test
+    // caused once it took the mark (logSince).
+    struct LogMark
+    {
+        QString file; // the last log file then, empty when there was none
+        qsizetype lines = 0;
+    };
+    LogMark logMark() const
+    {
+        const QStringList files = logFiles();
+        return files.isEmpty() ? LogMark() : LogMark{files.last(), logOf(files.last()).size()};
+    }
+    // The texts of the lines written since pMark, also into the files of the
+    // starts that followed it (a file removed since is skipped).
+    QStringList logSince(const LogMark& pMark) const
+    {
+        QStringList texts;
+        for (const QString& name : logFiles()) {
+            if (!pMark.file.isEmpty() && name < pMark.file)
+                continue;
+            const QList<LogLine> lines = logOf(name);
+            for (qsizetype i = name == pMark.file ? pMark.lines : 0; i < lines.size(); ++i)
+                texts << lines.at(i).text;
+        }
+        return texts;
+    }
+
+    // The lines of one log file.
+    QList<LogLine> logOf(const QString& pName) const
+    {
+        QList<LogLine> lines;
+        QFile file(logFolder() + QLatin1Char('/') + pName);
         if (!file.open(QIODevice::ReadOnly))
             return lines;
         static const QRegularExpression pattern(

@@ -729,7 +729,7 @@ private slots:
         QCOMPARE(answer->command, 1);
         QVERIFY2(answer->data.contains(field.toUtf8()), answer->data.constData());
         QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("The %1 of the user \\[%2\\]").arg(field, user))));
-        QVERIFY(!var_Run.logText().contains(QStringLiteral("se|cret")));
+        QVERIFY(!var_Run.logTexts().mid(logAt).join(QLatin1Char('\n')).contains(QStringLiteral("se|cret")));
     }
 
     // A module command is served only for the user types whose screens send

@@ -217,7 +217,7 @@ private slots:
         QVERIFY(peer.isConnected());
         peer.socket().disconnectFromHost();
         QVERIFY(var_Run.waitLogSince(logAt, QRegularExpression(QStringLiteral("^  Closed User: \\(\\d{5}\\) CLIENT\\.{4} - c1\\.+ - Person c1"))));
-        QVERIFY(!var_Run.logText().contains(QStringLiteral("Secret-c1-Pass")));
+        QVERIFY(!logSince(logAt).join(QLatin1Char('\n')).contains(QStringLiteral("Secret-c1-Pass")));
     }
 
     // A frame that arrives in pieces is read whole, and the frame behind it

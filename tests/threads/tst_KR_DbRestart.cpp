@@ -134,6 +134,7 @@ private slots:
     // import last met an empty storage file (its program writing it).
     void databaseRestarted()
     {
+        const int logFrom = var_Run.log().size();
         const int storage2 = value(QStringLiteral("SELECT stock_2 FROM slabs WHERE sku = 'QZWHT20'")).toInt();
         QVERIFY(value(QStringLiteral("SELECT stock FROM slabs WHERE sku = 'QZWHT20'")).toInt() > storage2);
         QFile file(var_Storage);
@@ -142,7 +143,7 @@ private slots:
         file.close();
         QVERIFY(QFile::resize(var_Storage, 0));
         const QString empty = QStringLiteral("UPDATE STOCK - FILE {%1}: The file holds no stock lines; nothing imported").arg(var_Storage);
-        QVERIFY2(var_Run.waitLogSince(0, QRegularExpression(QRegularExpression::escape(empty))), qPrintable(var_Run.logText()));
+        QVERIFY2(var_Run.waitLogSince(logFrom, QRegularExpression(QRegularExpression::escape(empty))), qPrintable(var_Run.logText()));
 
         QVERIFY(var_Db.db({QStringLiteral("stop")}));
         QSaveFile out(var_Storage);

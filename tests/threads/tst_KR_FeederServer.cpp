@@ -787,6 +787,7 @@ private slots:
     void unwrittenJobListOnResend()
     {
         const QString program = QStringLiteral("QZGRY20_0001");
+        const int logFrom = var_Run.log().size();
         resetToFeeder({program}, 1);
         QVERIFY(var_Schema.exec(QStringLiteral("UPDATE cutting_programs SET location = 2 WHERE reference = %1").arg(sqlText(program))));
         writeFile(line(1) + QStringLiteral("/%1/%1.Pgm").arg(program), "N10 G90\r\n");
@@ -800,11 +801,10 @@ private slots:
         const QStringList lists = QDir(var_JobLists).entryList({QStringLiteral("JobList_*.csv")}, QDir::Files);
         QCOMPARE(lists.size(), 1);
         QCOMPARE(readFile(var_JobLists + QLatin1Char('/') + lists.first()), QByteArray("1;QZGRY20;3050;1440;20;1;SAW1;---;---\r\n"));
-        QVERIFY2(!var_Run.waitForLog(QRegularExpression(QRegularExpression::escape(
-                                         QStringLiteral("FEEDER - The job list of the programs %1 on line 1 was not written: "
-                                                        "it is written now.")
-                                             .arg(program))))
-                      .isEmpty(),
+        QVERIFY2(var_Run.waitLogSince(logFrom, QRegularExpression(QRegularExpression::escape(
+                                                   QStringLiteral("FEEDER - The job list of the programs %1 on line 1 was not "
+                                                                  "written: it is written now.")
+                                                       .arg(program)))),
                  qPrintable(var_Run.logText()));
         QCOMPARE(unfinished(1), QStringList());
         QCOMPARE(place(program), QStringLiteral("2/1"));

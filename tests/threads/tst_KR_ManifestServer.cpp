@@ -1,5 +1,6 @@
 #include "KR_DbProxy.h"
 #include "KR_OutsideFile.h"
+#include "KR_OwnDatabase.h"
 #include "KR_ServerTestKit.h"
 
 #include <QScopeGuard>
@@ -7,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <tuple>
 
 using namespace KR_ServerTestKit;
@@ -18,11 +20,13 @@ using namespace KR_ServerTestKit;
 // waiting while the database is stopped, the update modes, and a server
 // killed while an import waits on a row lock. The server reaches the
 // database through a forwarder of the test's own, which stands for the
-// database stopped and started again.
+// database stopped and started again. The database is one of the test's own
+// (KR_OwnDatabase), whose settings and accounts a test may change.
 class tst_KR_ManifestServer : public QObject
 {
     Q_OBJECT
 
+    KR_OwnDatabase var_Db{QStringLiteral("krmanifest")};
     TestSchema var_Schema;
     std::unique_ptr<KR_DbProxy> var_Proxy;
     quint16 var_DbPort = 0;
@@ -39,6 +43,13 @@ class tst_KR_ManifestServer : public QObject
     static constexpr const char* var_SlowMark = "slowshare";
     // Whether the server runs with framed values (framingOn).
     bool var_Framed = false;
+    // The debounce delay the server runs with (debounce).
+    int var_DebounceMs = 1000;
+    // Where the server's log stood when the running test began.
+    ServerRun::LogMark var_LogAt;
+
+    // The texts of the log lines written since the running test began.
+    QStringList testLog() const { return var_Run.logSince(var_LogAt); }
 
     static QString dmy(const QDate& pDate) { return pDate.toString(QStringLiteral("dd-MM-yyyy")); }
     static QByteArray ymd(const QDate& pDate) { return pDate.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
@@ -89,6 +100,20 @@ class tst_KR_ManifestServer : public QObject
         return frames;
     }
 
+    // Frames of a peer until pDone holds (or the time is up): what a scan
+    // that writes nothing sends, which ends without a frame of its own.
+    static QList<Frame> framesUntil(TestPeer& pPeer, const std::function<bool()>& pDone, int pTimeout = 30000)
+    {
+        QList<Frame> frames;
+        QElapsedTimer timer;
+        timer.start();
+        while (!pDone() && timer.elapsed() < pTimeout) {
+            if (const auto frame = pPeer.next(50))
+                frames.append(*frame);
+        }
+        return frames;
+    }
+
     static QList<QByteArray> dataOf(const QList<Frame>& pFrames, int pCommand)
     {
         QList<QByteArray> data;
@@ -121,6 +146,21 @@ class tst_KR_ManifestServer : public QObject
                 qWarning() << "unexpected frame" << frame->command << frame->data;
                 return false;
             }
+        }
+        return true;
+    }
+
+    // Once the folder holds no file, waits until the folder worker has also
+    // ended the scan that removed the last (and sent its reload, if any): a
+    // mode command reaches that worker after the steps queued before it,
+    // twice over for a step under way as it comes.
+    bool scansOver(TestPeer& pPeer)
+    {
+        if (!QTest::qWaitFor([this] { return QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(); }, 30000))
+            return false;
+        for (int i = 0; i < 2; ++i) {
+            if (!pPeer.send(1033, "0") || dataOf(until(pPeer, 1034), 1034) != QList<QByteArray>{"0"})
+                return false;
         }
         return true;
     }
@@ -202,12 +242,35 @@ class tst_KR_ManifestServer : public QObject
         return text;
     }
 
+    // Starts the server with the manifest folder as a share that can stop
+    // answering (the calls of the server's own process, through a preloaded
+    // library).
+    bool startServer()
+    {
+        const QByteArray preloadBefore = qgetenv("LD_PRELOAD");
+        const QByteArray asanBefore = qgetenv("ASAN_OPTIONS");
+        qputenv("LD_PRELOAD", QByteArray(KR_SLOW_SHARE) + (preloadBefore.isEmpty() ? QByteArray() : " " + preloadBefore));
+        qputenv("ASAN_OPTIONS", asanBefore + (asanBefore.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+        qputenv("KR_TEST_SLOW_MARK", var_SlowMark);
+        qputenv("KR_TEST_SLOW_GATE", QFile::encodeName(var_Gate));
+        const bool started = var_Run.start();
+        for (const auto& [name, before] : {std::pair{"LD_PRELOAD", preloadBefore}, std::pair{"ASAN_OPTIONS", asanBefore}}) {
+            if (before.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, before);
+        }
+        qunsetenv("KR_TEST_SLOW_MARK");
+        qunsetenv("KR_TEST_SLOW_GATE");
+        return started;
+    }
+
     // Starts the server again once it has ended, and talks to it on the
     // port it listens on now.
     void startAgain()
     {
         const int starts = var_Run.listeningPorts().size();
-        QVERIFY(var_Run.start());
+        QVERIFY(startServer());
         QTRY_VERIFY_WITH_TIMEOUT(var_Run.listeningPorts().size() > starts, 30000);
         var_Run.port = var_Run.listeningPorts().last();
     }
@@ -220,6 +283,17 @@ class tst_KR_ManifestServer : public QObject
         restartWith({QStringLiteral("MANIFEST/IMPORT_CSV/ValueIsFramed"), QStringLiteral("MANIFEST/REWORKS_CSV/ValueIsFramed")},
                     QStringLiteral("true"));
         var_Framed = !QTest::currentTestFailed();
+    }
+
+    // The server runs with a debounce delay of pMs (started again when it
+    // runs with another): a long one leaves a test time to write a file
+    // slowly, a short one gets a dropped file imported and removed at once.
+    void debounce(int pMs)
+    {
+        if (var_DebounceMs == pMs)
+            return;
+        restartWith({QStringLiteral("TIMERS/MANIFEST_THREAD/ManifestCsv")}, QString::number(pMs));
+        var_DebounceMs = QTest::currentTestFailed() ? -1 : pMs;
     }
 
     // Sets each of pKeys to pValue and starts the server again.
@@ -389,21 +463,28 @@ class tst_KR_ManifestServer : public QObject
         QVERIFY(!QFileInfo::exists(failed));
 
         drop({{name, content}});
-        // Up to the reload that ends the scan.
-        const QList<Frame> frames = until(*olivia, 1039);
-        QCOMPARE(commands(frames).count(1039), 1);
+        // A file imported: up to the reload that ends its scan. A file held or
+        // refused writes nothing, and no client reloads for it: up to the
+        // line that says so.
+        const QString heldLine =
+            QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again once it changes.").arg(path);
+        const QString movedLine = QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(path, failed);
+        QList<Frame> frames;
+        if (outcome == QLatin1String("imported")) {
+            frames = until(*olivia, 1039);
+            QCOMPARE(commands(frames).count(1039), 1);
+        } else {
+            frames = framesUntil(*olivia, [&] { return testLog().contains(outcome == QLatin1String("held") ? heldLine : movedLine); });
+        }
         const int announced = int(dataOf(frames, 1002).size() + dataOf(frames, 1003).size());
-        const QStringList log = var_Run.logTexts();
+        const QStringList log = testLog();
         if (outcome == QLatin1String("imported")) {
             QCOMPARE(announced, 1);
             QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
             QVERIFY(!QFileInfo::exists(failed));
         } else if (outcome == QLatin1String("held")) {
             QCOMPARE(announced, 0);
-            QVERIFY2(log.contains(QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again "
-                                                 "once it changes.")
-                                      .arg(path)),
-                     qPrintable(var_Run.logText()));
+            QVERIFY2(log.contains(heldLine), qPrintable(var_Run.logText()));
             QVERIFY(!QFileInfo::exists(failed));
             QVERIFY(QFile::remove(path));
         } else {
@@ -411,7 +492,7 @@ class tst_KR_ManifestServer : public QObject
             QVERIFY(!QFileInfo::exists(path));
             QVERIFY(QFileInfo(failed).isFile());
             QVERIFY2(log.contains(QStringLiteral("The csv file {%1} %2").arg(path, outcome)), qPrintable(var_Run.logText()));
-            QVERIFY(log.contains(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.").arg(path, failed)));
+            QVERIFY(log.contains(movedLine));
         }
         QCOMPARE(var_Schema.value(stored).toString(), orders);
         QCOMPARE(var_Schema.value(marks).toString(), reworks.isEmpty() ? marksBefore : reworks);
@@ -428,6 +509,7 @@ private slots:
     {
         KR_REQUIRE_DB();
         QVERIFY(var_Network.isValid());
+        QVERIFY(var_Db.isValid() && var_Db.start() && var_Db.useForTests());
         QString error;
         QVERIFY2(var_Schema.create(uniqueName(QStringLiteral("krmanifest_")), &error), qPrintable(error));
         QVERIFY2(var_Schema.applyDemo(&error), qPrintable(error));
@@ -470,38 +552,26 @@ private slots:
         // File times travel in UTC whatever the server's zone.
         var_ZoneBefore = qgetenv("TZ");
         qputenv("TZ", "XST-05:30");
-        // The manifest folder as a share that can stop answering (the calls
-        // of the server's own process, through a preloaded library).
         var_Gate = var_Network.filePath(QStringLiteral("share-gate"));
-        const QByteArray preloadBefore = qgetenv("LD_PRELOAD");
-        const QByteArray asanBefore = qgetenv("ASAN_OPTIONS");
-        qputenv("LD_PRELOAD", QByteArray(KR_SLOW_SHARE) + (preloadBefore.isEmpty() ? QByteArray() : " " + preloadBefore));
-        qputenv("ASAN_OPTIONS", asanBefore + (asanBefore.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
-        qputenv("KR_TEST_SLOW_MARK", var_SlowMark);
-        qputenv("KR_TEST_SLOW_GATE", QFile::encodeName(var_Gate));
-        const bool started = var_Run.start();
-        for (const auto& [name, before] : {std::pair{"LD_PRELOAD", preloadBefore}, std::pair{"ASAN_OPTIONS", asanBefore}}) {
-            if (before.isEmpty())
-                qunsetenv(name);
-            else
-                qputenv(name, before);
-        }
-        qunsetenv("KR_TEST_SLOW_MARK");
-        qunsetenv("KR_TEST_SLOW_GATE");
+        const bool started = startServer();
         QVERIFY(started);
         QVERIFY2(var_Run.waitListening() > 0, qPrintable(var_Run.logText()));
     }
 
     void cleanupTestCase()
     {
+        const auto stopDb = qScopeGuard([this] { var_Schema.drop(); var_Db.stop(); });
         if (!var_Run.isRunning())
             return;
+        var_LogAt = var_Run.logMark();
         var_Run.signal(SIGTERM);
         QCOMPARE(var_Run.waitFinished(), 0);
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("\tThread 'Manifest' has been stopped.")), qPrintable(var_Run.logText()));
-        QVERIFY2(!var_Run.logText().contains(QStringLiteral("still in use")), qPrintable(var_Run.logText()));
+        QVERIFY2(testLog().contains(QStringLiteral("\tThread 'Manifest' has been stopped.")), qPrintable(var_Run.logText()));
+        QVERIFY2(!testLog().join(QLatin1Char('\n')).contains(QStringLiteral("still in use")), qPrintable(var_Run.logText()));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity")), 0);
     }
+
+    void init() { var_LogAt = var_Run.logMark(); }
 
     // Three manifests and a rework file dropped at once: one scan in name
     // order, 1002/1003 to every client, orders added and missing ones marked
@@ -554,9 +624,11 @@ private slots:
                 manifestDates.append(data.split('|').last());
             }
             QCOMPARE(manifestDates, expected.values()); // name order
-            // One scan for the burst: no further scan follows.
-            QVERIFY(quiet(*peer, 1039));
         }
+        // One scan for the burst: no further scan follows (the same frames
+        // go to both).
+        QVERIFY(quiet(*olivia, 1039));
+        QVERIFY(quiet(*ben, 1039, 200));
         QCOMPARE(QDir(var_Folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND removed = 0").arg(sqlDate(dates[0]))), 2);
@@ -653,10 +725,10 @@ private slots:
         const QByteArray content = manifest({{QStringLiteral("KITCHEN"), QStringLiteral("X1"), QStringLiteral("A"), QStringLiteral("PLANNED")},
                                              {QStringLiteral("KITCHEN"), QStringLiteral("REFUSE"), QStringLiteral("A"), QStringLiteral("PLANNED")},
                                              {QStringLiteral("KITCHEN"), QStringLiteral("X2"), QStringLiteral("A"), QStringLiteral("PLANNED")}});
+        const QDir failedFolder(var_Folder + QStringLiteral("/failed"));
         for (int round = 1; round <= 2; ++round) {
             drop({{name, content}});
-            const QList<Frame> frames = until(*olivia, 1039);
-            QCOMPARE(commands(frames).count(1039), 1);
+            const QList<Frame> frames = framesUntil(*olivia, [&] { return failedFolder.entryList(QDir::Files).size() == round; });
             QCOMPARE(commands(frames).count(1002), 0);
             QCOMPARE(QDir(var_Folder).entryList(QDir::Files), QStringList());
             const QStringList failed = QDir(var_Folder + QStringLiteral("/failed")).entryList(QDir::Files, QDir::Name);
@@ -668,8 +740,8 @@ private slots:
                                       .arg(sqlDate(date))).toString(),
                  QStringLiteral("EXIST10"));
         QVERIFY(var_Schema.value(QStringLiteral("SELECT csv_time FROM manifests WHERE manifest = %1").arg(sqlDate(date))).isNull());
-        QVERIFY(var_Run.logText().contains(QStringLiteral("Manifest data save failed. Detail: Refused")));
-        QVERIFY(var_Run.logText().contains(QStringLiteral("wasn't imported. It has been moved to")));
+        QVERIFY(testLog().join(QLatin1Char('\n')).contains(QStringLiteral("Manifest data save failed. Detail: Refused")));
+        QVERIFY(testLog().join(QLatin1Char('\n')).contains(QStringLiteral("wasn't imported. It has been moved to")));
     }
 
     // Files named as neither kind, or that may not be read, go to the failed
@@ -696,6 +768,15 @@ private slots:
         const QString dated = dmy(date) + QStringLiteral(" ManifestQuartz ");
         const QString unnamed = QStringLiteral("is named neither as a manifest of a date nor as the reworks.");
         const QString linkedOut = QStringLiteral("isn't readable. Details: The file links out of its folder, to {");
+        // A file outside whose path is longer than a log line may name.
+        QString far = var_Network.filePath(QStringLiteral("far"));
+        for (int i = 0; far.size() <= 2400; ++i)
+            far += QLatin1Char('/') + QString(200, QLatin1Char('a' + i));
+        QVERIFY(QDir().mkpath(far));
+        far += QStringLiteral("/listing.csv");
+        QFile farFile(far);
+        QVERIFY(farFile.open(QIODevice::WriteOnly) && farFile.write(listing) == listing.size());
+        farFile.close();
         const struct
         {
             QString name;
@@ -711,6 +792,7 @@ private slots:
              QStringLiteral("more than the limit of 1048576 bytes.")},
             {dated + QStringLiteral("hostname.csv"), {}, QStringLiteral("/etc/hostname"), linkedOut},
             {dated + QStringLiteral("zero.csv"), {}, QStringLiteral("/dev/zero"), linkedOut},
+            {dated + QStringLiteral("far.csv"), {}, far, linkedOut},
             {dated + QStringLiteral("dangling.csv"), {}, var_Folder + QStringLiteral("/gone.csv"),
              QStringLiteral("isn't readable. Details: The file links to nothing that exists.")},
             {dated + QStringLiteral("fifo.csv"), {}, QStringLiteral("|fifo"),
@@ -731,10 +813,14 @@ private slots:
                 QVERIFY(QFile::link(item.linkTo, path));
         }
 
-        QTRY_VERIFY_WITH_TIMEOUT(QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(), 60000);
-        const QList<int> seen = commands(until(*olivia, 1039));
+        // Up to every file's line saying where it went.
+        const QList<int> seen = commands(framesUntil(
+            *olivia,
+            [&] { return testLog().filter(QStringLiteral("wasn't imported. It has been moved to")).size() >= int(std::size(cases)); },
+            60000));
+        QCOMPARE(QDir(var_Folder).entryList(QDir::Files | QDir::System), QStringList());
         QCOMPARE(seen.count(1002) + seen.count(1003), 0);
-        const QStringList log = var_Run.logTexts();
+        const QStringList log = testLog();
         for (const auto& item : cases) {
             const QString path = var_Folder + QLatin1Char('/') + item.name;
             const QFileInfo failed(var_Folder + QStringLiteral("/failed/") + item.name);
@@ -750,6 +836,9 @@ private slots:
                 return pLine.contains(path) && pLine.contains(item.reason);
             });
             QVERIFY2(explained != log.cend(), qPrintable(item.name));
+            // No line holds more of the file than a line may.
+            for (const QString& line : log.filter(path))
+                QVERIFY2(line.size() <= 2000, qPrintable(QStringLiteral("%1: a line of %2 characters").arg(item.name).arg(line.size())));
             // Logged and moved once.
             QVERIFY2(log.count(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to {%2}.")
                                    .arg(path, failed.filePath()))
@@ -1069,7 +1158,12 @@ private slots:
             QStringLiteral("has a line that is no whole record: its line 4 has 5 fields, fewer than the 7 of its title row."),
             QStringLiteral("KEEP10"));
     }
-    void fileKinds() { importRow(); }
+    void fileKinds()
+    {
+        debounce(0);
+        if (!QTest::currentTestFailed())
+            importRow();
+    }
 
     // A manifest without its title row, its first line repeated: the line
     // that refuses it names the lines and what repeats, a long colour by its
@@ -1128,6 +1222,9 @@ private slots:
     // text.
     void slowlyWrittenFile()
     {
+        debounce(1000);
+        if (QTest::currentTestFailed())
+            return;
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
         const QDate date = var_Today.addDays(26);
@@ -1154,7 +1251,7 @@ private slots:
             const QString waits = QStringLiteral("The csv file {%1} is %2 bytes now: it is imported once it stops changing.")
                                       .arg(path)
                                       .arg(size);
-            QTRY_VERIFY_WITH_TIMEOUT(var_Run.logTexts().contains(waits), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(testLog().contains(waits), 30000);
         }
         file.close();
         const auto imported = olivia->nextOf(1002, 30000);
@@ -1194,13 +1291,13 @@ private slots:
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(`order`, removed) ORDER BY `order`) FROM orders WHERE manifest = %1")
                                       .arg(sqlDate(date))).toString(),
                  QStringLiteral("S10,S20,S30"));
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The manifest csv file {%1}: 3 of 6 lines name no order and were ignored.")
+        QVERIFY2(testLog().contains(QStringLiteral("The manifest csv file {%1}: 3 of 6 lines name no order and were ignored.")
                                                  .arg(var_Folder + QLatin1Char('/') + name)),
                  qPrintable(var_Run.logText()));
         QCOMPARE(var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(o.`order`, '/', p.part) ORDER BY p.part) FROM reworks r "
                                                  "JOIN order_parts p ON p.id = r.part_id JOIN orders o ON o.id = p.order_id")).toString(),
                  QStringLiteral("100240/A,100240/U1"));
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The reworks csv file {%1}: 1 of 3 lines are programmed, hold no valid "
+        QVERIFY2(testLog().contains(QStringLiteral("The reworks csv file {%1}: 1 of 3 lines are programmed, hold no valid "
                                                             "date or name no order, and were ignored.")
                                                  .arg(var_Folder + QStringLiteral("/ManifestQuartz Reworks.csv"))),
                  qPrintable(var_Run.logText()));
@@ -1224,7 +1321,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write("PLAN;RUN;TYPE;ORDER;CUSTOMER;COLOURS;STATUS\r\n") > 0 && file.flush());
-        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logTexts().contains(
+        QTRY_VERIFY_WITH_TIMEOUT(testLog().contains(
                                      QStringLiteral("The manifest csv file {%1} lists no order: nothing imported. It is read again once it changes.")
                                          .arg(path)),
                                  30000);
@@ -1248,7 +1345,7 @@ private slots:
         QCOMPARE(dataOf(frames, 1002).size(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
         QCOMPARE(var_Schema.value(orders).toString(), QStringLiteral("W10,W20"));
-        QVERIFY(var_Run.logTexts().contains(
+        QVERIFY(testLog().contains(
             QStringLiteral("The csv file {%1} changed after it was read: it is read again once it stops changing.").arg(path)));
         QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + QFileInfo(path).fileName()));
         file.close();
@@ -1461,7 +1558,7 @@ private slots:
         frames = until(*olivia, 1040);
         QVERIFY(dataOf(frames, 1005).isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE job = 'NESTING'")), 1);
-        QVERIFY(var_Run.logText().contains(QStringLiteral("Manifest job record failed. Detail: ")));
+        QVERIFY(testLog().join(QLatin1Char('\n')).contains(QStringLiteral("Manifest job record failed. Detail: ")));
 
         QVERIFY(olivia->send(1005, today + "?100240,A|0"));
         frames = until(*olivia, 1040);
@@ -1585,7 +1682,7 @@ private slots:
         QVERIFY(refusedDate.isValid());
         drop({{names.first(), sample.readAll()}});
         const QString path = var_Folder + QLatin1Char('/') + names.first();
-        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logTexts().contains(
+        QTRY_VERIFY_WITH_TIMEOUT(testLog().contains(
                                      QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 "
                                                     "repeats the title row read from its line 1 (TYPE, MINIX_COLOUR and "
                                                     "the last field: KITCHEN; ARCTIC WHITE; PLANNED).")
@@ -1644,37 +1741,107 @@ private slots:
         }
     }
 
-    // An import that the database keeps from its data (the date's row held
-    // past the connection's read time-out, the connection lost while it
-    // waits, the database stopped) is no bad file either: the file stays,
-    // logged once with what kept it, and is imported at a later scan once
-    // the database answers; it does not go to failed/.
+    // An import that the database keeps from its data is no bad file
+    // either: the date's row held past the connection's read time-out or
+    // past the database's own lock wait, the connection lost while it waits,
+    // the database stopped, a table renamed away (an update under way), the
+    // database read-only, the server's log-in refused (a changed password),
+    // no connection left. The file stays, logged once with what kept it
+    // beside the database's own words, and is imported whole at a later
+    // scan once the database answers; it does not go to failed/. No client
+    // reloads for an attempt that wrote nothing; the import has them reload.
     void importWhileDatabaseAway_data()
     {
         QTest::addColumn<int>("days"); // the manifest's date from today
         QTest::addColumn<QString>("away");
         QTest::addColumn<QString>("words");
-        QTest::newRow("row held past the time-out") << 38 << "held" << "the database did not answer in time";
-        QTest::newRow("connection lost") << 41 << "lost" << "the connection to the database was lost";
-        QTest::newRow("database stopped") << 42 << "stopped" << "the database cannot be reached";
+        QTest::addColumn<QString>("detail"); // the database's words, logged
+        QTest::newRow("row held past the time-out") << 38 << "held" << "the database did not answer in time"
+                                                    << "Lost connection";
+        QTest::newRow("connection lost") << 41 << "lost" << "the connection to the database was lost" << "Lost connection";
+        QTest::newRow("database stopped") << 42 << "stopped" << "the database cannot be reached" << "Can't connect";
+        QTest::newRow("row held past the lock wait") << 46 << "lock wait" << "the database did not answer in time"
+                                                     << "Lock wait timeout exceeded";
+        QTest::newRow("table renamed away") << 47 << "renamed" << "a table or procedure is missing from the database"
+                                            << "doesn't exist";
+        QTest::newRow("read-only") << 48 << "read-only" << "the database is read-only" << "--read-only";
+        QTest::newRow("log-in refused") << 49 << "log-in" << "the database refused the log-in" << "Access denied for user";
+        QTest::newRow("no connection left") << 50 << "connections" << "the database has too many connections"
+                                            << "Too many connections";
     }
     void importWhileDatabaseAway()
     {
         QFETCH(int, days);
         QFETCH(QString, away);
         QFETCH(QString, words);
+        QFETCH(QString, detail);
+        debounce(0);
+        if (QTest::currentTestFailed())
+            return;
         auto olivia = login(QStringLiteral("office"));
-        QVERIFY(olivia && sync(*olivia));
+        QVERIFY(olivia && sync(*olivia) && scansOver(*olivia));
         const QDate date = var_Today.addDays(days);
         QString error;
         RowHold hold;
-        const auto back = qScopeGuard([this] { databaseBack(); });
-        if (away == QLatin1String("stopped"))
+        // What keeps the database from the import, undone once it has failed.
+        QStringList undo;
+        QList<QSqlDatabase> fillers;
+        const auto back = [&] {
+            for (const QString& statement : std::exchange(undo, {}))
+                QVERIFY2(var_Schema.exec(statement, &error), qPrintable(error));
+            for (QSqlDatabase& filler : fillers) {
+                const QString name = filler.connectionName();
+                filler.close();
+                filler = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+            }
+            fillers.clear();
+            if (hold.var_Database.isOpen())
+                QVERIFY(hold.release());
+            QVERIFY(databaseBack());
+        };
+        const auto undone = qScopeGuard(back);
+        const auto global = [&](const QString& pName, const QString& pValue) {
+            const QString before = var_Schema.value(QStringLiteral("SELECT @@GLOBAL.%1").arg(pName)).toString();
+            QVERIFY(!before.isEmpty());
+            QVERIFY(var_Schema.exec(QStringLiteral("SET GLOBAL %1 = %2").arg(pName, pValue)));
+            undo << QStringLiteral("SET GLOBAL %1 = %2").arg(pName, before);
+        };
+        if (away == QLatin1String("stopped")) {
             stopDatabase();
-        else
+        } else if (away == QLatin1String("renamed")) {
+            QVERIFY(var_Schema.exec(QStringLiteral("RENAME TABLE manifests TO manifests_away")));
+            undo << QStringLiteral("RENAME TABLE manifests_away TO manifests");
+        } else if (away == QLatin1String("read-only")) {
+            global(QStringLiteral("read_only"), QStringLiteral("ON"));
+        } else if (away == QLatin1String("log-in")) {
+            // The server's account, at every host it has.
+            const QStringList hosts = var_Schema.value(QStringLiteral("SELECT GROUP_CONCAT(Host SEPARATOR '\\n') FROM mysql.user WHERE User = %1")
+                                                           .arg(sqlText(KR_TestDb::serverUser())))
+                                          .toString()
+                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY(!hosts.isEmpty());
+            for (const QString& host : hosts) {
+                const QString account = sqlText(KR_TestDb::serverUser()) + QLatin1Char('@') + sqlText(host);
+                QVERIFY(var_Schema.exec(QStringLiteral("ALTER USER %1 IDENTIFIED BY 'not the password'").arg(account)));
+                undo << QStringLiteral("ALTER USER %1 IDENTIFIED BY %2").arg(account, sqlText(KR_TestDb::serverPassword()));
+            }
+        } else if (away == QLatin1String("connections")) {
+            // More connections open than the limit set below them: no new
+            // one is let in while they stay.
+            for (int i = 0; i < 12; ++i) {
+                fillers << KR_TestDb::open(QStringLiteral("filler%1").arg(i), var_Schema.name(), &error);
+                QVERIFY2(fillers.last().isOpen(), qPrintable(error));
+            }
+            global(QStringLiteral("max_connections"), QStringLiteral("10"));
+        } else {
+            if (away == QLatin1String("lock wait"))
+                global(QStringLiteral("innodb_lock_wait_timeout"), QStringLiteral("2"));
             QVERIFY2(holdManifest(date, &hold, &error), qPrintable(error));
+        }
         const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
         const QString path = var_Folder + QLatin1Char('/') + name;
+        const QString failed = var_Folder + QStringLiteral("/failed/") + name;
         const int logAt = var_Run.log().size();
         drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("T%1").arg(days), QStringLiteral("A"),
                                 QStringLiteral("PLANNED")}})}});
@@ -1687,19 +1854,21 @@ private slots:
             return var_Run.logTexts().mid(logAt).filter(QStringLiteral("{%1}").arg(path)).filter(QStringLiteral("stays in its folder"),
                                                                                                   Qt::CaseInsensitive);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!staying().isEmpty(), 60000);
-        QCOMPARE(staying(), QStringList{kept});
-        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+        QList<Frame> frames = framesUntil(*olivia, [&] { return !staying().isEmpty() || QFileInfo::exists(failed); }, 60000);
+        QVERIFY2(staying() == QStringList{kept}, qPrintable(var_Run.logTexts().mid(logAt).join(QLatin1Char('\n'))));
+        QVERIFY2(!var_Run.logTexts().mid(logAt).filter(detail).isEmpty(), qPrintable(var_Run.logTexts().mid(logAt).join(QLatin1Char('\n'))));
+        QVERIFY(!QFileInfo::exists(failed));
         QVERIFY(QFileInfo::exists(path));
-        if (hold.var_Database.isOpen())
-            QVERIFY(hold.release());
-        QVERIFY(databaseBack());
+        back();
 
-        const QList<Frame> frames = until(*olivia, 1002, 1, 60000);
+        frames += until(*olivia, 1002, 1, 60000);
         QCOMPARE(dataOf(frames, 1002).size(), 1);
         QVERIFY(dataOf(frames, 1002).first().endsWith("|" + ymd(date)));
+        // The attempt that failed wrote nothing: no reload before the import.
+        QCOMPARE(commands(frames).count(1039), 0);
+        QCOMPARE(commands(until(*olivia, 1039)).count(1039), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
-        QVERIFY(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name));
+        QVERIFY(!QFileInfo::exists(failed));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orders WHERE manifest = %1 AND `order` = 'T%2'").arg(sqlDate(date)).arg(days)), 1);
     }
 
@@ -1710,7 +1879,7 @@ private slots:
     void filesWaitWhileDatabaseStopped()
     {
         auto olivia = login(QStringLiteral("office"));
-        QVERIFY(olivia && sync(*olivia));
+        QVERIFY(olivia && sync(*olivia) && scansOver(*olivia));
         const QList<QDate> dates{var_Today.addDays(43), var_Today.addDays(44)};
         QMap<QString, QByteArray> files;
         QStringList paths;
@@ -1740,8 +1909,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(summedUp(), 2, 60000);
         QVERIFY(databaseBack());
 
-        const QList<QByteArray> imported = dataOf(until(*olivia, 1002, 2, 60000), 1002);
+        const QList<Frame> frames = until(*olivia, 1002, 2, 60000);
+        const QList<QByteArray> imported = dataOf(frames, 1002);
         QCOMPARE(imported.size(), 2);
+        // The attempts while it was away wrote nothing: no client reloaded
+        // for them.
+        const QList<int> seen = commands(frames);
+        QCOMPARE(seen.mid(0, seen.indexOf(1002)).count(1039), 0);
         for (const QString& path : paths)
             QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(path), 30000);
         for (const QDate& date : dates)
@@ -1805,7 +1979,7 @@ private slots:
                      qPrintable(QString::number(reload)));
             QCOMPARE(answers.first(), ymd(var_Today) + (reload == 1039 ? "|100241|0|Olivia Office" : "|100241|1|Olivia Office"));
         }
-        QVERIFY2(!var_Run.logText().contains(QLatin1String("Manifest Summary Reset. Detail:")), qPrintable(var_Run.logText()));
+        QVERIFY2(!testLog().join(QLatin1Char('\n')).contains(QLatin1String("Manifest Summary Reset. Detail:")), qPrintable(var_Run.logText()));
         QVERIFY(hold.release());
     }
 
@@ -1863,7 +2037,7 @@ private slots:
         const QDate second = var_Today.addDays(65);
         const QString good = var_Folder + QLatin1Char('/') + dmy(second) + QStringLiteral(" ManifestQuartz.csv");
         drop({{QFileInfo(good).fileName(), content(QStringLiteral("G2"))}});
-        QTRY_VERIFY_WITH_TIMEOUT(var_Run.logText().contains(QStringLiteral("The csv file {%1} doesn't answer").arg(good)), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(testLog().join(QLatin1Char('\n')).contains(QStringLiteral("The csv file {%1} doesn't answer").arg(good)), 60000);
         QVERIFY(QFileInfo::exists(good));
         QVERIFY(quiet(*olivia, 1002));
 
@@ -1877,7 +2051,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(count(importedOrders) == names.size() + 2
                                      && QDir(var_Folder).entryList(QDir::Files | QDir::System).isEmpty(),
                                  90000);
-        const QStringList log = var_Run.logTexts();
+        const QStringList log = testLog();
         for (const QString& name : names + QStringList{QFileInfo(good).fileName()}) {
             const QString path = var_Folder + QLatin1Char('/') + name;
             QVERIFY2(!QFileInfo::exists(var_Folder + QStringLiteral("/failed/") + name), qPrintable(name));
@@ -2088,12 +2262,14 @@ private slots:
         drop({{name, "\"PLAN\";\"RUN\";\"TYPE\";\"ORDER\";\"CUSTOMER\";\"COLOURS\";\"STATUS\"\r\n"
                      "\"P7\";\"1\";\"KITCHEN\";\"7300270\";\"Harper\";\"NERO\";\"RELEASED\"\r\n"
                      "\"P7\";\"1\";\"KITCHEN\r\nISLAND\";\"7300280\";\"Harper\";\"ARCTIC WHITE\";\"PLANNED\"\r\n"}});
-        const QList<Frame> refused = until(*olivia, 1039);
-        QCOMPARE(dataOf(refused, 1002).size(), 0);
         const QString path = var_Folder + QLatin1Char('/') + name;
+        const QList<Frame> refused = framesUntil(*olivia, [&] {
+            return !testLog().filter(QStringLiteral("The csv file {%1} wasn't imported. It has been moved to").arg(path)).isEmpty();
+        });
+        QCOMPARE(dataOf(refused, 1002).size(), 0);
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile());
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 "
+        QVERIFY2(testLog().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 3 "
                                                             "holds a framed value that does not close on it.")
                                                  .arg(path)),
                  qPrintable(var_Run.logText()));
@@ -2213,10 +2389,12 @@ private slots:
 
         const QString name = dmy(wideDate) + QStringLiteral(" ManifestQuartz.csv");
         drop({{name, sixOrders(QByteArray(), "NW", ";").replace("Harper", "Harper; Sons")}});
-        QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
         const QString path = var_Folder + QLatin1Char('/') + name;
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile(), 30000);
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 1 "
+        QCOMPARE(dataOf(framesUntil(*olivia, [&] { return QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile(); }), 1002)
+                     .size(),
+                 0);
+        QVERIFY(QFileInfo(var_Folder + QStringLiteral("/failed/") + name).isFile());
+        QVERIFY2(testLog().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 1 "
                                                             "has 8 fields, more than the 7 most of its lines fill.")
                                                  .arg(path)),
                  qPrintable(var_Run.logText()));
@@ -2230,9 +2408,12 @@ private slots:
         const QString evenName = dmy(evenDate) + QStringLiteral(" ManifestQuartz.csv");
         drop({{evenName, "P7;1;KITCHEN;7100270;Harper;ARCTIC WHITE;RELEASED;\r\n"
                          "P7;1;KITCHEN;7100271;Harper; Sons;NERO BLACK;RELEASED\r\n"}});
-        QCOMPARE(dataOf(until(*olivia, 1039), 1002).size(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile(), 30000);
-        QVERIFY2(var_Run.logTexts().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 2 "
+        QCOMPARE(dataOf(framesUntil(*olivia, [&] { return QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile(); }),
+                        1002)
+                     .size(),
+                 0);
+        QVERIFY(QFileInfo(var_Folder + QStringLiteral("/failed/") + evenName).isFile());
+        QVERIFY2(testLog().contains(QStringLiteral("The csv file {%1} has a line that is no whole record: its line 2 "
                                                             "has 8 fields, more than the 7 that stand: as many of its lines "
                                                             "fill 7 as 8, and the narrower stands.")
                                                  .arg(var_Folder + QLatin1Char('/') + evenName)),
