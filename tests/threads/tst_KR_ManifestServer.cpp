@@ -1933,10 +1933,14 @@ private slots:
         QTest::newRow("order") << 1004 << 0 << "PROJECT|100241|" << "%1|100241|1" << "%1|100241|4|Olivia Office"
                                << "%1|100241|0|Olivia Office" << "held" << late;
         QTest::newRow("nesting") << 1005 << 70 << "NESTING|N70|A" << "%1?N70,A|1" << "" << "%1?N70,A" << "held" << late;
-        QTest::newRow("order, connection lost") << 1004 << 71 << "PROJECT|N71|" << "%1|N71|1" << "%1|N71|4|Olivia Office"
-                                                << "%1|N71|0|Olivia Office" << "lost" << lost;
-        QTest::newRow("nesting, connection lost") << 1005 << 72 << "NESTING|N72|A" << "%1?N72,A|1" << "" << "%1?N72,A"
-                                                  << "lost" << lost;
+        // The connection is cut as the statement with the order goes to the
+        // database: no time-out of the server's can end it before the cut,
+        // however slow the machine.
+        QTest::newRow("order, connection lost") << 1004 << 71 << "PROJECT|CUT71|" << "%1|CUT71|1"
+                                                << "%1|CUT71|4|Olivia Office" << "%1|CUT71|0|Olivia Office" << "lost"
+                                                << lost;
+        QTest::newRow("nesting, connection lost") << 1005 << 72 << "NESTING|CUT72|A" << "%1?CUT72,A|1" << ""
+                                                  << "%1?CUT72,A" << "lost" << lost;
         QTest::newRow("order, database stopped") << 1004 << 73 << "PROJECT|N73|" << "%1|N73|1" << "%1|N73|4|Olivia Office"
                                                  << "%1|N73|0|Olivia Office" << "stopped" << unreachable;
         QTest::newRow("nesting, database stopped") << 1005 << 74 << "NESTING|N74|A" << "%1?N74,A|1" << "" << "%1?N74,A"
@@ -1974,9 +1978,15 @@ private slots:
                                .arg(sqlText(row.at(0)), sqlDate(date), sqlText(row.at(1)), sqlText(row.at(2)))),
                  qPrintable(lock.lastError().text()));
 
-        const auto back = qScopeGuard([this] { databaseBack(); });
+        const auto back = qScopeGuard([this] {
+            var_Proxy->cutAfter(QByteArray());
+            databaseBack();
+        });
         if (away == QLatin1String("stopped"))
             stopDatabase();
+        const qint64 cutsBefore = var_Proxy->cuts();
+        if (away == QLatin1String("lost"))
+            var_Proxy->cutAfter(row.at(1).toUtf8());
         const int logAt = var_Run.log().size();
 
         // Well within the office's own wait for an answer.
@@ -1984,9 +1994,10 @@ private slots:
         timer.start();
         QVERIFY(olivia->send(command, request.arg(today).toUtf8()));
         const QString statement = QStringLiteral("%proc_ManifestActivity_Add_%");
-        if (away == QLatin1String("lost"))
-            loseConnectionsIn(statement, hold.var_Id);
         QList<QByteArray> answers = dataOf(until(*olivia, command, 1, 15000), command);
+        // The premise: the connection was cut at the statement, once.
+        QCOMPARE(var_Proxy->cuts() - cutsBefore, away == QLatin1String("lost") ? 1 : 0);
+        var_Proxy->cutAfter(QByteArray());
         QCOMPARE(answers, QList<QByteArray>{refusal.isEmpty() ? QByteArray() : refusal.arg(today).toUtf8()});
         qInfo("Refused after %lld ms.", timer.elapsed());
         const QString refused = command == 1004
@@ -1995,7 +2006,15 @@ private slots:
         QCOMPARE(var_Run.logTexts().mid(logAt).filter(QStringLiteral("Olivia Office is refused: ")), QStringList{refused});
 
         // A statement whose connection was lost goes on in the database until
-        // its own wait gives up: the row is freed after that.
+        // its own wait gives up, and its session ends after that: the row is
+        // freed once it has.
+        if (away == QLatin1String("lost")) {
+            const quint16 port = var_Proxy->lastCutPort();
+            QTRY_COMPARE_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                           "WHERE HOST LIKE '%:%1'")
+                                                .arg(port)),
+                                      0, 30000);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!statementRuns(statement, hold.var_Id), 30000);
         QVERIFY(hold.release());
         QVERIFY(databaseBack());
