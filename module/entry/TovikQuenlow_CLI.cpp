@@ -29,11 +29,16 @@ TovikQuenlow_CLI::TovikQuenlow_CLI(QObject* pParent, const QString& pName, KR_St
                                    const QString& pDatabase)
     : KR_ServerModuleBase(pParent, pName, pAppType, pDatabase),
       var_Chain(new KR_WorkerChain(3, this)),
+      var_RemovalLog(KR_LogBound::func_SummaryPeriodMs()),
+      var_Timer_RemovalSummary(new QTimer(this)),
       var_Timer_Removals(new QTimer(this)),
       var_RemovalDelay(var_FirstRemovalDelay)
 {
+    var_Clock.start();
     var_Timer_Removals->setSingleShot(true);
     connect(var_Timer_Removals, &QTimer::timeout, this, &TovikQuenlow_CLI::func_RetryRemovals);
+    var_Timer_RemovalSummary->setSingleShot(true);
+    connect(var_Timer_RemovalSummary, &QTimer::timeout, this, &TovikQuenlow_CLI::func_WriteRemovalsDue);
     connect(var_Chain, &KR_WorkerChain::signal_AllStarted, this, [this] { emit signal_ModuleLoaded(true); });
     connect(var_Chain, &KR_WorkerChain::signal_StopWorker, this, [this](int pIndex) {
         switch (pIndex) {
@@ -242,7 +247,7 @@ void TovikQuenlow_CLI::slot_ConnectedUser(QString& pPersonalName, QString& pServ
     Q_UNUSED(pUserType)
     // Back before the removal went through: the entries are the person's own
     // again, and a late removal would take the ones made from now on.
-    var_PendingRemovals.remove(pPersonalName);
+    func_EndRemoval(pPersonalName, QStringLiteral("are no longer removed: %1 is connected again").arg(pPersonalName));
 }
 
 void TovikQuenlow_CLI::slot_DisconnectedUser(QString& pPersonalName, QString& pServerUserName, int pUserType)
@@ -254,31 +259,76 @@ void TovikQuenlow_CLI::slot_DisconnectedUser(QString& pPersonalName, QString& pS
     if (pPersonalName.isEmpty())
         return;
     if (!var_Stopping && !var_PendingRemovals.contains(pPersonalName))
-        var_PendingRemovals.insert(pPersonalName, 0);
+        var_PendingRemovals.insert(pPersonalName, Removal());
     emit signal_Manifest_ClosedUser(pPersonalName);
 }
 
-void TovikQuenlow_CLI::slot_ClosedUserRemoved(QString pPersonalName, bool pRemoved)
+void TovikQuenlow_CLI::slot_ClosedUserRemoved(QString pPersonalName, bool pRemoved, QString pFailure)
 {
     const auto pending = var_PendingRemovals.find(pPersonalName);
     if (var_Stopping || pending == var_PendingRemovals.end())
         return;
     if (pRemoved) {
-        if (pending.value() > 0)
-            qCInfo(logInfo).noquote() << QStringLiteral("The reservations of %1 have been removed.").arg(pPersonalName);
-        var_PendingRemovals.erase(pending);
+        func_EndRemoval(pPersonalName, QStringLiteral("have been removed"));
         if (var_PendingRemovals.isEmpty()) {
             var_Timer_Removals->stop();
             var_RemovalDelay = var_FirstRemovalDelay;
         }
         return;
     }
-    if (pending.value()++ == 0) {
+    const qint64 now = var_Clock.elapsed();
+    if (pending->var_Failed++ == 0) {
+        pending->var_Since = now;
         qCWarning(logWarning).noquote()
-            << QStringLiteral("The reservations of %1 could not be removed: trying again.").arg(pPersonalName);
+            << QStringLiteral("The reservations of %1 could not be removed: %2. They are removed once the database "
+                              "answers.")
+                   .arg(pPersonalName, pFailure);
+    } else {
+        var_RemovalLog.func_Count(pPersonalName, now, pFailure);
+        if (!var_Timer_RemovalSummary->isActive())
+            func_WriteRemovalsDue();
     }
     if (!var_Timer_Removals->isActive())
         var_Timer_Removals->start(var_RemovalDelay);
+}
+
+void TovikQuenlow_CLI::func_EndRemoval(const QString& pPersonalName, const QString& pEnd)
+{
+    const auto pending = var_PendingRemovals.constFind(pPersonalName);
+    if (pending == var_PendingRemovals.cend())
+        return;
+    if (pending->var_Failed > 0) {
+        const qint64 now = var_Clock.elapsed();
+        // What was counted since the last summary goes into this line.
+        var_RemovalLog.func_Forget(pPersonalName, now);
+        qCInfo(logInfo).noquote()
+            << QStringLiteral("The reservations of %1 %2, after %3 s in which %4 attempt(s) to remove them failed.")
+                   .arg(pPersonalName, pEnd)
+                   .arg(qMax<qint64>(1, (now - pending->var_Since + 500) / 1000))
+                   .arg(pending->var_Failed);
+    }
+    var_PendingRemovals.erase(pending);
+}
+
+void TovikQuenlow_CLI::func_WriteRemovalsDue()
+{
+    const qint64 now = var_Clock.elapsed();
+    func_WriteRemovalCounts(var_RemovalLog.func_Due(now));
+    const qint64 next = var_RemovalLog.func_NextDue();
+    if (next >= 0)
+        var_Timer_RemovalSummary->start(int(qBound<qint64>(1, next - now, var_RemovalLog.func_Period())));
+}
+
+void TovikQuenlow_CLI::func_WriteRemovalCounts(const QList<KR_LogBound::Count>& pCounts)
+{
+    for (const KR_LogBound::Count& count : pCounts)
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The reservations of %1 still could not be removed: %2 more attempt(s) failed in the "
+                              "last %3 s, not logged one by one; the last: %4.")
+                   .arg(count.var_Kind)
+                   .arg(count.var_Count)
+                   .arg(qMax<qint64>(1, (count.var_Span + 500) / 1000))
+                   .arg(count.var_Last);
 }
 
 void TovikQuenlow_CLI::func_RetryRemovals()
@@ -297,7 +347,12 @@ bool TovikQuenlow_CLI::func_UtilizeModule()
     // The worker empties the journal as it stops.
     var_Stopping = true;
     var_Timer_Removals->stop();
-    var_PendingRemovals.clear();
+    var_Timer_RemovalSummary->stop();
+    func_WriteRemovalCounts(var_RemovalLog.func_Flush(var_Clock.elapsed()));
+    const QList<QString> persons = var_PendingRemovals.keys();
+    for (const QString& person : persons)
+        func_EndRemoval(person, QStringLiteral("are no longer removed: the server stops (the journal is emptied as it "
+                                               "stops or starts again)"));
     connect(this, &TovikQuenlow_CLI::signal_AllThreadsStopped, this, &TovikQuenlow_CLI::slot_UtilizeModule_End,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
     TovikQuenlow_CLI_Socket::func_DeleteSemaphores();

@@ -3,8 +3,10 @@
 
 #include "TovikQuenlow_global.h"
 
+#include "KR_LogBound.h"
 #include "KR_ServerModuleBase.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 class KR_ThreadBase;
@@ -73,17 +75,34 @@ signals:
 public slots:
     void slot_UtilizeModule_End();
     // The manifest worker's result for a closed connection's entries; a
-    // failed removal is tried again until it succeeds.
-    void slot_ClosedUserRemoved(QString pPersonalName, bool pRemoved);
+    // failed removal (pFailure says why) is tried again until it succeeds.
+    void slot_ClosedUserRemoved(QString pPersonalName, bool pRemoved, QString pFailure);
 
 private:
     // Asks the manifest worker again for every removal still pending.
     void func_RetryRemovals();
     // Empties the activity journal (at the start).
     void func_ResetActivityJournal();
+    // The failed removals that are due to be summed up, and the timer for
+    // the next ones.
+    void func_WriteRemovalsDue();
+    void func_WriteRemovalCounts(const QList<KR_LogBound::Count>& pCounts);
+    // The removal of pPersonalName's entries is no longer tried: pEnd says
+    // why. Said when an attempt had failed.
+    void func_EndRemoval(const QString& pPersonalName, const QString& pEnd);
     KR_WorkerChain* var_Chain;
-    // Persons whose entries are still to be removed, with the failed tries.
-    QHash<QString, int> var_PendingRemovals;
+    // Persons whose entries are still to be removed: since when (var_Clock)
+    // and how many attempts failed.
+    struct Removal
+    {
+        qint64 var_Since = 0;
+        qint64 var_Failed = 0;
+    };
+    QHash<QString, Removal> var_PendingRemovals;
+    // The failures after a person's first, summed up once a period.
+    KR_LogBound var_RemovalLog;
+    QElapsedTimer var_Clock;
+    QTimer* var_Timer_RemovalSummary;
     QTimer* var_Timer_Removals;
     int var_RemovalDelay;
     bool var_Stopping = false;

@@ -1554,77 +1554,215 @@ void KR_Thread_Manifest::slot_ReloadActivity() {}
 
 // ------------------------------------------------------------------ reservations
 
-void KR_Thread_Manifest::slot_Job_Project(QString pPersonalName, int pSender, QByteArray pData)
+namespace
 {
-    QList<QByteArray> fields = pData.split('|');
-    if (fields.size() < 3) {
-        qCWarning(logWarning).noquote()
-            << QStringLiteral("Manifest job request of %1 dropped: too few fields {%2}.")
-                   .arg(pPersonalName, QString::fromLocal8Bit(pData));
-        return;
-    }
-    const QDate date = QDate::fromString(QString::fromLocal8Bit(fields.at(0)), var_DateFormat);
-    const QString order = QString::fromLocal8Bit(fields.at(1));
-    bool ok = false;
-    int status = QString::fromLocal8Bit(fields.at(2)).trimmed().toInt(&ok, 10);
-    if (!ok)
-        status = 0;
+// How much of a value from a peer a log line names.
+constexpr qsizetype var_PeerValueRoom = 200;
+// A release that the database could not write is tried again after this
+// long, doubled after each try up to the last.
+constexpr int var_FirstReleaseDelay = 1000;
+constexpr int var_LastReleaseDelay = 10000;
 
-    int code = 0;
-    bool recorded = false;
-    // Given up on, the database could not be reached, the connection was
-    // lost or the database did not answer in time: refused, so that the
-    // office is told at once; the order opens with its status unknown, not
-    // reserved. (A release gets no answer.)
-    DbTrouble trouble = DB_ANSWERED;
+QString func_PeerValue(const QString& pValue) { return func_LogValue(pValue, var_PeerValueRoom); }
+
+// What kept a unit of the journal from the database, in the log's words.
+QString func_FailureWords(DbTrouble pTrouble)
+{
+    return pTrouble == KR_Thread_Manifest::DB_ANSWERED ? QStringLiteral("the database refused it")
+                                                       : func_TroubleText(pTrouble);
+}
+
+// The same with the database's own words.
+QString func_FailureText(DbTrouble pTrouble, const QSqlError& pError)
+{
+    return QStringLiteral("%1 (%2)").arg(func_FailureWords(pTrouble), pError.text());
+}
+
+// The Part's warning of a statement of the journal that failed.
+void func_WarnJobFailed(const QSqlError& pError)
+{
+    const QString message = pError.nativeErrorCode() == var_DuplicateCode
+                                ? QStringLiteral("Manifest job record failed. Detail: %1")
+                                : QStringLiteral("Manifest job save failed. Detail: %1");
+    qCWarning(logWarning).noquote() << message.arg(pError.text());
+}
+
+// Whether the database refused a request for its own values (too long, not
+// of their type): asked again, it refuses them again.
+bool func_ValuesRefused(const QSqlError& pError)
+{
+    static const QStringList codes{QStringLiteral("1265"), QStringLiteral("1292"), QStringLiteral("1366"),
+                                   QStringLiteral("1406")};
+    return codes.contains(pError.nativeErrorCode());
+}
+
+// Seconds of a span of milliseconds, at least one.
+qint64 func_Seconds(qint64 pMs) { return qMax<qint64>(1, (pMs + 500) / 1000); }
+} // namespace
+
+bool KR_Thread_Manifest::func_WriteProject(const QDate& pDate, const QString& pOrder, const QString& pUser,
+                                           bool pReserve, int* pCode, DbTrouble* pTrouble, QSqlError* pError)
+{
+    *pCode = 0;
+    *pTrouble = DB_ANSWERED;
+    bool written = false;
     {
-        QSqlError error;
         QElapsedTimer step;
         step.start();
-        QSqlDatabase database = func_OpenForReservation(var_JournalConnection, &error);
+        QSqlDatabase database = func_OpenForReservation(var_JournalConnection, pError);
         if (!database.isValid()) {
-            trouble = func_OpenTrouble(step.elapsed());
-            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(error.text());
+            *pTrouble = func_OpenTrouble(step.elapsed());
         } else {
             QSqlQuery query(database);
             step.start();
             query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Project(%2);"))
                               .arg(QStringLiteral(":manifest,:order,:user,:status")));
-            query.bindValue(QStringLiteral(":manifest"), func_DateValue(date));
-            query.bindValue(QStringLiteral(":order"), order);
-            query.bindValue(QStringLiteral(":user"), pPersonalName);
-            query.bindValue(QStringLiteral(":status"), status != 0);
+            query.bindValue(QStringLiteral(":manifest"), func_DateValue(pDate));
+            query.bindValue(QStringLiteral(":order"), pOrder);
+            query.bindValue(QStringLiteral(":user"), pUser);
+            query.bindValue(QStringLiteral(":status"), pReserve);
             if (query.exec()) {
-                recorded = true;
+                written = true;
             } else {
-                const QSqlError sqlError = query.lastError();
-                if (sqlError.nativeErrorCode() == var_RefusalCode) {
-                    code = func_ProjectRefusalCode(sqlError.databaseText());
-                    recorded = true;
+                *pError = query.lastError();
+                if (pError->nativeErrorCode() == var_RefusalCode) {
+                    *pCode = func_ProjectRefusalCode(pError->databaseText());
+                    written = true;
                 } else {
-                    const QString message = sqlError.nativeErrorCode() == var_DuplicateCode
-                                                ? QStringLiteral("Manifest job record failed. Detail: %1")
-                                                : QStringLiteral("Manifest job save failed. Detail: %1");
-                    trouble = func_ErrorTrouble(sqlError, step.elapsed());
-                    qCWarning(logWarning).noquote() << message.arg(sqlError.text());
+                    *pTrouble = func_ErrorTrouble(*pError, step.elapsed());
                 }
             }
         }
     }
     func_Close(var_JournalConnection);
-    if (trouble != DB_ANSWERED) {
-        if (status != 0)
-            qCWarning(logWarning).noquote() << QStringLiteral("The order reservation {%1|%2} of %3 is refused: %4.")
-                                                   .arg(QString::fromLocal8Bit(fields.at(0)), order, pPersonalName,
-                                                        func_TroubleText(trouble));
-        code = var_UnknownStatus;
-    } else if (!recorded) {
+    return written;
+}
+
+// The calls of func_WriteNesting in a transaction of pDatabase; false with
+// the error of the step that failed, pStep started as that step began.
+bool KR_Thread_Manifest::func_WriteNestingParts(QSqlDatabase& pDatabase, Nesting::KR_MAP_MANIFESTS* pMap,
+                                                const QString& pUser, bool pReserve, QElapsedTimer& pStep,
+                                                QSqlError* pError)
+{
+    pStep.start();
+    if (!pDatabase.transaction()) {
+        *pError = pDatabase.lastError();
+        return false;
+    }
+    QSqlQuery query(pDatabase);
+    pStep.start();
+    query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Nesting(%2);"))
+                      .arg(QStringLiteral(":manifest,:order,:part,:user,:status")));
+    for (auto date = pMap->begin(); date != pMap->end();) {
+        QMap<QString, QStringList>& orders = date.value();
+        for (auto order = orders.begin(); order != orders.end();) {
+            QStringList& parts = order.value();
+            for (int i = 0; i < parts.size();) {
+                query.bindValue(QStringLiteral(":manifest"), func_DateValue(date.key()));
+                query.bindValue(QStringLiteral(":order"), order.key());
+                query.bindValue(QStringLiteral(":part"), parts.at(i));
+                query.bindValue(QStringLiteral(":user"), pUser);
+                query.bindValue(QStringLiteral(":status"), pReserve);
+                if (!query.exec()) {
+                    const QSqlError sqlError = query.lastError();
+                    if (sqlError.nativeErrorCode() != var_RefusalCode) {
+                        *pError = sqlError;
+                        return false;
+                    }
+                    // Every refusal but "already yours" leaves the part out.
+                    if (sqlError.databaseText() != QLatin1String("MyError_0")) {
+                        parts.removeAt(i);
+                        pStep.start();
+                        continue;
+                    }
+                }
+                query.finish();
+                pStep.start();
+                ++i;
+            }
+            order = parts.isEmpty() ? orders.erase(order) : std::next(order);
+        }
+        date = orders.isEmpty() ? pMap->erase(date) : std::next(date);
+    }
+    pStep.start();
+    if (pDatabase.commit())
+        return true;
+    *pError = pDatabase.lastError();
+    return false;
+}
+
+bool KR_Thread_Manifest::func_WriteNesting(Nesting::KR_MAP_MANIFESTS* pMap, const QString& pUser, bool pReserve,
+                                           DbTrouble* pTrouble, QSqlError* pError)
+{
+    *pTrouble = DB_ANSWERED;
+    bool written = false;
+    {
+        QElapsedTimer step;
+        step.start();
+        QSqlDatabase database = func_OpenForReservation(var_JournalConnection, pError);
+        if (!database.isValid()) {
+            *pTrouble = func_OpenTrouble(step.elapsed());
+        } else {
+            written = func_WriteNestingParts(database, pMap, pUser, pReserve, step, pError);
+            if (!written) {
+                *pTrouble = func_ErrorTrouble(*pError, step.elapsed());
+                database.rollback();
+            }
+        }
+    }
+    func_Close(var_JournalConnection);
+    return written;
+}
+
+void KR_Thread_Manifest::slot_Job_Project(QString pPersonalName, int pSender, QByteArray pData)
+{
+    QList<QByteArray> fields = pData.split('|');
+    if (fields.size() < 3) {
+        qCWarning(logWarning).noquote() << QStringLiteral("Manifest job request of %1 dropped: too few fields {%2}.")
+                                               .arg(pPersonalName, func_PeerValue(QString::fromLocal8Bit(pData)));
         return;
+    }
+    const QString dateText = QString::fromLocal8Bit(fields.at(0));
+    const QDate date = QDate::fromString(dateText, var_DateFormat);
+    const QString order = QString::fromLocal8Bit(fields.at(1));
+    bool ok = false;
+    int status = QString::fromLocal8Bit(fields.at(2)).trimmed().toInt(&ok, 10);
+    if (!ok)
+        status = 0;
+    const bool reserve = status != 0;
+
+    int code = 0;
+    DbTrouble trouble = DB_ANSWERED;
+    QSqlError error;
+    if (func_WriteProject(date, order, pPersonalName, reserve, &code, &trouble, &error)) {
+        // The order is now the person's own, or let go: a release of it
+        // that still waits would undo what was written after it.
+        if (!reserve || code == 0 || code == 1)
+            func_OrderSuperseded(pPersonalName, date, order);
+    } else {
+        func_WarnJobFailed(error);
+        const QString name = QStringLiteral("the order {%1|%2}").arg(func_PeerValue(dateText), func_PeerValue(order));
+        if (reserve) {
+            // Refused, so that the office is told at once: the order opens
+            // with its status unknown, not reserved.
+            qCWarning(logWarning).noquote()
+                << QStringLiteral("The order reservation {%1|%2} of %3 is refused: %4.")
+                       .arg(func_PeerValue(dateText), func_PeerValue(order), pPersonalName, func_FailureWords(trouble));
+        } else {
+            PendingRelease release;
+            release.var_User = pPersonalName;
+            release.var_Date = date;
+            release.var_Order = order;
+            release.var_Name = name;
+            func_KeepRelease(release, name, trouble, error);
+        }
+        code = var_UnknownStatus;
     }
 
     fields[2] = QByteArray::number(code);
     fields.append(KR_FrameText::func_SafeField(pPersonalName).toLocal8Bit());
-    if (status != 0)
+    // A release gets no answer.
+    if (reserve)
         emit signal_Job_Project(fields.join('|'), func_Sender(pSender));
     emit signal_Reload_Activity();
 }
@@ -1633,106 +1771,44 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
 {
     const QList<QByteArray> fields = pData.split('|');
     if (fields.size() < 2) {
-        qCWarning(logWarning).noquote()
-            << QStringLiteral("Manifest job request of %1 dropped: no flag {%2}.")
-                   .arg(pPersonalName, QString::fromLocal8Bit(pData));
+        qCWarning(logWarning).noquote() << QStringLiteral("Manifest job request of %1 dropped: no flag {%2}.")
+                                               .arg(pPersonalName, func_PeerValue(QString::fromLocal8Bit(pData)));
         return;
     }
     bool ok = false;
     int status = QString::fromLocal8Bit(fields.last()).trimmed().toInt(&ok, 10);
     if (!ok)
         status = 0;
+    const bool reserve = status != 0;
     Nesting::KR_MAP_MANIFESTS map;
     TQuenlow_NS::func_ParseManifestMap(fields.first(), &map, false);
+    const Nesting::KR_MAP_MANIFESTS requested = map;
 
-    bool done = false;
-    // Given up on: the database could not be reached, the connection was
-    // lost or the database did not answer in time.
     DbTrouble trouble = DB_ANSWERED;
-    {
-        QSqlError openError;
-        QElapsedTimer step;
-        step.start();
-        QSqlDatabase database = func_OpenForReservation(var_JournalConnection, &openError);
-        const bool opened = database.isValid();
-        if (opened)
-            step.start();
-        if (!opened || !database.transaction()) {
-            if (opened) {
-                openError = database.lastError();
-                trouble = func_ErrorTrouble(openError, step.elapsed());
-            } else {
-                trouble = func_OpenTrouble(step.elapsed());
-            }
-            qCWarning(logWarning).noquote() << QStringLiteral("Manifest job save failed. Detail: %1").arg(openError.text());
+    QSqlError error;
+    if (func_WriteNesting(&map, pPersonalName, reserve, &trouble, &error)) {
+        // What is now the person's own, or let go.
+        func_NestingSuperseded(pPersonalName, reserve ? map : requested);
+    } else {
+        func_WarnJobFailed(error);
+        // Nothing of the request was written.
+        map.clear();
+        if (reserve) {
+            // Refused as a whole, so that the office is told at once.
+            qCWarning(logWarning).noquote() << QStringLiteral("The nesting reservation of %1 is refused: %2.")
+                                                   .arg(pPersonalName, func_FailureWords(trouble));
         } else {
-            done = [&]() {
-                QSqlQuery query(database);
-                step.start();
-                query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_Add_Nesting(%2);"))
-                                  .arg(QStringLiteral(":manifest,:order,:part,:user,:status")));
-                for (auto date = map.begin(); date != map.end();) {
-                    QMap<QString, QStringList>& orders = date.value();
-                    for (auto order = orders.begin(); order != orders.end();) {
-                        QStringList& parts = order.value();
-                        for (int i = 0; i < parts.size();) {
-                            query.bindValue(QStringLiteral(":manifest"), func_DateValue(date.key()));
-                            query.bindValue(QStringLiteral(":order"), order.key());
-                            query.bindValue(QStringLiteral(":part"), parts.at(i));
-                            query.bindValue(QStringLiteral(":user"), pPersonalName);
-                            query.bindValue(QStringLiteral(":status"), status != 0);
-                            const bool answered = query.exec();
-                            const qint64 waited = step.elapsed();
-                            step.start();
-                            if (answered) {
-                                query.finish();
-                                ++i;
-                                continue;
-                            }
-                            const QSqlError sqlError = query.lastError();
-                            if (sqlError.nativeErrorCode() != var_RefusalCode) {
-                                const QString message = sqlError.nativeErrorCode() == var_DuplicateCode
-                                                            ? QStringLiteral("Manifest job record failed. Detail: %1")
-                                                            : QStringLiteral("Manifest job save failed. Detail: %1");
-                                qCWarning(logWarning).noquote() << message.arg(sqlError.text());
-                                trouble = func_ErrorTrouble(sqlError, waited);
-                                database.rollback();
-                                return false;
-                            }
-                            // Every refusal but "already yours" leaves the part out.
-                            if (sqlError.databaseText() == QLatin1String("MyError_0"))
-                                ++i;
-                            else
-                                parts.removeAt(i);
-                        }
-                        order = parts.isEmpty() ? orders.erase(order) : std::next(order);
-                    }
-                    date = orders.isEmpty() ? map.erase(date) : std::next(date);
-                }
-                step.start();
-                if (database.commit())
-                    return true;
-                const QSqlError commitError = database.lastError();
-                trouble = func_ErrorTrouble(commitError, step.elapsed());
-                qCWarning(logWarning).noquote()
-                    << QStringLiteral("Manifest job save failed. Detail: %1").arg(commitError.text());
-                database.rollback();
-                return false;
-            }();
+            PendingRelease release;
+            release.var_User = pPersonalName;
+            release.var_Nesting = true;
+            release.var_Parts = requested;
+            release.var_Name = QStringLiteral("nesting parts");
+            const QString named = QStringLiteral("the nesting parts {%1}")
+                                      .arg(func_PeerValue(QString::fromLocal8Bit(fields.first())));
+            func_KeepRelease(release, named, trouble, error);
         }
     }
-    func_Close(var_JournalConnection);
-
-    if (trouble != DB_ANSWERED) {
-        // Refused as a whole, so that the office is told at once: no part of
-        // the request is reserved. (A release gets no answer.)
-        if (status != 0)
-            qCWarning(logWarning).noquote()
-                << QStringLiteral("The nesting reservation of %1 is refused: %2.").arg(pPersonalName, func_TroubleText(trouble));
-        map.clear();
-        done = true;
-    }
-    if (done && status != 0) {
+    if (reserve) {
         QByteArray answer;
         TQuenlow_NS::func_BuildManifestMap(map, answer);
         emit signal_Job_Nesting(answer, func_Sender(pSender));
@@ -1743,22 +1819,238 @@ void KR_Thread_Manifest::slot_Job_Nesting(QString pPersonalName, int pSender, QB
 void KR_Thread_Manifest::slot_ClosedUser(QString pPersonalName)
 {
     bool removed = false;
+    QString failure;
     {
-        QString error;
-        QSqlDatabase database = func_Open(var_JournalConnection, &error);
-        if (database.isValid()) {
+        QSqlError error;
+        QElapsedTimer step;
+        step.start();
+        QSqlDatabase database = func_OpenForReservation(var_JournalConnection, &error);
+        if (!database.isValid()) {
+            failure = func_FailureText(func_OpenTrouble(step.elapsed()), error);
+        } else {
             QSqlQuery query(database);
+            step.start();
             query.prepare(func_Sql(QStringLiteral("CALL %1.proc_ManifestActivity_RemoveUser(:user);")));
             query.bindValue(QStringLiteral(":user"), pPersonalName);
             removed = query.exec();
             if (!removed)
-                error = query.lastError().text();
+                failure = func_FailureText(func_ErrorTrouble(query.lastError(), step.elapsed()), query.lastError());
         }
-        if (!removed)
-            qCWarning(logWarning).noquote() << error;
     }
     func_Close(var_JournalConnection);
-    emit signal_ClosedUserRemoved(pPersonalName, removed);
+    if (removed)
+        func_DropReleasesOf(pPersonalName);
+    emit signal_ClosedUserRemoved(pPersonalName, removed, failure);
     if (removed)
         emit signal_Reload_Activity();
+}
+
+// ------------------------------------------------------------------ releases the database could not write
+
+void KR_Thread_Manifest::func_KeepRelease(const PendingRelease& pRelease, const QString& pNamed, DbTrouble pTrouble,
+                                          const QSqlError& pError)
+{
+    if (func_ValuesRefused(pError)) {
+        qCWarning(logWarning).noquote() << QStringLiteral("The release of %1 by %2 cannot be written: %3.")
+                                               .arg(pNamed, pRelease.var_User, func_FailureText(pTrouble, pError));
+        return;
+    }
+    const qint64 now = var_Clock.elapsed();
+    // Waiting already: one more attempt of it.
+    for (PendingRelease& release : var_PendingReleases) {
+        if (release.var_User != pRelease.var_User || release.var_Nesting != pRelease.var_Nesting)
+            continue;
+        if (release.var_Nesting) {
+            for (auto date = pRelease.var_Parts.cbegin(); date != pRelease.var_Parts.cend(); ++date) {
+                for (auto order = date.value().cbegin(); order != date.value().cend(); ++order) {
+                    QStringList& parts = release.var_Parts[date.key()][order.key()];
+                    for (const QString& part : order.value()) {
+                        if (!parts.contains(part))
+                            parts.append(part);
+                    }
+                }
+            }
+        } else if (release.var_Date != pRelease.var_Date
+                   || release.var_Order.trimmed() != pRelease.var_Order.trimmed()) {
+            continue;
+        }
+        ++release.var_Attempts;
+        var_ReleaseLog.func_Count(func_ReleaseKind(release), now, func_FailureText(pTrouble, pError));
+        func_WriteReleaseDue();
+        return;
+    }
+    qCWarning(logWarning).noquote()
+        << QStringLiteral("The release of %1 by %2 could not be written: %3. It is written once the database answers.")
+               .arg(pNamed, pRelease.var_User, func_FailureText(pTrouble, pError));
+    if (!var_Timer_Releases) {
+        var_Timer_Releases = new QTimer(this);
+        var_Timer_Releases->setSingleShot(true);
+        connect(var_Timer_Releases, &QTimer::timeout, this, &KR_Thread_Manifest::func_RetryReleases);
+        var_Timer_ReleaseSummary = new QTimer(this);
+        var_Timer_ReleaseSummary->setSingleShot(true);
+        connect(var_Timer_ReleaseSummary, &QTimer::timeout, this, &KR_Thread_Manifest::func_WriteReleaseDue);
+        // The journal is emptied as the worker stops.
+        connect(this, &KR_ThreadBase::signal_FinishedThread, this, &KR_Thread_Manifest::func_EndReleases,
+                Qt::DirectConnection);
+    }
+    PendingRelease release = pRelease;
+    release.var_Since = now;
+    release.var_Attempts = 1;
+    var_PendingReleases.append(release);
+    if (!var_Timer_Releases->isActive()) {
+        var_ReleaseDelay = var_FirstReleaseDelay;
+        var_Timer_Releases->start(var_ReleaseDelay);
+    }
+}
+
+QString KR_Thread_Manifest::func_ReleaseKind(const PendingRelease& pRelease)
+{
+    return QStringLiteral("%1 by %2").arg(pRelease.var_Name, pRelease.var_User);
+}
+
+void KR_Thread_Manifest::func_EndRelease(int pIndex, const QString& pEnd)
+{
+    const PendingRelease release = var_PendingReleases.takeAt(pIndex);
+    const qint64 now = var_Clock.elapsed();
+    // What was counted since the last summary goes into this line.
+    var_ReleaseLog.func_Forget(func_ReleaseKind(release), now);
+    qCInfo(logInfo).noquote() << QStringLiteral("The release of %1 %2, after %3 s in which %4 attempt(s) to write it "
+                                                "failed.")
+                                     .arg(func_ReleaseKind(release), pEnd)
+                                     .arg(func_Seconds(now - release.var_Since))
+                                     .arg(release.var_Attempts);
+}
+
+void KR_Thread_Manifest::func_RetryReleases()
+{
+    const qint64 now = var_Clock.elapsed();
+    bool written = false;
+    for (int i = 0; i < var_PendingReleases.size();) {
+        PendingRelease& release = var_PendingReleases[i];
+        DbTrouble trouble = DB_ANSWERED;
+        QSqlError error;
+        bool done = false;
+        if (release.var_Nesting) {
+            Nesting::KR_MAP_MANIFESTS parts = release.var_Parts;
+            done = func_WriteNesting(&parts, release.var_User, false, &trouble, &error);
+        } else {
+            int code = 0;
+            done = func_WriteProject(release.var_Date, release.var_Order, release.var_User, false, &code, &trouble,
+                                     &error);
+        }
+        if (done) {
+            written = true;
+            func_EndRelease(i, QStringLiteral("has been written"));
+            continue;
+        }
+        const QString failure = func_FailureText(trouble, error);
+        if (func_ValuesRefused(error)) {
+            ++release.var_Attempts;
+            func_EndRelease(i, QStringLiteral("cannot be written: %1").arg(failure));
+            continue;
+        }
+        // The database answers none of them while it is away: the others
+        // wait for the next round with this attempt's failure.
+        const int last = trouble == DB_ANSWERED ? i + 1 : int(var_PendingReleases.size());
+        for (int j = i; j < last; ++j) {
+            ++var_PendingReleases[j].var_Attempts;
+            var_ReleaseLog.func_Count(func_ReleaseKind(var_PendingReleases.at(j)), now, failure);
+        }
+        i = last;
+    }
+    func_WriteReleaseDue();
+    if (written)
+        emit signal_Reload_Activity();
+    if (var_PendingReleases.isEmpty())
+        return;
+    var_ReleaseDelay = qMin(var_ReleaseDelay * 2, var_LastReleaseDelay);
+    var_Timer_Releases->start(var_ReleaseDelay);
+}
+
+void KR_Thread_Manifest::func_WriteReleaseDue()
+{
+    const qint64 now = var_Clock.elapsed();
+    func_WriteReleaseCounts(var_ReleaseLog.func_Due(now));
+    const qint64 next = var_ReleaseLog.func_NextDue();
+    if (next >= 0 && var_Timer_ReleaseSummary && !var_Timer_ReleaseSummary->isActive())
+        var_Timer_ReleaseSummary->start(int(qBound<qint64>(1, next - now, var_ReleaseLog.func_Period())));
+}
+
+void KR_Thread_Manifest::func_WriteReleaseCounts(const QList<KR_LogBound::Count>& pCounts)
+{
+    for (const KR_LogBound::Count& count : pCounts)
+        qCWarning(logWarning).noquote()
+            << QStringLiteral("The release of %1 still waits for the database: %2 more attempt(s) to write it failed "
+                              "in the last %3 s, not logged one by one; the last: %4.")
+                   .arg(count.var_Kind)
+                   .arg(count.var_Count)
+                   .arg(func_Seconds(count.var_Span))
+                   .arg(count.var_Last);
+}
+
+void KR_Thread_Manifest::func_OrderSuperseded(const QString& pUser, const QDate& pDate, const QString& pOrder)
+{
+    for (int i = 0; i < var_PendingReleases.size();) {
+        const PendingRelease& release = var_PendingReleases.at(i);
+        if (release.var_User == pUser && !release.var_Nesting && release.var_Date == pDate
+            && release.var_Order.trimmed() == pOrder.trimmed())
+            func_EndRelease(
+                i, QStringLiteral("is no longer tried: a later request of %1 for it has been written").arg(pUser));
+        else
+            ++i;
+    }
+}
+
+void KR_Thread_Manifest::func_NestingSuperseded(const QString& pUser, const Nesting::KR_MAP_MANIFESTS& pMap)
+{
+    for (int i = 0; i < var_PendingReleases.size(); ++i) {
+        PendingRelease& release = var_PendingReleases[i];
+        if (release.var_User != pUser || !release.var_Nesting)
+            continue;
+        // The parts as the journal keys them: the order and the part
+        // trimmed, the part in any case.
+        Nesting::KR_MAP_MANIFESTS& waiting = release.var_Parts;
+        for (auto date = waiting.begin(); date != waiting.end();) {
+            const auto written = pMap.constFind(date.key());
+            QMap<QString, QStringList>& orders = date.value();
+            for (auto order = orders.begin(); written != pMap.cend() && order != orders.end();) {
+                for (auto other = written->cbegin(); other != written->cend(); ++other) {
+                    if (other.key().trimmed() != order.key().trimmed())
+                        continue;
+                    for (const QString& part : other.value()) {
+                        order.value().removeIf([&part](const QString& pPart) {
+                            return pPart.trimmed().compare(part.trimmed(), Qt::CaseInsensitive) == 0;
+                        });
+                    }
+                }
+                order = order.value().isEmpty() ? orders.erase(order) : std::next(order);
+            }
+            date = orders.isEmpty() ? waiting.erase(date) : std::next(date);
+        }
+        if (waiting.isEmpty())
+            func_EndRelease(
+                i, QStringLiteral("is no longer tried: later requests of %1 for them have been written").arg(pUser));
+        return;
+    }
+}
+
+void KR_Thread_Manifest::func_DropReleasesOf(const QString& pUser)
+{
+    for (int i = 0; i < var_PendingReleases.size();) {
+        if (var_PendingReleases.at(i).var_User == pUser)
+            func_EndRelease(i,
+                            QStringLiteral("is no longer tried: the reservations of %1 have been removed").arg(pUser));
+        else
+            ++i;
+    }
+}
+
+void KR_Thread_Manifest::func_EndReleases()
+{
+    var_Timer_Releases->stop();
+    var_Timer_ReleaseSummary->stop();
+    func_WriteReleaseCounts(var_ReleaseLog.func_Flush(var_Clock.elapsed()));
+    while (!var_PendingReleases.isEmpty())
+        func_EndRelease(0, QStringLiteral("is no longer tried: the server stops (the journal is emptied as it stops or "
+                                          "starts again)"));
 }

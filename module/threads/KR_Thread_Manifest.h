@@ -7,6 +7,7 @@
 #include "KR_OutsideFile.h"
 #include "KR_Static_NS.h"
 #include "KR_ThreadBase.h"
+#include "TQuenlow_Manifests.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -144,8 +145,9 @@ signals:
     void signal_Reworks_AutoUpdateStatus(QByteArray pData, KR_Static_NS::DataReceivers pReceivers);
     void signal_ManifestCSV_Loop(QString pPath);
     // The entries of a person whose connection closed: removed, or the
-    // removal failed (pRemoved false) and the journal still holds them.
-    void signal_ClosedUserRemoved(QString pPersonalName, bool pRemoved);
+    // removal failed (pRemoved false, pFailure saying why) and the journal
+    // still holds them.
+    void signal_ClosedUserRemoved(QString pPersonalName, bool pRemoved, QString pFailure);
 
 protected:
     void func_Start() override;
@@ -313,6 +315,64 @@ private:
     // The scan under way wrote a file into the database: its end has the
     // summary reset and every client reload.
     bool var_ScanChanged = false;
+
+    // The journal. An order's reservation (pReserve) or release for pUser:
+    // true when the database answered, with the procedure's refusal as its
+    // answer code in pCode (0 when it accepted); else why not.
+    bool func_WriteProject(const QDate& pDate, const QString& pOrder, const QString& pUser, bool pReserve, int* pCode,
+                           DbTrouble* pTrouble, QSqlError* pError);
+    // The parts of pMap for pUser in one transaction: true when it was
+    // committed, the parts the procedure refused taken out of pMap (and
+    // orders and dates left without parts); else rolled back, and why.
+    bool func_WriteNesting(Nesting::KR_MAP_MANIFESTS* pMap, const QString& pUser, bool pReserve, DbTrouble* pTrouble,
+                           QSqlError* pError);
+    bool func_WriteNestingParts(QSqlDatabase& pDatabase, Nesting::KR_MAP_MANIFESTS* pMap, const QString& pUser,
+                                bool pReserve, QElapsedTimer& pStep, QSqlError* pError);
+
+    // A release that the database could not write: kept, and written once
+    // it answers, unless a later request of its person for the same order
+    // or parts has been written first. A person's nesting releases that
+    // wait are one.
+    struct PendingRelease
+    {
+        QString var_User;
+        bool var_Nesting = false;
+        // The order let go (var_Nesting false).
+        QDate var_Date;
+        QString var_Order;
+        // The nesting parts let go.
+        Nesting::KR_MAP_MANIFESTS var_Parts;
+        // How the log names it.
+        QString var_Name;
+        // Since when (var_Clock) and how many attempts failed.
+        qint64 var_Since = 0;
+        qint64 var_Attempts = 0;
+    };
+    // pRelease failed (pTrouble, pError): kept, and said when it is not
+    // waiting already; pNamed is what the first line names.
+    void func_KeepRelease(const PendingRelease& pRelease, const QString& pNamed, DbTrouble pTrouble,
+                          const QSqlError& pError);
+    static QString func_ReleaseKind(const PendingRelease& pRelease);
+    // The release at pIndex no longer waits: pEnd says how it ended.
+    void func_EndRelease(int pIndex, const QString& pEnd);
+    void func_RetryReleases();
+    void func_WriteReleaseDue();
+    void func_WriteReleaseCounts(const QList<KR_LogBound::Count>& pCounts);
+    // A request of pUser for the order was written: its release no longer
+    // waits.
+    void func_OrderSuperseded(const QString& pUser, const QDate& pDate, const QString& pOrder);
+    // A request of pUser for the nesting parts of pMap was written: their
+    // release no longer waits.
+    void func_NestingSuperseded(const QString& pUser, const Nesting::KR_MAP_MANIFESTS& pMap);
+    // The entries of pUser have all been removed.
+    void func_DropReleasesOf(const QString& pUser);
+    // The worker stops: the journal goes with it.
+    void func_EndReleases();
+    QList<PendingRelease> var_PendingReleases;
+    KR_LogBound var_ReleaseLog{KR_LogBound::func_SummaryPeriodMs()};
+    QTimer* var_Timer_Releases = nullptr;
+    QTimer* var_Timer_ReleaseSummary = nullptr;
+    int var_ReleaseDelay = 0;
 };
 
 #endif // KR_THREAD_MANIFEST_H

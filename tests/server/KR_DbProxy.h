@@ -65,6 +65,16 @@ public slots:
     // A client packet holding the text (any case) is not forwarded: both
     // sides of its connection are cut instead. Empty: forward everything.
     void slot_CutOn(const QByteArray& pText) { var_CutOn = pText.toLower(); }
+    // A client packet holding the text (any case) goes on to the database,
+    // and then its connection is cut: the client's side at once, as when the
+    // database ends the session while the statement runs there; the
+    // database reads the statement first. Empty: forward everything.
+    void slot_CutAfter(const QByteArray& pText) { var_CutAfter = pText.toLower(); }
+    // The connections cut so far for a packet's text.
+    qint64 slot_Cuts() const { return var_Cuts; }
+    // The local port of the last connection to the database cut after its
+    // packet, as the database lists the session's host.
+    quint16 slot_LastCutPort() const { return var_LastCutPort; }
     // A client packet holding the text (any case) is swallowed: its
     // connection waits for an answer that never comes, as on a database
     // hung in that one statement. Empty: forward everything.
@@ -115,8 +125,17 @@ private slots:
                     return;
                 const QByteArray data = inner->readAll();
                 if (!var_CutOn.isEmpty() && data.toLower().contains(var_CutOn)) {
+                    ++var_Cuts;
                     inner->abort();
                     outer->abort();
+                    return;
+                }
+                if (!var_CutAfter.isEmpty() && data.toLower().contains(var_CutAfter)) {
+                    ++var_Cuts;
+                    var_LastCutPort = outer->localPort();
+                    outer->write(data);
+                    outer->disconnectFromHost();
+                    inner->abort();
                     return;
                 }
                 if (!var_HoldOn.isEmpty() && data.toLower().contains(var_HoldOn)) {
@@ -154,6 +173,9 @@ private:
     QList<QPointer<QTcpSocket>> var_Sockets;
     bool var_Frozen = false;
     QByteArray var_CutOn;
+    QByteArray var_CutAfter;
+    qint64 var_Cuts = 0;
+    quint16 var_LastCutPort = 0;
     QByteArray var_HoldOn;
     qint64 var_Swallowed = 0;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> var_SwallowedPackets;
@@ -207,6 +229,23 @@ public:
     void cutOn(const QByteArray& pText)
     {
         QMetaObject::invokeMethod(var_Worker, "slot_CutOn", Qt::BlockingQueuedConnection, Q_ARG(QByteArray, pText));
+    }
+    void cutAfter(const QByteArray& pText)
+    {
+        QMetaObject::invokeMethod(var_Worker, "slot_CutAfter", Qt::BlockingQueuedConnection, Q_ARG(QByteArray, pText));
+    }
+    qint64 cuts()
+    {
+        qint64 cuts = 0;
+        QMetaObject::invokeMethod(var_Worker, "slot_Cuts", Qt::BlockingQueuedConnection, Q_RETURN_ARG(qint64, cuts));
+        return cuts;
+    }
+    quint16 lastCutPort()
+    {
+        quint16 port = 0;
+        QMetaObject::invokeMethod(var_Worker, "slot_LastCutPort", Qt::BlockingQueuedConnection,
+                                  Q_RETURN_ARG(quint16, port));
+        return port;
     }
     void holdOn(const QByteArray& pText)
     {

@@ -16,8 +16,10 @@ using namespace KR_ServerTestKit;
 // The manifest worker in a running server with the demo plant: CSV imports
 // from the watched folder, failed and refused files, a file written slowly,
 // a share that stops answering, reservations from two clients and while the
-// database keeps them waiting, loses their connections or is stopped, files
-// waiting while the database is stopped, the update modes, and a server
+// database keeps them waiting, loses their connections, is stopped or refuses
+// them, releases and the removal of a leaving person's reservations written
+// once the database answers, requests of a megabyte, files waiting while the
+// database is stopped, the update modes, and a server
 // killed while an import waits on a row lock. The server reaches the
 // database through a forwarder of the test's own, which stands for the
 // database stopped and started again. The database is one of the test's own
@@ -351,6 +353,28 @@ class tst_KR_ManifestServer : public QObject
                          .arg(pHolder))
                > 0;
     }
+    // An order of pDate with a part to nest (none when pPart is empty).
+    void addOrder(const QDate& pDate, const QString& pOrder, const QString& pPart)
+    {
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO manifests (manifest) VALUES (%1)").arg(sqlDate(pDate))));
+        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO orders (manifest, `order`, type) VALUES (%1, %2, 'KITCHEN')")
+                                    .arg(sqlDate(pDate), sqlText(pOrder))));
+        if (!pPart.isEmpty())
+            QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO order_parts (order_id, part) SELECT id, %1 FROM orders "
+                                                   "WHERE manifest = %2 AND `order` = %3")
+                                        .arg(sqlText(pPart), sqlDate(pDate), sqlText(pOrder))));
+    }
+    // The lines the server wrote from pFrom on that start with pStart.
+    QStringList logStarting(int pFrom, const QString& pStart) const
+    {
+        QStringList lines;
+        for (const QString& line : var_Run.logTexts().mid(pFrom)) {
+            if (line.startsWith(pStart))
+                lines.append(line);
+        }
+        return lines;
+    }
+
     // The server's connections to the database lost while a statement like
     // pLike waits on the row pHolder holds, as when the database ends the
     // session (a KILL; the procedures run as their definer, whose sessions
@@ -1553,10 +1577,11 @@ private slots:
         QCOMPARE(dataOf(frames, 1005), (QList<QByteArray>{today + "?100240,A", today + "?100240,A"}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE job = 'NESTING'")), 1);
 
-        // A duplicate key half-way: nothing of the request stays, no answer.
+        // A duplicate key half-way: nothing of the request stays, and it is
+        // answered as refused.
         QVERIFY(olivia->send(1005, today + "?100240,U1,U2|1"));
         frames = until(*olivia, 1040);
-        QVERIFY(dataOf(frames, 1005).isEmpty());
+        QCOMPARE(dataOf(frames, 1005), QList<QByteArray>{QByteArray()});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE job = 'NESTING'")), 1);
         QVERIFY(testLog().join(QLatin1Char('\n')).contains(QStringLiteral("Manifest job record failed. Detail: ")));
 
@@ -2082,10 +2107,14 @@ private slots:
         QTest::newRow("order") << 1004 << 0 << "PROJECT|100241|" << "%1|100241|1" << "%1|100241|4|Olivia Office"
                                << "%1|100241|0|Olivia Office" << "held" << late;
         QTest::newRow("nesting") << 1005 << 70 << "NESTING|N70|A" << "%1?N70,A|1" << "" << "%1?N70,A" << "held" << late;
-        QTest::newRow("order, connection lost") << 1004 << 71 << "PROJECT|N71|" << "%1|N71|1" << "%1|N71|4|Olivia Office"
-                                                << "%1|N71|0|Olivia Office" << "lost" << lost;
-        QTest::newRow("nesting, connection lost") << 1005 << 72 << "NESTING|N72|A" << "%1?N72,A|1" << "" << "%1?N72,A"
-                                                  << "lost" << lost;
+        // The connection is cut as the statement with the order goes to the
+        // database: no time-out of the server's can end it before the cut,
+        // however slow the machine.
+        QTest::newRow("order, connection lost") << 1004 << 71 << "PROJECT|CUT71|" << "%1|CUT71|1"
+                                                << "%1|CUT71|4|Olivia Office" << "%1|CUT71|0|Olivia Office" << "lost"
+                                                << lost;
+        QTest::newRow("nesting, connection lost") << 1005 << 72 << "NESTING|CUT72|A" << "%1?CUT72,A|1" << ""
+                                                  << "%1?CUT72,A" << "lost" << lost;
         QTest::newRow("order, database stopped") << 1004 << 73 << "PROJECT|N73|" << "%1|N73|1" << "%1|N73|4|Olivia Office"
                                                  << "%1|N73|0|Olivia Office" << "stopped" << unreachable;
         QTest::newRow("nesting, database stopped") << 1005 << 74 << "NESTING|N74|A" << "%1?N74,A|1" << "" << "%1?N74,A"
@@ -2107,13 +2136,9 @@ private slots:
         const QString today = QString::fromUtf8(ymd(date));
         const QStringList row = held.split(QLatin1Char('|'));
         // An order with a part to nest.
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO manifests (manifest) VALUES (%1)").arg(sqlDate(date))));
-        QVERIFY(var_Schema.exec(QStringLiteral("INSERT IGNORE INTO orders (manifest, `order`, type) VALUES (%1, %2, 'KITCHEN')")
-                                    .arg(sqlDate(date), sqlText(row.at(1)))));
-        if (!row.at(2).isEmpty())
-            QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO order_parts (order_id, part) SELECT id, %1 FROM orders "
-                                                   "WHERE manifest = %2 AND `order` = %3")
-                                        .arg(sqlText(row.at(2)), sqlDate(date), sqlText(row.at(1)))));
+        addOrder(date, row.at(1), row.at(2));
+        if (QTest::currentTestFailed())
+            return;
         QString error;
         RowHold hold;
         hold.var_Database = KR_TestDb::open(QStringLiteral("locker"), var_Schema.name(), &error);
@@ -2127,9 +2152,15 @@ private slots:
                                .arg(sqlText(row.at(0)), sqlDate(date), sqlText(row.at(1)), sqlText(row.at(2)))),
                  qPrintable(lock.lastError().text()));
 
-        const auto back = qScopeGuard([this] { databaseBack(); });
+        const auto back = qScopeGuard([this] {
+            var_Proxy->cutAfter(QByteArray());
+            databaseBack();
+        });
         if (away == QLatin1String("stopped"))
             stopDatabase();
+        const qint64 cutsBefore = var_Proxy->cuts();
+        if (away == QLatin1String("lost"))
+            var_Proxy->cutAfter(row.at(1).toUtf8());
         const int logAt = var_Run.log().size();
 
         // Well within the office's own wait for an answer.
@@ -2137,9 +2168,10 @@ private slots:
         timer.start();
         QVERIFY(olivia->send(command, request.arg(today).toUtf8()));
         const QString statement = QStringLiteral("%proc_ManifestActivity_Add_%");
-        if (away == QLatin1String("lost"))
-            loseConnectionsIn(statement, hold.var_Id);
         QList<QByteArray> answers = dataOf(until(*olivia, command, 1, 15000), command);
+        // The premise: the connection was cut at the statement, once.
+        QCOMPARE(var_Proxy->cuts() - cutsBefore, away == QLatin1String("lost") ? 1 : 0);
+        var_Proxy->cutAfter(QByteArray());
         QCOMPARE(answers, QList<QByteArray>{refusal.isEmpty() ? QByteArray() : refusal.arg(today).toUtf8()});
         qInfo("Refused after %lld ms.", timer.elapsed());
         const QString refused = command == 1004
@@ -2148,7 +2180,15 @@ private slots:
         QCOMPARE(var_Run.logTexts().mid(logAt).filter(QStringLiteral("Olivia Office is refused: ")), QStringList{refused});
 
         // A statement whose connection was lost goes on in the database until
-        // its own wait gives up: the row is freed after that.
+        // its own wait gives up, and its session ends after that: the row is
+        // freed once it has.
+        if (away == QLatin1String("lost")) {
+            const quint16 port = var_Proxy->lastCutPort();
+            QTRY_COMPARE_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                           "WHERE HOST LIKE '%:%1'")
+                                                .arg(port)),
+                                      0, 30000);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!statementRuns(statement, hold.var_Id), 30000);
         QVERIFY(hold.release());
         QVERIFY(databaseBack());
@@ -2156,6 +2196,312 @@ private slots:
         answers = dataOf(until(*olivia, command, 1, 15000), command);
         QCOMPARE(answers, QList<QByteArray>{answer.arg(today).toUtf8()});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = 'Olivia Office'")), 1);
+    }
+
+    // A reservation that the database refuses while a migration replaces
+    // the journal's table or the rights are given again is answered at once
+    // with its refusal (the order with its status unknown, the nesting
+    // request without its parts), the database's words in the log; once the
+    // table or the right is back, the same request is answered as usual.
+    void reservationRefusedByTheDatabase_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("days"); // the manifest's date from today
+        QTest::addColumn<QString>("cause"); // "table" renamed away, or the "right" to call the procedure taken
+        QTest::addColumn<QString>("detail"); // in the database's words
+        QTest::newRow("order, journal table renamed away") << 1004 << 501 << "table" << "doesn't exist";
+        QTest::newRow("nesting, journal table renamed away") << 1005 << 502 << "table" << "doesn't exist";
+        QTest::newRow("order, right to call taken") << 1004 << 503 << "right" << "command denied";
+        QTest::newRow("nesting, right to call taken") << 1005 << 504 << "right" << "command denied";
+    }
+    void reservationRefusedByTheDatabase()
+    {
+        QFETCH(int, command);
+        QFETCH(int, days);
+        QFETCH(QString, cause);
+        QFETCH(QString, detail);
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(days);
+        const QString order = QStringLiteral("D%1").arg(days);
+        addOrder(date, order, QStringLiteral("A"));
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray key = ymd(date) + (command == 1004 ? "|" : "?") + order.toUtf8() + (command == 1004 ? "" : ",A");
+        const QByteArray accepted = command == 1004 ? key + "|0|Olivia Office" : key;
+        const QByteArray refused = command == 1004 ? key + "|4|Olivia Office" : QByteArray();
+
+        QStringList away;
+        QStringList back;
+        if (cause == QLatin1String("table")) {
+            away << QStringLiteral("RENAME TABLE manifest_activity TO test_activity_away");
+            back << QStringLiteral("RENAME TABLE test_activity_away TO manifest_activity");
+        } else {
+            const QString procedure = command == 1004 ? QStringLiteral("proc_ManifestActivity_Add_Project")
+                                                      : QStringLiteral("proc_ManifestActivity_Add_Nesting");
+            const QString account = var_Schema
+                                        .value(QStringLiteral("SELECT CONCAT(QUOTE(User), '@', QUOTE(Host)) FROM mysql.procs_priv "
+                                                              "WHERE Db = %1 AND User = %2 AND Routine_name = %3")
+                                                   .arg(sqlText(var_Schema.name()), sqlText(KR_TestDb::serverUser()),
+                                                        sqlText(procedure)))
+                                        .toString();
+            QVERIFY2(!account.isEmpty(), qPrintable(procedure));
+            const QString routine = QStringLiteral("PROCEDURE `%1`.`%2`").arg(var_Schema.name(), procedure);
+            away << QStringLiteral("REVOKE EXECUTE ON %1 FROM %2").arg(routine, account);
+            back << QStringLiteral("GRANT EXECUTE ON %1 TO %2").arg(routine, account);
+        }
+        // Put back whatever comes of the test.
+        bool isAway = false;
+        const auto putBack = qScopeGuard([&] {
+            for (const QString& statement : std::as_const(back)) {
+                if (isAway)
+                    var_Schema.exec(statement);
+            }
+        });
+        for (const QString& statement : std::as_const(away))
+            QVERIFY(var_Schema.exec(statement));
+        isAway = true;
+
+        const int logAt = var_Run.log().size();
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(olivia->send(command, key + "|1"));
+        QCOMPARE(dataOf(until(*olivia, command, 1, 15000), command), QList<QByteArray>{refused});
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QStringLiteral("answered after %1 ms").arg(timer.elapsed())));
+        const QString words = QStringLiteral("the database refused it");
+        QCOMPARE(logStarting(logAt, QStringLiteral("The ")).filter(QStringLiteral("Olivia Office is refused: ")),
+                 QStringList{command == 1004 ? QStringLiteral("The order reservation {%1|%2} of Olivia Office is refused: %3.")
+                                                   .arg(QString::fromUtf8(ymd(date)), order, words)
+                                             : QStringLiteral("The nesting reservation of Olivia Office is refused: %1.").arg(words)});
+        const QStringList failed = logStarting(logAt, QStringLiteral("Manifest job save failed. Detail: "));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed.first().contains(detail, Qt::CaseInsensitive), qPrintable(failed.first()));
+
+        for (const QString& statement : std::as_const(back))
+            QVERIFY(var_Schema.exec(statement));
+        isAway = false;
+        QVERIFY(olivia->send(command, key + "|1"));
+        QCOMPARE(dataOf(until(*olivia, command, 1, 15000), command), QList<QByteArray>{accepted});
+        QVERIFY(olivia->send(command, key + "|0"));
+        QVERIFY(sync(*olivia));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = %1").arg(sqlText(order))), 0);
+    }
+
+    // An order let go while the database cannot write it (stopped, or the
+    // journal's table away while a migration replaces it) is let go once the
+    // database answers: the journal no longer holds it and every client
+    // reloads the journal. The log names the order and the person, and says
+    // once that the release has been written.
+    void releaseWrittenOnceTheDatabaseAnswers_data()
+    {
+        QTest::addColumn<int>("days"); // the manifest's date from today
+        QTest::addColumn<QString>("away"); // "stopped", or the journal's "table" renamed away
+        QTest::addColumn<QString>("words");
+        QTest::newRow("database stopped") << 505 << "stopped" << "the database cannot be reached";
+        QTest::newRow("journal table renamed away") << 506 << "table" << "the database refused it";
+    }
+    void releaseWrittenOnceTheDatabaseAnswers()
+    {
+        QFETCH(int, days);
+        QFETCH(QString, away);
+        QFETCH(QString, words);
+        auto olivia = login(QStringLiteral("office"));
+        auto ben = login(QStringLiteral("ben"));
+        QVERIFY(olivia && ben && sync(*olivia) && sync(*ben));
+        const QDate date = var_Today.addDays(days);
+        const QString order = QStringLiteral("L%1").arg(days);
+        addOrder(date, order, QString());
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray key = ymd(date) + "|" + order.toUtf8();
+        QVERIFY(olivia->send(1004, key + "|1"));
+        QCOMPARE(dataOf(until(*olivia, 1004, 1, 15000), 1004), QList<QByteArray>{key + "|0|Olivia Office"});
+        const QString held = QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = %1").arg(sqlText(order));
+        QCOMPARE(count(held), 1);
+
+        const bool stopped = away == QLatin1String("stopped");
+        bool isAway = false;
+        const auto putBack = qScopeGuard([&] {
+            if (isAway && stopped)
+                databaseBack();
+            else if (isAway)
+                var_Schema.exec(QStringLiteral("RENAME TABLE test_activity_away TO manifest_activity"));
+        });
+        if (stopped)
+            stopDatabase();
+        else
+            QVERIFY(var_Schema.exec(QStringLiteral("RENAME TABLE manifest_activity TO test_activity_away")));
+        isAway = true;
+        const int logAt = var_Run.log().size();
+        const QString name = QStringLiteral("The release of the order {%1} by Olivia Office ").arg(QString::fromUtf8(key));
+        QVERIFY(olivia->send(1004, key + "|0"));
+        // Up to what the worker sent before now: the release has been tried.
+        QVERIFY(sync(*olivia) && sync(*ben));
+
+        if (stopped)
+            QVERIFY(databaseBack());
+        else
+            QVERIFY(var_Schema.exec(QStringLiteral("RENAME TABLE test_activity_away TO manifest_activity")));
+        isAway = false;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(count(held), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(count(held), 0, 30000);
+        qInfo("Let go %lld ms after the database answered again.", timer.elapsed());
+        QCOMPARE(dataOf(until(*ben, 1040, 1, 15000), 1040).size(), 1);
+        QCOMPARE(logStarting(logAt, name + QStringLiteral("could not be written: %1 (").arg(words)).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(logStarting(logAt, name + QStringLiteral("has been written, after ")).size(), 1, 15000);
+    }
+
+    // A release that waits for the database does not undo a later request
+    // of the same person for the same order or parts that the database has
+    // written first: it is dropped, said, and the releases still waiting are
+    // written once the database writes them.
+    void waitingReleaseYieldsToALaterRequest_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("days"); // the manifest's date from today
+        QTest::newRow("order") << 1004 << 507;
+        QTest::newRow("nesting") << 1005 << 508;
+    }
+    void waitingReleaseYieldsToALaterRequest()
+    {
+        QFETCH(int, command);
+        QFETCH(int, days);
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QDate date = var_Today.addDays(days);
+        const QString day = QString::fromUtf8(ymd(date));
+        const QString kept = QStringLiteral("K%1").arg(days);
+        const QString letGo = QStringLiteral("G%1").arg(days);
+        for (const QString& order : {kept, letGo})
+            addOrder(date, order, QStringLiteral("A"));
+        if (QTest::currentTestFailed())
+            return;
+        const auto request = [&](const QString& pOrder, int pFlag) {
+            return (command == 1004 ? QStringLiteral("%1|%2|%3") : QStringLiteral("%1?%2,A|%3")).arg(day, pOrder).arg(pFlag).toUtf8();
+        };
+        const auto answer = [&](const QString& pOrder, int pCode) {
+            return command == 1004 ? QStringLiteral("%1|%2|%3|Olivia Office").arg(day, pOrder).arg(pCode).toUtf8()
+                                   : QStringLiteral("%1?%2,A").arg(day, pOrder).toUtf8();
+        };
+        // How the log names a release as it is kept, and as it ends.
+        const auto named = [&](const QString& pOrder) {
+            return (command == 1004 ? QStringLiteral("The release of the order {%1|%2}") : QStringLiteral("The release of the nesting parts {%1?%2,A}"))
+                .arg(day, pOrder);
+        };
+        const auto ended = [&](const QString& pOrder) {
+            return command == 1004 ? named(pOrder) + QStringLiteral(" by Olivia Office")
+                                   : QStringLiteral("The release of nesting parts by Olivia Office");
+        };
+        const QString held = QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE `order` = %1 AND user = 'Olivia Office'");
+        for (const QString& order : {kept, letGo}) {
+            QVERIFY(olivia->send(command, request(order, 1)));
+            QCOMPARE(dataOf(until(*olivia, command, 1, 15000), command), QList<QByteArray>{answer(order, 0)});
+        }
+        // While this trigger stands the database refuses to delete from the
+        // journal: the releases wait.
+        const auto dropTrigger = qScopeGuard([this] { var_Schema.exec(QStringLiteral("DROP TRIGGER IF EXISTS test_no_release")); });
+        QVERIFY(var_Schema.exec(QStringLiteral("CREATE TRIGGER test_no_release BEFORE DELETE ON manifest_activity FOR EACH ROW "
+                                               "INSERT INTO test_missing_table VALUES (1)")));
+        const int logAt = var_Run.log().size();
+        QVERIFY(olivia->send(command, request(kept, 0)));
+        QVERIFY(sync(*olivia));
+        QCOMPARE(logStarting(logAt, named(kept)).size(), 1);
+        QVERIFY2(logStarting(logAt, named(kept)).first().contains(QStringLiteral(" could not be written: the database refused it (")),
+                 qPrintable(logStarting(logAt, named(kept)).first()));
+        // Asked for again, and still hers: the release waiting no longer holds.
+        QVERIFY(olivia->send(command, request(kept, 1)));
+        QCOMPARE(dataOf(until(*olivia, command, 1, 15000), command), QList<QByteArray>{answer(kept, 1)});
+        QVERIFY(olivia->send(command, request(letGo, 0)));
+        QVERIFY(sync(*olivia));
+        QVERIFY(var_Schema.exec(QStringLiteral("DROP TRIGGER test_no_release")));
+
+        QTRY_COMPARE_WITH_TIMEOUT(logStarting(logAt, ended(letGo) + QStringLiteral(" has been written, after ")).size(), 1, 30000);
+        QCOMPARE(count(held.arg(sqlText(letGo))), 0);
+        QCOMPARE(count(held.arg(sqlText(kept))), 1);
+        QCOMPARE(logStarting(logAt, ended(kept) + QStringLiteral(" is no longer tried: ")).size(), 1);
+        QVERIFY(olivia->send(command, request(kept, 0)));
+        QVERIFY(sync(*olivia));
+        QCOMPARE(count(held.arg(sqlText(kept))), 0);
+    }
+
+    // Two persons leave while the database is stopped: the removal of each
+    // one's reservations says its first failure in full with the person,
+    // sums up the later ones once a period and says its end; the entries go
+    // once the database answers.
+    void closedUsersRemovedOnceTheDatabaseAnswers()
+    {
+        auto olivia = login(QStringLiteral("office"));
+        auto ben = login(QStringLiteral("ben"));
+        QVERIFY(olivia && ben && sync(*olivia) && sync(*ben));
+        const QDate date = var_Today.addDays(509);
+        const QStringList persons{QStringLiteral("Olivia Office"), QStringLiteral("Ben Baker")};
+        for (int i = 0; i < persons.size(); ++i) {
+            const QString order = QStringLiteral("C509%1").arg(i);
+            addOrder(date, order, QString());
+            if (QTest::currentTestFailed())
+                return;
+            TestPeer& peer = i == 0 ? *olivia : *ben;
+            const QByteArray key = ymd(date) + "|" + order.toUtf8();
+            QVERIFY(peer.send(1004, key + "|1"));
+            QCOMPARE(dataOf(until(peer, 1004, 1, 15000), 1004), QList<QByteArray>{key + "|0|" + persons.at(i).toUtf8()});
+        }
+        const QString held = QStringLiteral("SELECT COUNT(*) FROM manifest_activity WHERE user = %1");
+        const auto back = qScopeGuard([this] { databaseBack(); });
+        stopDatabase();
+        const int logAt = var_Run.log().size();
+        olivia.reset();
+        ben.reset();
+        for (const QString& person : persons) {
+            const auto first = [&] { return logStarting(logAt, QStringLiteral("The reservations of %1 could not be removed: ").arg(person)); };
+            QTRY_VERIFY_WITH_TIMEOUT(!first().isEmpty(), 30000);
+            QVERIFY2(first().first().contains(QStringLiteral(": the database cannot be reached (")), qPrintable(first().first()));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !logStarting(logAt, QStringLiteral("The reservations of %1 still could not be removed: ").arg(person)).isEmpty(), 30000);
+        }
+        QVERIFY(databaseBack());
+        for (const QString& person : persons) {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                logStarting(logAt, QStringLiteral("The reservations of %1 have been removed, after ").arg(person)).size(), 1, 60000);
+            QCOMPARE(count(held.arg(sqlText(person))), 0);
+            QCOMPARE(logStarting(logAt, QStringLiteral("The reservations of %1 could not be removed: ").arg(person)).size(), 1);
+        }
+        // No line of the database's words alone.
+        QCOMPARE(logStarting(logAt, QStringLiteral("Can't connect")), QStringList());
+    }
+
+    // A request of a megabyte, as a frame may hold: its log lines name the
+    // peer's values by their start, so that no line holds more than 2,000
+    // characters of them.
+    void oversizeRequestLogLines_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("request"); // %1 today, %2 the long value
+        QTest::addColumn<QString>("line");    // how the line that names it starts
+        QTest::newRow("order request of one field") << 1004 << "%2" << "Manifest job request of Olivia Office dropped: too few fields {";
+        QTest::newRow("nesting request of one field") << 1005 << "%2" << "Manifest job request of Olivia Office dropped: no flag {";
+        QTest::newRow("order reserved") << 1004 << "%1|%2|1" << "The order reservation {%1|";
+        QTest::newRow("order let go") << 1004 << "%1|%2|0" << "The release of the order {%1|";
+        QTest::newRow("nesting parts let go") << 1005 << "%1?100240,%2|0" << "The release of the nesting parts {%1?100240,";
+    }
+    void oversizeRequestLogLines()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, request);
+        QFETCH(QString, line);
+        auto olivia = login(QStringLiteral("office"));
+        QVERIFY(olivia && sync(*olivia));
+        const QString today = QString::fromUtf8(ymd(var_Today));
+        const QString value(1 << 20, QLatin1Char('x'));
+        const int logAt = var_Run.log().size();
+        QVERIFY(olivia->send(command, QString(request).replace(QLatin1String("%1"), today).replace(QLatin1String("%2"), value).toUtf8()));
+        QVERIFY(sync(*olivia));
+        for (const QString& text : var_Run.logTexts().mid(logAt))
+            QVERIFY2(text.size() <= 2000, qPrintable(QStringLiteral("a line of %1 characters: %2").arg(text.size()).arg(text.left(100))));
+        const QStringList named = logStarting(logAt, QString(line).replace(QLatin1String("%1"), today));
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(named.first().contains(QStringLiteral("xxxxxxxxxx…")), qPrintable(named.first()));
     }
 
     // Killed while an import waits on a row lock: after the restart the file
