@@ -187,7 +187,7 @@ mark_started "$holder"
 holder_mark="$mark"
 for _ in $(seq 1 600); do [ -s "$work/held-port" ] && break; sleep 0.1; done
 held="$(cat "$work/held-port")"
-free="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+free="$(free_port)"
 
 failed=0
 fail() { echo "FAIL $1"; cat "$work/out"; failed=1; }
@@ -260,7 +260,7 @@ cp "$work/processes.sh" "$tree/scripts/processes.sh"
 # has ended (its lock file left behind), the same run starts.
 other="$free"
 while [ "$other" = "$free" ]; do
-    other="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+    other="$(free_port)"
 done
 # What a run may write: the data folder's files and the database's calls.
 written() {
