@@ -15,25 +15,51 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=processes.sh
 . "$root/scripts/processes.sh"
 # A stop signal (INT or TERM) to this script alone stops it at any moment, as
-# Ctrl-C does. Each step runs in a process group of its own, which the signal
-# stops as Ctrl-C would (SIGINT to the group: the database a step started
-# keeps running); once the server has been started, it is stopped in order
-# as the script ends (with 128 + the signal's number), and the script ends
-# only once it has: further stop signals from then on are let pass. A signal
-# that comes while a program is being started is acted on once its pid is
-# recorded.
+# Ctrl-C does, and it then ends with 128 + the first signal's number. Each
+# step runs in a process group of its own, which the signal stops as Ctrl-C
+# would (SIGINT to the group: the database a step started keeps running);
+# once the server has been started, it is stopped in order as the script
+# ends, and the script ends only once it has: a further stop signal from then
+# on is passed on to it, and a server that has not ended after ten seconds
+# is named with the command that ends it at once. A signal that comes while
+# a program is being started is acted on once its pid is recorded.
 stop_signal=""
 starting=0
 step_mark=""
+server_mark=""
+# whole <command> [<argument>...]: runs a look at a process (processes.sh)
+# again when a signal ended it halfway: such a look reads in a command
+# substitution, a subshell in this script's process group, which Ctrl-C ends
+# as well; a look cut short would read as "no such process".
+whole() {
+    local status
+    while :; do
+        status=0
+        "$@" || status=$?
+        [ "$status" -gt 128 ] || return "$status"
+    done
+}
+# take_mark <pid>: the mark of a process this script started, in $mark.
+take_mark() {
+    local status
+    while :; do
+        status=0
+        mark="$(process_mark "$1")" || status=$?
+        [ "$status" -gt 128 ] || break
+    done
+    [ "$status" = 0 ] || mark=""
+}
+# Passes a stop signal on to the server once it is being stopped.
+pass_on() { whole process_signal INT "$server_mark" 2>/dev/null || true; }
 stop() {
     [ -n "$stop_signal" ] || stop_signal="$1"
     [ "$starting" = 0 ] || return 0
     if [ -n "$step_mark" ]; then
-        process_group_signal INT "$step_mark" 2>/dev/null || true
+        whole process_group_signal INT "$step_mark" 2>/dev/null || true
         wait "${step_mark%%:*}" 2>/dev/null || true
     fi
-    trap : INT TERM
-    exit $((128 + $(kill -l "$stop_signal")))
+    trap pass_on INT TERM
+    if [ "$stop_signal" = INT ]; then exit 130; else exit 143; fi
 }
 trap 'stop INT' INT
 trap 'stop TERM' TERM
@@ -48,7 +74,8 @@ step() {
     env --default-signal=INT "$@" < /dev/null &
     pid=$!
     set +m
-    step_mark="$(process_mark "$pid")" || step_mark=""
+    take_mark "$pid"
+    step_mark="$mark"
     starting=0
     [ -z "$stop_signal" ] || stop "$stop_signal"
     wait "$pid" || status=$?
@@ -176,23 +203,39 @@ port_holder() {
 # It is signalled only while its pid is still its own: with a display it may
 # have ended hours before the client closes, its pid taken by another program.
 # Once signalled, it is waited for until it has ended, however many stop
-# signals follow (each only ends the wait at hand).
-stop_server() {
-    trap : INT TERM
-    process_signal INT "$server_mark" 2>/dev/null || true
-    while process_runs "$server_mark"; do wait "$server" 2>/dev/null || true; done
+# signals follow (each is passed on to it); after ten seconds the wait says
+# for what, and again at each further signal.
+waited_long=0
+waiting() {
+    echo "Waiting for the server instance demo (pid $server) to end; kill -KILL $server ends it at once." >&2 || true
 }
+stop_server() {
+    trap 'pass_on; [ $waited_long = 0 ] || waiting' INT TERM
+    pass_on
+    local since=$SECONDS
+    while whole process_runs "$server_mark"; do
+        if [ $waited_long = 0 ] && [ $((SECONDS - since)) -ge 10 ]; then
+            waited_long=1
+            waiting
+        fi
+        sleep 0.2 || true
+    done
+}
+# The server starts with SIGINT at its default, as a program started from a
+# terminal does (a job of a script is started ignoring it): a stop before it
+# has set up its own handling ends it at once.
 starting=1
-"${server_command[@]}" &
+env --default-signal=INT "${server_command[@]}" &
 server=$!
-server_mark="$(process_mark "$server")" || server_mark=""
+take_mark "$server"
+server_mark="$mark"
 trap stop_server EXIT
 starting=0
 [ -z "$stop_signal" ] || stop "$stop_signal"
 listening=0
 for _ in $(seq 1 600); do
     if [[ "$(ss -Hltnp "sport = :$server_port" 2>/dev/null)" == *"pid=$server,"* ]]; then listening=1; break; fi
-    process_runs "$server_mark" || break
+    whole process_runs "$server_mark" || break
     sleep 0.1
 done
 if [ $listening = 0 ]; then
@@ -206,22 +249,12 @@ if [ $listening = 0 ]; then
 fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     # Ctrl-C reaches the server as well; a stop signal to this script is
-    # passed on to it. Either way it stops in order, and this script ends
-    # with it. The signals are passed on from before it says so. A signal
-    # ends the wait at once (its status then is the signal's); the wait is
-    # taken up again until it gives the server's own status, which it does
-    # once the server has ended, even when it ended before that.
-    stopping=0
-    trap 'stopping=1; process_signal INT "$server_mark" 2>/dev/null || true' INT TERM
+    # passed on to it as the script ends. Either way it stops in order, and
+    # this script ends once it has. A server that ends by itself ends the
+    # script with its own status.
     echo "Server instance demo on 127.0.0.1:$server_port; log in $logs. Ctrl-C stops it."
     status=0
-    wait $server || status=$?
-    while [ $stopping = 1 ] && [ $status -gt 128 ]; do
-        stopping=0
-        status=0
-        wait $server || status=$?
-    done
-    trap - EXIT
+    wait "$server" || status=$?
     exit $status
 fi
 # With a display: the office client logged in to the server; closing the

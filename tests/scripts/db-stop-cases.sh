@@ -29,30 +29,6 @@ finish() {
 }
 trap finish EXIT
 
-# A port nothing listens on, below the range the system gives outgoing
-# connections: a port picked from that range may be taken by any connection
-# of the machine before the database binds it.
-free_port() {
-    python3 - <<'PY'
-import random, socket
-with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
-    low = int(f.read().split()[0])
-for _ in range(200):
-    port = random.randrange(10000, max(low, 10001))
-    with socket.socket() as s:
-        try:
-            s.bind(("127.0.0.1", port))
-        except OSError:
-            continue
-    print(port)
-    break
-else:
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        print(s.getsockname()[1])
-PY
-}
-
 port="$(free_port)"
 first="$work/first"
 second="$work/second"

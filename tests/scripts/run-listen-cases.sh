@@ -7,13 +7,16 @@
 # port and ends before it writes anything; once that server has ended, its
 # lock file left behind, the same run starts. A server is stopped by SIGINT,
 # and only while it is the script's own: a program that took the pid of a
-# server that ended before the client closed is left alone.
+# server that ended before the client closed is left alone. A stop signal at
+# any moment stops the script with 128 + its number, once its server has
+# ended; a server that does not end is waited for and named.
 # It runs on a small tree of its own: the script beside stand-ins for the
 # steps before the server (packages, build, database, network; the database's
 # notes each call) and for the two programs: a server that takes its
-# single-instance lock as the real one does, listens on its port until SIGINT
-# or SIGTERM (noting its pid and the signal that stopped it) and ends with 1
-# when it cannot, a client that notes that it ran.
+# single-instance lock as the real one does, keeps SIGINT as it was started
+# with until it handles it, listens on its port until SIGINT or SIGTERM
+# (noting its pid and the signal that stopped it) and ends with 1 when it
+# cannot, a client that notes that it ran.
 #
 #   tests/scripts/run-listen-cases.sh <scripts/run.sh>
 set -euo pipefail
@@ -97,6 +100,8 @@ finish() {
 trap finish EXIT
 # Where the stand-ins note what happened to them.
 export KR_TEST_NOTES="$work"
+# Set by the script itself from where it has written the demo's registry.
+unset KORVANE_REGISTRY
 
 tree="$work/tree"
 mkdir -p "$tree/scripts" "$tree/build/bin"
@@ -130,6 +135,18 @@ except OSError:
     print("The application \x27Korvane\x27 already is running")
     sys.exit(1)
 notes = os.environ["KR_TEST_NOTES"]
+# SIGINT as the program was started with, as a compiled program has it
+# (Python turns a default one into its KeyboardInterrupt).
+if signal.getsignal(signal.SIGINT) is signal.default_int_handler:
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+# Where server-handler-late exists, the start notes its pid in
+# server-starting before it handles any stop signal, and stays there, as the
+# real server spends the first moments of its start.
+if os.path.exists(os.path.join(notes, "server-handler-late")):
+    with open(os.path.join(notes, "server-starting"), "w") as starting:
+        starting.write("%d\n" % os.getpid())
+    while True:
+        signal.pause()
 # Where server-stop-takes exists, a stop takes two seconds, as a stop in
 # order of the real server may, further stop signals noted on the way.
 def note(number, _):
@@ -137,6 +154,9 @@ def note(number, _):
         stops.write(signal.Signals(number).name + "\n")
 def stop(number, _):
     note(number, _)
+    # Where server-never-stops exists, it never ends by a stop signal.
+    if os.path.exists(os.path.join(notes, "server-never-stops")):
+        return
     if os.path.exists(os.path.join(notes, "server-stop-takes")):
         for number in (signal.SIGINT, signal.SIGTERM):
             signal.signal(number, note)
@@ -172,6 +192,18 @@ cat > "$tree/build/bin/KR_Client" <<'CLIENT'
 [ ! -p "$KR_TEST_NOTES/client-closes" ] || read -r _ < "$KR_TEST_NOTES/client-closes"
 CLIENT
 chmod +x "$tree"/scripts/*.sh "$tree"/build/bin/*
+# The script's mark of its server (the first mark it takes once it has set
+# KORVANE_REGISTRY) waits, where mark-waits exists, noting marking, until
+# marking is gone: a stop signal lands while the mark is being taken.
+cat >> "$tree/scripts/processes.sh" <<'MARK'
+eval "mark_at_once() $(declare -f process_mark | tail -n +2)"
+process_mark() {
+    if [ -n "${KORVANE_REGISTRY:-}" ] && mv "$KR_TEST_NOTES/mark-waits" "$KR_TEST_NOTES/marking" 2>/dev/null; then
+        while [ -e "$KR_TEST_NOTES/marking" ]; do sleep 0.1; done
+    fi
+    mark_at_once "$@"
+}
+MARK
 
 # A program that holds a port (the one the system gives it), until killed.
 python3 -c '
@@ -187,7 +219,7 @@ mark_started "$holder"
 holder_mark="$mark"
 for _ in $(seq 1 600); do [ -s "$work/held-port" ] && break; sleep 0.1; done
 held="$(cat "$work/held-port")"
-free="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+free="$(free_port)"
 
 failed=0
 fail() { echo "FAIL $1"; cat "$work/out"; failed=1; }
@@ -210,7 +242,7 @@ check_case() {
         bash "$tree/scripts/run.sh" > "$work/out" 2>&1 &
     pid=$!
     mark_started "$pid"
-    if [ -z "$display" ] && [ "$expected" = 0 ]; then
+    if [ -z "$display" ] && [ "$port" = "$free" ]; then
         # The server runs in the foreground: once it listens, a stop signal
         # to the script stops it (SIGTERM: a script started in the
         # background ignores SIGINT, as Ctrl-C's would be).
@@ -228,7 +260,7 @@ check_case() {
         fail "$name: the client ran: $ran, expected $client"
     elif [ "$port" = "$free" ] && listened "$port"; then
         fail "$name: the server still listens"
-    elif [ "$expected" = 0 ] && [ "$(cat "$work/server-stops" 2>/dev/null)" != SIGINT ]; then
+    elif [ "$port" = "$free" ] && [ "$(cat "$work/server-stops" 2>/dev/null)" != SIGINT ]; then
         fail "$name: the server was not stopped by SIGINT alone: $(cat "$work/server-stops" 2>/dev/null)"
     else
         echo "PASS $name"
@@ -237,11 +269,11 @@ check_case() {
 
 check_case held_port_without_display "$held" "" 1 "port $held is held by python3 (pid $holder)" 0
 check_case held_port_with_display "$held" ":99" 1 "port $held is held by python3 (pid $holder)" 0
-check_case listening_without_display "$free" "" 0 "Server instance demo on 127.0.0.1:$free" 0
+check_case listening_without_display "$free" "" 143 "Server instance demo on 127.0.0.1:$free" 0
 check_case listening_with_display "$free" ":99" 0 "Server instance demo on 127.0.0.1:$free" 1
 # A server that has ended, and been reaped, before the script looks again
 # after passing on the stop signal (a busy machine's order of things): the
-# script still ends with the server's own status. Its signal helper here
+# script still ends, with the signal's status. Its signal helper here
 # returns only once the signalled process is gone.
 cp "$tree/scripts/processes.sh" "$work/processes.sh"
 cat >> "$tree/scripts/processes.sh" <<'SLOW'
@@ -251,7 +283,7 @@ process_signal() {
     [ "$1" != INT ] || for _ in $(seq 1 300); do [ -e "/proc/${2%%:*}" ] || break; sleep 0.1; done
 }
 SLOW
-check_case server_gone_before_the_script_looks "$free" "" 0 "Server instance demo on 127.0.0.1:$free" 0
+check_case server_gone_before_the_script_looks "$free" "" 143 "Server instance demo on 127.0.0.1:$free" 0
 cp "$work/processes.sh" "$tree/scripts/processes.sh"
 
 # A second run in the data folder of a running server with another port (the
@@ -260,7 +292,7 @@ cp "$work/processes.sh" "$tree/scripts/processes.sh"
 # has ended (its lock file left behind), the same run starts.
 other="$free"
 while [ "$other" = "$free" ]; do
-    other="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+    other="$(free_port)"
 done
 # What a run may write: the data folder's files and the database's calls.
 written() {
@@ -309,15 +341,17 @@ else
     process_signal TERM "$mark" || true
     status=0
     wait "$pid" || status=$?
-    if [ "$status" != 0 ]; then fail "second_run_after_stop: exit $status, expected 0"; else echo "PASS second_run_after_stop"; fi
+    if [ "$status" != 143 ]; then fail "second_run_after_stop: exit $status, expected 143"; else echo "PASS second_run_after_stop"; fi
 fi
 
 # A stop signal at any moment of the script's start stops it: SIGINT or
 # SIGTERM to the script alone (as `kill` sends it) and Ctrl-C's SIGINT to its
-# whole process group, during the database's set-up, during the server's
-# start and once it serves. The script ends at once with its steps; nothing
-# of its own runs on but the database (left running, as Ctrl-C leaves it),
-# and a server that was started is stopped in order by SIGINT. The script
+# whole process group, during the database's set-up, at the server's first
+# sight (before it handles any signal), during the server's start and once it
+# serves. The script ends at once with its steps, with 128 + the signal's
+# number; nothing of its own runs on but the database (left running, as
+# Ctrl-C leaves it), and a server that was started is stopped in order by
+# SIGINT, or ended by it before it handles signals. The script
 # runs as a job of its own (job control), SIGINT at its default so that it
 # reaches it, or, as started in the background of another script, ignoring
 # SIGINT.
@@ -344,16 +378,18 @@ in_pause() {
     done
     return 1
 }
-#   stop_case <name> <signal> <to: script or group> <when: setup, server-start or serving> <display or ""> <expected exit> [ignoring-sigint]
+#   stop_case <name> <signal> <to: script or group> <when: setup, first-sight, server-start or serving> <display or ""> <expected exit> [ignoring-sigint]
 stop_case() {
     local name="$1" signal="$2" to="$3" when="$4" display="$5" expected="$6" sigint=--default-signal=INT
     [ "${7:-}" != ignoring-sigint ] || sigint=--ignore-signal=INT
     local pid status=0 ended=0 left line id="$work:$1"
     rm -rf "$work/local" "$work/client-ran" "$work/client-closes" "$work/out" "$work/server-stops" \
-        "$work/setup-waits" "$work/setup-waiting" "$work/database" "$work/server-start-waits" "$work/server-starting"
+        "$work/setup-waits" "$work/setup-waiting" "$work/database" "$work/server-start-waits" "$work/server-starting" \
+        "$work/server-handler-late"
     database=""
     case "$when" in
         setup) : > "$work/setup-waits" ;;
+        first-sight) : > "$work/server-handler-late" ;;
         server-start) : > "$work/server-start-waits" ;;
     esac
     [ -z "$display" ] || mkfifo "$work/client-closes"
@@ -367,7 +403,7 @@ stop_case() {
     for _ in $(seq 1 300); do
         case "$when" in
             setup) [ -e "$work/setup-waiting" ] && came=1 ;;
-            server-start) [ -e "$work/server-starting" ] && came=1 ;;
+            first-sight | server-start) [ -e "$work/server-starting" ] && came=1 ;;
             serving) if [ -n "$display" ]; then [ -e "$work/client-ran" ] && came=1
                      else grep -qF "Server instance demo on" "$work/out" && came=1; fi ;;
         esac
@@ -408,7 +444,8 @@ stop_case() {
         fail "$name: the database was stopped"
     elif [ "$when" != serving ] && grep -qF "Server instance demo on" "$work/out"; then
         fail "$name: the server was said to run"
-    elif [ "$when" != setup ] && { [ ! -s "$work/server-stops" ] || grep -qvx SIGINT "$work/server-stops"; }; then
+    elif [ "$when" != setup ] && [ "$when" != first-sight ] \
+        && { [ ! -s "$work/server-stops" ] || grep -qvx SIGINT "$work/server-stops"; }; then
         fail "$name: the server was not stopped by SIGINT: $(cat "$work/server-stops" 2>/dev/null)"
     elif [ "$when" = setup ] && [ -e "$work/server-stops" ]; then
         fail "$name: a server was started"
@@ -425,23 +462,24 @@ stop_case term_to_the_script_ignoring_sigint_during_setup TERM script setup "" 1
 stop_case ctrl_c_during_setup INT group setup "" 130
 stop_case int_to_the_script_during_server_start INT script server-start "" 130
 stop_case term_to_the_script_during_server_start TERM script server-start "" 143
-stop_case int_to_the_script_while_serving INT script serving "" 0
+stop_case int_to_the_script_at_the_server_s_first_sight INT script first-sight "" 130
+stop_case term_to_the_script_at_the_server_s_first_sight TERM script first-sight "" 143
+stop_case term_to_the_script_ignoring_sigint_at_the_server_s_first_sight TERM script first-sight "" 143 ignoring-sigint
+stop_case ctrl_c_at_the_server_s_first_sight INT group first-sight "" 130
+stop_case int_to_the_script_while_serving INT script serving "" 130
+stop_case ctrl_c_while_serving INT group serving "" 130
 stop_case int_to_the_script_while_the_client_runs INT script serving ":99" 130
 stop_case ctrl_c_while_the_client_runs INT group serving ":99" 130
 
-# Two stop signals, the second some time after the first and once the server
-# has had its SIGINT (Ctrl-C pressed twice), while the server starts and once
-# it serves: the script ends only after its server has ended, its stop in
-# order taking two seconds here, with the status of the first signal (or the
-# server's own once it serves).
-#   double_stop_case <name> <signal> <to: script or group> <seconds apart> <when: server-start or serving> <expected exit>
-double_stop_case() {
-    local name="$1" signal="$2" to="$3" apart="$4" when="$5" expected="$6"
-    local pid script_mark server="" server_mark="" first rest status=0 ended=0 server_ran=0 left id="$work:$1"
-    rm -rf "$work/local" "$work/out" "$work/server-stops" "$work/server-pid" "$work/server-start-waits" "$work/server-starting"
-    database=""
-    : > "$work/server-stop-takes"
-    [ "$when" != server-start ] || : > "$work/server-start-waits"
+# Starts the script as a job of its own (SIGINT at its default), without a
+# display, and waits until its server reaches <when>: server-start (its start
+# waits, its handling of signals set up), mark (the same, while the script
+# takes its mark) or serving. Sets pid, script_mark, server and server_mark
+# (empty when it did not get there).
+#   run_until <case id> <when>
+run_until() {
+    local id="$1" when="$2"
+    server=""
     set -m
     env --default-signal=INT -u WAYLAND_DISPLAY DISPLAY= KR_LOCAL_DIR="$work/local" KR_SERVER_PORT="$free" \
         KR_TEST_RUN="$id" bash "$tree/scripts/run.sh" > "$work/out" 2>&1 &
@@ -449,20 +487,47 @@ double_stop_case() {
     set +m
     mark_started "$pid"
     script_mark="$mark"
-    send() {
-        if [ "$to" = group ]; then process_group_signal "$signal" "$script_mark" || true; else kill -s "$signal" "$pid"; fi
-    }
     for _ in $(seq 1 300); do
-        if [ "$when" = server-start ]; then
-            [ ! -s "$work/server-starting" ] || server="$(cat "$work/server-starting")"
-        elif grep -qF "Server instance demo on" "$work/out"; then
-            server="$(cat "$work/server-pid")"
-        fi
+        case "$when" in
+            server-start) [ ! -s "$work/server-starting" ] || server="$(cat "$work/server-starting")" ;;
+            mark) [ ! -e "$work/marking" ] || [ ! -s "$work/server-starting" ] || server="$(cat "$work/server-starting")" ;;
+            serving) ! grep -qF "Server instance demo on" "$work/out" || server="$(cat "$work/server-pid")" ;;
+        esac
         [ -z "$server" ] || break
         sleep 0.1
     done
     server_mark="$(process_mark "$server")" || server_mark=""
     [ -z "$server_mark" ] || marks+=("$server_mark")
+}
+# What a case leaves behind for the next.
+clear_notes() {
+    rm -rf "$work/local" "$work/out" "$work/server-stops" "$work/server-pid" "$work/server-start-waits" \
+        "$work/server-starting" "$work/server-stop-takes" "$work/server-never-stops" "$work/mark-waits" "$work/marking"
+}
+# Sends a case's stop signal: to the script alone (as `kill` does) or to its
+# process group (as Ctrl-C does).
+#   send <signal> <to: script or group>
+send() {
+    if [ "$2" = group ]; then process_group_signal "$1" "$script_mark" || true; else kill -s "$1" "$pid"; fi
+}
+
+# Two stop signals, the second some time after the first and once the server
+# has had its SIGINT (Ctrl-C pressed twice), while the server starts, while
+# the script takes its mark and once it serves: the script ends only after
+# its server has ended, its stop in order taking two seconds here, with the
+# status of the first signal.
+#   double_stop_case <name> <signal> <to: script or group> <seconds apart> <when: server-start, mark or serving> <expected exit>
+double_stop_case() {
+    local name="$1" signal="$2" to="$3" apart="$4" when="$5" expected="$6"
+    local first rest status=0 ended=0 server_ran=0 left id="$work:$1"
+    clear_notes
+    database=""
+    : > "$work/server-stop-takes"
+    case "$when" in
+        server-start) : > "$work/server-start-waits" ;;
+        mark) : > "$work/server-start-waits"; : > "$work/mark-waits" ;;
+    esac
+    run_until "$id" "$when"
     if [ -z "$server_mark" ]; then
         fail "$name: the server did not reach its $when"
     else
@@ -472,11 +537,11 @@ double_stop_case() {
             for _ in $(seq 1 3000); do in_pause "$pid" && break; done
         fi
         first=$EPOCHREALTIME
-        send
+        send "$signal" "$to"
         for _ in $(seq 1 300); do [ -s "$work/server-stops" ] && break; sleep 0.1; done
         rest="$(awk -v first="$first" -v now="$EPOCHREALTIME" -v apart="$apart" 'BEGIN { r = apart - (now - first); print (r > 0 ? r : 0) }')"
         sleep "$rest"
-        send
+        send "$signal" "$to"
         for _ in $(seq 1 300); do process_runs "$script_mark" || { ended=1; break; }; sleep 0.1; done
         ! process_runs "$server_mark" || server_ran=1
     fi
@@ -498,14 +563,71 @@ double_stop_case() {
     else
         echo "PASS $name"
     fi
-    rm -f "$work/server-stop-takes"
+    clear_notes
     process_signal KILL "$server_mark" 2>/dev/null || true
 }
 double_stop_case two_ints_to_the_script_0.1_s_apart_during_server_start INT script 0.1 server-start 130
 double_stop_case two_ints_to_the_script_0.3_s_apart_during_server_start INT script 0.3 server-start 130
 double_stop_case two_terms_to_the_script_during_server_start TERM script 0.1 server-start 143
 double_stop_case ctrl_c_twice_during_server_start INT group 0.3 server-start 130
-double_stop_case two_ints_to_the_script_while_serving INT script 0.3 serving 0
+double_stop_case ctrl_c_twice_while_the_script_marks_its_server INT group 0.3 mark 130
+double_stop_case two_ints_to_the_script_while_serving INT script 0.3 serving 130
+
+# A server that never ends once told to stop (a stop in order that hangs, a
+# server stopped with SIGSTOP): the script waits for it, passes a further
+# stop signal on to it, and after some seconds says which pid it waits for
+# and the command that ends it at once; once that command has ended it, the
+# script ends with the status of its first signal.
+#   unending_case <name> <signal> <to: script or group> <when: server-start or serving> <expected exit>
+unending_case() {
+    local name="$1" signal="$2" to="$3" when="$4" expected="$5"
+    local said told=0 stops passed=0 waited=0 status=0 ended=0 left id="$work:$1"
+    clear_notes
+    database=""
+    : > "$work/server-never-stops"
+    [ "$when" != server-start ] || : > "$work/server-start-waits"
+    run_until "$id" "$when"
+    said="Waiting for the server instance demo (pid $server) to end; kill -KILL $server ends it at once."
+    if [ -n "$server_mark" ]; then
+        send "$signal" "$to"
+        for _ in $(seq 1 600); do grep -qF -- "$said" "$work/out" && { told=1; break; }; sleep 0.1; done
+    fi
+    if [ $told = 1 ]; then
+        stops="$(wc -l < "$work/server-stops")"
+        kill -s TERM "$pid"
+        for _ in $(seq 1 300); do
+            [ "$(wc -l < "$work/server-stops")" -le "$stops" ] || { passed=1; break; }
+            sleep 0.1
+        done
+        ! process_runs "$script_mark" || waited=1
+        process_signal KILL "$server_mark" || true
+        for _ in $(seq 1 300); do process_runs "$script_mark" || { ended=1; break; }; sleep 0.1; done
+    fi
+    [ $ended = 1 ] || process_signal KILL "$script_mark" || true
+    wait "$pid" || status=$?
+    left="$(left_running "$id")"
+    if [ -z "$server_mark" ]; then
+        fail "$name: the server did not reach its $when"
+    elif [ $told = 0 ]; then
+        fail "$name: 60 s after SIG$signal to the $to, the script has not said \"$said\""
+    elif [ $passed = 0 ]; then
+        fail "$name: a further SIGTERM to the script did not reach its server: $(tr '\n' ' ' < "$work/server-stops")"
+    elif [ $waited = 0 ]; then
+        fail "$name: the script ended (exit $status) while its server (pid $server) still ran"
+    elif [ $ended = 0 ]; then
+        fail "$name: the script still ran 30 s after its server was killed"
+    elif [ "$status" != "$expected" ]; then
+        fail "$name: exit $status, expected $expected"
+    elif [ -n "$left" ]; then
+        fail "$name: left running: $left"
+    else
+        echo "PASS $name"
+    fi
+    clear_notes
+    process_signal KILL "$server_mark" 2>/dev/null || true
+}
+unending_case int_to_the_script_while_an_unending_server_serves INT script serving 130
+unending_case ctrl_c_while_an_unending_server_starts INT group server-start 130
 
 # The server ends while the client still runs, and another program takes its
 # pid before the client closes: closing the client leaves that program alone.
