@@ -42,8 +42,20 @@ const QString var_KindRefused = QStringLiteral("refused:");
 const QString var_KindAcceptError = QStringLiteral("accept");
 const QString var_KindAddressAtLimit = QStringLiteral("address at limit");
 
-const QList<KR_DbTrouble::Kind> var_Troubles{KR_DbTrouble::DB_UNREACHABLE, KR_DbTrouble::DB_LOST,
-                                              KR_DbTrouble::DB_TIMED_OUT, KR_DbTrouble::DB_ANSWERED};
+// Every kind an identification can fail for, in the order a line names them.
+const QList<KR_DbTrouble::Kind> var_Troubles{KR_DbTrouble::DB_UNREACHABLE,
+                                              KR_DbTrouble::DB_LOST,
+                                              KR_DbTrouble::DB_TIMED_OUT,
+                                              KR_DbTrouble::DB_LOGIN_REFUSED,
+                                              KR_DbTrouble::DB_UNKNOWN_DATABASE,
+                                              KR_DbTrouble::DB_TOO_MANY_CONNECTIONS,
+                                              KR_DbTrouble::DB_NO_RIGHTS,
+                                              KR_DbTrouble::DB_MISSING,
+                                              KR_DbTrouble::DB_READ_ONLY,
+                                              KR_DbTrouble::DB_DEADLOCK,
+                                              KR_DbTrouble::DB_NO_ROOM,
+                                              KR_DbTrouble::DB_INTERRUPTED,
+                                              KR_DbTrouble::DB_ANSWERED};
 
 // The kind of identifications of pPrefix that failed for pTrouble.
 QString func_TroubleKind(const QString& pPrefix, KR_DbTrouble::Kind pTrouble)

@@ -79,12 +79,14 @@ bool KR_CancelSlabs::func_CancelSlabs_MySQL(const QString& pConnectionName, QStr
                 };
                 // A slab whose cancelling cannot be finished stays as it
                 // stood, and the office is told why. When the connection
-                // failed, the slabs after it are not tried: true then.
+                // failed or timed out, the slabs after it are not tried:
+                // true then.
                 const auto fail = [&](const QString& pStep, const QSqlError& pError, bool pCancelling = true) {
                     const KR_DbTrouble::Kind trouble = KR_DbTrouble::func_OfStatement(pError, step.elapsed());
                     database.rollback();
                     refuse({slab}, pStep + words(trouble, pError), pCancelling, pStep.isEmpty());
-                    const bool stop = trouble != KR_DbTrouble::DB_ANSWERED;
+                    const bool stop = trouble == KR_DbTrouble::DB_UNREACHABLE || trouble == KR_DbTrouble::DB_LOST
+                                      || trouble == KR_DbTrouble::DB_TIMED_OUT;
                     if (stop)
                         refuse(slabs.mid(index + 1), QStringLiteral("not tried after the failure above"), true, false);
                     takeOut(stop ? slabs.size() : index + 1);

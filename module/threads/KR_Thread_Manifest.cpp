@@ -125,86 +125,18 @@ QSqlDatabase func_OpenForReservation(const QString& pName, QSqlError* pError)
 
 using DbTrouble = KR_Thread_Manifest::DbTrouble;
 
-// Whether a step that failed after waiting pWaitedMs for its answer was given
-// up by the connection's time-out (the client waits that long, no longer).
-bool func_WaitedTimeOut(qint64 pWaitedMs)
-{
-    return pWaitedMs >= qint64(qMax(1, KR_Static::var_SqlTimeOut)) * 1000 * 95 / 100;
-}
-
-// The trouble a native error code names when the database, not the data a
-// statement carries, is its cause: the server's state, its settings or the
-// account's; DB_ANSWERED for any other code (the data refused: a key, a
-// value, a check, a procedure's own refusal) and for the lost connections,
-// which the time waited tells apart.
-DbTrouble func_CodeTrouble(const QString& pCode)
-{
-    static const QHash<QString, DbTrouble> troubles{
-        // A lock wait or the statement's time given up by the database.
-        {QStringLiteral("1205"), KR_Thread_Manifest::DB_TIMED_OUT},
-        {QStringLiteral("1969"), KR_Thread_Manifest::DB_TIMED_OUT},
-        {QStringLiteral("1213"), KR_Thread_Manifest::DB_DEADLOCK},
-        // --read-only, innodb_read_only, a read-only transaction.
-        {QStringLiteral("1290"), KR_Thread_Manifest::DB_READ_ONLY},
-        {QStringLiteral("1836"), KR_Thread_Manifest::DB_READ_ONLY},
-        {QStringLiteral("1792"), KR_Thread_Manifest::DB_READ_ONLY},
-        {QStringLiteral("1036"), KR_Thread_Manifest::DB_READ_ONLY},
-        // A table, a procedure, a view's table.
-        {QStringLiteral("1146"), KR_Thread_Manifest::DB_MISSING},
-        {QStringLiteral("1305"), KR_Thread_Manifest::DB_MISSING},
-        {QStringLiteral("1356"), KR_Thread_Manifest::DB_MISSING},
-        // On a table, a column, a routine, a database; a global privilege.
-        {QStringLiteral("1142"), KR_Thread_Manifest::DB_NO_RIGHTS},
-        {QStringLiteral("1143"), KR_Thread_Manifest::DB_NO_RIGHTS},
-        {QStringLiteral("1370"), KR_Thread_Manifest::DB_NO_RIGHTS},
-        {QStringLiteral("1044"), KR_Thread_Manifest::DB_NO_RIGHTS},
-        {QStringLiteral("1227"), KR_Thread_Manifest::DB_NO_RIGHTS},
-        // Password or plugin refused, host not allowed or blocked.
-        {QStringLiteral("1045"), KR_Thread_Manifest::DB_LOGIN_REFUSED},
-        {QStringLiteral("1698"), KR_Thread_Manifest::DB_LOGIN_REFUSED},
-        {QStringLiteral("1130"), KR_Thread_Manifest::DB_LOGIN_REFUSED},
-        {QStringLiteral("1129"), KR_Thread_Manifest::DB_LOGIN_REFUSED},
-        {QStringLiteral("1049"), KR_Thread_Manifest::DB_UNKNOWN_DATABASE},
-        // max_connections, max_user_connections.
-        {QStringLiteral("1040"), KR_Thread_Manifest::DB_TOO_MANY_CONNECTIONS},
-        {QStringLiteral("1203"), KR_Thread_Manifest::DB_TOO_MANY_CONNECTIONS},
-        // Disk full, table full, out of memory.
-        {QStringLiteral("1021"), KR_Thread_Manifest::DB_NO_ROOM},
-        {QStringLiteral("1114"), KR_Thread_Manifest::DB_NO_ROOM},
-        {QStringLiteral("1037"), KR_Thread_Manifest::DB_NO_ROOM},
-        {QStringLiteral("1038"), KR_Thread_Manifest::DB_NO_ROOM},
-        {QStringLiteral("1041"), KR_Thread_Manifest::DB_NO_ROOM},
-        {QStringLiteral("1317"), KR_Thread_Manifest::DB_INTERRUPTED},
-        // The database shutting down ends the session.
-        {QStringLiteral("1053"), KR_Thread_Manifest::DB_LOST},
-    };
-    return troubles.value(pCode, KR_Thread_Manifest::DB_ANSWERED);
-}
-
 // A connection that could not be opened after waiting pWaitedMs, with the
-// error of this thread's last open that failed: refused for a reason the
-// database names (the log-in, the database, the connections), or not
-// reached (refused, unreachable), or given up by the time-out.
+// error of this thread's last open that failed.
 DbTrouble func_OpenTrouble(qint64 pWaitedMs)
 {
-    const DbTrouble named = func_CodeTrouble(var_OpenError.nativeErrorCode());
-    if (named != KR_Thread_Manifest::DB_ANSWERED && named != KR_Thread_Manifest::DB_LOST)
-        return named;
-    return func_WaitedTimeOut(pWaitedMs) ? KR_Thread_Manifest::DB_TIMED_OUT : KR_Thread_Manifest::DB_UNREACHABLE;
+    return DbTrouble(KR_DbTrouble::func_OfOpen(var_OpenError, pWaitedMs));
 }
 
-// A statement that failed with pError after waiting pWaitedMs: the database
-// gave up a lock wait or the statement's time itself, could not or would not
-// run it (func_CodeTrouble), the connection was lost or timed out, or
-// (DB_ANSWERED) the database refused the statement's data.
+// A statement that failed with pError after waiting pWaitedMs; DB_ANSWERED
+// when the database refused the statement's data.
 DbTrouble func_ErrorTrouble(const QSqlError& pError, qint64 pWaitedMs)
 {
-    const DbTrouble named = func_CodeTrouble(pError.nativeErrorCode());
-    if (named != KR_Thread_Manifest::DB_ANSWERED)
-        return named;
-    if (!KR_Static::func_IsConnectionLost(pError))
-        return KR_Thread_Manifest::DB_ANSWERED;
-    return func_WaitedTimeOut(pWaitedMs) ? KR_Thread_Manifest::DB_TIMED_OUT : KR_Thread_Manifest::DB_LOST;
+    return DbTrouble(KR_DbTrouble::func_OfStatement(pError, pWaitedMs));
 }
 
 // A step of an import that failed after waiting pWaitedMs: DB_ANSWERED when
@@ -217,7 +149,7 @@ DbTrouble func_StepTrouble(QSqlDatabase& pDatabase, qint64 pWaitedMs)
         if (query.exec(QStringLiteral("SELECT 1")))
             return KR_Thread_Manifest::DB_ANSWERED;
     }
-    return func_WaitedTimeOut(pWaitedMs) ? KR_Thread_Manifest::DB_TIMED_OUT : KR_Thread_Manifest::DB_LOST;
+    return KR_DbTrouble::func_WaitedTimeOut(pWaitedMs) ? KR_Thread_Manifest::DB_TIMED_OUT : KR_Thread_Manifest::DB_LOST;
 }
 
 // A step of an import that failed with pError (empty when only its text is
@@ -229,26 +161,14 @@ DbTrouble func_ImportTrouble(QSqlDatabase& pDatabase, const QSqlError& pError, q
     return named != KR_Thread_Manifest::DB_ANSWERED ? named : func_StepTrouble(pDatabase, pWaitedMs);
 }
 
-// What a log line says of a trouble.
+// What a log line says of a trouble; nothing of DB_ANSWERED.
 QString func_TroubleText(DbTrouble pTrouble)
 {
-    switch (pTrouble) {
-    case KR_Thread_Manifest::DB_UNREACHABLE: return QStringLiteral("the database cannot be reached");
-    case KR_Thread_Manifest::DB_LOST: return QStringLiteral("the connection to the database was lost");
-    case KR_Thread_Manifest::DB_TIMED_OUT: return QStringLiteral("the database did not answer in time");
-    case KR_Thread_Manifest::DB_LOOKUP_FAILED: return QStringLiteral("the database could not look up its orders");
-    case KR_Thread_Manifest::DB_DEADLOCK: return QStringLiteral("the database ended it to break a deadlock");
-    case KR_Thread_Manifest::DB_READ_ONLY: return QStringLiteral("the database is read-only");
-    case KR_Thread_Manifest::DB_MISSING: return QStringLiteral("a table or procedure is missing from the database");
-    case KR_Thread_Manifest::DB_NO_RIGHTS: return QStringLiteral("the database account lacks a right it needs");
-    case KR_Thread_Manifest::DB_LOGIN_REFUSED: return QStringLiteral("the database refused the log-in");
-    case KR_Thread_Manifest::DB_UNKNOWN_DATABASE: return QStringLiteral("the database named in the settings does not exist");
-    case KR_Thread_Manifest::DB_TOO_MANY_CONNECTIONS: return QStringLiteral("the database has too many connections");
-    case KR_Thread_Manifest::DB_NO_ROOM: return QStringLiteral("the database is out of disk space or memory");
-    case KR_Thread_Manifest::DB_INTERRUPTED: return QStringLiteral("the database broke the statement off");
-    case KR_Thread_Manifest::DB_ANSWERED: break;
-    }
-    return QString();
+    if (pTrouble == KR_Thread_Manifest::DB_ANSWERED)
+        return QString();
+    if (pTrouble == KR_Thread_Manifest::DB_LOOKUP_FAILED)
+        return QStringLiteral("the database could not look up its orders");
+    return KR_DbTrouble::func_Text(KR_DbTrouble::Kind(pTrouble));
 }
 
 // The warnings of an attempt to import a file that waits for the database

@@ -3,6 +3,7 @@
 
 #include "TovikQuenlow_global.h"
 
+#include "KR_DbTrouble.h"
 #include "KR_LogBound.h"
 #include "KR_OutsideFile.h"
 #include "KR_Static_NS.h"
@@ -77,22 +78,24 @@ public:
 
     // What kept a unit of work (an import, a reservation) from the database
     // when it was not what the unit wrote: the database itself, not the data.
+    // What kept a unit of work from the database: the library's kinds, and
+    // the lookup of a file's orders that the database answered with an error.
     enum DbTrouble
     {
-        DB_ANSWERED = 0,    // the database answered: any error is the statement's own (its data's)
-        DB_UNREACHABLE = 1, // no connection could be made (refused, unreachable)
-        DB_LOST = 2,        // the connection was lost (a restart, a KILL)
-        DB_TIMED_OUT = 3,   // given up after the time-out (a row lock held, a hung database)
-        DB_LOOKUP_FAILED = 4, // the database answered the lookup of a file's orders with an error
-        DB_DEADLOCK = 5,    // ended by the database to break a deadlock
-        DB_READ_ONLY = 6,   // the database takes no writes
-        DB_MISSING = 7,     // a table, view or procedure is missing (an update under way)
-        DB_NO_RIGHTS = 8,   // the account lacks a right it needs
-        DB_LOGIN_REFUSED = 9, // the account's log-in was refused (a changed password, a host not allowed)
-        DB_UNKNOWN_DATABASE = 10, // the database the settings name does not exist
-        DB_TOO_MANY_CONNECTIONS = 11, // the database takes no more connections
-        DB_NO_ROOM = 12,    // the database is out of disk space or memory
-        DB_INTERRUPTED = 13 // the database broke the statement off (a KILL QUERY)
+        DB_ANSWERED = KR_DbTrouble::DB_ANSWERED,
+        DB_UNREACHABLE = KR_DbTrouble::DB_UNREACHABLE,
+        DB_LOST = KR_DbTrouble::DB_LOST,
+        DB_TIMED_OUT = KR_DbTrouble::DB_TIMED_OUT,
+        DB_LOOKUP_FAILED = 4,
+        DB_DEADLOCK = KR_DbTrouble::DB_DEADLOCK,
+        DB_READ_ONLY = KR_DbTrouble::DB_READ_ONLY,
+        DB_MISSING = KR_DbTrouble::DB_MISSING,
+        DB_NO_RIGHTS = KR_DbTrouble::DB_NO_RIGHTS,
+        DB_LOGIN_REFUSED = KR_DbTrouble::DB_LOGIN_REFUSED,
+        DB_UNKNOWN_DATABASE = KR_DbTrouble::DB_UNKNOWN_DATABASE,
+        DB_TOO_MANY_CONNECTIONS = KR_DbTrouble::DB_TOO_MANY_CONNECTIONS,
+        DB_NO_ROOM = KR_DbTrouble::DB_NO_ROOM,
+        DB_INTERRUPTED = KR_DbTrouble::DB_INTERRUPTED
     };
 
     KR_Thread_Manifest();

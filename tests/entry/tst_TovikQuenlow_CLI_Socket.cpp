@@ -207,13 +207,17 @@ private slots:
     }
 
     // Without a reachable database nothing is cancelled: every slab is
-    // reported as failed, no reload goes to the server, and the lock is free.
+    // reported as failed, with why, no reload goes to the server, and the
+    // lock is free.
     void cancellingWithoutDatabase()
     {
         TovikQuenlow_CLI_Socket* module = user(QStringLiteral("Ben"));
         QByteArray request(" S2|S1||S2 ");
         QCOMPARE(module->func_ExecuteCommand(1011, request, -1), 4);
-        QCOMPARE(module->var_Map_ModuleAnswer.value(1), (Answers{{1012, ""}, {1013, ""}, {1015, "S1|S2"}}));
+        Answers answers = module->var_Map_ModuleAnswer.value(1);
+        const QByteArray why = answers.take(1011);
+        QVERIFY2(why.startsWith("Slabs S1, S2 are not cancelled: "), why.constData());
+        QCOMPARE(answers, (Answers{{1012, ""}, {1013, ""}, {1015, "S1|S2"}}));
         QCOMPARE(module->var_Map_ModuleAnswer.value(0), Answers{});
         QVERIFY(TovikQuenlow_CLI_Socket::func_SemaphoreOwner(1).isEmpty());
         QVERIFY(module->func_HeldSemaphores().isEmpty());

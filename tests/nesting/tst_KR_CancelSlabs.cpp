@@ -116,7 +116,7 @@ private slots:
                                   << Answers{{1012, "S9"}, {1013, "S9!"}, {1015, ""}};
         QTest::newRow("a database error, said once for the slabs it failed")
             << QByteArray("GONE2|S9|GONE1") << QStringList{"GONE1", "GONE2", "S9"}
-            << Answers{{1011, "Slabs GONE1, GONE2 are not cancelled: the database answered with an error: Table gone "
+            << Answers{{1011, "Slabs GONE1, GONE2 are not cancelled: a table or procedure is missing from the database: Table gone "
                               "QMYSQL: Unable to execute statement"},
                        {1012, "S9"}, {1013, "S9!"}, {1015, "GONE1|GONE2"}};
         QTest::newRow("all failing") << QByteArray("BAD1|BAD2") << QStringList{"BAD1", "BAD2"}

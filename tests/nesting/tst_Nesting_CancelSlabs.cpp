@@ -402,7 +402,7 @@ private slots:
             << "cut commit" << ": the database did not confirm its cancelling: the connection to the database was lost: "
             << "QMYSQL";
         QTest::newRow("a table of the procedure renamed away")
-            << "renamed" << " is not cancelled: the database answered with an error: " << "cancelled_slab_parts";
+            << "renamed" << " is not cancelled: a table or procedure is missing from the database: " << "cancelled_slab_parts";
     }
     void slabStandsWhenTheDatabaseFails()
     {

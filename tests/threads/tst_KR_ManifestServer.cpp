@@ -2209,10 +2209,13 @@ private slots:
         QTest::addColumn<int>("days"); // the manifest's date from today
         QTest::addColumn<QString>("cause"); // "table" renamed away, or the "right" to call the procedure taken
         QTest::addColumn<QString>("detail"); // in the database's words
-        QTest::newRow("order, journal table renamed away") << 1004 << 501 << "table" << "doesn't exist";
-        QTest::newRow("nesting, journal table renamed away") << 1005 << 502 << "table" << "doesn't exist";
-        QTest::newRow("order, right to call taken") << 1004 << 503 << "right" << "command denied";
-        QTest::newRow("nesting, right to call taken") << 1005 << 504 << "right" << "command denied";
+        QTest::addColumn<QString>("words"); // what the refusal's line says of it
+        const QString missing = QStringLiteral("a table or procedure is missing from the database");
+        const QString rights = QStringLiteral("the database account lacks a right it needs");
+        QTest::newRow("order, journal table renamed away") << 1004 << 501 << "table" << "doesn't exist" << missing;
+        QTest::newRow("nesting, journal table renamed away") << 1005 << 502 << "table" << "doesn't exist" << missing;
+        QTest::newRow("order, right to call taken") << 1004 << 503 << "right" << "command denied" << rights;
+        QTest::newRow("nesting, right to call taken") << 1005 << 504 << "right" << "command denied" << rights;
     }
     void reservationRefusedByTheDatabase()
     {
@@ -2220,6 +2223,7 @@ private slots:
         QFETCH(int, days);
         QFETCH(QString, cause);
         QFETCH(QString, detail);
+        QFETCH(QString, words);
         auto olivia = login(QStringLiteral("office"));
         QVERIFY(olivia && sync(*olivia));
         const QDate date = var_Today.addDays(days);
@@ -2268,7 +2272,6 @@ private slots:
         QVERIFY(olivia->send(command, key + "|1"));
         QCOMPARE(dataOf(until(*olivia, command, 1, 15000), command), QList<QByteArray>{refused});
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QStringLiteral("answered after %1 ms").arg(timer.elapsed())));
-        const QString words = QStringLiteral("the database refused it");
         QCOMPARE(logStarting(logAt, QStringLiteral("The ")).filter(QStringLiteral("Olivia Office is refused: ")),
                  QStringList{command == 1004 ? QStringLiteral("The order reservation {%1|%2} of Olivia Office is refused: %3.")
                                                    .arg(QString::fromUtf8(ymd(date)), order, words)
@@ -2298,7 +2301,7 @@ private slots:
         QTest::addColumn<QString>("away"); // "stopped", or the journal's "table" renamed away
         QTest::addColumn<QString>("words");
         QTest::newRow("database stopped") << 505 << "stopped" << "the database cannot be reached";
-        QTest::newRow("journal table renamed away") << 506 << "table" << "the database refused it";
+        QTest::newRow("journal table renamed away") << 506 << "table" << "a table or procedure is missing from the database";
     }
     void releaseWrittenOnceTheDatabaseAnswers()
     {
@@ -2408,7 +2411,7 @@ private slots:
         QVERIFY(olivia->send(command, request(kept, 0)));
         QVERIFY(sync(*olivia));
         QCOMPARE(logStarting(logAt, named(kept)).size(), 1);
-        QVERIFY2(logStarting(logAt, named(kept)).first().contains(QStringLiteral(" could not be written: the database refused it (")),
+        QVERIFY2(logStarting(logAt, named(kept)).first().contains(QStringLiteral(" could not be written: a table or procedure is missing from the database (")),
                  qPrintable(logStarting(logAt, named(kept)).first()));
         // Asked for again, and still hers: the release waiting no longer holds.
         QVERIFY(olivia->send(command, request(kept, 1)));
