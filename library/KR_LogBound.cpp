@@ -1,5 +1,6 @@
 #include "KR_LogBound.h"
 
+#include <QTimer>
 #include <QtGlobal>
 
 qint64 KR_LogBound::func_SummaryPeriodMs()
@@ -131,6 +132,13 @@ qint64 KR_LogBound::func_NextDue() const
             next = kind.var_Since + var_Period;
     }
     return next;
+}
+
+void KR_LogBound::func_StartForNext(QTimer* pTimer, qint64 pNow) const
+{
+    const qint64 next = func_NextDue();
+    if (pTimer && next >= 0 && !pTimer->isActive())
+        pTimer->start(int(qBound<qint64>(1, next - pNow, var_Period)));
 }
 
 KR_LogBound::Count KR_LogBound::func_CountOf(const QString& pKind, const Kind& pEntry, qint64 pNow)

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+class QTimer;
+
 // Keeps the lines of events that repeat within bounds at every rate: the
 // first few events of a kind are written as they come, those after them are
 // counted and summed up once a period for as long as they go on, and a kind
@@ -72,6 +74,11 @@ public:
     Count func_Forget(const QString& pKind, qint64 pNow);
     // When the next count may be due, or -1 when no kind is held.
     qint64 func_NextDue() const;
+    // Starts pTimer (single-shot, of the caller's thread) for the next count
+    // that may be due after pNow, unless it runs already or no kind is held.
+    void func_StartForNext(QTimer* pTimer, qint64 pNow) const;
+    // Whole seconds of pMs, at least one, as a line says a span.
+    static qint64 func_Seconds(qint64 pMs) { return qMax<qint64>(1, (pMs + 500) / 1000); }
 
 private:
     struct Kind

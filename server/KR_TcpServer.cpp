@@ -72,7 +72,7 @@ KR_DbTrouble::Kind func_KindTrouble(const QString& pKind)
 // Whole seconds, at least one.
 QString func_Seconds(qint64 pMilliseconds)
 {
-    return QString::number(qMax<qint64>(1, (pMilliseconds + 500) / 1000));
+    return QString::number(KR_LogBound::func_Seconds(pMilliseconds));
 }
 
 // The peers of a count: the last address and how many different ones.

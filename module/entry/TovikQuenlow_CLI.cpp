@@ -304,7 +304,7 @@ void TovikQuenlow_CLI::func_EndRemoval(const QString& pPersonalName, const QStri
         qCInfo(logInfo).noquote()
             << QStringLiteral("The reservations of %1 %2, after %3 s in which %4 attempt(s) to remove them failed.")
                    .arg(pPersonalName, pEnd)
-                   .arg(qMax<qint64>(1, (now - pending->var_Since + 500) / 1000))
+                   .arg(KR_LogBound::func_Seconds(now - pending->var_Since))
                    .arg(pending->var_Failed);
     }
     var_PendingRemovals.erase(pending);
@@ -314,9 +314,7 @@ void TovikQuenlow_CLI::func_WriteRemovalsDue()
 {
     const qint64 now = var_Clock.elapsed();
     func_WriteRemovalCounts(var_RemovalLog.func_Due(now));
-    const qint64 next = var_RemovalLog.func_NextDue();
-    if (next >= 0)
-        var_Timer_RemovalSummary->start(int(qBound<qint64>(1, next - now, var_RemovalLog.func_Period())));
+    var_RemovalLog.func_StartForNext(var_Timer_RemovalSummary, now);
 }
 
 void TovikQuenlow_CLI::func_WriteRemovalCounts(const QList<KR_LogBound::Count>& pCounts)
@@ -327,7 +325,7 @@ void TovikQuenlow_CLI::func_WriteRemovalCounts(const QList<KR_LogBound::Count>& 
                               "last %3 s, not logged one by one; the last: %4.")
                    .arg(count.var_Kind)
                    .arg(count.var_Count)
-                   .arg(qMax<qint64>(1, (count.var_Span + 500) / 1000))
+                   .arg(KR_LogBound::func_Seconds(count.var_Span))
                    .arg(count.var_Last);
 }
 

@@ -257,7 +257,7 @@ void KR_Thread_Manifest_Client::func_ReadWorks(const QString& pWhat)
     var_ReadLog.func_Forget(pWhat, now);
     qCInfo(logInfo).noquote() << QStringLiteral("%1 reading works again, after %2 s in which %3 reading(s) failed.")
                                      .arg(pWhat)
-                                     .arg(qMax<qint64>(1, (now - failures->var_Since + 500) / 1000))
+                                     .arg(KR_LogBound::func_Seconds(now - failures->var_Since))
                                      .arg(failures->var_Count);
     var_ReadFailures.erase(failures);
 }
@@ -266,9 +266,7 @@ void KR_Thread_Manifest_Client::func_WriteDueCounts()
 {
     const qint64 now = var_Clock.elapsed();
     func_WriteCounts(var_ReadLog.func_Due(now));
-    const qint64 next = var_ReadLog.func_NextDue();
-    if (next >= 0)
-        var_Timer_ReadSummary->start(int(qBound<qint64>(1, next - now, var_ReadLog.func_Period())));
+    var_ReadLog.func_StartForNext(var_Timer_ReadSummary, now);
 }
 
 void KR_Thread_Manifest_Client::func_WriteCounts(const QList<KR_LogBound::Count>& pCounts)
@@ -279,7 +277,7 @@ void KR_Thread_Manifest_Client::func_WriteCounts(const QList<KR_LogBound::Count>
                               "one; the last: %4.")
                    .arg(count.var_Kind)
                    .arg(count.var_Count)
-                   .arg(qMax<qint64>(1, (count.var_Span + 500) / 1000))
+                   .arg(KR_LogBound::func_Seconds(count.var_Span))
                    .arg(count.var_Last);
 }
 } // namespace Manifests

@@ -701,7 +701,7 @@ void KR_Thread_Manifest::func_DbWaitEnded(const QString& pPath, const QString& p
     qCInfo(logInfo).noquote()
         << QStringLiteral("The csv file {%1} %2, after %3 s in which %4 attempt(s) to import it failed on the database.")
                .arg(pPath, pEnd)
-               .arg(qMax<qint64>(1, (now - wait->var_Since + 500) / 1000))
+               .arg(KR_LogBound::func_Seconds(now - wait->var_Since))
                .arg(wait->var_Attempts);
     var_DbWaiting.erase(wait);
 }
@@ -710,9 +710,7 @@ void KR_Thread_Manifest::func_WriteDbDue()
 {
     const qint64 now = var_Clock.elapsed();
     func_WriteDbCounts(var_DbLog.func_Due(now));
-    const qint64 next = var_DbLog.func_NextDue();
-    if (next >= 0)
-        var_Timer_DbSummary->start(int(qBound<qint64>(1, next - now, var_DbLog.func_Period())));
+    var_DbLog.func_StartForNext(var_Timer_DbSummary, now);
 }
 
 void KR_Thread_Manifest::func_WriteDbCounts(const QList<KR_LogBound::Count>& pCounts)
@@ -723,7 +721,7 @@ void KR_Thread_Manifest::func_WriteDbCounts(const QList<KR_LogBound::Count>& pCo
                               "the last %3 s, not logged one by one; the last: %4.")
                    .arg(count.var_Kind)
                    .arg(count.var_Count)
-                   .arg(qMax<qint64>(1, (count.var_Span + 500) / 1000))
+                   .arg(KR_LogBound::func_Seconds(count.var_Span))
                    .arg(count.var_Last);
 }
 
@@ -1515,9 +1513,6 @@ bool func_ValuesRefused(const QSqlError& pError)
                                    QStringLiteral("1406")};
     return codes.contains(pError.nativeErrorCode());
 }
-
-// Seconds of a span of milliseconds, at least one.
-qint64 func_Seconds(qint64 pMs) { return qMax<qint64>(1, (pMs + 500) / 1000); }
 } // namespace
 
 bool KR_Thread_Manifest::func_WriteProject(const QDate& pDate, const QString& pOrder, const QString& pUser,
@@ -1837,7 +1832,7 @@ void KR_Thread_Manifest::func_EndRelease(int pIndex, const QString& pEnd)
     qCInfo(logInfo).noquote() << QStringLiteral("The release of %1 %2, after %3 s in which %4 attempt(s) to write it "
                                                 "failed.")
                                      .arg(func_ReleaseKind(release), pEnd)
-                                     .arg(func_Seconds(now - release.var_Since))
+                                     .arg(KR_LogBound::func_Seconds(now - release.var_Since))
                                      .arg(release.var_Attempts);
 }
 
@@ -1891,9 +1886,7 @@ void KR_Thread_Manifest::func_WriteReleaseDue()
 {
     const qint64 now = var_Clock.elapsed();
     func_WriteReleaseCounts(var_ReleaseLog.func_Due(now));
-    const qint64 next = var_ReleaseLog.func_NextDue();
-    if (next >= 0 && var_Timer_ReleaseSummary && !var_Timer_ReleaseSummary->isActive())
-        var_Timer_ReleaseSummary->start(int(qBound<qint64>(1, next - now, var_ReleaseLog.func_Period())));
+    var_ReleaseLog.func_StartForNext(var_Timer_ReleaseSummary, now);
 }
 
 void KR_Thread_Manifest::func_WriteReleaseCounts(const QList<KR_LogBound::Count>& pCounts)
@@ -1904,7 +1897,7 @@ void KR_Thread_Manifest::func_WriteReleaseCounts(const QList<KR_LogBound::Count>
                               "in the last %3 s, not logged one by one; the last: %4.")
                    .arg(count.var_Kind)
                    .arg(count.var_Count)
-                   .arg(func_Seconds(count.var_Span))
+                   .arg(KR_LogBound::func_Seconds(count.var_Span))
                    .arg(count.var_Last);
 }
 

@@ -1,6 +1,7 @@
 #include "KR_LogBound.h"
 
 #include <QTest>
+#include <QTimer>
 
 // The bound on the lines of repeated events, on a clock the test drives.
 class tst_KR_LogBound : public QObject
@@ -205,6 +206,32 @@ private slots:
         QCOMPARE(summed.var_Addresses, different);
         QCOMPARE(summed.var_MoreAddresses, more);
         QCOMPARE(summed.var_Last, QStringLiteral("detail"));
+    }
+
+    // The summary timer is started for the next count that may be due,
+    // within a period, and left alone while it runs or nothing is held.
+    void timerForTheNextCount()
+    {
+        const qint64 period = 60000;
+        KR_LogBound bound(period, 1);
+        QTimer timer;
+        timer.setSingleShot(true);
+        bound.func_StartForNext(&timer, 0);
+        QVERIFY(!timer.isActive());
+        bound.func_Event(QStringLiteral("a"), 1000);
+        bound.func_StartForNext(&timer, 1000);
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), int(period));
+        bound.func_Event(QStringLiteral("b"), 5000);
+        bound.func_StartForNext(&timer, 5000);
+        QCOMPARE(timer.interval(), int(period));
+        timer.stop();
+        // Past its due: the next moment, never a negative wait.
+        bound.func_StartForNext(&timer, 1000 + 2 * period);
+        QCOMPARE(timer.interval(), 1);
+        QCOMPARE(KR_LogBound::func_Seconds(0), 1);
+        QCOMPARE(KR_LogBound::func_Seconds(2499), 2);
+        QCOMPARE(KR_LogBound::func_Seconds(2500), 3);
     }
 };
 
