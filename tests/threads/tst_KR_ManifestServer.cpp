@@ -375,17 +375,6 @@ class tst_KR_ManifestServer : public QObject
         return lines;
     }
 
-    // The server's connections to the database lost while a statement like
-    // pLike waits on the row pHolder holds, as when the database ends the
-    // session (a KILL; the procedures run as their definer, whose sessions
-    // the server's own account may not end) or restarts.
-    void loseConnectionsIn(const QString& pLike, qint64 pHolder)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(statementRuns(pLike, pHolder), 30000);
-        stopDatabase();
-        QVERIFY(databaseBack());
-    }
-
     // The manifests row of a date held in an open transaction of a connection
     // of the test's own: a file's import of that date waits on it from its
     // first statement. Rolled back at the end of the scope too, so that a
@@ -1867,11 +1856,23 @@ private slots:
         const QString name = dmy(date) + QStringLiteral(" ManifestQuartz.csv");
         const QString path = var_Folder + QLatin1Char('/') + name;
         const QString failed = var_Folder + QStringLiteral("/failed/") + name;
+        // The connection is cut as the import's first write, which carries the
+        // file's time, goes to the database and waits there on the held row:
+        // no time-out of the server's can end it before the cut, however slow
+        // the machine.
+        QDateTime fileTime;
+        const qint64 cutsBefore = var_Proxy->cuts();
+        const auto uncut = qScopeGuard([this] { var_Proxy->cutAfter(QByteArray()); });
+        if (away == QLatin1String("lost")) {
+            const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+            fileTime = QDateTime(hourAgo.date(), QTime(hourAgo.time().hour(), hourAgo.time().minute(), hourAgo.time().second()),
+                                 Qt::UTC);
+            var_Proxy->cutAfter(fileTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
+        }
         const int logAt = var_Run.log().size();
         drop({{name, manifest({{QStringLiteral("KITCHEN"), QStringLiteral("T%1").arg(days), QStringLiteral("A"),
-                                QStringLiteral("PLANNED")}})}});
-        if (away == QLatin1String("lost"))
-            loseConnectionsIn(QStringLiteral("INSERT INTO manifests%"), hold.var_Id);
+                                QStringLiteral("PLANNED")}})}},
+             fileTime);
         // The import gives up: the file stays where it is.
         const QString kept = QStringLiteral("The csv file {%1} wasn't imported: %2. It stays in its folder and is tried again later.")
                                  .arg(path, words);
@@ -1880,6 +1881,10 @@ private slots:
                                                                                                   Qt::CaseInsensitive);
         };
         QList<Frame> frames = framesUntil(*olivia, [&] { return !staying().isEmpty() || QFileInfo::exists(failed); }, 60000);
+        // The premise: the connection was cut at that write.
+        if (away == QLatin1String("lost"))
+            QVERIFY(var_Proxy->cuts() > cutsBefore);
+        var_Proxy->cutAfter(QByteArray());
         QVERIFY2(staying() == QStringList{kept}, qPrintable(var_Run.logTexts().mid(logAt).join(QLatin1Char('\n'))));
         QVERIFY2(!var_Run.logTexts().mid(logAt).filter(detail).isEmpty(), qPrintable(var_Run.logTexts().mid(logAt).join(QLatin1Char('\n'))));
         QVERIFY(!QFileInfo::exists(failed));
