@@ -24,8 +24,10 @@ void KR_DialogWarning::func_Warn(const QString& pText)
 
 bool KR_DialogWarning::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    // Queued: the show event comes before the window is on screen.
-    if (pWatched == var_Dialog && pEvent->type() == QEvent::Show && !var_Pending.isEmpty())
+    // Queued: the show event comes before the window is on screen. The
+    // event's type first: the dialog's own destruction sends events here
+    // too, when it is no longer a dialog to compare with.
+    if (pEvent->type() == QEvent::Show && pWatched == var_Dialog && !var_Pending.isEmpty())
         QMetaObject::invokeMethod(this, &KR_DialogWarning::func_ShowPending, Qt::QueuedConnection);
     return QObject::eventFilter(pWatched, pEvent);
 }
