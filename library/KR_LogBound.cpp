@@ -141,6 +141,12 @@ void KR_LogBound::func_StartForNext(QTimer* pTimer, qint64 pNow) const
         pTimer->start(int(qBound<qint64>(1, next - pNow, var_Period)));
 }
 
+QString KR_LogBound::func_Line(const QString& pText, const Count& pCount)
+{
+    return pText.arg(pCount.var_Kind, QString::number(pCount.var_Count), QString::number(func_Seconds(pCount.var_Span)),
+                     pCount.var_Last);
+}
+
 KR_LogBound::Count KR_LogBound::func_CountOf(const QString& pKind, const Kind& pEntry, qint64 pNow)
 {
     Count count;

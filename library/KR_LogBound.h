@@ -79,6 +79,10 @@ public:
     void func_StartForNext(QTimer* pTimer, qint64 pNow) const;
     // Whole seconds of pMs, at least one, as a line says a span.
     static qint64 func_Seconds(qint64 pMs) { return qMax<qint64>(1, (pMs + 500) / 1000); }
+    // The summary line of pCount: pText with %1 the kind, %2 the count, %3
+    // the seconds it covers and %4 the last detail, filled in one pass, so
+    // that a kind or detail holding a % marker stays as it is.
+    static QString func_Line(const QString& pText, const Count& pCount);
 
 private:
     struct Kind

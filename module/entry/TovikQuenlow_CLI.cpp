@@ -303,9 +303,8 @@ void TovikQuenlow_CLI::func_EndRemoval(const QString& pPersonalName, const QStri
         var_RemovalLog.func_Forget(pPersonalName, now);
         qCInfo(logInfo).noquote()
             << QStringLiteral("The reservations of %1 %2, after %3 s in which %4 attempt(s) to remove them failed.")
-                   .arg(pPersonalName, pEnd)
-                   .arg(KR_LogBound::func_Seconds(now - pending->var_Since))
-                   .arg(pending->var_Failed);
+                   .arg(pPersonalName, pEnd, QString::number(KR_LogBound::func_Seconds(now - pending->var_Since)),
+                        QString::number(pending->var_Failed));
     }
     var_PendingRemovals.erase(pending);
 }
@@ -321,12 +320,8 @@ void TovikQuenlow_CLI::func_WriteRemovalCounts(const QList<KR_LogBound::Count>& 
 {
     for (const KR_LogBound::Count& count : pCounts)
         qCWarning(logWarning).noquote()
-            << QStringLiteral("The reservations of %1 still could not be removed: %2 more attempt(s) failed in the "
-                              "last %3 s, not logged one by one; the last: %4.")
-                   .arg(count.var_Kind)
-                   .arg(count.var_Count)
-                   .arg(KR_LogBound::func_Seconds(count.var_Span))
-                   .arg(count.var_Last);
+            << KR_LogBound::func_Line(QStringLiteral("The reservations of %1 still could not be removed: %2 more attempt(s) failed in the "
+                              "last %3 s, not logged one by one; the last: %4."), count);
 }
 
 void TovikQuenlow_CLI::func_RetryRemovals()

@@ -273,11 +273,7 @@ void KR_Thread_Manifest_Client::func_WriteCounts(const QList<KR_LogBound::Count>
 {
     for (const KR_LogBound::Count& count : pCounts)
         qCWarning(logWarning).noquote()
-            << QStringLiteral("%1 reading still fails: %2 more reading(s) failed in the last %3 s, not logged one by "
-                              "one; the last: %4.")
-                   .arg(count.var_Kind)
-                   .arg(count.var_Count)
-                   .arg(KR_LogBound::func_Seconds(count.var_Span))
-                   .arg(count.var_Last);
+            << KR_LogBound::func_Line(QStringLiteral("%1 reading still fails: %2 more reading(s) failed in the last %3 s, not logged one by "
+                              "one; the last: %4."), count);
 }
 } // namespace Manifests

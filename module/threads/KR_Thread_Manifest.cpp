@@ -700,9 +700,8 @@ void KR_Thread_Manifest::func_DbWaitEnded(const QString& pPath, const QString& p
     var_DbLog.func_Forget(pPath, now);
     qCInfo(logInfo).noquote()
         << QStringLiteral("The csv file {%1} %2, after %3 s in which %4 attempt(s) to import it failed on the database.")
-               .arg(pPath, pEnd)
-               .arg(KR_LogBound::func_Seconds(now - wait->var_Since))
-               .arg(wait->var_Attempts);
+               .arg(pPath, pEnd, QString::number(KR_LogBound::func_Seconds(now - wait->var_Since)),
+                    QString::number(wait->var_Attempts));
     var_DbWaiting.erase(wait);
 }
 
@@ -717,12 +716,8 @@ void KR_Thread_Manifest::func_WriteDbCounts(const QList<KR_LogBound::Count>& pCo
 {
     for (const KR_LogBound::Count& count : pCounts)
         qCWarning(logWarning).noquote()
-            << QStringLiteral("The csv file {%1} still waits for the database: %2 more attempt(s) to import it failed in "
-                              "the last %3 s, not logged one by one; the last: %4.")
-                   .arg(count.var_Kind)
-                   .arg(count.var_Count)
-                   .arg(KR_LogBound::func_Seconds(count.var_Span))
-                   .arg(count.var_Last);
+            << KR_LogBound::func_Line(QStringLiteral("The csv file {%1} still waits for the database: %2 more attempt(s) to import it failed in "
+                              "the last %3 s, not logged one by one; the last: %4."), count);
 }
 
 void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath)
@@ -1831,9 +1826,9 @@ void KR_Thread_Manifest::func_EndRelease(int pIndex, const QString& pEnd)
     var_ReleaseLog.func_Forget(func_ReleaseKind(release), now);
     qCInfo(logInfo).noquote() << QStringLiteral("The release of %1 %2, after %3 s in which %4 attempt(s) to write it "
                                                 "failed.")
-                                     .arg(func_ReleaseKind(release), pEnd)
-                                     .arg(KR_LogBound::func_Seconds(now - release.var_Since))
-                                     .arg(release.var_Attempts);
+                                     .arg(func_ReleaseKind(release), pEnd,
+                                          QString::number(KR_LogBound::func_Seconds(now - release.var_Since)),
+                                          QString::number(release.var_Attempts));
 }
 
 void KR_Thread_Manifest::func_RetryReleases()
@@ -1893,12 +1888,8 @@ void KR_Thread_Manifest::func_WriteReleaseCounts(const QList<KR_LogBound::Count>
 {
     for (const KR_LogBound::Count& count : pCounts)
         qCWarning(logWarning).noquote()
-            << QStringLiteral("The release of %1 still waits for the database: %2 more attempt(s) to write it failed "
-                              "in the last %3 s, not logged one by one; the last: %4.")
-                   .arg(count.var_Kind)
-                   .arg(count.var_Count)
-                   .arg(KR_LogBound::func_Seconds(count.var_Span))
-                   .arg(count.var_Last);
+            << KR_LogBound::func_Line(QStringLiteral("The release of %1 still waits for the database: %2 more attempt(s) to write it failed "
+                              "in the last %3 s, not logged one by one; the last: %4."), count);
 }
 
 void KR_Thread_Manifest::func_OrderSuperseded(const QString& pUser, const QDate& pDate, const QString& pOrder)

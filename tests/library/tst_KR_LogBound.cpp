@@ -233,6 +233,32 @@ private slots:
         QCOMPARE(KR_LogBound::func_Seconds(2499), 2);
         QCOMPARE(KR_LogBound::func_Seconds(2500), 3);
     }
+
+    // A summary line says the kind and the last detail as they are, even
+    // when they hold a place marker of the line's own (a file named with a
+    // per cent sign).
+    void summaryLine_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << "/m/a.csv" << "cannot be reached" << "{/m/a.csv}: 7 in 3 s; the last: cannot be reached.";
+        QTest::newRow("markers in the kind") << "/m/%2 %3 %4.csv" << "lost"
+                                             << "{/m/%2 %3 %4.csv}: 7 in 3 s; the last: lost.";
+        QTest::newRow("markers in the detail") << "/m/b.csv" << "near '%1'" << "{/m/b.csv}: 7 in 3 s; the last: near '%1'.";
+    }
+    void summaryLine()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, last);
+        QFETCH(QString, line);
+        KR_LogBound::Count count;
+        count.var_Kind = kind;
+        count.var_Count = 7;
+        count.var_Span = 2600;
+        count.var_Last = last;
+        QCOMPARE(KR_LogBound::func_Line(QStringLiteral("{%1}: %2 in %3 s; the last: %4."), count), line);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_KR_LogBound)
