@@ -95,10 +95,13 @@ private slots:
                                    QStringLiteral("pw"), false));
         QVERIFY(var_Schema.exec(QStringLiteral("INSERT INTO user_modules VALUES ('badmod', %1, 1, 'NoSuchModule', %2)")
                                     .arg(sqlText(var_Instance), sqlText(var_Schema.name()))));
-        // A user the person lookup does not know.
+        // A user the person lookup does not know; the others' rows as the
+        // schema's own lookup gives them, so that an identification logs
+        // nothing of a field it misses.
         QVERIFY(var_Schema.exec(QStringLiteral(
             "CREATE OR REPLACE PROCEDURE proc_get_user_by_name(IN p_user VARCHAR(64)) READS SQL DATA "
-            "SELECT u.person_name, u.mysql_ip, COALESCE(a.mysql_user, '') AS mysql_user, COALESCE(a.pwd, '') AS pwd "
+            "SELECT u.person_name, u.mysql_ip, COALESCE(a.mysql_user, '') AS mysql_user, COALESCE(a.pwd, '') AS pwd, "
+            "u.user_name, COALESCE(a.profile, '') AS profile "
             "FROM users u LEFT JOIN mysql_accounts a ON a.mysql_user = u.mysql_user "
             "WHERE u.user_name = p_user AND u.accepted = 1 AND u.user_name <> 'ghost'")));
         // The server's account gets its right on the new procedure, as a plant's does.
