@@ -319,9 +319,10 @@ void TovikQuenlow_CLI::func_WriteRemovalsDue()
 void TovikQuenlow_CLI::func_WriteRemovalCounts(const QList<KR_LogBound::Count>& pCounts)
 {
     for (const KR_LogBound::Count& count : pCounts)
-        qCWarning(logWarning).noquote()
-            << KR_LogBound::func_Line(QStringLiteral("The reservations of %1 still could not be removed: %2 more attempt(s) failed in the "
-                              "last %3 s, not logged one by one; the last: %4."), count);
+        qCWarning(logWarning).noquote() << KR_LogBound::func_Line(
+            QStringLiteral("The reservations of %1 still could not be removed: %2 more attempt(s) failed in the last "
+                           "%3 s, not logged one by one; the last: %4."),
+            count);
 }
 
 void TovikQuenlow_CLI::func_RetryRemovals()

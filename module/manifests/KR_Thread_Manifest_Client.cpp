@@ -272,8 +272,9 @@ void KR_Thread_Manifest_Client::func_WriteDueCounts()
 void KR_Thread_Manifest_Client::func_WriteCounts(const QList<KR_LogBound::Count>& pCounts)
 {
     for (const KR_LogBound::Count& count : pCounts)
-        qCWarning(logWarning).noquote()
-            << KR_LogBound::func_Line(QStringLiteral("%1 reading still fails: %2 more reading(s) failed in the last %3 s, not logged one by "
-                              "one; the last: %4."), count);
+        qCWarning(logWarning).noquote() << KR_LogBound::func_Line(
+            QStringLiteral("%1 reading still fails: %2 more reading(s) failed in the last %3 s, not logged one by "
+                           "one; the last: %4."),
+            count);
 }
 } // namespace Manifests

@@ -715,9 +715,10 @@ void KR_Thread_Manifest::func_WriteDbDue()
 void KR_Thread_Manifest::func_WriteDbCounts(const QList<KR_LogBound::Count>& pCounts)
 {
     for (const KR_LogBound::Count& count : pCounts)
-        qCWarning(logWarning).noquote()
-            << KR_LogBound::func_Line(QStringLiteral("The csv file {%1} still waits for the database: %2 more attempt(s) to import it failed in "
-                              "the last %3 s, not logged one by one; the last: %4."), count);
+        qCWarning(logWarning).noquote() << KR_LogBound::func_Line(
+            QStringLiteral("The csv file {%1} still waits for the database: %2 more attempt(s) to import it failed "
+                           "in the last %3 s, not logged one by one; the last: %4."),
+            count);
 }
 
 void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath)
@@ -1887,9 +1888,10 @@ void KR_Thread_Manifest::func_WriteReleaseDue()
 void KR_Thread_Manifest::func_WriteReleaseCounts(const QList<KR_LogBound::Count>& pCounts)
 {
     for (const KR_LogBound::Count& count : pCounts)
-        qCWarning(logWarning).noquote()
-            << KR_LogBound::func_Line(QStringLiteral("The release of %1 still waits for the database: %2 more attempt(s) to write it failed "
-                              "in the last %3 s, not logged one by one; the last: %4."), count);
+        qCWarning(logWarning).noquote() << KR_LogBound::func_Line(
+            QStringLiteral("The release of %1 still waits for the database: %2 more attempt(s) to write it failed in "
+                           "the last %3 s, not logged one by one; the last: %4."),
+            count);
 }
 
 void KR_Thread_Manifest::func_OrderSuperseded(const QString& pUser, const QDate& pDate, const QString& pOrder)
