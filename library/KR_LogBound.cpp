@@ -1,5 +1,7 @@
 #include "KR_LogBound.h"
 
+#include "KR_Logging.h"
+
 #include <QTimer>
 #include <QtGlobal>
 
@@ -145,6 +147,23 @@ QString KR_LogBound::func_Line(const QString& pText, const Count& pCount)
 {
     return pText.arg(pCount.var_Kind, QString::number(pCount.var_Count), QString::number(func_Seconds(pCount.var_Span)),
                      pCount.var_Last);
+}
+
+void KR_LogBound::func_WriteDue(const QString& pText, QTimer* pTimer, qint64 pNow)
+{
+    func_Write(pText, func_Due(pNow));
+    func_StartForNext(pTimer, pNow);
+}
+
+void KR_LogBound::func_WriteAll(const QString& pText, qint64 pNow)
+{
+    func_Write(pText, func_Flush(pNow));
+}
+
+void KR_LogBound::func_Write(const QString& pText, const QList<Count>& pCounts)
+{
+    for (const Count& count : pCounts)
+        qCWarning(logWarning).noquote() << func_Line(pText, count);
 }
 
 KR_LogBound::Count KR_LogBound::func_CountOf(const QString& pKind, const Kind& pEntry, qint64 pNow)

@@ -83,6 +83,12 @@ public:
     // the seconds it covers and %4 the last detail, filled in one pass, so
     // that a kind or detail holding a % marker stays as it is.
     static QString func_Line(const QString& pText, const Count& pCount);
+    // The counts due at pNow written as warnings, each the line of pText
+    // (func_Line), and pTimer started for the next count that may be due.
+    void func_WriteDue(const QString& pText, QTimer* pTimer, qint64 pNow);
+    // Every count held written at once, as func_WriteDue writes them; every
+    // kind is forgotten.
+    void func_WriteAll(const QString& pText, qint64 pNow);
 
 private:
     struct Kind
@@ -98,6 +104,7 @@ private:
         bool var_MoreAddresses = false;
     };
 
+    static void func_Write(const QString& pText, const QList<Count>& pCounts);
     // Counts an event of the kind.
     void func_Add(Kind& pEntry, const QString& pDetail, const QString& pAddress) const;
     // Starts the kind's next count at pNow.

@@ -23,6 +23,10 @@ const QString var_ServerConnection = QStringLiteral("MySQL_TovikQuenlow_Server")
 // Wait before trying a failed removal again, doubled after each try.
 const int var_FirstRemovalDelay = 1000;
 const int var_LastRemovalDelay = 30000;
+// The summary of a person's failed removals (KR_LogBound::func_Line).
+const QString var_RemovalSummaryText =
+    QStringLiteral("The reservations of %1 still could not be removed: %2 more attempt(s) failed in the last %3 s, "
+                   "not logged one by one; the last: %4.");
 } // namespace
 
 TovikQuenlow_CLI::TovikQuenlow_CLI(QObject* pParent, const QString& pName, KR_Static_NS::AppType pAppType,
@@ -311,18 +315,7 @@ void TovikQuenlow_CLI::func_EndRemoval(const QString& pPersonalName, const QStri
 
 void TovikQuenlow_CLI::func_WriteRemovalsDue()
 {
-    const qint64 now = var_Clock.elapsed();
-    func_WriteRemovalCounts(var_RemovalLog.func_Due(now));
-    var_RemovalLog.func_StartForNext(var_Timer_RemovalSummary, now);
-}
-
-void TovikQuenlow_CLI::func_WriteRemovalCounts(const QList<KR_LogBound::Count>& pCounts)
-{
-    for (const KR_LogBound::Count& count : pCounts)
-        qCWarning(logWarning).noquote() << KR_LogBound::func_Line(
-            QStringLiteral("The reservations of %1 still could not be removed: %2 more attempt(s) failed in the last "
-                           "%3 s, not logged one by one; the last: %4."),
-            count);
+    var_RemovalLog.func_WriteDue(var_RemovalSummaryText, var_Timer_RemovalSummary, var_Clock.elapsed());
 }
 
 void TovikQuenlow_CLI::func_RetryRemovals()
@@ -342,7 +335,7 @@ bool TovikQuenlow_CLI::func_UtilizeModule()
     var_Stopping = true;
     var_Timer_Removals->stop();
     var_Timer_RemovalSummary->stop();
-    func_WriteRemovalCounts(var_RemovalLog.func_Flush(var_Clock.elapsed()));
+    var_RemovalLog.func_WriteAll(var_RemovalSummaryText, var_Clock.elapsed());
     const QList<QString> persons = var_PendingRemovals.keys();
     for (const QString& person : persons)
         func_EndRemoval(person, QStringLiteral("are no longer removed: the server stops (the journal is emptied as it "

@@ -86,7 +86,6 @@ private:
     // The failed removals that are due to be summed up, and the timer for
     // the next ones.
     void func_WriteRemovalsDue();
-    void func_WriteRemovalCounts(const QList<KR_LogBound::Count>& pCounts);
     // The removal of pPersonalName's entries is no longer tried: pEnd says
     // why. Said when an attempt had failed.
     void func_EndRemoval(const QString& pPersonalName, const QString& pEnd);

@@ -19,6 +19,11 @@ const QString KR_Thread_Manifest_Client::var_ConnectionName = QStringLiteral("My
 
 namespace
 {
+// The summary of a reading's failures (KR_LogBound::func_Line).
+const QString var_ReadSummaryText =
+    QStringLiteral("%1 reading still fails: %2 more reading(s) failed in the last %3 s, not logged one by one; the "
+                   "last: %4.");
+
 // The schema writes UTC; the driver hands the wall-clock value over as local time.
 QDateTime utc(const QVariant& pValue)
 {
@@ -108,7 +113,7 @@ void KR_Thread_Manifest_Client::func_Start()
 void KR_Thread_Manifest_Client::func_Stop()
 {
     var_Timer_ReadSummary->stop();
-    func_WriteCounts(var_ReadLog.func_Flush(var_Clock.elapsed()));
+    var_ReadLog.func_WriteAll(var_ReadSummaryText, var_Clock.elapsed());
     if (QSqlDatabase::contains(var_ConnectionName)) {
         closeConnection();
         QSqlDatabase::removeDatabase(var_ConnectionName);
@@ -264,17 +269,7 @@ void KR_Thread_Manifest_Client::func_ReadWorks(const QString& pWhat)
 
 void KR_Thread_Manifest_Client::func_WriteDueCounts()
 {
-    const qint64 now = var_Clock.elapsed();
-    func_WriteCounts(var_ReadLog.func_Due(now));
-    var_ReadLog.func_StartForNext(var_Timer_ReadSummary, now);
+    var_ReadLog.func_WriteDue(var_ReadSummaryText, var_Timer_ReadSummary, var_Clock.elapsed());
 }
 
-void KR_Thread_Manifest_Client::func_WriteCounts(const QList<KR_LogBound::Count>& pCounts)
-{
-    for (const KR_LogBound::Count& count : pCounts)
-        qCWarning(logWarning).noquote() << KR_LogBound::func_Line(
-            QStringLiteral("%1 reading still fails: %2 more reading(s) failed in the last %3 s, not logged one by "
-                           "one; the last: %4."),
-            count);
-}
 } // namespace Manifests

@@ -74,7 +74,6 @@ private:
     void func_ReadFailed(const QString& pWhat, const QString& pError);
     void func_ReadWorks(const QString& pWhat);
     void func_WriteDueCounts();
-    static void func_WriteCounts(const QList<KR_LogBound::Count>& pCounts);
 
     ManifestSnapshot var_Manifests;
     ActivitySnapshot var_Activity;

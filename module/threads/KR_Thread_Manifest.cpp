@@ -45,6 +45,14 @@ const QString var_ImportsSuffix = QStringLiteral("_Imports");
 const QString var_TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString var_DateFormat = QStringLiteral("yyyy-MM-dd");
 const QString var_RefusalCode = QStringLiteral("1644");
+// The summaries of a waiting file's failed imports and of a waiting release's
+// failed writes (KR_LogBound::func_Line).
+const QString var_DbSummaryText =
+    QStringLiteral("The csv file {%1} still waits for the database: %2 more attempt(s) to import it failed in the "
+                   "last %3 s, not logged one by one; the last: %4.");
+const QString var_ReleaseSummaryText =
+    QStringLiteral("The release of %1 still waits for the database: %2 more attempt(s) to write it failed in the "
+                   "last %3 s, not logged one by one; the last: %4.");
 const QString var_DuplicateCode = QStringLiteral("1062");
 // The answer code of an order whose reservation is not known: "THE ORDER - UNKNOWN STATUS".
 constexpr int var_UnknownStatus = 4;
@@ -487,7 +495,7 @@ void KR_Thread_Manifest::func_Stop()
     var_Timer_Rescan->stop();
     var_Timer_Held->stop();
     var_Timer_DbSummary->stop();
-    func_WriteDbCounts(var_DbLog.func_Flush(var_Clock.elapsed()));
+    var_DbLog.func_WriteAll(var_DbSummaryText, var_Clock.elapsed());
     for (const QString& name : {var_JournalConnection, var_UpdateConnection}) {
         if (!QSqlDatabase::contains(name))
             continue;
@@ -707,18 +715,7 @@ void KR_Thread_Manifest::func_DbWaitEnded(const QString& pPath, const QString& p
 
 void KR_Thread_Manifest::func_WriteDbDue()
 {
-    const qint64 now = var_Clock.elapsed();
-    func_WriteDbCounts(var_DbLog.func_Due(now));
-    var_DbLog.func_StartForNext(var_Timer_DbSummary, now);
-}
-
-void KR_Thread_Manifest::func_WriteDbCounts(const QList<KR_LogBound::Count>& pCounts)
-{
-    for (const KR_LogBound::Count& count : pCounts)
-        qCWarning(logWarning).noquote() << KR_LogBound::func_Line(
-            QStringLiteral("The csv file {%1} still waits for the database: %2 more attempt(s) to import it failed "
-                           "in the last %3 s, not logged one by one; the last: %4."),
-            count);
+    var_DbLog.func_WriteDue(var_DbSummaryText, var_Timer_DbSummary, var_Clock.elapsed());
 }
 
 void KR_Thread_Manifest::slot_ChangedFolder_ManifestCSV(QString pPath)
@@ -1880,18 +1877,7 @@ void KR_Thread_Manifest::func_RetryReleases()
 
 void KR_Thread_Manifest::func_WriteReleaseDue()
 {
-    const qint64 now = var_Clock.elapsed();
-    func_WriteReleaseCounts(var_ReleaseLog.func_Due(now));
-    var_ReleaseLog.func_StartForNext(var_Timer_ReleaseSummary, now);
-}
-
-void KR_Thread_Manifest::func_WriteReleaseCounts(const QList<KR_LogBound::Count>& pCounts)
-{
-    for (const KR_LogBound::Count& count : pCounts)
-        qCWarning(logWarning).noquote() << KR_LogBound::func_Line(
-            QStringLiteral("The release of %1 still waits for the database: %2 more attempt(s) to write it failed in "
-                           "the last %3 s, not logged one by one; the last: %4."),
-            count);
+    var_ReleaseLog.func_WriteDue(var_ReleaseSummaryText, var_Timer_ReleaseSummary, var_Clock.elapsed());
 }
 
 void KR_Thread_Manifest::func_OrderSuperseded(const QString& pUser, const QDate& pDate, const QString& pOrder)
@@ -1955,7 +1941,7 @@ void KR_Thread_Manifest::func_EndReleases()
 {
     var_Timer_Releases->stop();
     var_Timer_ReleaseSummary->stop();
-    func_WriteReleaseCounts(var_ReleaseLog.func_Flush(var_Clock.elapsed()));
+    var_ReleaseLog.func_WriteAll(var_ReleaseSummaryText, var_Clock.elapsed());
     while (!var_PendingReleases.isEmpty())
         func_EndRelease(0, QStringLiteral("is no longer tried: the server stops (the journal is emptied as it stops or "
                                           "starts again)"));

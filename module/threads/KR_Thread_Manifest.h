@@ -191,7 +191,6 @@ private:
     void func_DbWaitEnded(const QString& pPath, const QString& pEnd);
     // Writes the counts due and arms the timer for the next ones.
     void func_WriteDbDue();
-    void func_WriteDbCounts(const QList<KR_LogBound::Count>& pCounts);
     void func_ListenFolder(bool pListen);
     void func_EndScan();
     FileOutcome func_HandleFile(const QString& pPath);
@@ -360,7 +359,6 @@ private:
     void func_EndRelease(int pIndex, const QString& pEnd);
     void func_RetryReleases();
     void func_WriteReleaseDue();
-    void func_WriteReleaseCounts(const QList<KR_LogBound::Count>& pCounts);
     // A request of pUser for the order was written: its release no longer
     // waits.
     void func_OrderSuperseded(const QString& pUser, const QDate& pDate, const QString& pOrder);
